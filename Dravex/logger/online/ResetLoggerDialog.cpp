@@ -69,9 +69,9 @@ void CResetLoggerDialog::StopTimers()
 void CResetLoggerDialog::OnInitDialog()
 {
     m_StatusText->setText(QStringLiteral("Resetting Logger - Please Wait..."));
-    // Comweave sends at most the password's first 16 characters.
-    const LoggerText password = m_Session.GetResetPassword();
-    if (CxReset(GetCommsWindow(), 0, password.Bytes().c_str()) != TS_COMM_OK) {
+    // Comweave sends at most the password's first 16 characters; the
+    // session's own is sent, so that no copy of it is left behind.
+    if (CxReset(GetCommsWindow(), 0, m_Session.GetResetPassword().Bytes().c_str()) != TS_COMM_OK) {
         plat::ui::messageBox(QStringLiteral("Unable to Reset Logger"), QStringLiteral("Communication Error"),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         reject();

@@ -100,14 +100,9 @@ bool IsConfigTextItem(int item)
 
 std::size_t ConfigTextCapacity(int item)
 {
-    const std::size_t width = ConfigItemWidth(item);
-    if (width < 2)
-        return 0;
-    // k characters take k + 1 bytes, rounded up to an even count.
-    std::size_t k = width - 1;
-    while (k > 0 && ((k + 1) + ((k + 1) & 1)) > width)
-        --k;
-    return k;
+    // A request carries an even count of bytes: a 47- or 257-byte field
+    // goes one byte short of its width.
+    return ConfigItemWidth(item) & ~std::size_t{1};
 }
 
 std::size_t ConfigTypedChars(int item)
@@ -117,8 +112,17 @@ std::size_t ConfigTypedChars(int item)
     case kItemUnitName:
         return 20;
     default:
-        return ConfigTextCapacity(item);
+        break;
     }
+    const std::size_t width = ConfigItemWidth(item);
+    if (width < 2)
+        return 0;
+    // Typed, a text goes with its terminator: k characters take k + 1
+    // bytes, rounded up to an even count.
+    std::size_t k = width - 1;
+    while (k > 0 && ((k + 1) + ((k + 1) & 1)) > width)
+        --k;
+    return k;
 }
 
 void ConfigImage::Reset(std::int64_t now)
@@ -170,9 +174,13 @@ std::uint8_t* ConfigImage::GetItemBuffer(bool sending, int item, int* length, co
         table->CopyOut(hardwareBits);
     if (!IsConfigTextItem(item))
         return answer(f.data, static_cast<int>(f.width));
+    // A text that fills what the item carries goes as the logger keeps
+    // such a text, without a terminator; any other with its terminator and
+    // a pad byte to an even length. Nothing of the field is cut.
     char* text = reinterpret_cast<char*>(f.data);
     const std::size_t k = std::min(strnlen(text, f.width), ConfigTextCapacity(item));
-    text[k] = '\0';
+    if (k == ConfigTextCapacity(item))
+        return answer(f.data, static_cast<int>(k));
     std::size_t n = k + 1;
     if (n & 1)
         text[n++] = '\0';
@@ -231,9 +239,10 @@ bool ConfigImage::StoreItem(int item, const std::uint8_t* data, std::size_t coun
     if (item == kItemSmtpAuth && count > f.width)
         return false;
     if (IsConfigTextItem(item)) {
-        // A text longer than the field keeps what fits before its terminator.
+        // The text up to its terminator, as much of it as the field holds:
+        // a logger may fill its field without one.
         LoggerText::FromField({reinterpret_cast<const char*>(data), count}).StoreInField(Chars(f.data, f.width),
-                                                                                        f.width - 1);
+                                                                                        f.width);
         return true;
     }
     std::memcpy(f.data, data, std::min(count, f.width));

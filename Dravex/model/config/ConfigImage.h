@@ -153,16 +153,16 @@ struct ConfigImage {
     // Everything cleared, then the defaults; both calibration times = now.
     void Reset(std::int64_t now);
 
-    // The item's field and its length (see ConfigItemLength); null for an
-    // item without a field and for item 63. Sending item 3 first copies the
-    // session's table in; sending a text item first cuts the text to what
-    // the item carries (ConfigTextCapacity).
+    // The item's field and its length; null for an item without a field and
+    // for item 63. Sending item 3 first copies the session's table in. A
+    // text item goes whole: with its terminator and a pad byte to an even
+    // length, or, when it fills what the item carries, without them.
     std::uint8_t* GetItemBuffer(bool sending, int item, int* length, const HardwareBitTable* table = nullptr);
 
     // Whether a text item holds more than the item carries: only a text the
-    // logger sent and no one edited (one character past what is typed, in a
-    // field with no room for its pad byte). A Send leaves such an item to the
-    // logger, which keeps its own text whole.
+    // logger sent that fills a field of odd width, with no room for the
+    // pad byte of a request. A Send leaves such an item to the logger,
+    // which keeps its own text whole.
     bool HoldsLoggersOwnLongerText(int item) const;
 
     // Item 14 from the link flags, and back (unknown bits are ignored).
@@ -172,14 +172,15 @@ struct ConfigImage {
     // Stores the bytes of a read reply (after the item number) into the
     // item's field, with the rules of each item; false when the reply was
     // dropped (an item without a field, or item 6 longer than its field). A
-    // text item keeps the bytes that fit before its field's terminator.
+    // text item keeps its text up to its terminator, as much as the field
+    // holds: a logger may fill its field without a terminator.
     bool StoreItem(int item, const std::uint8_t* data, std::size_t count);
 
     // A text item's text (empty for any other item), and the text stored in
     // its field: at most ConfigTextCapacity(item) characters, the rest of the
     // field zero. The text the field holds already stays whole (a logger's,
-    // which may be one character longer than the item carries typed).
-    // SetText answers false when part of the text was left out.
+    // which may fill a field of odd width). SetText answers false when part
+    // of the text was left out.
     LoggerText Text(int item) const;
     bool SetText(int item, const LoggerText& text);
 
@@ -199,12 +200,14 @@ struct ConfigImage {
 std::size_t ConfigItemWidth(int item);
 bool IsConfigTextItem(int item);
 // The most characters a text item carries, to the logger and in the
-// settings file: its text, the terminator and a pad byte to an even length
-// all lie inside the field.
+// settings file: its field, or one byte less for a field of odd width (a
+// request carries an even count of bytes). A text that long goes without
+// its terminator, as a logger keeps a text that fills its field.
 std::size_t ConfigTextCapacity(int item);
-// The most characters a page's edit takes typed for a text item: what the
-// item carries, but 20 for the unit id and name. A longer text the logger
-// holds is shown and sent back whole.
+// The most characters a page's edit takes typed for a text item: those
+// that go with their terminator and a pad byte inside the field, but 20
+// for the unit id and name. A longer text the logger holds is shown and
+// sent back whole.
 std::size_t ConfigTypedChars(int item);
 // The same for the calibration comments.
 constexpr std::size_t kCalibCommentsTypedChars = 20;

@@ -2,7 +2,7 @@
 
 #include "SessionTimeCode.h"
 
-#include "Cp1252.h"
+#include "LoggerText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +43,7 @@ std::array<std::string, kCardColumnCount> CardFolderRow(const CCardFolderEntry& 
 
 std::string CardSessionNameText(std::string_view name)
 {
-    return Utf8OrCp1252(name);
+    return LoggerText::FromLoggersOwnBytes(name).ToUtf8();
 }
 
 int CardOutputKindOf(const std::string& extension)

@@ -19,9 +19,8 @@ constexpr int kCardColumnCount = 6;
 // columns.
 std::array<std::string, kCardColumnCount> CardFolderRow(const CCardFolderEntry& entry);
 
-// A session folder's name on the card as shown: the file system's name
-// (UTF-8) as it stands; one that is not UTF-8 (a card mounted to hand names
-// over in the Windows code page) is read as the logger's Windows-1252.
+// A session folder's name on the card as shown (UTF-8): the logger names
+// the folders it logs to in its own code page, Windows-1252.
 std::string CardSessionNameText(std::string_view name);
 
 // "csv" 0, "txt" 1, "xid" 2, compared with case; -1 for anything else.

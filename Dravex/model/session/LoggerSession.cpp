@@ -16,6 +16,13 @@ CLoggerSession::CLoggerSession() = default;
 CLoggerSession::~CLoggerSession()
 {
     WipeSecret(m_Password);
+    WipeSecret(m_ResetPassword);
+}
+
+void CLoggerSession::SetResetPassword(const LoggerText& password)
+{
+    WipeSecret(m_ResetPassword);
+    m_ResetPassword = password;
 }
 
 void CLoggerSession::SetConnected(bool connected)

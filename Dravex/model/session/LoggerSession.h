@@ -61,9 +61,11 @@ public:
     const HardwareBitTable& GetHardwareBitTable() const { return m_HardwareBits; }
 
     // The reset confirmation password (configuration item 20) as last read;
-    // the reset dialog sends it. Kept in memory only, never logged.
-    void SetResetPassword(const LoggerText& password) { m_ResetPassword = password; }
-    LoggerText GetResetPassword() const { return m_ResetPassword; }
+    // the reset dialog sends it. Kept in memory only, never logged, wiped
+    // when replaced and when the session goes; read it where it is rather
+    // than copy it.
+    void SetResetPassword(const LoggerText& password);
+    const LoggerText& GetResetPassword() const { return m_ResetPassword; }
 
     void SetSuppressLinkLost(bool suppress) { m_LinkLostSuppressed = suppress; }
     bool IsLinkLostSuppressed() const { return m_LinkLostSuppressed; }

@@ -83,6 +83,38 @@ TEST_F(IniSettings, TextsAreWrittenAsUtf8AndReadBackAsTheyWere)
     }
 }
 
+TEST_F(IniSettings, ATextWithOuterQuotesOrBlanksReadsBackAsItWasWritten)
+{
+    // The reader drops the blanks around a value and a pair of quotes round
+    // it all; what this program writes comes back all the same.
+    struct Case {
+        std::string_view text;
+        std::string_view line;  // as the file holds it
+    };
+    const Case cases[] = {
+        {"\"Lager S\xC3\xBC" "d\"", "value=\"\"Lager S\xC3\xBC" "d\"\"\r\n"},
+        {"  S\xC3\xBC" "d 1  ", "value=\"  S\xC3\xBC" "d 1  \"\r\n"},
+        {"'Nord'", "value=\"'Nord'\"\r\n"},
+        {"\"\"", "value=\"\"\"\"\r\n"},
+        {"\tTab", "value=\"\tTab\"\r\n"},
+        {"Ende ", "value=\"Ende \"\r\n"},
+        // Quotes that do not enclose the whole value stay as they are.
+        {"\"", "value=\"\r\n"},
+        {"S\xC3\xBC" "d\"", "value=S\xC3\xBC" "d\"\r\n"},
+        {"\"a\" und 'b'", "value=\"a\" und 'b'\r\n"},
+        {"Lager S\xC3\xBC" "d", "value=Lager S\xC3\xBC" "d\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(WriteSettingsText("Texts", "value", c.text));
+        EXPECT_NE(read().find(c.line), std::string::npos) << read();
+        EXPECT_EQ(ReadSettingsText("Texts", "value", ""), c.text);
+    }
+    // A file written elsewhere still has its quotes and blanks taken off.
+    write("[Texts]\r\nvalue=  \"Lager\"  \r\n");
+    EXPECT_EQ(ReadSettingsText("Texts", "value", ""), "Lager");
+}
+
 TEST_F(IniSettings, ATextAnOlderProgramWroteInTheWindowsCodePageReadsAsWindows1252)
 {
     for (const auto& c : loggertext::kKeptTexts) {

@@ -62,12 +62,8 @@ void CEditFunctionDialog::accept()
     if (!dx.succeeded())
         return;
     if (m_SaveMode) {
-        bool sectionMissing = false;
-        const CMathLibrary::SaveResult result =
-            m_Library.Save({m_Function.toStdString(), m_Comment.toStdString()}, sectionMissing);
-        if (sectionMissing)
-            plat::ui::messageBox(QString::fromLatin1(CMathLibrary::kMissingText), QString::fromLatin1(kSaveTitle),
-                                 plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        // The first save makes the library: no section yet is no error.
+        const CMathLibrary::SaveResult result = m_Library.Save({m_Function.toStdString(), m_Comment.toStdString()});
         if (result == CMathLibrary::SaveResult::Full) {
             plat::ui::messageBox(QString::fromLatin1(CMathLibrary::kFullText), QString::fromLatin1(kSaveTitle),
                                  plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);

@@ -1,6 +1,7 @@
 #include "AddressBookDialogs.h"
 
 #include "DialogHelpers.h"
+#include "EmailIcon.h"
 #include "IconDialogParts.h"
 #include "LoggerTextEdit.h"
 
@@ -194,9 +195,12 @@ CAddressSelectDialog::CAddressSelectDialog(Mode mode, QString& field, QWidget* p
     layout->addLayout(grid);
     layout->addLayout(IconDialogButtonRow(*this, [] { return kDialogHelpContextBase + IDD; }));
 
-    // Cut at every ",", empty ones left out, as the message keeps them.
+    // Cut at every ",", empty ones left out, as the message keeps them. A
+    // new icon's placeholder asks for an address and is none.
+    const QString placeholder = QString::fromLatin1(CEmailIcon::kAddressPlaceholder).trimmed();
     for (const QString& address : field.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        m_MessageList->addItem(address);
+        if (address.trimmed() != placeholder)
+            m_MessageList->addItem(address);
     FillWithBook(m_BookList, m_Book);
 }
 

@@ -30,7 +30,7 @@ bool CEmailSheet::Validate()
     if (!m_MessagePage->Check() || !m_DataFilesPage->Check(m_SettingsPage->NamesFlags()) || !m_SettingsPage->Check())
         return false;
     m_MessagePage->Store();
-    m_DataFilesPage->Store();
+    m_DataFilesPage->Store(m_SettingsPage->NamesFlags());
     m_SettingsPage->Store();
     return true;
 }

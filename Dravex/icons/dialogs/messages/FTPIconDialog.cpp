@@ -166,7 +166,7 @@ bool CFTPSheet::Validate()
         !m_SettingsPage->Check())
         return false;
     m_DestinationPage->Store();
-    m_DataFilesPage->Store();
+    m_DataFilesPage->Store(m_SettingsPage->NamesFlags());
     m_SettingsPage->Store();
     return true;
 }

@@ -281,12 +281,6 @@ void CDataFilesPage::OnSetActive()
     }
 }
 
-bool CDataFilesPage::OnKillActive()
-{
-    Store();
-    return true;
-}
-
 bool CDataFilesPage::Check(std::uint16_t namesFlags)
 {
     if (!m_pSettings || !m_Loaded)
@@ -314,8 +308,9 @@ bool CDataFilesPage::Check(std::uint16_t namesFlags)
         RefuseWarning(this, QStringLiteral("Since Time Ago has a 248 day maximum"), QString::fromLatin1(kTitle));
         return false;
     }
-    if (CutFileNameBase(m_FileName, namesFlags)) {
-        UpdateData(false);
+    // The name stays as typed: the user may choose other characters allowed.
+    LoggerText name = m_FileName;
+    if (CutFileNameBase(name, namesFlags)) {
         RefuseWarning(this, QStringLiteral("Filename not compatible with selected format"),
                       QString::fromLatin1(kTitle));
         return false;
@@ -323,7 +318,13 @@ bool CDataFilesPage::Check(std::uint16_t namesFlags)
     return true;
 }
 
-void CDataFilesPage::Store()
+bool CDataFilesPage::OnKillActive()
+{
+    Store(m_pSettings ? m_pSettings->flags : 0);
+    return true;
+}
+
+void CDataFilesPage::Store(std::uint16_t namesFlags)
 {
     if (!m_pSettings || !m_Loaded)
         return;
@@ -345,7 +346,7 @@ void CDataFilesPage::Store()
         flags |= transfer::kSinceTimeAgo;
     s.flags = flags;
     LoggerText name = m_FileName;
-    CutFileNameBase(name, flags);
+    CutFileNameBase(name, namesFlags);
     s.fileNameBase = name;
     std::uint32_t ticks = 0;
     s.timeAgo = ConvertTimeUnits(ticks, true, m_TimeAgo, m_TimeUnit, kUnitOffset) ? ticks / transfer::kTicksPerSecond

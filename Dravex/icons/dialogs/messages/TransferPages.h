@@ -63,9 +63,12 @@ public:
     void OnSetActive() override;
     bool OnKillActive() override;
     // The checks of OK; namesFlags: the characters allowed as the Settings
-    // page has them now. False after the refusal's box.
+    // page has them now. False after the refusal's box; a file name those
+    // characters do not allow stays in its edit as typed.
     bool Check(std::uint16_t namesFlags);
-    void Store();
+    // Into the working copy; the file name base cut to what namesFlags
+    // allow (leaving the page: those of the working copy).
+    void Store(std::uint16_t namesFlags);
 
     // A radio of the three groups was clicked.
     void OnChoiceClicked();

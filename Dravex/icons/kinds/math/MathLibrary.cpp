@@ -86,11 +86,10 @@ bool CMathLibrary::Write(const std::vector<MathFunction>& rows) const
     return ok && transaction.Commit();
 }
 
-CMathLibrary::SaveResult CMathLibrary::Save(const MathFunction& function, bool& sectionMissing) const
+CMathLibrary::SaveResult CMathLibrary::Save(const MathFunction& function) const
 {
     std::vector<std::string> keys;
     int last = LastNumber(&keys);
-    sectionMissing = last < 0;
     if (last == 0) {
         // A last key of another form: after the highest entry, never over entry 1.
         for (const std::string& key : keys)

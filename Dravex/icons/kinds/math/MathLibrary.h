@@ -35,10 +35,9 @@ public:
     bool Write(const std::vector<MathFunction>& rows) const;
 
     enum class SaveResult { Saved, Full, Failed };
-    // Adds function after the last entry. sectionMissing tells the caller
-    // the section had no keys (the entry is then number 1). An empty
-    // equation writes nothing.
-    SaveResult Save(const MathFunction& function, bool& sectionMissing) const;
+    // Adds function after the last entry; a library without a section gets
+    // one, with the entry as number 1. An empty equation writes nothing.
+    SaveResult Save(const MathFunction& function) const;
 
 private:
     // The number of the last key; -1 when the section has no keys, 0 when

@@ -210,19 +210,19 @@ TEST_F(CardDialogTest, SeveralSessionsAreNumberedAndErasedAfterTheirDownload)
     EXPECT_FALSE(fs::exists(m_Card->Log() / m_Names[0]));
 }
 
-// Names on the card are the file system's: UTF-8 shows as it stands, and
-// a name in the logger's Windows-1252 (a card that hands its names over in
-// that code page) as the logger keeps it. The session a row names is found
-// by the folder's own bytes, whatever it shows.
+// Names on the card are the logger's, in its code page (Windows-1252):
+// each byte shows as its character, also where the bytes would read as
+// UTF-8. The session a row names is found by the folder's own bytes,
+// whatever it shows.
 TEST_F(CardDialogTest, SessionNamesShowAsTheCardKeepsThemAndFindTheirFolders)
 {
     const std::string windows = "K\xFChl\x80";  // "Kühl€"
-    const std::string utf8 = "S\xC3\xBC" "d";    // "Süd"
+    const std::string utf8 = "\xC3\xBC" "ber";   // "Ã¼ber", not "über"
     fs::rename(m_Card->Log() / m_Names[1], m_Card->Log() / windows);
     fs::rename(m_Card->Log() / m_Names[2], m_Card->Log() / utf8);
     Open();
     EXPECT_EQ(Names(), (QStringList{QString::fromStdString(m_Names[0]), QStringLiteral("K\u00FChl\u20AC"),
-                                    QStringLiteral("S\u00FCd")}));
+                                    QStringLiteral("\u00C3\u00BC" "ber")}));
     SaveScreenshot(*m_Dialog, QStringLiteral("card_download_names"));
 
     Select({1});

@@ -418,8 +418,9 @@ TEST_F(ConfigSheetTest, CalibrationCommentsLeftAsShownGoBackWithTheLoggersOwnByt
 
 TEST_F(ConfigSheetTest, AModemTextTheLoggerHoldsLongerThanTypedStaysWholeAndACutIsTold)
 {
-    // The 47-byte ISP phone and the 257-byte scripts carry one character
-    // less typed than the logger may hold in them.
+    // The 47-byte ISP phone and the 257-byte scripts: a logger's text that
+    // fills what a request carries goes back whole; one that fills the
+    // field itself, a byte more, stays with the logger.
     Build(0);
     CModemPage& page = *sheet->ModemPage();
     ASSERT_TRUE(sheet->ActivatePage(sheet->indexOf(&page)));
@@ -427,28 +428,29 @@ TEST_F(ConfigSheetTest, AModemTextTheLoggerHoldsLongerThanTypedStaysWholeAndACut
         int item;
         int id;
         std::size_t held;
+        bool leftToTheLogger;
     } cases[] = {
-        {kItemIspPhone, CModemPage::IDC_PHONE, 46},
-        {kItemOriginateScript, CModemPage::IDC_ORIGINATE_SCRIPT, 256},
-        {kItemAnswerScript, CModemPage::IDC_ANSWER_SCRIPT, 256},
-        {kItemPagerScript, CModemPage::IDC_PAGER_SCRIPT, 256},
+        {kItemIspPhone, CModemPage::IDC_PHONE, 46, false},
+        {kItemOriginateScript, CModemPage::IDC_ORIGINATE_SCRIPT, 256, false},
+        {kItemIspPhone, CModemPage::IDC_PHONE, 47, true},
+        {kItemOriginateScript, CModemPage::IDC_ORIGINATE_SCRIPT, 257, true},
+        {kItemAnswerScript, CModemPage::IDC_ANSWER_SCRIPT, 257, true},
+        {kItemPagerScript, CModemPage::IDC_PAGER_SCRIPT, 257, true},
     };
     const std::string high = loggertext::HighBytes();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.item);
-        ASSERT_EQ(ConfigTextCapacity(c.item), c.held - 1);
+        SCOPED_TRACE(testing::Message() << "item " << c.item << ", " << c.held);
+        ASSERT_EQ(ConfigTypedChars(c.item) + 1, ConfigTextCapacity(c.item));
         std::string bytes;
         while (bytes.size() < c.held)
             bytes += "+47 \xD8" + high;
         bytes.resize(c.held);
         ConfigImage& image = sheet->Image();
-        const std::string reply = bytes + '\0';
-        ASSERT_TRUE(image.StoreItem(c.item, reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
+        ASSERT_TRUE(image.StoreItem(c.item, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         page.LoadFromImage();
         ASSERT_TRUE(page.OnOK());
         EXPECT_EQ(image.Text(c.item).Bytes(), bytes);
-        // The item carries no pad byte for it: a Send leaves it to the logger.
-        EXPECT_TRUE(image.HoldsLoggersOwnLongerText(c.item));
+        EXPECT_EQ(image.HoldsLoggersOwnLongerText(c.item), c.leftToTheLogger);
     }
     EXPECT_TRUE(boxes.boxes().empty());
 
@@ -457,13 +459,13 @@ TEST_F(ConfigSheetTest, AModemTextTheLoggerHoldsLongerThanTypedStaysWholeAndACut
     phone->end(false);
     phone->cursorBackward(true);
     phone->insert(QStringLiteral("9"));
-    ASSERT_EQ(phone->text().size(), 46);
+    ASSERT_EQ(phone->text().size(), 47);
     ASSERT_TRUE(page.OnOK());
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Text Too Long"));
     EXPECT_EQ(boxes.boxes()[0].text,
-              QStringLiteral("Phone # holds at most 45 characters: it goes to the logger cut to its first 45."));
-    EXPECT_EQ(sheet->Image().Text(kItemIspPhone).Bytes(), ToLoggerText(phone->text().left(45))->Bytes());
+              QStringLiteral("Phone # holds at most 46 characters: it goes to the logger cut to its first 46."));
+    EXPECT_EQ(sheet->Image().Text(kItemIspPhone).Bytes(), ToLoggerText(phone->text().left(46))->Bytes());
 }
 
 TEST_F(ConfigSheetTest, AFileWithoutTheSectionsListsEveryMissingKey)
@@ -491,9 +493,9 @@ TEST_F(ConfigSheetTest, TextsOfTheFileThatTheLoggerCannotKeepWhollyAreTold)
     Build(0);
     ASSERT_TRUE(sheet->SavePages(1));
     boxes.clear();
-    // 46 characters, where the unit name carries 45; a domain of 45 is whole.
+    // 47 characters, where the unit name carries 46; a domain of 45 is whole.
     const std::string name = "Kesselraum S\xC3\xBC" "dost";  // 17 characters
-    ASSERT_TRUE(plat::WritePrivateProfileString("SysConfig", "unitName", (name + std::string(29, '-')).c_str(),
+    ASSERT_TRUE(plat::WritePrivateProfileString("SysConfig", "unitName", (name + std::string(30, '-')).c_str(),
                                                 "BKW.ini"));
     ASSERT_TRUE(plat::WritePrivateProfileString("SysConfig", "unitID", "Kessel \xE6\x97\xA5", "BKW.ini"));
     const std::string domain(44, 'd');
@@ -504,14 +506,14 @@ TEST_F(ConfigSheetTest, TextsOfTheFileThatTheLoggerCannotKeepWhollyAreTold)
     ASSERT_EQ(shown.size(), 1u);
     const auto& box = shown[0];
     EXPECT_EQ(box.text, QStringLiteral("In BKW.ini, these texts are longer than the logger keeps and were shortened: \n"
-                                       " unitName in section SysConfig, at most 45 characters \n"
+                                       " unitName in section SysConfig, at most 46 characters \n"
                                        "\nIn BKW.ini, these texts hold a character the logger cannot keep and were not "
                                        "read: \n unitID in section SysConfig, \u201C\u65E5\u201D (U+65E5) \n"));
     EXPECT_EQ(box.title, QStringLiteral("Configuration"));
     EXPECT_EQ(box.icon, plat::ui::Icon::Warning);
-    EXPECT_EQ(sheet->Image().Text(kItemUnitName).Bytes(), "Kesselraum S\xFC" "dost" + std::string(28, '-'));
+    EXPECT_EQ(sheet->Image().Text(kItemUnitName).Bytes(), "Kesselraum S\xFC" "dost" + std::string(29, '-'));
     EXPECT_EQ(Control(CSystemConfigPage::IDC_UNIT_NAME)->text(),
-              QString::fromUtf8(name) + QString(28, QLatin1Char('-')));
+              QString::fromUtf8(name) + QString(29, QLatin1Char('-')));
     EXPECT_EQ(sheet->Image().Text(kItemDomainName).Bytes(), domain + "\xE9");
 }
 

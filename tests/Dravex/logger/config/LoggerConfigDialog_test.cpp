@@ -666,10 +666,10 @@ TEST_F(ConfigDialogTest, ASendWithNothingEditedGivesTheLoggerItsOwnTextsBack)
 {
     Connect();
     peer.WithModel(HoldsTextsAbroad);
-    // An ISP phone of 46 characters in its 47 bytes: one more than the item
-    // carries with its pad byte, so the logger keeps it where it is.
-    const std::string phone = "+47 \xD8" + std::string(41, '5');
-    peer.WithModel([&](loggersim::LoggerModel& m) { m.SetConfigText(27, phone); });
+    // An ISP phone filling its 47 bytes: one more than a request carries,
+    // so the logger keeps it where it is.
+    const std::string phone = "+47 \xD8" + std::string(42, '5');
+    peer.WithModel([&](loggersim::LoggerModel& m) { m.SetConfigBytes(27, Bytes(phone.begin(), phone.end())); });
     const loggersim::LoggerModel before = peer.Model();
     Open();
     EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(),
@@ -741,6 +741,122 @@ TEST_F(ConfigDialogTest, TheLoggersTextsSavedToFileAreReadBackAndSentWhole)
     const loggersim::LoggerModel second = peer.Model();
     for (unsigned item : {13u, 16u, 17u, 20u, 22u, 23u, 27u, 28u, 29u, 39u})
         EXPECT_EQ(second.configItems.at(item), first.configItems.at(item)) << "item " << item;
+}
+
+// The text items a logger may fill to the last byte a request carries: a
+// 46-byte field without a terminator, 46 characters of the ISP phone's 47
+// bytes, 256 of a script's 257, the initialisation string's 200.
+struct FilledField {
+    unsigned item;
+    std::size_t chars;
+};
+constexpr FilledField kFilledFields[] = {
+    {13, 46}, {16, 46}, {17, 46}, {20, 46}, {23, 46}, {28, 46},  {29, 46},
+    {27, 46}, {25, 256}, {26, 256}, {36, 256}, {39, 200},
+};
+
+std::string FilledText(std::size_t chars)
+{
+    std::string text;
+    while (text.size() < chars)
+        text += "K\xFChlhalle-S\xFC" "d\x96";
+    text.resize(chars);
+    return text;
+}
+
+void FillsItsFields(loggersim::LoggerModel& m)
+{
+    Configured(m);
+    for (const FilledField& f : kFilledFields)
+        m.SetConfigText(f.item, FilledText(f.chars));
+}
+
+TEST_F(ConfigDialogTest, AFieldTheLoggerFilledGoesBackAsTheLoggerHasItOnEveryRoad)
+{
+    Connect();
+    peer.WithModel(FillsItsFields);
+    const loggersim::LoggerModel first = peer.Model();
+    ASSERT_EQ(std::count(first.configItems.at(17).begin(), first.configItems.at(17).end(), 0), 0)
+        << "no terminator";
+
+    // Read, shown whole, and sent with nothing edited.
+    Open();
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(),
+              FromLoggerText(LoggerText::FromLoggersOwnBytes(FilledText(46))));
+    EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("config-filled-fields")).isEmpty());
+    for (int i = 0; i < dialog->Sheet().count(); ++i)
+        ASSERT_TRUE(dialog->Sheet().ActivatePage(i));
+    peer.ClearRequests();
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(boxes.boxes().empty()) << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
+    {
+        const loggersim::LoggerModel sent = peer.Model();
+        for (const FilledField& f : kFilledFields) {
+            SCOPED_TRACE(testing::Message() << "item " << f.item);
+            EXPECT_EQ(sent.configItems.at(f.item), first.configItems.at(f.item));
+            const auto request = SetRequestFor(f.item);
+            ASSERT_TRUE(request);
+            EXPECT_EQ(request->payload.size(), 2u + f.chars) << "the text alone";
+        }
+    }
+
+    // Saved to the file, read back from it and sent to another logger.
+    Open();
+    Press(CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+    EXPECT_TRUE(boxes.boxes().empty());
+    dialog.reset();
+    peer.WithModel([](loggersim::LoggerModel& m) { m = loggersim::LoggerModel(); });
+    session.GetHardwareBitTable() = HardwareBitTable();
+    Open();
+    Press(CLoggerConfigDialog::IDC_READ_FROM_FILE);
+    EXPECT_TRUE(boxes.boxes().empty()) << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(),
+              FromLoggerText(LoggerText::FromLoggersOwnBytes(FilledText(46))));
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    const loggersim::LoggerModel second = peer.Model();
+    for (const FilledField& f : kFilledFields)
+        EXPECT_EQ(second.configItems.at(f.item), first.configItems.at(f.item)) << "item " << f.item;
+}
+
+TEST_F(ConfigDialogTest, TextsWithOuterQuotesOrBlanksComeBackFromTheFileAsTheyWere)
+{
+    struct Case {
+        unsigned item;
+        std::string_view bytes;
+    };
+    const Case cases[] = {
+        {17, "\"Lager S\xFC" "d\""}, {16, "  S\xFC" "d 1  "},    {13, "'k\xFChlhaus'"},
+        {23, " mail.example.org"},    {28, "\"operator\""},        {26, "  ATA  "},
+        {39, "ATZ  "},                {20, "\"S\xFC" "d\""},
+    };
+    Connect();
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        Configured(m);
+        for (const Case& c : cases)
+            m.SetConfigText(c.item, c.bytes);
+    });
+    const loggersim::LoggerModel first = peer.Model();
+    Open();
+    Press(CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+    EXPECT_TRUE(boxes.boxes().empty());
+    dialog.reset();
+
+    peer.WithModel([](loggersim::LoggerModel& m) { m = loggersim::LoggerModel(); });
+    session.GetHardwareBitTable() = HardwareBitTable();
+    Open();
+    Press(CLoggerConfigDialog::IDC_READ_FROM_FILE);
+    EXPECT_TRUE(boxes.boxes().empty()) << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_NAME)->text(),
+              QString::fromUtf8("\"Lager S\xC3\xBC" "d\""));
+    EXPECT_EQ(PageControl(SystemPage(), CSystemConfigPage::IDC_UNIT_ID)->text(),
+              QString::fromUtf8("  S\xC3\xBC" "d 1  "));
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    const loggersim::LoggerModel second = peer.Model();
+    for (const Case& c : cases)
+        EXPECT_EQ(second.configItems.at(c.item), first.configItems.at(c.item)) << "item " << c.item;
 }
 
 TEST_F(ConfigDialogTest, ASendToALoggingLoggerAsksFirst)

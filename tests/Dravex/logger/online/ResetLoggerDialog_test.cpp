@@ -13,6 +13,69 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <new>
+
+// Memory the program gives back is looked through for a secret while a
+// test watches for it: a copy freed unwiped is found there. The operators
+// stand for the whole test program, on malloc and free (the sanitizers see
+// the pairs they expect).
+namespace {
+
+std::atomic<const std::string*> g_watchedSecret{nullptr};
+std::atomic<int> g_freedHoldingSecret{0};
+
+void LookThroughFreed(void* p) noexcept
+{
+    const std::string* secret = g_watchedSecret.load();
+    if (p && secret && memmem(p, malloc_usable_size(p), secret->data(), secret->size()))
+        ++g_freedHoldingSecret;
+}
+
+void* AllocateForNew(std::size_t size)
+{
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void FreeForDelete(void* p) noexcept
+{
+    LookThroughFreed(p);
+    std::free(p);
+}
+
+// Watches the memory freed in its life for secret (longer than a string
+// keeps in itself, so that its copies live on the heap).
+class FreedSecretWatch {
+public:
+    explicit FreedSecretWatch(const std::string& secret)
+    {
+        g_freedHoldingSecret = 0;
+        g_watchedSecret = &secret;
+    }
+    ~FreedSecretWatch() { g_watchedSecret = nullptr; }
+    FreedSecretWatch(const FreedSecretWatch&) = delete;
+    FreedSecretWatch& operator=(const FreedSecretWatch&) = delete;
+    int Found() const { return g_freedHoldingSecret; }
+};
+
+}  // namespace
+
+void* operator new(std::size_t size) { return AllocateForNew(size); }
+void* operator new[](std::size_t size) { return AllocateForNew(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void operator delete(void* p) noexcept { FreeForDelete(p); }
+void operator delete[](void* p) noexcept { FreeForDelete(p); }
+void operator delete(void* p, std::size_t) noexcept { FreeForDelete(p); }
+void operator delete[](void* p, std::size_t) noexcept { FreeForDelete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { FreeForDelete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { FreeForDelete(p); }
+
 using namespace logintest;
 using ResetDlg = CResetLoggerDialog;
 using plat::ui::Icon;
@@ -207,6 +270,35 @@ TEST_F(ResetLoggerDialogTest, APasswordTheLoggerHoldsGoesBackWithItsOwnBytes)
     ASSERT_TRUE(reset);
     ASSERT_EQ(reset->payload.size(), 18u);
     EXPECT_EQ(std::string(reset->payload.begin() + 2, reset->payload.begin() + 2 + password.size()), password);
+}
+
+TEST_F(ResetLoggerDialogTest, ThePasswordLeavesNoCopyUnwipedBehind)
+{
+    Connect();
+    const std::string password = "Kessel-Reset S\xFC" "d 2024";
+    Secret(password.substr(0, 16));
+    // The test's own copies, made before the watch and gone after it.
+    const LoggerText given = LoggerText::FromLoggersOwnBytes(password);
+    const LoggerText other = LoggerText::FromLoggersOwnBytes("kurz");
+    {
+        const FreedSecretWatch watch(password);
+        {
+            // A session taking a new password, and one that goes, wipe the one before.
+            CLoggerSession another;
+            another.SetResetPassword(given);
+            another.SetResetPassword(other);
+            another.SetResetPassword(given);
+        }
+        session.SetResetPassword(given);
+        const int sessionsFound = watch.Found();
+        auto dialog = OpenDialog();
+        const auto reset = peer.WaitForRequestWithCode(TSM_RESET);
+        ASSERT_TRUE(reset);
+        EXPECT_EQ(std::string(reset->payload.begin() + 2, reset->payload.end()), password.substr(0, 16));
+        Settle();
+        EXPECT_EQ(sessionsFound, 0) << "the session's copies";
+        EXPECT_EQ(watch.Found(), 0) << "the dialog's";
+    }
 }
 
 TEST_F(ResetLoggerDialogTest, RefusalsAndALinkThatIsDown)

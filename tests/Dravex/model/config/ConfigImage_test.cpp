@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -105,21 +106,27 @@ TEST(ConfigImage, TextItemsGoAsTextTerminatorAndPadToAnEvenLength)
         int item;
         std::size_t chars;  // written into the field
         int length;         // sent
-        std::size_t kept;   // characters left after the send
     };
     const Case cases[] = {
-        {kItemUnitId, 0, 2, 0},
-        {kItemUnitId, 9, 10, 9},
-        {kItemUnitId, 10, 12, 10},
-        {kItemPasswordToReset, 45, 46, 45},
-        {kItemDomainName, 45, 46, 45},
-        {kItemIspPhone, 45, 46, 45},
-        {kItemIspPhone, 46, 46, 45},  // a 47-byte field carries at most 45
-        {kItemOriginateScript, 255, 256, 255},
-        {kItemPagerScript, 256, 256, 255},
-        {kItemModemInitString, 199, 200, 199},
+        {kItemUnitId, 0, 2},
+        {kItemUnitId, 9, 10},
+        {kItemUnitId, 10, 12},
+        {kItemPasswordToReset, 45, 46},
+        {kItemDomainName, 45, 46},
+        {kItemIspPhone, 45, 46},
+        {kItemOriginateScript, 255, 256},
+        {kItemModemInitString, 199, 200},
+        // A text that fills what the item carries goes without its
+        // terminator, as the logger keeps it: a 46-byte field full, 46 of a
+        // 47-byte one, 256 of a script's 257 bytes.
+        {kItemUnitName, 46, 46},
+        {kItemPasswordToReset, 46, 46},
+        {kItemIspPhone, 46, 46},
+        {kItemPagerScript, 256, 256},
+        {kItemModemInitString, 200, 200},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "item " << c.item << ", " << c.chars << " characters");
         ConfigImage image;
         image.Reset(kNow);
         int width = 0;
@@ -129,10 +136,15 @@ TEST(ConfigImage, TextItemsGoAsTextTerminatorAndPadToAnEvenLength)
         std::memset(field, 0, fieldWidth);
         std::memset(field, 'x', std::min(c.chars, fieldWidth));
         const ItemBytes sent = Send(image, c.item);
-        EXPECT_EQ(sent.length, c.length) << "item " << c.item << ", " << c.chars << " characters";
+        EXPECT_EQ(sent.length, c.length);
+        EXPECT_EQ(sent.length % 2, 0);
         EXPECT_LE(static_cast<std::size_t>(sent.length), fieldWidth);
-        EXPECT_EQ(strnlen(field, fieldWidth), c.kept) << "item " << c.item;
-        EXPECT_EQ(sent.bytes.back(), 0);
+        EXPECT_EQ(std::string(sent.bytes.begin(), sent.bytes.begin() + static_cast<long>(c.chars)),
+                  std::string(c.chars, 'x'));
+        EXPECT_TRUE(std::all_of(sent.bytes.begin() + static_cast<long>(c.chars), sent.bytes.end(),
+                                [](std::uint8_t b) { return b == 0; }));
+        EXPECT_EQ(image.Text(c.item).size(), c.chars) << "the sending cut nothing";
+        EXPECT_FALSE(image.HoldsLoggersOwnLongerText(c.item));
     }
 }
 
@@ -200,10 +212,10 @@ TEST(ConfigImage, StoredRepliesFollowTheRulesOfTheirItem)
     EXPECT_EQ(image.smtpAuth[65], 0);
     EXPECT_EQ(image.smtpAuth[81], 0);
 
-    // A longer reply is cut to the field; a text always ends inside it.
+    // A longer reply is cut to the field.
     std::vector<std::uint8_t> text(60, 'z');
     EXPECT_TRUE(image.StoreItem(kItemUnitName, text.data(), text.size()));
-    EXPECT_EQ(image.Text(kItemUnitName).Bytes(), std::string(45, 'z'));
+    EXPECT_EQ(image.Text(kItemUnitName).Bytes(), std::string(46, 'z'));
     // A shorter text leaves nothing of the one before.
     const std::uint8_t shorter[] = {'a', 'b', 0};
     EXPECT_TRUE(image.StoreItem(kItemUnitName, shorter, 3));
@@ -238,6 +250,42 @@ TEST(ConfigImage, TextsAreTheLoggersBytesAndGoBackAsTheyCame)
     }
 }
 
+TEST(ConfigImage, AFieldTheLoggerFilledIsKeptAndGoesBackAsItCame)
+{
+    // A reply that fills its field without a terminator is the logger's
+    // text whole; it goes back with the same bytes as far as a request
+    // carries them, and a field of odd width filled to its last byte stays
+    // with the logger.
+    struct Case {
+        int item;
+        std::size_t replied;  // bytes, no terminator
+        bool leftToTheLogger;
+    };
+    const Case cases[] = {
+        {kItemDomainName, 46, false},      {kItemUnitId, 46, false},       {kItemUnitName, 46, false},
+        {kItemPasswordToReset, 46, false}, {kItemSmtpServer, 46, false},   {kItemIspUserName, 46, false},
+        {kItemIspPassword, 46, false},     {kItemModemInitString, 200, false},
+        {kItemIspPhone, 47, true},         {kItemPagerScript, 257, true},
+    };
+    const std::string high = loggertext::HighBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "item " << c.item);
+        std::string reply;
+        while (reply.size() < c.replied)
+            reply += high;
+        reply.resize(c.replied);
+        ConfigImage image;
+        image.Reset(kNow);
+        ASSERT_TRUE(image.StoreItem(c.item, reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
+        EXPECT_EQ(image.Text(c.item).Bytes(), reply);
+        EXPECT_EQ(image.HoldsLoggersOwnLongerText(c.item), c.leftToTheLogger);
+        if (c.leftToTheLogger)
+            continue;
+        const ItemBytes sent = Send(image, c.item);
+        EXPECT_EQ(std::string(sent.bytes.begin(), sent.bytes.end()), reply);
+    }
+}
+
 TEST(ConfigImage, TextsAreStoredInAsManyCharactersAsTheirItemCarries)
 {
     struct Written {
@@ -246,8 +294,9 @@ TEST(ConfigImage, TextsAreStoredInAsManyCharactersAsTheirItemCarries)
         std::size_t stored;
     };
     const Written written[] = {
-        {kItemUnitName, 0, 0},    {kItemUnitName, 45, 45},  {kItemUnitName, 46, 45},
-        {kItemIspPhone, 46, 45},  {kItemPagerScript, 256, 255}, {kItemModemInitString, 200, 199},
+        {kItemUnitName, 0, 0},        {kItemUnitName, 46, 46},         {kItemUnitName, 47, 46},
+        {kItemIspPhone, 46, 46},      {kItemIspPhone, 47, 46},         {kItemPagerScript, 256, 256},
+        {kItemPagerScript, 257, 256}, {kItemModemInitString, 200, 200}, {kItemModemInitString, 201, 200},
     };
     for (const Written& w : written) {
         ConfigImage image;
@@ -256,30 +305,38 @@ TEST(ConfigImage, TextsAreStoredInAsManyCharactersAsTheirItemCarries)
             << w.item << ", " << w.chars;
         EXPECT_EQ(image.Text(w.item).Bytes(), std::string(w.stored, '\xFC')) << w.item;
     }
-    // A page types 20 characters of the unit texts; the item carries more.
-    EXPECT_EQ(ConfigTypedChars(kItemUnitName), 20u);
-    EXPECT_EQ(ConfigTypedChars(kItemUnitId), 20u);
-    for (int item : {kItemDomainName, kItemSmtpServer, kItemPasswordToReset, kItemIspPhone, kItemIspUserName,
-                     kItemIspPassword, kItemModemInitString, kItemAnswerScript})
-        EXPECT_EQ(ConfigTypedChars(item), ConfigTextCapacity(item)) << item;
-    EXPECT_EQ(ConfigTextCapacity(kItemDomainName), 45u);
-    EXPECT_EQ(ConfigTextCapacity(kItemModemInitString), 199u);
-    EXPECT_EQ(ConfigTextCapacity(kItemAnswerScript), 255u);
+    // A page types what goes with its terminator, and 20 characters of the
+    // unit texts; the item carries its whole field.
+    struct Widths {
+        int item;
+        std::size_t typed;
+        std::size_t carried;
+    };
+    const Widths widths[] = {
+        {kItemUnitName, 20, 46},        {kItemUnitId, 20, 46},          {kItemDomainName, 45, 46},
+        {kItemSmtpServer, 45, 46},      {kItemPasswordToReset, 45, 46}, {kItemIspUserName, 45, 46},
+        {kItemIspPassword, 45, 46},     {kItemIspPhone, 45, 46},        {kItemModemInitString, 199, 200},
+        {kItemAnswerScript, 255, 256},
+    };
+    for (const Widths& w : widths) {
+        EXPECT_EQ(ConfigTypedChars(w.item), w.typed) << w.item;
+        EXPECT_EQ(ConfigTextCapacity(w.item), w.carried) << w.item;
+    }
 
-    // The text a field holds already stays whole: the logger's 46 characters
-    // of the ISP phone, one more than the item carries typed. Another text
-    // of that length is cut.
+    // The text a field holds already stays whole: the logger's 47 characters
+    // filling the ISP phone's field, one more than a request carries.
+    // Another text of that length is cut.
     ConfigImage image;
     image.Reset(kNow);
-    const std::string phone = "+47 \xD8" + std::string(41, '5') + '\0';
+    const std::string phone = "+47 \xD8" + std::string(42, '5');
     ASSERT_TRUE(image.StoreItem(kItemIspPhone, reinterpret_cast<const std::uint8_t*>(phone.data()), phone.size()));
     const LoggerText held = image.Text(kItemIspPhone);
-    ASSERT_EQ(held.size(), 46u);
+    ASSERT_EQ(held.size(), 47u);
     EXPECT_TRUE(image.SetText(kItemIspPhone, held));
     EXPECT_EQ(image.Text(kItemIspPhone), held);
     EXPECT_TRUE(image.HoldsLoggersOwnLongerText(kItemIspPhone));
-    EXPECT_FALSE(image.SetText(kItemIspPhone, held.Left(45) + LoggerText::FromLoggersOwnBytes("6")));
-    EXPECT_EQ(image.Text(kItemIspPhone), held.Left(45));
+    EXPECT_FALSE(image.SetText(kItemIspPhone, held.Left(46) + LoggerText::FromLoggersOwnBytes("6")));
+    EXPECT_EQ(image.Text(kItemIspPhone), held.Left(46));
     EXPECT_FALSE(image.HoldsLoggersOwnLongerText(kItemIspPhone));
 
     // Item 6's texts and the calibration comments keep their places.

@@ -237,17 +237,26 @@ TEST_F(ConfigSettingsTest, AFileWrittenOnWindowsReads)
 TEST_F(ConfigSettingsTest, TextsAreKeptAsManyCharactersAsTheLoggerTakes)
 {
     // One width per item, for the file as for the edits and the logger: a
-    // 45-character domain, SMTP server, reset password and ISP account go
-    // and come back whole, a 29-character unit name as the logger holds it.
+    // text that fills its field as a logger fills it (46 characters of a
+    // 46-byte field, 46 of the ISP phone's 47 bytes, 256 of a script's 257,
+    // 200 of the initialisation string's 200) goes and comes back whole, a
+    // 29-character unit name as the logger holds it.
     MemorySecretStore store;
     SecretContext secrets{&store, path};
     ConfigImage written = Edited();
-    const std::string full(45, 'x');
-    for (int item : {kItemDomainName, kItemSmtpServer, kItemPasswordToReset, kItemIspPhone, kItemIspUserName,
-                     kItemIspPassword})
-        ASSERT_TRUE(written.SetText(item, Bytes(full))) << item;
+    struct Full {
+        int item;
+        std::size_t chars;
+    };
+    const Full full[] = {
+        {kItemUnitId, 46},           {kItemDomainName, 46},      {kItemSmtpServer, 46},
+        {kItemPasswordToReset, 46},  {kItemIspPhone, 46},        {kItemIspUserName, 46},
+        {kItemIspPassword, 46},      {kItemAnswerScript, 256},   {kItemOriginateScript, 256},
+        {kItemPagerScript, 256},     {kItemModemInitString, 200},
+    };
+    for (const Full& f : full)
+        ASSERT_TRUE(written.SetText(f.item, Bytes(std::string(f.chars - 1, 'x') + "\xFC"))) << f.item;
     ASSERT_TRUE(written.SetText(kItemUnitName, Bytes(loggertext::kLongLoggerName)));
-    ASSERT_TRUE(written.SetText(kItemModemInitString, Bytes(std::string(199, 'A'))));
     ASSERT_TRUE(WriteAll(written, secrets));
     ConfigImage read;
     read.Reset(0);
@@ -255,25 +264,33 @@ TEST_F(ConfigSettingsTest, TextsAreKeptAsManyCharactersAsTheLoggerTakes)
     EXPECT_EQ(notes.cut, "");
     EXPECT_TRUE(notes.refused.empty());
     ExpectSameSettings(written, read);
+    for (const Full& f : full)
+        EXPECT_EQ(read.Text(f.item).size(), f.chars) << f.item;
     EXPECT_EQ(read.Text(kItemUnitName).Bytes(), loggertext::kLongLoggerName);
 
     // One character more is cut to what the logger takes, and told.
     const std::string name = "Kesselraum S\xC3\xBC" "dost";  // 17 characters
-    plat::WritePrivateProfileString("SysConfig", "unitName", (name + std::string(29, '-')).c_str(), "BKW.ini");
-    plat::WritePrivateProfileString("SysConfig", "unitID", (name + std::string(28, '-')).c_str(), "BKW.ini");  // full
-    plat::WritePrivateProfileString("Modem", "username", std::string(46, 'u').c_str(), "BKW.ini");
+    plat::WritePrivateProfileString("SysConfig", "unitName", (name + std::string(30, '-')).c_str(), "BKW.ini");
+    plat::WritePrivateProfileString("SysConfig", "unitID", (name + std::string(29, '-')).c_str(), "BKW.ini");  // full
+    plat::WritePrivateProfileString("Modem", "username", std::string(47, 'u').c_str(), "BKW.ini");
+    plat::WritePrivateProfileString("Modem", "ISPphone", std::string(47, '5').c_str(), "BKW.ini");
+    plat::WritePrivateProfileString("Modem", "pagerScript", std::string(257, 'p').c_str(), "BKW.ini");
     // A secret too: listed by its key alone.
-    store.secrets[SecretKeyName(path, ConfigSection::Production, "passwordToReset")] = std::string(46, 'p');
+    store.secrets[SecretKeyName(path, ConfigSection::Production, "passwordToReset")] = std::string(47, 'p');
     read.Reset(0);
     const ConfigReadNotes cut = ReadAll(read, secrets);
     EXPECT_EQ(cut.missing, "");
-    EXPECT_EQ(cut.cut, " unitName in section SysConfig, at most 45 characters \n"
-                       " username in section Modem, at most 45 characters \n"
-                       " passwordToReset in section Production, at most 45 characters \n");
-    EXPECT_EQ(read.Text(kItemUnitName).Bytes(), "Kesselraum S\xFC" "dost" + std::string(28, '-'));
-    EXPECT_EQ(read.Text(kItemUnitId).Bytes(), "Kesselraum S\xFC" "dost" + std::string(28, '-'));
-    EXPECT_EQ(read.Text(kItemIspUserName).Bytes(), std::string(45, 'u'));
-    EXPECT_EQ(read.Text(kItemPasswordToReset).Bytes(), std::string(45, 'p'));
+    EXPECT_EQ(cut.cut, " unitName in section SysConfig, at most 46 characters \n"
+                       " pagerScript in section Modem, at most 256 characters \n"
+                       " username in section Modem, at most 46 characters \n"
+                       " ISPphone in section Modem, at most 46 characters \n"
+                       " passwordToReset in section Production, at most 46 characters \n");
+    EXPECT_EQ(read.Text(kItemUnitName).Bytes(), "Kesselraum S\xFC" "dost" + std::string(29, '-'));
+    EXPECT_EQ(read.Text(kItemUnitId).Bytes(), "Kesselraum S\xFC" "dost" + std::string(29, '-'));
+    EXPECT_EQ(read.Text(kItemIspUserName).Bytes(), std::string(46, 'u'));
+    EXPECT_EQ(read.Text(kItemIspPhone).Bytes(), std::string(46, '5'));
+    EXPECT_EQ(read.Text(kItemPagerScript).Bytes(), std::string(256, 'p'));
+    EXPECT_EQ(read.Text(kItemPasswordToReset).Bytes(), std::string(46, 'p'));
 }
 
 TEST_F(ConfigSettingsTest, TheFileHoldsTheLoggersTextsInUtf8AndReadsThemBackByteForByte)

@@ -519,19 +519,22 @@ TEST(CardRows, ColumnsShowKindTypeTimesSizeAndName)
     tzset();
 }
 
-// A folder name is the file system's UTF-8 or, on a card that hands names
-// over in the logger's code page, Windows-1252: both show as the logger
-// keeps the text.
-TEST(CardRows, SessionNamesShowInEitherEncoding)
+// A folder name is the logger's, in its code page: every byte its own
+// character, also where the bytes happen to read as UTF-8 ("Ã¼" is not "ü").
+TEST(CardRows, SessionNamesAreReadInTheLoggersCodePage)
 {
-    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+    std::vector<loggertext::TextCase> cases(std::begin(loggertext::kKeptTexts), std::end(loggertext::kKeptTexts));
+    cases.push_back({"LooksLikeUtf8", "\xC3\x83\xC2\xBC" "ber", "\xC3\xBC" "ber", 0});
+    cases.push_back({"DashLooksLikeUtf8", "\xC3\xA2\xE2\x82\xAC\xE2\x80\x9C", "\xE2\x80\x93", 0});
+    for (const loggertext::TextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CardSessionNameText(c.utf8), c.utf8);
         EXPECT_EQ(CardSessionNameText(c.bytes), c.utf8);
     }
     CCardFolderEntry entry;
     std::strcpy(entry.m_Name, "K\xFChl\x80");
     EXPECT_EQ(CardFolderRow(entry)[5], "K\xC3\xBChl\xE2\x82\xAC");
+    std::strcpy(entry.m_Name, "\xC3\xBC" "ber");
+    EXPECT_EQ(CardFolderRow(entry)[5], "\xC3\x83\xC2\xBC" "ber");
 }
 
 TEST(CardRows, OutputKindsNamesAndExpectedFiles)

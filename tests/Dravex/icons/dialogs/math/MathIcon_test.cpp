@@ -534,7 +534,7 @@ TEST_F(MathDialog, TheLibraryListsSelectsEditsAndDeletes)
     }
 }
 
-TEST_F(MathDialog, AMissingLibraryIsToldAndTheFirstSaveMakesIt)
+TEST_F(MathDialog, AMissingLibraryIsToldWhenListedAndTheFirstSaveMakesItWithoutAnError)
 {
     {
         CMathLibraryDialog library;
@@ -559,8 +559,14 @@ TEST_F(MathDialog, AMissingLibraryIsToldAndTheFirstSaveMakesIt)
     EXPECT_EQ(Library("Equation1"), "w/2");
     EXPECT_EQ(Library("Comment1"), "half");
     EXPECT_EQ(help.Topics(), (std::vector<int>{131381}));
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].title, "Save Math Function");
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+
+    // Listed, the library holds the function, and nothing is missing.
+    CMathLibraryDialog library;
+    EXPECT_TRUE(boxes.boxes().empty());
+    auto* list = Control<QTreeWidget>(library, CMathLibraryDialog::IDC_LIST);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "w/2");
 }
 
 TEST_F(MathDialog, ACommentOfNinetyCharactersComesBackWhole)

@@ -14,6 +14,8 @@
 #include "IconDialogParts.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
+#include "LoggerString.h"
+#include "RefusedFileNames.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
@@ -213,15 +215,18 @@ TEST_F(EmailDialog, DataFileChecksRunInTheirOrderAndARefusalStoresNothing)
     Edit(files, Files::IDC_TIME_AGO, "2");
     Control<QComboBox>(files, Files::IDC_TIME_UNITS)->setCurrentIndex(2);
     Click(*dialog, CIconDialog::IDC_OK);
-    EXPECT_EQ(OneBox().text, "Filename not compatible with selected format");
-    EXPECT_EQ(Text(files, Files::IDC_FILE_NAME), "ABCDEFGH") << "nine letters cut to eight";
+    EXPECT_EQ(OneBox().text, "Filename not compatible with selected format") << "nine letters, where 8 fit";
+    EXPECT_EQ(Text(files, Files::IDC_FILE_NAME), "ABCDEFGHI") << "left as typed";
     EXPECT_EQ(mail.GetTransferSettings(), before) << "nothing stored by a refused OK";
+    Click(*dialog, CIconDialog::IDC_OK);
+    EXPECT_EQ(OneBox().text, "Filename not compatible with selected format") << "refused until mended";
 
     Edit(files, Files::IDC_FILE_NAME, "ABCD#EFG");
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_EQ(OneBox().text, "Filename not compatible with selected format");
-    EXPECT_EQ(Text(files, Files::IDC_FILE_NAME), "ABCD");
+    EXPECT_EQ(Text(files, Files::IDC_FILE_NAME), "ABCD#EFG");
 
+    Edit(files, Files::IDC_FILE_NAME, "ABCD");
     Click(*dialog, CIconDialog::IDC_OK);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_FALSE(dialog->isVisible());
@@ -238,6 +243,42 @@ TEST_F(EmailDialog, DataFileChecksRunInTheirOrderAndARefusalStoresNothing)
     EXPECT_EQ(Text(shown, Files::IDC_TIME_AGO), "2");
     EXPECT_EQ(Control<QComboBox>(shown, Files::IDC_TIME_UNITS)->currentText(), "Hours");
     EXPECT_TRUE(Checked(shown, Files::IDC_SINCE_TIME_AGO));
+}
+
+// A file name base that the characters allowed refuse stays as typed, on a
+// page the user may not be looking at; allowing all characters then stores
+// it whole.
+TEST_F(EmailDialog, ARefusedFileNameStaysAsTypedAndAllCharactersStoreItWhole)
+{
+    for (const transfertest::RefusedFileName& c : transfertest::kRefusedFileNames) {
+        SCOPED_TRACE(c.typed);
+        auto dialog = Open();
+        CEmailSheet& sheet = dialog->GetSheet();
+        Files& files = sheet.GetDataFilesPage();
+        Settings& settings = sheet.GetSettingsPage();
+        sheet.SetActivePage(2);
+        Click(settings, c.allowed);
+        sheet.SetActivePage(1);
+        Click(files, Files::IDC_ALL_SEQUENTIAL);
+        SetChecked(&files, Files::IDC_ERASE, false);
+        const QString typed = QString::fromUtf8(c.typed);
+        Edit(files, Files::IDC_FILE_NAME, typed);
+        sheet.SetActivePage(2);
+
+        Click(*dialog, CIconDialog::IDC_OK);
+        EXPECT_EQ(OneBox().text, "Filename not compatible with selected format");
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(Text(files, Files::IDC_FILE_NAME), typed);
+
+        Click(settings, Settings::IDC_ALL_CHARACTERS);
+        Click(*dialog, CIconDialog::IDC_OK);
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_FALSE(dialog->isVisible());
+        const TransferSettings& stored = mail.GetTransferSettings();
+        EXPECT_EQ(stored.fileNameBase, ToLoggerText(typed));
+        EXPECT_EQ(stored.flags & transfer::kNamesMask, transfer::kNamesAll);
+        boxes.clear();
+    }
 }
 
 TEST_F(EmailDialog, TheLimitKeepsRoomForTheHeaderAndItsMaximum)
@@ -432,6 +473,39 @@ TEST_F(EmailMessageDialog, CancelLeavesTheIconAsItWas)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(WriteRecord(mail, true), before);
     EXPECT_EQ(mail.GetContent(), content);
+}
+
+TEST_F(EmailDialog, TheNewIconsPlaceholdersAreNoAddresses)
+{
+    std::filesystem::create_directories(m_root + "/config");
+    std::ofstream(m_root + "/config/BKW.ini") << "[TS Address Book]\nAddr 1=ops@example.com\nAddr 2=me@example.com\n";
+    auto dialog = Open();
+    Page& page = dialog->GetSheet().GetMessagePage();
+    struct Case {
+        int field;
+        int plus;
+        const char* address;
+    };
+    for (const Case& c : {Case{Page::IDC_TO, Page::IDC_TO_PICK, "ops@example.com"},
+                          Case{Page::IDC_FROM, Page::IDC_FROM_PICK, "me@example.com"}}) {
+        SCOPED_TRACE(c.address);
+        ASSERT_EQ(Text(page, c.field), QString::fromLatin1(CEmailIcon::kAddressPlaceholder));
+        int listed = -1;
+        QTimer::singleShot(0, [&] {
+            auto* select = dynamic_cast<CAddressSelectDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(select);
+            listed = Control<QListWidget>(*select, CAddressSelectDialog::IDC_MESSAGE)->count();
+            auto* book = Control<QListWidget>(*select, CAddressSelectDialog::IDC_BOOK);
+            for (int i = 0; i < book->count(); ++i)
+                book->item(i)->setSelected(book->item(i)->text() == c.address);
+            Click(*select, CAddressSelectDialog::IDC_ADD);
+            Click(*select, CAddressSelectDialog::IDC_OK);
+        });
+        Click(page, c.plus);
+        EXPECT_EQ(listed, 0);
+        EXPECT_EQ(Text(page, c.field), QString::fromLatin1(c.address));
+    }
+    EXPECT_TRUE(boxes.boxes().empty()) << "no \"Only one 'From' Address\"";
 }
 
 TEST_F(EmailDialog, ThePlusButtonsFillToAndFromFromTheAddressBook)

@@ -12,6 +12,8 @@
 #include "IconDialogTestSupport.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
+#include "LoggerString.h"
+#include "RefusedFileNames.h"
 #include "SampleRateClockIcon.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
@@ -218,6 +220,39 @@ TEST_F(FtpDialog, ChecksRunPageByPageAndOnlyAPassingOkStores)
     EXPECT_EQ(ftp.GetDestination(), (FtpDestination{"ftp.example.com"_lt, ""_lt, "pa ss"_lt, "in"_lt}));
     const Bytes stored = WriteRecord(ftp, true);
     EXPECT_EQ(Bytes(stored.begin() + 70, stored.begin() + 78), (Bytes{0x4D, 0x00, 0, 0, 0, 0, 0x08, 0x49}));
+}
+
+TEST_F(FtpDialog, ARefusedFileNameStaysAsTypedAndAllCharactersStoreItWhole)
+{
+    ftp.SetDestination({"ftp.example.com"_lt, ""_lt, ""_lt, "in"_lt});
+    for (const transfertest::RefusedFileName& c : transfertest::kRefusedFileNames) {
+        SCOPED_TRACE(c.typed);
+        auto dialog = Open();
+        CFTPSheet& sheet = dialog->GetSheet();
+        Files& files = sheet.GetDataFilesPage();
+        Settings& settings = sheet.GetSettingsPage();
+        sheet.SetActivePage(2);
+        Click(settings, c.allowed);
+        sheet.SetActivePage(1);
+        SetChecked(&files, Files::IDC_ERASE, false);
+        const QString typed = QString::fromUtf8(c.typed);
+        SetText(files, Files::IDC_FILE_NAME, typed);
+        sheet.SetActivePage(2);
+
+        Click(*dialog, CIconDialog::IDC_OK);
+        EXPECT_EQ(OneBox().text, "Filename not compatible with selected format");
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(Text(files, Files::IDC_FILE_NAME), typed);
+
+        Click(settings, Settings::IDC_ALL_CHARACTERS);
+        Click(*dialog, CIconDialog::IDC_OK);
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_FALSE(dialog->isVisible());
+        const TransferSettings& stored = ftp.GetTransferSettings();
+        EXPECT_EQ(stored.fileNameBase, ToLoggerText(typed));
+        EXPECT_EQ(stored.flags & transfer::kNamesMask, transfer::kNamesAll);
+        boxes.clear();
+    }
 }
 
 TEST_F(FtpDialog, AnIconWithoutAFormatShowsSpaceSeparated)
