@@ -157,6 +157,15 @@ public:
     // of the design window, and the icon's pictures are listed from it.
     static void ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon);
 
+    // --- the net's web pages on this computer (NetWebPages.cpp)
+    // The folder the net keeps its pages in, with its separator: the one
+    // named after its file, beside it (where saving the net writes them;
+    // for a net read back from a logger, the one in the start folder);
+    // for a net without a file, the web cache.
+    std::string GetWebPageFolder() const;
+    // The web icon other than except whose page file is path; null when none.
+    CDravexIcon* WebIconWithPageFile(const std::string& path, const CDravexIcon* except) const;
+
     // The logger the net is checked against: the session of its services
     // unless another is set here.
     void SetLoggerSession(CLoggerSession* session) { m_Services.session = session; }

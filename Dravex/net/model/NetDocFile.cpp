@@ -26,7 +26,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cctype>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -36,6 +38,26 @@ bool HasExtension(const std::string& path, const char* extension)
 {
     const std::string ext = std::filesystem::path(path).extension().string();
     return QString::fromStdString(ext).compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
+}
+
+// The file a web icon's page is saved to beside the net: named after the
+// icon, as the logger keeps it, whatever file it was read from, so that no
+// two pages share one. A name an earlier page of this save took (icons of an
+// older net whose names come to one file name) gets a number: each page is
+// kept, and the net's check tells the user to rename the icon.
+std::string PageFileToSave(const CDravexIcon& icon, std::set<std::string>& saved)
+{
+    const std::string name = LocalPageFileName(icon.GetName());
+    const std::string base = name.substr(0, name.rfind('.'));
+    std::string chosen = name;
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (int n = 2; !saved.insert(folded(chosen)).second; ++n)
+        chosen = base + "~" + std::to_string(n) + ".xml";
+    return chosen;
 }
 
 }  // namespace
@@ -141,6 +163,7 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     std::vector<std::uint8_t> buffer(kNetDocFileLargestRecord);
     IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
     bool pagesReplaced = false;
+    std::set<std::string> savedPages;
     for (const auto& object : GetObjects()) {
         auto* icon = dynamic_cast<CDravexIcon*>(object.get());
         if (!icon)
@@ -151,10 +174,7 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
             if (design && !pagesReplaced)
                 design->OfferToSaveUnownedPage();
             pagesReplaced = true;
-            // A page never given a file of its own is kept under its icon's name.
-            const std::string pageName =
-                web->GetPageFileName().empty() ? LocalPageFileName(icon->GetName()) : web->GetPageFileName();
-            web->SavePage(path, pageName);
+            web->SavePage(path, PageFileToSave(*icon, savedPages));
         }
         const int length = icon->ExchangeRecord(false, buffer, true);
         if (length <= 0) {

@@ -7,7 +7,9 @@
 
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
+#include "FolderSettings.h"
 
+#include <filesystem>
 #include <strings.h>
 
 void CNetDoc::ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon)
@@ -85,4 +87,31 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     }
     web.SetPageText(design->GetPageXml());
     return requested ? 1 : 0;
+}
+
+std::string CNetDoc::GetWebPageFolder() const
+{
+    const std::string path = pathName().toStdString();
+    if (path.empty())
+        return m_Services.folders ? m_Services.folders->GetWebCachePath() : std::string();
+    return GetFolderOfPath(path) + std::filesystem::path(path).stem().string() + "/";
+}
+
+CDravexIcon* CNetDoc::WebIconWithPageFile(const std::string& path, const CDravexIcon* except) const
+{
+    if (path.empty())
+        return nullptr;
+    namespace fs = std::filesystem;
+    const fs::path wanted = fs::path(path).lexically_normal();
+    for (const auto& object : GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        const IWebPageIcon* web = icon && icon != except ? icon->GetWebPage() : nullptr;
+        if (!web || web->GetPageFileName().empty())
+            continue;
+        const fs::path kept = fs::path(web->GetPageFileName()).lexically_normal();
+        std::error_code ec;
+        if (kept == wanted || fs::equivalent(kept, wanted, ec))
+            return icon;
+    }
+    return nullptr;
 }

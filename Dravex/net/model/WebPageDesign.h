@@ -50,6 +50,9 @@ public:
     virtual void SetDesignTitle(const std::string& title) = 0;
     // The design document's file (added to the recent files).
     virtual void SetDesignPathName(const std::string& path) = 0;
+    // The file a new page is saved to unless the user names another; it
+    // does not exist yet, so it is no recent file.
+    virtual void SetNewPageFile(const std::string& path) = 0;
     // The display library forgets every probe point.
     virtual void RemoveAllProbePoints() = 0;
     // Before the design page is replaced: a changed page that belongs to no

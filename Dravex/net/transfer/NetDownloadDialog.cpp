@@ -420,11 +420,8 @@ void CNetDownloadDialog::ScanPagesForImages()
 
 std::string CNetDownloadDialog::GetPageFolder() const
 {
-    // The net's name is a safe base name already (the net document makes it so).
-    std::string name = m_pNet ? MakeSafeBaseName(m_pNet->GetNetName()) : std::string();
-    if (name.empty())
-        name = "dlnet";
-    return GetStartFolder() + "/" + name + "/";
+    // Beside the net read back, named after it (its global icon's name).
+    return m_pNet ? m_pNet->GetWebPageFolder() : GetStartFolder() + "/dlnet/";
 }
 
 void CNetDownloadDialog::Finish()

@@ -551,10 +551,15 @@ TEST_F(WebDesignTest, APageThatCannotBeSavedIsToldAndTheNetIsSavedWithoutIt)
     EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"Unable to save Boiler.xml"});
     EXPECT_TRUE(fs::exists(m_root + "/nets/Plant.nt2"));
 
-    // A page file name without a name of its own.
+    // A page is kept under its icon's name, whatever file it came from; an
+    // icon's name that gives no file name (an older net's) cannot name one.
     icon->SetPageFileName(m_root + "/pages/");
     ASSERT_TRUE(net->SaveNet(true, m_root + "/nets/Yard.nt2"));
-    EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"Unable to save " + m_root + "/pages/.xml"});
+    EXPECT_TRUE(mainWindow.noticeTexts().empty());
+    EXPECT_TRUE(fs::exists(m_root + "/nets/Yard/Boiler.xml"));
+    icon->SetName(LoggerText::FromLoggersOwnBytes(".."));
+    ASSERT_TRUE(net->SaveNet(true, m_root + "/nets/Court.nt2"));
+    EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"Unable to save .xml"});
 }
 
 TEST_F(WebDesignTest, ARefusedPageLeavesTheDesignWindowAndTheIconAsTheyWere)

@@ -239,6 +239,10 @@ void CWebIconDialog::OnDesign()
             design->SetDesignPathName(pageFile);
     } else {
         m_Icon.ClearPageFileName();
+        // A new page's file is named after its icon, where its net keeps
+        // its pages: never the file of the page the window showed before.
+        if (design)
+            design->SetNewPageFile(net->GetWebPageFolder() + LocalPageFileName(m_PageName));
     }
     if (services.folders && !m_Icon.GetPageFileName().empty())
         services.folders->SetWebViewFolder(m_Icon.GetPageFileName());
