@@ -115,3 +115,13 @@ CDravexIcon* CNetDoc::WebIconWithPageFile(const std::string& path, const CDravex
     }
     return nullptr;
 }
+
+CDravexIcon* CNetDoc::WebIconWithSamePage(const LoggerText& name, const CDravexIcon* except) const
+{
+    for (const auto& object : GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        if (icon && icon != except && icon->GetWebPage() && SameLoggerPage(icon->GetName(), name))
+            return icon;
+    }
+    return nullptr;
+}

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <filesystem>
@@ -177,8 +178,9 @@ protected:
     }
 
     // "Upload Net to Logger", every question answered Yes; the status it
-    // ended with. The boxes before are forgotten.
-    QString UploadNet()
+    // ended with, and the check's messages in details. The boxes before are
+    // forgotten.
+    QString UploadNet(QString* details = nullptr)
     {
         m_boxes.clear();
         for (int i = 0; i < 4; ++i)
@@ -192,6 +194,9 @@ protected:
                 },
                 600);
             uploaded = upload.GetStatus();
+            if (details)
+                *details = qobject_cast<QPlainTextEdit*>(plat::ui::findControl(&upload, CNetUploadDialog::IDC_DETAILS))
+                               ->toPlainText();
             upload.accept();
         });
         return uploaded;

@@ -11,6 +11,7 @@
 #include "ControlHandlingFrm.h"
 #include "NetDoc.h"
 #include "WebDoc.h"
+#include "WebFileNames.h"
 #include "WebIcon.h"
 #include "WebIconDialog.h"
 #include "WebView.h"
@@ -297,7 +298,7 @@ TEST_F(WebDesignTest, ThePageNameRefusesWhatCannotBeItsName)
     std::vector<std::pair<QString, char32_t>> refused;
     for (const loggertext::TextCase& c : loggertext::kRefusedTexts)
         refused.emplace_back(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())), c.refused);
-    for (const char16_t c : std::u16string_view(CWebIconDialog::kRefusedPageNameChars))
+    for (const char16_t c : std::u16string_view(kRefusedPageNameChars))
         refused.emplace_back(QString(QChar(c)), c);
     refused.emplace_back(QStringLiteral("\t"), U'\t');
     for (const auto& [text, c] : refused) {
