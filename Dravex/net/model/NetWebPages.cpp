@@ -72,8 +72,12 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     bool requested = false;
     for (int i = 0; i < web.GetImageCount(); ++i) {
         std::string path;
-        std::string pictureName;
-        web.GetImage(i, path, pictureName);
+        std::string shortName;
+        web.GetImage(i, path, shortName);
+        // Asked for whole, as the page names it and the logger keeps it.
+        const std::string pictureName = LocalFileNameOf(path).name;
+        if (pictureName.empty())
+            continue;
         requested = design->RequestCustomFile(pictureName) || requested;
         const std::string cached = cache + pictureName;
         web.SetImage(i, cached);
