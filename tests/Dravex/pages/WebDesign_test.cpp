@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QApplication>
 #include <QImage>
@@ -220,6 +221,43 @@ TEST_F(WebDesignTest, TheDialogShowsThePageItsFilesAndWhetherItIsOpen)
     EXPECT_EQ(Text(again, CWebIconDialog::IDC_BACKGROUND_FILE), QStringLiteral("<none>"));
     EXPECT_TRUE(Control<QLabel>(again, CWebIconDialog::IDC_MODIFIED)->isVisible());
     Control<QPushButton>(again, CIconDialog::IDC_CANCEL)->click();
+}
+
+// The file fields are read-only: their keys select and copy, and nothing
+// typed changes them or is refused with a box.
+TEST_F(WebDesignTest, TheReadOnlyFileFieldsLetTheUserSelectAllAndCopy)
+{
+    const std::string page = m_root + "/pages/K\xC3\xBC" "che.xml";
+    const std::string back = Picture("back.png", Qt::yellow);
+    touch(page);
+    icon->SetPageText(PageNamingProbe(0, "x"));
+    icon->SetPageFileName(page);
+    icon->SetBackgroundPath(back);
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    const auto press = [](QWidget* target, int key, const QString& text, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(target, &event);
+    };
+    for (const int id : {CWebIconDialog::IDC_LAYOUT_FILE, CWebIconDialog::IDC_BACKGROUND_FILE}) {
+        auto* field = Control<QLineEdit>(dialog, id);
+        const QString shown = field->text();
+        SCOPED_TRACE(shown.toStdString());
+        ASSERT_FALSE(shown.isEmpty());
+        boxes.clear();
+        QApplication::clipboard()->clear();
+        field->setFocus();
+        press(field, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+        EXPECT_EQ(field->selectedText(), shown);
+        press(field, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), shown);
+        press(field, Qt::Key_X, QStringLiteral("x"), Qt::NoModifier);
+        press(field, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+        EXPECT_EQ(field->text(), shown);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    }
+    Control<QPushButton>(dialog, CIconDialog::IDC_CANCEL)->click();
 }
 
 TEST_F(WebDesignTest, OkNamesTheIconAndItsPageFileAfterThePage)
