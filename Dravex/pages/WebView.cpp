@@ -321,6 +321,15 @@ void CWebView::RemoveAllProbePoints()
         library->RemoveAllProbePoints();
 }
 
+void CWebView::ShowProbePointsOf(CNetDoc& net)
+{
+    CControlLibrary* library = Library();
+    if (!library)
+        return;
+    library->RemoveAllProbePoints();
+    net.SendProbePointsToDisplay(library);
+}
+
 void CWebView::OfferToSaveUnownedPage()
 {
     CWebDoc* doc = GetWebDoc();

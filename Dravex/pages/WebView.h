@@ -71,6 +71,7 @@ public:
     void SetDesignPathName(const std::string& path) override;
     void SetNewPageFile(const std::string& path) override;
     void RemoveAllProbePoints() override;
+    void ShowProbePointsOf(CNetDoc& net) override;
     void OfferToSaveUnownedPage() override;
 
 protected:

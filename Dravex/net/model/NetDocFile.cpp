@@ -170,9 +170,13 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
             continue;
         icon->StorePosition();
         if (IWebPageIcon* web = icon->GetWebPage(); web && !web->GetPageText().empty()) {
-            // Each page passes through the design window, replacing what it shows.
-            if (design && !pagesReplaced)
+            // Each page passes through the design window, replacing what it
+            // shows, and is written with the names and units of the net's
+            // probe points its controls show.
+            if (design && !pagesReplaced) {
                 design->OfferToSaveUnownedPage();
+                design->ShowProbePointsOf(*this);
+            }
             pagesReplaced = true;
             web->SavePage(path, PageFileToSave(*icon, savedPages));
         }
@@ -192,6 +196,9 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     setPathName(QString::fromStdString(path));
     if (m_Services.recentFiles && HasExtension(path, ".nt2"))
         m_Services.recentFiles->AddToRecentFiles(IRecentFiles::List::Nets, path);
+    // The pages saved through the design window listed its recent pages.
+    if (m_Services.recentFiles && pagesReplaced)
+        m_Services.recentFiles->ShowRecentFileList(IRecentFiles::List::Nets);
     setModified(false);
     return true;
 }
@@ -264,6 +271,7 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     if (folders)
         folders->ClearWebCache();
 
+    std::vector<CDravexIcon*> pageIcons;
     for (std::unique_ptr<CDravexIcon>& icon : icons) {
         if (downloaded && icon->HoldsNetSettings()) {
             // The net read back from a logger is named after its global icon.
@@ -279,9 +287,17 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
             continue;
         // The page lives in its own file beside the net.
         web->LoadPageFile(web->GetPageFileName());
-        if (showsPages)
-            ShowPageInDesign(*design, *added);
         web->SetPageOpen(0);
+        pageIcons.push_back(added);
+    }
+    // The pages are read into the design window once the net is whole: its
+    // controls keep the names and units of the net's probe points.
+    if (showsPages) {
+        design->ShowProbePointsOf(*this);
+        for (CDravexIcon* icon : pageIcons) {
+            ShowPageInDesign(*design, *icon);
+            icon->GetWebPage()->SetPageOpen(0);
+        }
     }
 
     std::vector<std::uint16_t> ids;

@@ -53,6 +53,8 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
     if (!design)
         return 0;
+    // The page's controls keep the names and units of the net's probe points.
+    design->ShowProbePointsOf(*this);
     // A page the icon refused was told by name; one that could not be read
     // the design window refuses, and tells.
     if (read == IWebPageIcon::PageFileRead::Refused || !design->LoadFetchedPage(*icon, web.GetPageText())) {

@@ -11,6 +11,7 @@
 
 class CControlLibrary;
 class CDravexIcon;
+class CNetDoc;
 
 class IWebPageDesign {
 public:
@@ -55,6 +56,10 @@ public:
     virtual void SetNewPageFile(const std::string& path) = 0;
     // The display library forgets every probe point.
     virtual void RemoveAllProbePoints() = 0;
+    // The display library's probe points become those of net: a page's
+    // controls write the name and units of the probe point they show as
+    // the library knows it, so a page is loaded or written with them.
+    virtual void ShowProbePointsOf(CNetDoc& net) = 0;
     // Before the design page is replaced: a changed page that belongs to no
     // web icon is offered for saving (the answer does not stop the caller).
     virtual void OfferToSaveUnownedPage() = 0;
