@@ -180,7 +180,7 @@ protected:
     // "Upload Net to Logger", every question answered Yes; the status it
     // ended with, and the check's messages in details. The boxes before are
     // forgotten.
-    QString UploadNet(QString* details = nullptr)
+    QString UploadNet(QString* details = nullptr, const char* screenshot = nullptr)
     {
         m_boxes.clear();
         for (int i = 0; i < 4; ++i)
@@ -194,6 +194,8 @@ protected:
                 },
                 600);
             uploaded = upload.GetStatus();
+            if (screenshot)
+                shot(upload, screenshot);
             if (details)
                 *details = qobject_cast<QPlainTextEdit*>(plat::ui::findControl(&upload, CNetUploadDialog::IDC_DETAILS))
                                ->toPlainText();

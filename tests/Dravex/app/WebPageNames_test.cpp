@@ -104,7 +104,8 @@ TEST_P(WebPageNamesOfAnOlderNet, AreRefusedByTheNetsCheckBeforeAnythingIsSent)
 
     ASSERT_TRUE(command(ID_VIEW_COMMS));
     QString details;
-    const QString status = UploadNet(&details);
+    const std::string shotName = std::string("net-upload-page-names-") + GetParam().label;
+    const QString status = UploadNet(&details, shotName.c_str());
     EXPECT_EQ(status, QStringLiteral("Errors detected while Checking Program Net\n\nUnable to continue"));
     for (const std::string& told : GetParam().told)
         EXPECT_TRUE(details.contains(QString::fromStdString(told))) << details.toStdString() << "\nlacks: " << told;

@@ -460,6 +460,7 @@ TEST_P(NetDownloadSharedPage, IsGivenToTheFirstIconAndTheSecondIsTold)
                              "their letter case: it is given to %2, and %1 comes back without a page. Rename one of "
                              "them.\n\nClick Done to Close Dialog")
                   .arg(second, first));
+    SaveScreenshot(*dialog, QStringLiteral("net-download-shared-page-%1").arg(QString::fromLatin1(c.label)));
     EXPECT_EQ(FilesAsked().size(), 1u) << "the page once";
     std::vector<CWebIcon*> icons;
     for (const auto& object : target.Doc().GetObjects())
