@@ -248,8 +248,11 @@ CDravexIcon* CWebView::GetIconUnderEdit() const
 
 void CWebView::ClearDesignPage()
 {
-    if (CControlHandlingDoc* doc = GetDocument())
+    // The page shown next is one as it came: no change of the one before.
+    if (CControlHandlingDoc* doc = GetDocument()) {
         doc->deleteContents();
+        doc->setModified(false);
+    }
     if (CControlLibrary* library = GetPageLibrary())
         library->ReleaseWindowControls(GetPageKey());
     GetPageWidget()->update();

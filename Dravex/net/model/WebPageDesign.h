@@ -35,7 +35,8 @@ public:
     // The web icon whose page the window edits from now on (null: none).
     virtual void SetIconUnderEdit(CDravexIcon* icon) = 0;
     virtual CDravexIcon* GetIconUnderEdit() const = 0;
-    // Empties the design page: its frames go and its controls leave the library.
+    // Empties the design page: its frames go and its controls leave the
+    // library; the page shown next is unchanged until the user changes it.
     virtual void ClearDesignPage() = 0;
     // Where the page's pictures are looked for: beside a page file, or in
     // the folder named after a net file.

@@ -136,6 +136,20 @@ TEST_F(WebPageDesignLeaving, APageLeftUnchangedIsNotOfferedForSaving)
     m_boxes.clear();
     ExitDesign(Answer::No);
     EXPECT_EQ(m_boxes.boxes().size(), 1u);
+
+    // Another icon's new page, left empty, is no change of that one.
+    CWebIcon* hall = AddWebIcon(400, 450);
+    m_boxes.clear();
+    ASSERT_TRUE(Design(*hall, "Hall"));
+    ASSERT_EQ(DesignControls(), 0);
+    ExitDesign(std::nullopt);
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    // Nor is the first page, shown again as the icon keeps it.
+    m_boxes.clear();
+    ASSERT_TRUE(Design(*web, "Lobby"));
+    ASSERT_EQ(DesignControls(), 2);
+    ExitDesign(std::nullopt);
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
 }
 
 }  // namespace
