@@ -688,7 +688,7 @@ void CMainFrame::OnExitWebDesign()
         const std::string text = web->GetPageXml();
         if (CWebIcon* icon = m_App.GetWebIconUnderEdit())
             icon->SetPageText(text);
-        web->setModified(true);
+        // A changed page is offered for saving; one left as it came is not.
         // Whatever the answer, the user goes back to the net.
         web->saveModified();
     }

@@ -4,6 +4,7 @@
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 #include "FrameMessages.h"
+#include "LoggerString.h"
 #include "NetDoc.h"
 #include "RecentFiles.h"
 #include "WebDoc.h"
@@ -13,6 +14,7 @@
 
 #include <QFileInfo>
 
+#include <filesystem>
 #include <strings.h>
 #include <utility>
 
@@ -143,6 +145,8 @@ bool CWebView::OnSave(bool saveAs)
             target = name;
         }
     }
+    // The file of another icon's page is that page's: the user names another.
+    saveAs = saveAs || OtherIconsPage(target);
     if (saveAs) {
         plat::ui::FileDialogRequest request;
         request.mode = plat::ui::FileDialogRequest::Mode::Save;
@@ -158,6 +162,17 @@ bool CWebView::OnSave(bool saveAs)
         target = chosen.front().toStdString();
         if (folders)
             folders->SetWebViewFolder(target);
+        if (CDravexIcon* owner = OtherIconsPage(target)) {
+            plat::ui::messageBox(QStringLiteral("Web File %1 is the page of the web icon %2 and was not saved over.")
+                                     .arg(QString::fromStdString(target), FromLoggerText(owner->GetName())),
+                                 QStringLiteral("Web Design Window"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                                 this);
+            return false;
+        }
+    } else {
+        // A new page's own file goes where its net keeps its pages.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
     }
     if (!doc->onSaveDocument(QString::fromStdString(target))) {
         plat::ui::messageBox(QStringLiteral("Web File %1 Could Not be Saved").arg(QString::fromStdString(target)),
@@ -233,8 +248,11 @@ CDravexIcon* CWebView::GetIconUnderEdit() const
 
 void CWebView::ClearDesignPage()
 {
-    if (CControlHandlingDoc* doc = GetDocument())
+    // The page shown next is one as it came: no change of the one before.
+    if (CControlHandlingDoc* doc = GetDocument()) {
         doc->deleteContents();
+        doc->setModified(false);
+    }
     if (CControlLibrary* library = GetPageLibrary())
         library->ReleaseWindowControls(GetPageKey());
     GetPageWidget()->update();
@@ -288,10 +306,31 @@ void CWebView::SetDesignPathName(const std::string& path)
         recent->AddToRecentFiles(IRecentFiles::List::Webs, path);
 }
 
+void CWebView::SetNewPageFile(const std::string& path)
+{
+    if (CControlHandlingDoc* doc = GetDocument())
+        doc->setPathName(QString::fromStdString(path));
+}
+
+CDravexIcon* CWebView::OtherIconsPage(const std::string& path) const
+{
+    CNetDoc* net = m_Services.programNet ? m_Services.programNet() : nullptr;
+    return net ? net->WebIconWithPageFile(path, GetIconUnderEdit()) : nullptr;
+}
+
 void CWebView::RemoveAllProbePoints()
 {
     if (CControlLibrary* library = Library())
         library->RemoveAllProbePoints();
+}
+
+void CWebView::ShowProbePointsOf(CNetDoc& net)
+{
+    CControlLibrary* library = Library();
+    if (!library)
+        return;
+    library->RemoveAllProbePoints();
+    net.SendProbePointsToDisplay(library);
 }
 
 void CWebView::OfferToSaveUnownedPage()

@@ -41,8 +41,9 @@ public:
     // Open: a page file chosen in the web view folder.
     void OnOpen();
     // Save and Save As; a page titled "WebPage" has no file yet and is
-    // always saved as. False when nothing was saved (cancelled or failed,
-    // the failure told).
+    // always saved as. A file that is another web icon's page is never
+    // saved over: Save asks for another, and one chosen is refused, told.
+    // False when nothing was saved (cancelled or failed, the failure told).
     bool OnSave(bool saveAs);
 
     // WM_WEB_PAGE_SHOWN: the library's probe points become the net's. 0
@@ -68,7 +69,9 @@ public:
     std::string GetPageBackground() const override;
     void SetDesignTitle(const std::string& title) override;
     void SetDesignPathName(const std::string& path) override;
+    void SetNewPageFile(const std::string& path) override;
     void RemoveAllProbePoints() override;
+    void ShowProbePointsOf(CNetDoc& net) override;
     void OfferToSaveUnownedPage() override;
 
 protected:
@@ -76,6 +79,8 @@ protected:
 
 private:
     CControlLibrary* Library() const;
+    // The web icon, other than the one under edit, whose page file is path.
+    CDravexIcon* OtherIconsPage(const std::string& path) const;
 
     WebViewServices m_Services;
 };

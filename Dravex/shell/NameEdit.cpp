@@ -44,7 +44,8 @@ bool refusesKey(const QKeyEvent& e)
 
 void CNameEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (!refusesKey(*event)) {
+    // A read-only field types nothing: its keys select and copy.
+    if (isReadOnly() || !refusesKey(*event)) {
         QLineEdit::keyPressEvent(event);
         return;
     }

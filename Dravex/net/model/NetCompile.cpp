@@ -25,8 +25,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -335,6 +337,7 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
     for (CDravexIcon* icon : m_ExecutionList)
         if (CheckModuleChannels(*icon, loggerType))
             icon->CheckForUpload(*this, loggerType);
+    CheckWebPageNames();
     if (!m_CheckErrors.empty())
         return fail();
 
@@ -360,9 +363,14 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
             // The record sent names the page, so that Download Net asks for it.
             if (web->GetPageFileName().empty())
                 web->SetPageFileName({});
+            // A page left out would be a page the logger never shows.
             if (!uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()),
-                                   LoggerPageFileName(icon->GetName()), 1))
-                continue;
+                                   LoggerPageFileName(icon->GetName()), 1)) {
+                AddCheckError("The page of the web icon " + icon->GetName().ToUtf8() +
+                              " could not be packed for the logger.");
+                imageFailed = true;
+                break;
+            }
             for (int i = 0; i < web->GetImageCount() && !imageFailed; ++i) {
                 std::string path;
                 std::string shortName;
@@ -389,6 +397,30 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
         return fail();
     }
     return true;
+}
+
+void CNetDoc::CheckWebPageNames()
+{
+    std::vector<const CDravexIcon*> sent;
+    for (CDravexIcon* icon : m_ExecutionList) {
+        const IWebPageIcon* web = icon->GetWebPage();
+        if (!web || web->GetPageText().empty())
+            continue;
+        if (const std::optional<std::string> refused = PageNameRefusal(icon->GetName())) {
+            AddCheckError(*refused + " Rename the web icon.");
+            continue;
+        }
+        const auto same = std::find_if(sent.begin(), sent.end(), [&](const CDravexIcon* other) {
+            return SameLoggerPage(other->GetName(), icon->GetName());
+        });
+        if (same == sent.end()) {
+            sent.push_back(icon);
+            continue;
+        }
+        AddCheckError("The web icons " + (*same)->GetName().ToUtf8() + " and " + icon->GetName().ToUtf8() +
+                      " would have one page on the logger, which keeps one file per name whatever its letter "
+                      "case. Rename one of them.");
+    }
 }
 
 bool CNetDoc::CheckModuleChannels(CDravexIcon& icon, std::uint8_t loggerType)

@@ -9,6 +9,7 @@
 #include "DravexDoc.h"
 #include "NetFilePrompts.h"
 #include "NetServices.h"
+#include "LoggerText.h"
 #include "ProbePointEntry.h"
 
 #include <cstdint>
@@ -141,6 +142,10 @@ public:
     bool CheckModuleChannels(CDravexIcon& icon, std::uint8_t loggerType);
     bool CheckCpuChannel(CDravexIcon& icon, std::uint16_t switchWord);
     bool CheckMiniChannel(CDravexIcon& icon, std::uint16_t switchWord);
+    // The names of the pages the web icons of the execution list send: each
+    // one a page's name (PageNameRefusal), no two kept by the logger as one
+    // file (SameLoggerPage); messages added for the others.
+    void CheckWebPageNames();
     // Adds the picture at path to the bundle under its logger file name:
     // 0 added, 1 failed (told to the user; the compile stops).
     int AddWebImage(CWebUploader* uploader, const char* path, int flag);
@@ -156,6 +161,18 @@ public:
     // The page of icon (a web icon, read from its file) becomes the page
     // of the design window, and the icon's pictures are listed from it.
     static void ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon);
+
+    // --- the net's web pages on this computer (NetWebPages.cpp)
+    // The folder the net keeps its pages in, with its separator: the one
+    // named after its file, beside it (where saving the net writes them;
+    // for a net read back from a logger, the one in the start folder);
+    // for a net without a file, the web cache.
+    std::string GetWebPageFolder() const;
+    // The web icon other than except whose page file is path; null when none.
+    CDravexIcon* WebIconWithPageFile(const std::string& path, const CDravexIcon* except) const;
+    // The web icon other than except whose page the logger would keep as
+    // the page named name (SameLoggerPage); null when none.
+    CDravexIcon* WebIconWithSamePage(const LoggerText& name, const CDravexIcon* except) const;
 
     // The logger the net is checked against: the session of its services
     // unless another is set here.

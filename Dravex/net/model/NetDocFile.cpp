@@ -26,7 +26,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cctype>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -36,6 +38,26 @@ bool HasExtension(const std::string& path, const char* extension)
 {
     const std::string ext = std::filesystem::path(path).extension().string();
     return QString::fromStdString(ext).compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
+}
+
+// The file a web icon's page is saved to beside the net: named after the
+// icon, as the logger keeps it, whatever file it was read from, so that no
+// two pages share one. A name an earlier page of this save took (icons of an
+// older net whose names come to one file name) gets a number: each page is
+// kept, and the net's check tells the user to rename the icon.
+std::string PageFileToSave(const CDravexIcon& icon, std::set<std::string>& saved)
+{
+    const std::string name = LocalPageFileName(icon.GetName());
+    const std::string base = name.substr(0, name.rfind('.'));
+    std::string chosen = name;
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (int n = 2; !saved.insert(folded(chosen)).second; ++n)
+        chosen = base + "~" + std::to_string(n) + ".xml";
+    return chosen;
 }
 
 }  // namespace
@@ -141,20 +163,22 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     std::vector<std::uint8_t> buffer(kNetDocFileLargestRecord);
     IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
     bool pagesReplaced = false;
+    std::set<std::string> savedPages;
     for (const auto& object : GetObjects()) {
         auto* icon = dynamic_cast<CDravexIcon*>(object.get());
         if (!icon)
             continue;
         icon->StorePosition();
         if (IWebPageIcon* web = icon->GetWebPage(); web && !web->GetPageText().empty()) {
-            // Each page passes through the design window, replacing what it shows.
-            if (design && !pagesReplaced)
+            // Each page passes through the design window, replacing what it
+            // shows, and is written with the names and units of the net's
+            // probe points its controls show.
+            if (design && !pagesReplaced) {
                 design->OfferToSaveUnownedPage();
+                design->ShowProbePointsOf(*this);
+            }
             pagesReplaced = true;
-            // A page never given a file of its own is kept under its icon's name.
-            const std::string pageName =
-                web->GetPageFileName().empty() ? LocalPageFileName(icon->GetName()) : web->GetPageFileName();
-            web->SavePage(path, pageName);
+            web->SavePage(path, PageFileToSave(*icon, savedPages));
         }
         const int length = icon->ExchangeRecord(false, buffer, true);
         if (length <= 0) {
@@ -172,6 +196,9 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     setPathName(QString::fromStdString(path));
     if (m_Services.recentFiles && HasExtension(path, ".nt2"))
         m_Services.recentFiles->AddToRecentFiles(IRecentFiles::List::Nets, path);
+    // The pages saved through the design window listed its recent pages.
+    if (m_Services.recentFiles && pagesReplaced)
+        m_Services.recentFiles->ShowRecentFileList(IRecentFiles::List::Nets);
     setModified(false);
     return true;
 }
@@ -244,6 +271,7 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     if (folders)
         folders->ClearWebCache();
 
+    std::vector<CDravexIcon*> pageIcons;
     for (std::unique_ptr<CDravexIcon>& icon : icons) {
         if (downloaded && icon->HoldsNetSettings()) {
             // The net read back from a logger is named after its global icon.
@@ -259,9 +287,17 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
             continue;
         // The page lives in its own file beside the net.
         web->LoadPageFile(web->GetPageFileName());
-        if (showsPages)
-            ShowPageInDesign(*design, *added);
         web->SetPageOpen(0);
+        pageIcons.push_back(added);
+    }
+    // The pages are read into the design window once the net is whole: its
+    // controls keep the names and units of the net's probe points.
+    if (showsPages) {
+        design->ShowProbePointsOf(*this);
+        for (CDravexIcon* icon : pageIcons) {
+            ShowPageInDesign(*design, *icon);
+            icon->GetWebPage()->SetPageOpen(0);
+        }
     }
 
     std::vector<std::uint16_t> ids;

@@ -7,7 +7,9 @@
 
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
+#include "FolderSettings.h"
 
+#include <filesystem>
 #include <strings.h>
 
 void CNetDoc::ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon)
@@ -51,6 +53,8 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
     if (!design)
         return 0;
+    // The page's controls keep the names and units of the net's probe points.
+    design->ShowProbePointsOf(*this);
     // A page the icon refused was told by name; one that could not be read
     // the design window refuses, and tells.
     if (read == IWebPageIcon::PageFileRead::Refused || !design->LoadFetchedPage(*icon, web.GetPageText())) {
@@ -70,8 +74,12 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     bool requested = false;
     for (int i = 0; i < web.GetImageCount(); ++i) {
         std::string path;
-        std::string pictureName;
-        web.GetImage(i, path, pictureName);
+        std::string shortName;
+        web.GetImage(i, path, shortName);
+        // Asked for whole, as the page names it and the logger keeps it.
+        const std::string pictureName = LocalFileNameOf(path).name;
+        if (pictureName.empty())
+            continue;
         requested = design->RequestCustomFile(pictureName) || requested;
         const std::string cached = cache + pictureName;
         web.SetImage(i, cached);
@@ -85,4 +93,41 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     }
     web.SetPageText(design->GetPageXml());
     return requested ? 1 : 0;
+}
+
+std::string CNetDoc::GetWebPageFolder() const
+{
+    const std::string path = pathName().toStdString();
+    if (path.empty())
+        return m_Services.folders ? m_Services.folders->GetWebCachePath() : std::string();
+    return GetFolderOfPath(path) + std::filesystem::path(path).stem().string() + "/";
+}
+
+CDravexIcon* CNetDoc::WebIconWithPageFile(const std::string& path, const CDravexIcon* except) const
+{
+    if (path.empty())
+        return nullptr;
+    namespace fs = std::filesystem;
+    const fs::path wanted = fs::path(path).lexically_normal();
+    for (const auto& object : GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        const IWebPageIcon* web = icon && icon != except ? icon->GetWebPage() : nullptr;
+        if (!web || web->GetPageFileName().empty())
+            continue;
+        const fs::path kept = fs::path(web->GetPageFileName()).lexically_normal();
+        std::error_code ec;
+        if (kept == wanted || fs::equivalent(kept, wanted, ec))
+            return icon;
+    }
+    return nullptr;
+}
+
+CDravexIcon* CNetDoc::WebIconWithSamePage(const LoggerText& name, const CDravexIcon* except) const
+{
+    for (const auto& object : GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        if (icon && icon != except && icon->GetWebPage() && SameLoggerPage(icon->GetName(), name))
+            return icon;
+    }
+    return nullptr;
 }

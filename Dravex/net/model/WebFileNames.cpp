@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "FileFunctions.h"
+#include "LoggerString.h"
 #include "SafeBaseName.h"
 
 #include <algorithm>
@@ -75,4 +76,67 @@ std::string OlderPageFilePath(const std::string& path)
     if (!older.ok || older.bytes == name)
         return {};
     return path.substr(0, start) + older.bytes;
+}
+
+namespace {
+
+// A byte of the logger's code page in lower case: ASCII's letters and the
+// code page's own (À to Þ but ×, Š, Œ, Ž, Ÿ).
+char FoldedCp1252(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+        return static_cast<char>(u + 0x20);
+    if (u == 0x8A || u == 0x8C || u == 0x8E)
+        return static_cast<char>(u + 0x10);
+    if (u == 0x9F)
+        return static_cast<char>(0xFF);
+    return c;
+}
+
+std::string FoldedListedName(const LoggerText& name)
+{
+    std::string listed = LoggerListedName(name).Bytes();
+    std::transform(listed.begin(), listed.end(), listed.begin(), FoldedCp1252);
+    return listed;
+}
+
+}  // namespace
+
+LoggerText WebPageNameOf(const LoggerText& typed)
+{
+    std::string name = MakeSafeBaseName(typed.Bytes());
+    std::string lowered = name;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), FoldedCp1252);
+    if (const std::size_t xml = lowered.find(".xml"); xml != std::string::npos)
+        name.resize(xml);
+    return LoggerText::FromLoggersOwnBytes(name.empty() ? std::string("web") : name).Left(kMaxPageNameChars);
+}
+
+std::optional<std::string> PageNameRefusal(const LoggerText& name)
+{
+    const std::string shown = FromLoggerText(name).toStdString();
+    const std::u16string_view refused(kRefusedPageNameChars);
+    for (const char c : name.Bytes()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || refused.find(static_cast<char16_t>(u)) != std::u16string_view::npos)
+            return "The web page name " + shown + " cannot hold the character " +
+                   NameCharacter(static_cast<char32_t>(u)).toStdString() +
+                   ": the logger keeps the page under its name, and a web address asks for it by it.";
+    }
+    if (LocalFileNameOf(LoggerPageFileName(name).ToUtf8()).name.empty())
+        return "The web page name " + shown + " gives no file name to keep the page under.";
+    if (SameLoggerPage(name, LoggerText::FromLoggersOwnBytes(kPageListName)))
+        return "The web page name " + shown + " is the name of the logger's list of its pages.";
+    return std::nullopt;
+}
+
+bool SameLoggerFile(const LoggerText& a, const LoggerText& b)
+{
+    return FoldedListedName(a) == FoldedListedName(b);
+}
+
+bool SameLoggerPage(const LoggerText& a, const LoggerText& b)
+{
+    return SameLoggerFile(LoggerPageFileName(a), LoggerPageFileName(b));
 }

@@ -10,6 +10,7 @@
 #include "LoggerText.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,3 +59,36 @@ std::string LocalPathFromRecord(std::string_view stored);
 // The same path with its file name in the Windows code page, as older
 // programs named page files; empty when that is no other name.
 std::string OlderPageFilePath(const std::string& path);
+
+// --- A web page's name: the one rule of the page-name edit, the net's
+// check, the upload and Download Net. The name is its icon's, the logger's
+// text; the logger keeps the page as "<name>.xml", lists it in its page
+// list (an XML text that holds the name as it stands) and a web address
+// asks for it by it. The logger keeps one file per name whatever its
+// letter case.
+
+// The name of the logger's list of its pages ("/pagelist.xml").
+inline constexpr char kPageListName[] = "pagelist";
+// The most characters of a page's name (an icon's name).
+inline constexpr std::size_t kMaxPageNameChars = 20;
+// Refused in a page's name besides controls and what the logger cannot
+// keep: what would end a web address's path or start an escape in it, what
+// would make the name a path, what an icon's name never holds, and what the
+// page list cannot hold.
+inline constexpr char16_t kRefusedPageNameChars[] = u"?#%/\\\",&<>";
+
+// The icon's name for a page name typed: cut where ".xml" starts (any
+// case), "web" when nothing is left, at most kMaxPageNameChars characters.
+// A name kept from before its characters were refused is taken as a file
+// name is: its last part.
+LoggerText WebPageNameOf(const LoggerText& typed);
+
+// Why name cannot be a page's name, a sentence that names it; none when it can.
+std::optional<std::string> PageNameRefusal(const LoggerText& name);
+
+// Whether the logger keeps the files named a and b as one: as listed
+// (LoggerListedName) they are one, whatever their letter case (that of the
+// logger's code page).
+bool SameLoggerFile(const LoggerText& a, const LoggerText& b);
+// The same for the pages named a and b (their LoggerPageFileName).
+bool SameLoggerPage(const LoggerText& a, const LoggerText& b);

@@ -11,6 +11,7 @@
 
 class CControlLibrary;
 class CDravexIcon;
+class CNetDoc;
 
 class IWebPageDesign {
 public:
@@ -34,7 +35,8 @@ public:
     // The web icon whose page the window edits from now on (null: none).
     virtual void SetIconUnderEdit(CDravexIcon* icon) = 0;
     virtual CDravexIcon* GetIconUnderEdit() const = 0;
-    // Empties the design page: its frames go and its controls leave the library.
+    // Empties the design page: its frames go and its controls leave the
+    // library; the page shown next is unchanged until the user changes it.
     virtual void ClearDesignPage() = 0;
     // Where the page's pictures are looked for: beside a page file, or in
     // the folder named after a net file.
@@ -50,8 +52,15 @@ public:
     virtual void SetDesignTitle(const std::string& title) = 0;
     // The design document's file (added to the recent files).
     virtual void SetDesignPathName(const std::string& path) = 0;
+    // The file a new page is saved to unless the user names another; it
+    // does not exist yet, so it is no recent file.
+    virtual void SetNewPageFile(const std::string& path) = 0;
     // The display library forgets every probe point.
     virtual void RemoveAllProbePoints() = 0;
+    // The display library's probe points become those of net: a page's
+    // controls write the name and units of the probe point they show as
+    // the library knows it, so a page is loaded or written with them.
+    virtual void ShowProbePointsOf(CNetDoc& net) = 0;
     // Before the design page is replaced: a changed page that belongs to no
     // web icon is offered for saving (the answer does not stop the caller).
     virtual void OfferToSaveUnownedPage() = 0;

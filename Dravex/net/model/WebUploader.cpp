@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <exception>
 #include <sys/stat.h>
@@ -21,7 +20,6 @@ namespace {
 
 constexpr const char* kStagingFileName = "temp.bin";
 constexpr const char* kImageFileName = "web.bin";
-constexpr const char* kPageListName = "pagelist";
 constexpr const char* kCustomFolder = "/custom";
 constexpr std::uint16_t kFileEntryType = 0;
 constexpr std::uint16_t kFolderEntryType = 2;
@@ -43,17 +41,6 @@ std::array<char, CWebUploader::kAccessLength> ReadUploadAccess()
     std::array<char, CWebUploader::kAccessLength> access{};  // a shorter text is padded with zeros
     std::memcpy(access.data(), text, strnlen(text, access.size()));
     return access;
-}
-
-// Letter case is ignored in ASCII, as the logger compares its names.
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 // Created anew, for reading and writing.
@@ -121,12 +108,12 @@ int CWebUploader::AddFile(const void* data, std::uint32_t length, const LoggerTe
         return 0;
     try {
         const LoggerText listed = LoggerListedName(name);
-        // A page's own name may have no ".xml" yet, so it is compared in the
-        // form it is listed in; otherwise a page would never be found again.
+        // The logger keeps one file per name whatever its letter case: a
+        // second page of one name would be lost behind the first.
         if (pageFlag) {
             for (const FileEntry& entry : m_files)
-                if (EqualNoCase(entry.listedName.Bytes(), listed.Bytes()))
-                    return 1;
+                if (SameLoggerFile(entry.listedName, listed))
+                    return 0;
         }
         if (m_fileCount >= static_cast<std::uint32_t>(kMaxFiles)) {
             PostNotice("Only 1000 files allowed at one time", kNoticeWarning);

@@ -12,6 +12,7 @@
 #include "Cp1252.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
+#include "LoggerString.h"
 
 #include "plat/Window.h"
 
@@ -73,6 +74,27 @@ std::vector<CDravexIcon*> WebIconsOf(CNetDoc& net)
         if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()); icon && icon->GetWebPage())
             icons.push_back(icon);
     return icons;
+}
+
+// The web icons whose pages the logger holds as their own: those whose
+// record says a page was sent, each but one whose page the logger keeps as
+// an earlier icon's (SameLoggerPage: an older program sent both). Those are
+// named in shared, each with the icon whose page it is.
+std::vector<CDravexIcon*> IconsWithOwnPage(CNetDoc& net, std::vector<std::pair<CDravexIcon*, CDravexIcon*>>* shared)
+{
+    std::vector<CDravexIcon*> own;
+    for (CDravexIcon* icon : WebIconsOf(net)) {
+        if (icon->GetName().empty() || !icon->GetWebPage()->RecordNamesPage())
+            continue;
+        const auto same = std::find_if(own.begin(), own.end(), [&](const CDravexIcon* other) {
+            return SameLoggerPage(other->GetName(), icon->GetName());
+        });
+        if (same == own.end())
+            own.push_back(icon);
+        else if (shared)
+            shared->emplace_back(icon, *same);
+    }
+    return own;
 }
 
 }  // namespace
@@ -277,10 +299,9 @@ bool CNetDownloadDialog::ProcessDownloadedNet()
     m_pendingFiles.clear();
     // Only a page the net's record says was sent: an icon sent before it
     // was designed has none on the logger.
-    for (CDravexIcon* icon : WebIconsOf(*m_pNet))
-        if (!icon->GetName().empty() && icon->GetWebPage()->RecordNamesPage())
-            m_pendingFiles.push_back({CustomPathOf(LoggerPageFileName(icon->GetName())),
-                                      LocalPageFileName(icon->GetName()), LocalPageFileName(icon->GetName())});
+    for (CDravexIcon* icon : IconsWithOwnPage(*m_pNet, nullptr))
+        m_pendingFiles.push_back({CustomPathOf(LoggerPageFileName(icon->GetName())),
+                                  LocalPageFileName(icon->GetName()), LocalPageFileName(icon->GetName())});
     if (m_pendingFiles.empty()) {
         SetProgress(100);
         ShowStatus(QString::fromLatin1(kCopying));
@@ -420,11 +441,8 @@ void CNetDownloadDialog::ScanPagesForImages()
 
 std::string CNetDownloadDialog::GetPageFolder() const
 {
-    // The net's name is a safe base name already (the net document makes it so).
-    std::string name = m_pNet ? MakeSafeBaseName(m_pNet->GetNetName()) : std::string();
-    if (name.empty())
-        name = "dlnet";
-    return GetStartFolder() + "/" + name + "/";
+    // Beside the net read back, named after it (its global icon's name).
+    return m_pNet ? m_pNet->GetWebPageFolder() : GetStartFolder() + "/dlnet/";
 }
 
 void CNetDownloadDialog::Finish()
@@ -447,11 +465,14 @@ void CNetDownloadDialog::Finish()
         return;
     }
 
+    std::vector<std::pair<CDravexIcon*, CDravexIcon*>> shared;
+    const std::vector<CDravexIcon*> own = IconsWithOwnPage(*m_pNet, &shared);
     for (CDravexIcon* icon : WebIconsOf(*m_pNet)) {
         IWebPageIcon* web = icon->GetWebPage();
         const std::string page = LocalPageFileName(icon->GetName());
-        // No page was sent for it: it comes back as it went, undesigned.
-        if (icon->GetName().empty() || !web->RecordNamesPage()) {
+        // No page was sent for it, or none the logger holds as its own: it
+        // comes back undesigned.
+        if (std::find(own.begin(), own.end(), icon) == own.end()) {
             web->ClearPageFileName();
             web->SetPagePath({});
             continue;
@@ -466,7 +487,18 @@ void CNetDownloadDialog::Finish()
     }
 
     m_step = kStepDone;
-    ShowDone(QStringLiteral("Program Net Downloaded Successfully\n\nClick Done to Close Dialog"));
+    if (shared.empty()) {
+        ShowDone(QStringLiteral("Program Net Downloaded Successfully\n\nClick Done to Close Dialog"));
+        return;
+    }
+    // The net came; a page the logger keeps for two icons is not told as
+    // two, nor given to both.
+    QString told = QStringLiteral("Program Net Downloaded\n\n");
+    for (const auto& [icon, owner] : shared)
+        told += QStringLiteral("The logger keeps one page for the web icons %1 and %2, whatever their letter case: "
+                               "it is given to %2, and %1 comes back without a page. Rename one of them.\n\n")
+                    .arg(FromLoggerText(icon->GetName()), FromLoggerText(owner->GetName()));
+    ShowDone(told + QStringLiteral("Click Done to Close Dialog"));
 }
 
 void CNetDownloadDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)

@@ -7,34 +7,10 @@
 // peer checks the bundle's CRC-32 and serves its files), and read back with
 // "Download Net from Logger".
 
-#include "ConnectedAppTest.h"
+#include "WebPageDesignTest.h"
 
 #include "BackgroundImageDialog.h"
 #include "ControlHandlingView.h"
-#include "NetDoc.h"
-#include "NetDownloadDialog.h"
-#include "NetUploadDialog.h"
-#include "NetView.h"
-#include "Screenshot.h"
-#include "TestPaths.h"
-#include "WebDoc.h"
-#include "WebIcon.h"
-#include "WebIconDialog.h"
-#include "WebView.h"
-
-#include "loggersim/DemoLogger.h"
-#include "plat/Window.h"
-#include "plat/ui/FileDialog.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QImage>
-#include <QLineEdit>
-#include <QTimer>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -44,66 +20,8 @@ using plat::ui::Answer;
 
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return WebPageDesignReadFile(path);
 }
-
-class WebPageDesignTest : public ConnectedAppTest {
-protected:
-    static constexpr std::uint32_t kDemoStart = 1'718'100'000;
-    static constexpr int kImagePalettePosition = 14;
-    static constexpr int kGaugePalettePosition = 7;
-
-    CNetDoc& net() { return *m_app->GetNetDoc(); }
-    CWebView& webView() { return *dynamic_cast<CWebView*>(m_app->GetWebDoc()->firstView()); }
-    void shot(QWidget& window, const char* name) { EXPECT_FALSE(SaveScreenshot(window, name).isEmpty()) << name; }
-
-    // action opens a modal dialog; during runs inside its loop. False when
-    // no such dialog opened.
-    template <typename Dialog>
-    bool whileModal(const std::function<void()>& action, const std::function<void(Dialog&)>& during)
-    {
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
-                opened = true;
-                during(*dialog);
-            }
-        });
-        action();
-        pumpEvents();
-        return opened;
-    }
-    static void click(QWidget& dialog, int id)
-    {
-        qobject_cast<QAbstractButton*>(plat::ui::findControl(&dialog, id))->click();
-    }
-
-    std::string Picture(const std::string& name, Qt::GlobalColor color)
-    {
-        const std::string path = m_root + "/pictures/" + name;
-        fs::create_directories(m_root + "/pictures");
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(color);
-        EXPECT_TRUE(image.save(QString::fromStdString(path)));
-        return path;
-    }
-    CWebIcon* WebIconNamed(const std::string& name)
-    {
-        for (const auto& object : net().GetObjects())
-            if (auto* web = dynamic_cast<CWebIcon*>(object.get()); web && web->GetName().Bytes() == name)
-                return web;
-        return nullptr;
-    }
-    int DesignControls()
-    {
-        int count = 0;
-        m_app->GetMainFrame()->GetControlLibrary()->GetNumberOfWindowControls(webView().GetPageKey(), &count);
-        return count;
-    }
-
-    plat::ui::FileDialogRecorder m_files;
-};
 
 // The page's name as typed and as the logger keeps it.
 struct PageName {

@@ -74,25 +74,34 @@ std::vector<std::string> FilesIn(const std::string& folder)
     return names;
 }
 
-// A page with one image control showing picture and the background
+// A page with an image control for each picture and the background
 // picture, with its checksum trailer.
-std::string PageWithPictures(const std::string& picture, const std::string& background)
+std::string PageWithPictureList(const std::vector<std::string>& pictures, const std::string& background)
 {
-    PageControl image;
-    image.style = "Image Control";
-    image.type = CWebIcon::kImageControlType;
-    image.x = 20;
-    image.y = 30;
-    image.width = 100;
-    image.height = 80;
-    image.settings = "<VALUES><Filename>" + picture + "</Filename></VALUES>";
+    std::vector<PageControl> controls;
+    for (const std::string& picture : pictures) {
+        PageControl image;
+        image.style = "Image Control";
+        image.type = CWebIcon::kImageControlType;
+        image.x = 20 + 120 * static_cast<int>(controls.size());
+        image.y = 30;
+        image.width = 100;
+        image.height = 80;
+        image.settings = "<VALUES><Filename>" + picture + "</Filename></VALUES>";
+        controls.push_back(image);
+    }
     PageSetup setup;
     setup.width = 640;
     setup.height = 480;
     setup.backgroundImage = background;
-    std::string text = WritePageText({image}, setup);
+    std::string text = WritePageText(controls, setup);
     AppendChecksum(text);
     return text;
+}
+
+std::string PageWithPictures(const std::string& picture, const std::string& background)
+{
+    return PageWithPictureList({picture}, background);
 }
 
 // Every text the status pane was given, in order.
@@ -384,6 +393,63 @@ TEST_F(CommsWindowTest, APageIsAttachedToItsWebIconAndItsPicturesFetchedAfterIt)
     EXPECT_EQ(VerifyChecksum(text), 0);
     EXPECT_EQ(text.find("back.jpg") != std::string::npos, true);
     EXPECT_FALSE(transferBusy);
+}
+
+// A page's pictures are asked for by the whole names the logger keeps
+// them under, however many bytes their characters take in UTF-8: each
+// comes, the next after it, and the icon's pictures are the files fetched.
+TEST_F(CommsWindowTest, APagesPicturesAreAskedForByTheirWholeNames)
+{
+    struct Row {
+        const char* label;
+        std::string utf8;   // as the page names it
+        std::string bytes;  // as the logger keeps it
+    };
+    const Row rows[] = {
+        {"ThirtyOneCharacters", "K\xC3\xBChlraum Nord \xC3\x9C" "bersicht S\xC3\xBC" "d.png",
+         "K\xFChlraum Nord \xDC" "bersicht S\xFC" "d.png"},
+        {"FortyCharacters", "\xC3\x9C" "bersicht der K\xC3\xBChlr\xC3\xA4ume im Nordfl\xC3\xBCgel.png",
+         "\xDC" "bersicht der K\xFChlr\xE4ume im Nordfl\xFCgel.png"},
+        {"Ascii", "logo.gif", "logo.gif"},
+    };
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        peer.ClearRequests();
+        statuses.texts.clear();
+        fs::remove_all(Cache());
+        transferBusy = true;
+        CWebIcon& icon = MakeNetAndWebView();
+        const std::string page = PageWithPictureList({row.utf8, "next.gif"}, "");
+        LoggerFile("/custom/Boiler.xml", Bytes(page.begin(), page.end()));
+        LoggerFile("/custom/" + row.bytes, Picture(700, 4));
+        LoggerFile("/custom/next.gif", Picture(90, 6));
+
+        ASSERT_TRUE(webView->RequestCustomFile("Boiler.xml"));
+        ASSERT_TRUE(DownloadToEnd(*webView->GetCommsWindow()));
+        std::vector<std::string> firstBlocks;
+        for (const auto& [path, offset] : BlocksAsked())
+            if (offset == 0)
+                firstBlocks.push_back(path);
+        EXPECT_EQ(firstBlocks, (std::vector<std::string>{"/custom/Boiler.xml", "/custom/" + row.bytes,
+                                                         "/custom/next.gif"}));
+        EXPECT_EQ(statuses.Last(), "Download Complete");
+        EXPECT_EQ(statuses.Count("Download Error"), 0);
+        EXPECT_EQ(ReadFile(Cache() + row.utf8), Picture(700, 4));
+        EXPECT_EQ(ReadFile(Cache() + "next.gif"), Picture(90, 6));
+        ASSERT_EQ(icon.GetImageCount(), 2);
+        std::string path;
+        std::string shortName;
+        icon.GetImage(0, path, shortName);
+        EXPECT_EQ(path, Cache() + row.utf8);
+        icon.GetImage(1, path, shortName);
+        EXPECT_EQ(path, Cache() + "next.gif");
+        if (webView)
+            delete webView->parentFrame();
+        webView = nullptr;
+        tmpl.reset();
+        net.reset();
+    }
 }
 
 TEST_F(CommsWindowTest, APageNamedAfterNoIconIsLeftAlone)

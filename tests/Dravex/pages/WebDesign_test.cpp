@@ -11,6 +11,7 @@
 #include "ControlHandlingFrm.h"
 #include "NetDoc.h"
 #include "WebDoc.h"
+#include "WebFileNames.h"
 #include "WebIcon.h"
 #include "WebIconDialog.h"
 #include "WebView.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QApplication>
 #include <QImage>
@@ -221,6 +223,43 @@ TEST_F(WebDesignTest, TheDialogShowsThePageItsFilesAndWhetherItIsOpen)
     Control<QPushButton>(again, CIconDialog::IDC_CANCEL)->click();
 }
 
+// The file fields are read-only: their keys select and copy, and nothing
+// typed changes them or is refused with a box.
+TEST_F(WebDesignTest, TheReadOnlyFileFieldsLetTheUserSelectAllAndCopy)
+{
+    const std::string page = m_root + "/pages/K\xC3\xBC" "che.xml";
+    const std::string back = Picture("back.png", Qt::yellow);
+    touch(page);
+    icon->SetPageText(PageNamingProbe(0, "x"));
+    icon->SetPageFileName(page);
+    icon->SetBackgroundPath(back);
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    const auto press = [](QWidget* target, int key, const QString& text, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(target, &event);
+    };
+    for (const int id : {CWebIconDialog::IDC_LAYOUT_FILE, CWebIconDialog::IDC_BACKGROUND_FILE}) {
+        auto* field = Control<QLineEdit>(dialog, id);
+        const QString shown = field->text();
+        SCOPED_TRACE(shown.toStdString());
+        ASSERT_FALSE(shown.isEmpty());
+        boxes.clear();
+        QApplication::clipboard()->clear();
+        field->setFocus();
+        press(field, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+        EXPECT_EQ(field->selectedText(), shown);
+        press(field, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), shown);
+        press(field, Qt::Key_X, QStringLiteral("x"), Qt::NoModifier);
+        press(field, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+        EXPECT_EQ(field->text(), shown);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    }
+    Control<QPushButton>(dialog, CIconDialog::IDC_CANCEL)->click();
+}
+
 TEST_F(WebDesignTest, OkNamesTheIconAndItsPageFileAfterThePage)
 {
     struct Row {
@@ -297,7 +336,7 @@ TEST_F(WebDesignTest, ThePageNameRefusesWhatCannotBeItsName)
     std::vector<std::pair<QString, char32_t>> refused;
     for (const loggertext::TextCase& c : loggertext::kRefusedTexts)
         refused.emplace_back(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())), c.refused);
-    for (const char16_t c : std::u16string_view(CWebIconDialog::kRefusedPageNameChars))
+    for (const char16_t c : std::u16string_view(kRefusedPageNameChars))
         refused.emplace_back(QString(QChar(c)), c);
     refused.emplace_back(QStringLiteral("\t"), U'\t');
     for (const auto& [text, c] : refused) {
@@ -551,10 +590,15 @@ TEST_F(WebDesignTest, APageThatCannotBeSavedIsToldAndTheNetIsSavedWithoutIt)
     EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"Unable to save Boiler.xml"});
     EXPECT_TRUE(fs::exists(m_root + "/nets/Plant.nt2"));
 
-    // A page file name without a name of its own.
+    // A page is kept under its icon's name, whatever file it came from; an
+    // icon's name that gives no file name (an older net's) cannot name one.
     icon->SetPageFileName(m_root + "/pages/");
     ASSERT_TRUE(net->SaveNet(true, m_root + "/nets/Yard.nt2"));
-    EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"Unable to save " + m_root + "/pages/.xml"});
+    EXPECT_TRUE(mainWindow.noticeTexts().empty());
+    EXPECT_TRUE(fs::exists(m_root + "/nets/Yard/Boiler.xml"));
+    icon->SetName(LoggerText::FromLoggersOwnBytes(".."));
+    ASSERT_TRUE(net->SaveNet(true, m_root + "/nets/Court.nt2"));
+    EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"Unable to save .xml"});
 }
 
 TEST_F(WebDesignTest, ARefusedPageLeavesTheDesignWindowAndTheIconAsTheyWere)

@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cctype>
 
 namespace {
 
@@ -40,25 +39,7 @@ constexpr const char* kMissingHeader = "These controls are assigned to icons tha
 // The title a page takes from its file name.
 constexpr int kTitleNameLimit = 260;
 
-std::string Lowered(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
-
-LoggerText WebPageNameOf(const LoggerText& typed)
-{
-    // A name kept from before these characters were refused: its last
-    // part, as a file name is taken.
-    std::string name = MakeSafeBaseName(typed.Bytes());
-    if (const std::size_t xml = Lowered(name).find(".xml"); xml != std::string::npos)
-        name.resize(xml);
-    // An icon's name holds at most 20 characters.
-    return LoggerText::FromLoggersOwnBytes(name.empty() ? std::string("web") : name).Left(CWebIconDialog::kMaxPageNameChars);
-}
 
 CWebIconDialog::CWebIconDialog(CWebIcon& icon, QWidget* parent, bool designEnabled)
     : CIconDialog(&icon.GetRecord(), IDD, &icon, parent), m_Icon(icon), m_DesignEnabled(designEnabled)
@@ -70,7 +51,7 @@ CWebIconDialog::CWebIconDialog(CWebIcon& icon, QWidget* parent, bool designEnabl
 
     m_PageNameEdit = plat::ui::withControlId(new QLineEdit(this), IDC_PAGE_NAME);
     LimitLoggerText(m_PageNameEdit,
-                    LoggerTextLimits{kMaxPageNameChars, QString::fromUtf16(kRefusedPageNameChars),
+                    LoggerTextLimits{static_cast<int>(kMaxPageNameChars), QString::fromUtf16(kRefusedPageNameChars),
                                      QStringLiteral("A web page name cannot hold the character %1: the logger keeps "
                                                     "the page under its name, and a web address asks for it by it."),
                                      true});
@@ -193,6 +174,16 @@ bool CWebIconDialog::TakeEntries()
     }
 
     m_PageName = WebPageNameOf(m_PageName);
+    std::optional<std::string> refused = PageNameRefusal(m_PageName);
+    if (const CDravexIcon* other = refused ? nullptr : net->WebIconWithSamePage(m_PageName, &m_Icon))
+        refused = "The web page name " + m_PageName.ToUtf8() + " is the page of the web icon " +
+                  other->GetName().ToUtf8() +
+                  ": the logger keeps one page per name, whatever its letter case. Choose another name.";
+    if (refused) {
+        plat::ui::messageBox(QString::fromStdString(*refused), QStringLiteral("Web Page Name"), plat::ui::Buttons::Ok,
+                             plat::ui::Icon::Warning, this);
+        return false;
+    }
     m_Name = m_PageName;
 
     std::string layout = m_LayoutText.toStdString();
@@ -239,6 +230,10 @@ void CWebIconDialog::OnDesign()
             design->SetDesignPathName(pageFile);
     } else {
         m_Icon.ClearPageFileName();
+        // A new page's file is named after its icon, where its net keeps
+        // its pages: never the file of the page the window showed before.
+        if (design)
+            design->SetNewPageFile(net->GetWebPageFolder() + LocalPageFileName(m_PageName));
     }
     if (services.folders && !m_Icon.GetPageFileName().empty())
         services.folders->SetWebViewFolder(m_Icon.GetPageFileName());

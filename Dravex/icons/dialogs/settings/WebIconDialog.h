@@ -8,7 +8,8 @@
 // The page name is the icon's name, the logger's text: the logger keeps the
 // page under it and a web address asks for it by it. Its edit refuses,
 // whole and told, a character the logger cannot keep and one that cannot
-// stand in a page's name in an address.
+// stand in a page's name (WebFileNames.h); OK and Design refuse, told, a
+// name whose page the logger would keep as another web icon's of the net.
 
 #include "IconDialog.h"
 #include "LoggerText.h"
@@ -33,13 +34,7 @@ public:
         IDC_MODIFIED = 1392,
         IDC_PAGE_NAME = 1536,
     };
-    static constexpr int kMaxPageNameChars = 20;
     static constexpr const char* kNone = "<none>";
-    // Besides those the logger cannot keep and controls: what would end a
-    // web address's path or start an escape in it, what would make a name
-    // a path, what an icon's name never holds, and what the page list (an
-    // XML text that lists the name as it stands) cannot hold.
-    static constexpr const char16_t* kRefusedPageNameChars = u"?#%/\\\",&<>";
 
     CWebIconDialog(CWebIcon& icon, QWidget* parent = nullptr, bool designEnabled = true);
 
@@ -73,10 +68,6 @@ private:
     QLineEdit* m_PageNameEdit;
     LoggerText m_PageName;
 };
-
-// The icon's name for a page name typed into the dialog: cut where ".xml"
-// starts (any case), "web" when nothing is left, at most 20 characters.
-LoggerText WebPageNameOf(const LoggerText& typed);
 
 // The dialog a double click on a web icon opens.
 void RegisterWebIconDialog(IconPropertyDialogs& dialogs);

@@ -118,8 +118,9 @@ public:
     // 0 <= i < the image count.
     int GetImage(int i, std::string& path, std::string& shortName) const override;
     // 0 when path has no file name part or i is not a slot (0 to 19), else
-    // stores it (cut to 260) with its logger file name (cut to 32) in slot
-    // i and answers 1. The count is left as it is.
+    // stores it (cut to 260) with its logger file name (its first 32
+    // characters, as many bytes in the logger's code page) in slot i and
+    // answers 1. The count is left as it is.
     int SetImage(int i, const std::string& path) override;
     // SetImage on the next slot while fewer than 20 are held (the count grows).
     int AddImage(const std::string& path);

@@ -2,7 +2,8 @@
 // (UTF-8) and the logger's name of it (the logger's bytes), a picture's
 // name on the logger (refused where the code page has no place for a
 // character, cut in characters), a path a record kept in an older
-// program's code page, and the older name of a page file.
+// program's code page, the older name of a page file, and the rule of a
+// page's name (what it cannot hold, which names the logger keeps as one).
 
 #include "WebFileNames.h"
 
@@ -114,6 +115,66 @@ TEST(WebFileNames, APageFilesOlderNameIsItsFileNameInTheWindowsCodePage)
     EXPECT_EQ(OlderPageFilePath("/n/Boiler.xml"), "");
     EXPECT_EQ(OlderPageFilePath("/n/\xCE\xB1.xml"), "");
     EXPECT_EQ(OlderPageFilePath("/n/K\xFC" "che.xml"), "");
+}
+
+// What the page-name edit, the net's check, the upload and Download Net
+// refuse; every name the logger keeps and an address can ask for passes.
+TEST(WebPageNameRule, RefusesWhatCannotBeAPagesName)
+{
+    for (const TextCase& c : kKeptTexts) {
+        const bool hasRefused = std::string_view(c.bytes).find_first_of("?#%/\\\",&<>") != std::string_view::npos;
+        EXPECT_EQ(PageNameRefusal(Kept(c.bytes)).has_value(), hasRefused) << c.name;
+    }
+    const struct {
+        std::string name;
+        std::string told;
+    } refused[] = {
+        {"a&b", "The web page name a&b cannot hold the character \u201C&\u201D"},
+        {"x<y>", "The web page name x<y> cannot hold the character \u201C<\u201D"},
+        {"Nord/Pumpe", "The web page name Nord/Pumpe cannot hold the character \u201C/\u201D"},
+        {"50%", "The web page name 50% cannot hold the character \u201C%\u201D"},
+        {"tab\there", "The web page name tab\there cannot hold the character"},
+        {"..", "The web page name .. gives no file name to keep the page under."},
+        {"", "The web page name  gives no file name to keep the page under."},
+        {"PAGELIST", "The web page name PAGELIST is the name of the logger's list of its pages."},
+    };
+    for (const auto& r : refused) {
+        const std::optional<std::string> told = PageNameRefusal(Kept(r.name));
+        ASSERT_TRUE(told.has_value()) << r.name;
+        EXPECT_EQ(told->substr(0, r.told.size()), r.told) << *told;
+    }
+    // The icon's name for what was typed.
+    EXPECT_EQ(WebPageNameOf(Kept("Lobby.XML")).Bytes(), "Lobby");
+    EXPECT_EQ(WebPageNameOf(Kept("..")).Bytes(), "web");
+    EXPECT_EQ(WebPageNameOf(Kept("Nord/Pumpe")).Bytes(), "Pumpe");
+    EXPECT_EQ(WebPageNameOf(Kept("Gro\xDF" "e K\xFChlhalle S\xFC" "d 2")).Bytes(), "Gro\xDF" "e K\xFChlhalle S\xFC" "d ");
+}
+
+// The logger keeps one file per name whatever its letter case, that of its
+// code page too, and lists a name by its first 44 characters.
+TEST(WebPageNameRule, NamesTheLoggerKeepsAsOnePage)
+{
+    const std::string k50(50, 'n');
+    const struct {
+        std::string a;
+        std::string b;
+        bool same;
+    } rows[] = {
+        {"Pumpe", "PUMPE", true},
+        {"K\xFC" "che", "K\xDC" "CHE", true},
+        {"\xC9t\xE9", "\xE9T\xC9", true},
+        {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF", true},
+        {"Nord/Pumpe", "Pumpe", true},
+        {k50, k50.substr(0, 44) + "x", true},
+        {"Pumpe", "Pumpe2", false},
+        {"K\xFC" "che", "Kuche", false},
+        {"\xD7", "\xF7", false},  // × and ÷ are no letters
+        {"a", "\xC1", false},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(SameLoggerPage(Kept(r.a), Kept(r.b)), r.same) << r.a << " / " << r.b;
+        EXPECT_EQ(SameLoggerPage(Kept(r.b), Kept(r.a)), r.same) << r.b << " / " << r.a;
+    }
 }
 
 }  // namespace

@@ -213,20 +213,26 @@ INSTANTIATE_TEST_SUITE_P(
                                    "/" + std::string(44, '\xE9') + ".xml"}),
     [](const testing::TestParamInfo<ListedNameCase>& info) { return std::string(info.param.label); });
 
-TEST_F(WebUploaderTest, PageListedOnceButPictureAsOftenAsAdded)
+// The logger keeps one file per name whatever its letter case: a second
+// page of one name is refused (the compile then fails), never dropped
+// behind a page already listed.
+TEST_F(WebUploaderTest, APageOfANameListedAlreadyIsRefusedAndAPictureAddedAsOftenAsGiven)
 {
     CWebUploader uploader;
     ASSERT_EQ(uploader.Open(), 1);
     EXPECT_EQ(Add(uploader, "first", "web1", 1), 1);
     EXPECT_EQ(Add(uploader, "a picture", "a.gif", 0), 1);
     EXPECT_EQ(Add(uploader, "a picture", "a.gif", 0), 1);
-    // The same page again, in another case or under its listed name: nothing added.
-    EXPECT_EQ(Add(uploader, "second", "WEB1", 1), 1);
-    EXPECT_EQ(Add(uploader, "third", "web1.XML", 1), 1);
+    EXPECT_EQ(Add(uploader, "kitchen", "K\xFC" "che", 1), 1);
+    // The same page again, in another case of the logger's code page or
+    // under its listed name: refused, nothing added.
+    EXPECT_EQ(Add(uploader, "second", "WEB1", 1), 0);
+    EXPECT_EQ(Add(uploader, "third", "web1.XML", 1), 0);
+    EXPECT_EQ(Add(uploader, "kitchen again", "K\xDC" "CHE", 1), 0);
     // Names equal in their first 44 characters are the same page.
     EXPECT_EQ(Add(uploader, "long", k50, 1), 1);
-    EXPECT_EQ(Add(uploader, "longer", k50.substr(0, 44) + "zz", 1), 1);
-    EXPECT_EQ(uploader.GetFileCount(), 4);
+    EXPECT_EQ(Add(uploader, "longer", k50.substr(0, 44) + "zz", 1), 0);
+    EXPECT_EQ(uploader.GetFileCount(), 5);
     uploader.Finish();
 
     const Bytes image = Image();
@@ -234,14 +240,14 @@ TEST_F(WebUploaderTest, PageListedOnceButPictureAsOftenAsAdded)
     std::vector<std::string> names;
     for (const Listed& f : files)
         names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"/web1.xml", "/a.gif", "/a.gif", "/" + k50.substr(0, 44) + ".xml",
-                                               "/pagelist.xml"}));
-    ASSERT_EQ(files.size(), 5u);
+    EXPECT_EQ(names, (std::vector<std::string>{"/web1.xml", "/a.gif", "/a.gif", "/K\xFC" "che.xml",
+                                               "/" + k50.substr(0, 44) + ".xml", "/pagelist.xml"}));
+    ASSERT_EQ(files.size(), 6u);
     // The first page's data is the one kept.
     EXPECT_EQ(std::string(image.begin() + 4 + files[0].dataOffset, image.begin() + 4 + files[0].dataOffset + 5),
               "first");
-    const std::string pageList(image.begin() + 4 + files[4].dataOffset,
-                               image.begin() + 4 + files[4].dataOffset + files[4].length);
+    const std::string pageList(image.begin() + 4 + files[5].dataOffset,
+                               image.begin() + 4 + files[5].dataOffset + files[5].length);
     EXPECT_NE(pageList.find("<ImageListEntry>/a.gif</ImageListEntry>\r\n<ImageListEntry>/a.gif</ImageListEntry>"),
               std::string::npos);
 }
@@ -255,8 +261,8 @@ TEST_F(WebUploaderTest, ThousandthFileAcceptedThousandAndFirstRefused)
     EXPECT_TRUE(mainWindow.notices().empty());
     EXPECT_EQ(Add(uploader, "x", "one-too-many.gif", 0), 0);
     EXPECT_EQ(mainWindow.notices(), std::vector<std::string>{"Only 1000 files allowed at one time"});
-    // An already listed page is still found (and nothing is said).
-    EXPECT_EQ(Add(uploader, "x", "p0.gif", 1), 1);
+    // An already listed page is still found, refused (and nothing is said).
+    EXPECT_EQ(Add(uploader, "x", "p0.gif", 1), 0);
     EXPECT_TRUE(mainWindow.notices().empty());
 
     // The page list finds no room either: the image goes without it, and its

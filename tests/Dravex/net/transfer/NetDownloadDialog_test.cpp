@@ -15,6 +15,7 @@
 #include "GlobalIcon.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
+#include "LoggerString.h"
 #include "NetFile.h"
 #include "PageFile.h"
 #include "PasswordDialogTestSupport.h"
@@ -428,6 +429,56 @@ TEST_F(NetDownloadDialogTest, WebPagesAndTheirPicturesAreFetchedAndKeptBesideThe
     ExpectNoTemporaryFiles();
     EXPECT_TRUE(boxes.boxes().empty());
 }
+
+// A logger that holds one page for two web icons (an older program sent
+// both, the logger keeping one file per name whatever its letter case): the
+// page is the first icon's; the second comes back without one, and the end
+// says so rather than that all went well.
+struct SharedPageCase {
+    const char* label;
+    std::string first;   // the logger's bytes
+    std::string second;
+    std::string file;    // the one file the logger keeps
+};
+
+class NetDownloadSharedPage : public NetDownloadDialogTest, public testing::WithParamInterface<SharedPageCase> {};
+
+TEST_P(NetDownloadSharedPage, IsGivenToTheFirstIconAndTheSecondIsTold)
+{
+    const SharedPageCase& c = GetParam();
+    Connect();
+    LoggerNet(WebNetImage({c.first, c.second}));
+    const Bytes page = BytesOf(Page(""));
+    LoggerFile("/custom/" + c.file, page);
+    auto dialog = Open();
+    ASSERT_TRUE(RunToEnd(*dialog)) << dialog->GetStatus().toStdString();
+    EXPECT_EQ(dialog->GetStep(), Dlg::kStepDone);
+    const QString first = FromLoggerText(LoggerText::FromLoggersOwnBytes(c.first));
+    const QString second = FromLoggerText(LoggerText::FromLoggersOwnBytes(c.second));
+    EXPECT_EQ(dialog->GetStatus(),
+              QStringLiteral("Program Net Downloaded\n\nThe logger keeps one page for the web icons %1 and %2, whatever "
+                             "their letter case: it is given to %2, and %1 comes back without a page. Rename one of "
+                             "them.\n\nClick Done to Close Dialog")
+                  .arg(second, first));
+    SaveScreenshot(*dialog, QStringLiteral("net-download-shared-page-%1").arg(QString::fromLatin1(c.label)));
+    EXPECT_EQ(FilesAsked().size(), 1u) << "the page once";
+    std::vector<CWebIcon*> icons;
+    for (const auto& object : target.Doc().GetObjects())
+        if (auto* icon = dynamic_cast<CWebIcon*>(object.get()))
+            icons.push_back(icon);
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(BytesOf(icons[0]->GetPageText()), page);
+    EXPECT_FALSE(icons[0]->GetPageFileName().empty());
+    EXPECT_EQ(icons[1]->GetPageText(), "");
+    EXPECT_EQ(icons[1]->GetPageFileName(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NetDownloadSharedPage,
+                         testing::Values(SharedPageCase{"LetterCase", "Pumpe", "PUMPE", "Pumpe.xml"},
+                                         SharedPageCase{"LetterCaseOfTheCodePage", "K\xFC" "che", "K\xDC" "CHE",
+                                                        "K\xFC" "che.xml"},
+                                         SharedPageCase{"OneFileName", "Pumpe", "Nord/Pumpe", "Pumpe.xml"}),
+                         [](const testing::TestParamInfo<SharedPageCase>& info) { return std::string(info.param.label); });
 
 TEST_F(NetDownloadDialogTest, PagesThatNameNoPicturesGoStraightToTheCopy)
 {

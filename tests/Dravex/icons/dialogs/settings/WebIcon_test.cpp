@@ -433,6 +433,13 @@ INSTANTIATE_TEST_SUITE_P(
         ImageRow{"WindowsPath", "C:\\pics\\tank.gif", 1, "C:\\pics\\tank.gif", "tank.gif"},
         ImageRow{"ShortNameCutTo32", "/pics/a_picture_name_longer_than_thirty_two.png", 1,
                  "/pics/a_picture_name_longer_than_thirty_two.png", "a_picture_name_longer_than_thirt"},
+        // The logger's characters are counted, a byte each in its code page.
+        ImageRow{"ShortNameOf31CharactersKeptWhole", "/pics/K\xC3\xBChlraum Nord \xC3\x9C" "bersicht S\xC3\xBC" "d.png", 1,
+                 "/pics/K\xC3\xBChlraum Nord \xC3\x9C" "bersicht S\xC3\xBC" "d.png",
+                 "K\xC3\xBChlraum Nord \xC3\x9C" "bersicht S\xC3\xBC" "d.png"},
+        ImageRow{"ShortNameCutTo32Characters", "/pics/\xC3\x9C" "bersicht der K\xC3\xBChlr\xC3\xA4ume Nord S\xC3\xBC" "d.png", 1,
+                 "/pics/\xC3\x9C" "bersicht der K\xC3\xBChlr\xC3\xA4ume Nord S\xC3\xBC" "d.png",
+                 "\xC3\x9C" "bersicht der K\xC3\xBChlr\xC3\xA4ume Nord S\xC3\xBC" "d"},
         ImageRow{"PathCutTo260", kLongPictureFolder + "tank.png", 1, kLongPictureFolder.substr(0, 260), "tank.png"},
         ImageRow{"NoFileNamePart", "/home/u/pics/", 0, "", ""},
         ImageRow{"DriveOnly", "C:", 0, "", ""},

@@ -1,0 +1,231 @@
+#pragma once
+// The running program with its web page design window, connected to the
+// logger peer as a user connects: web icons added to the program net and
+// designed through their dialogs, the design window left, the net saved and
+// opened again, sent with "Upload Net to Logger" and read back with
+// "Download Net from Logger".
+
+#include "ConnectedAppTest.h"
+
+#include "NetDoc.h"
+#include "NetDownloadDialog.h"
+#include "NetUploadDialog.h"
+#include "NetView.h"
+#include "Screenshot.h"
+#include "TestPaths.h"
+#include "WebDoc.h"
+#include "WebIcon.h"
+#include "WebIconDialog.h"
+#include "WebView.h"
+
+#include "loggersim/DemoLogger.h"
+#include "plat/Window.h"
+#include "plat/ui/FileDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+inline std::string WebPageDesignReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class WebPageDesignTest : public ConnectedAppTest {
+protected:
+    static constexpr std::uint32_t kDemoStart = 1'718'100'000;
+    static constexpr int kImagePalettePosition = 14;
+    static constexpr int kGaugePalettePosition = 7;
+    static constexpr int kTextPalettePosition = 15;
+
+    CNetDoc& net() { return *m_app->GetNetDoc(); }
+    CWebView& webView() { return *dynamic_cast<CWebView*>(m_app->GetWebDoc()->firstView()); }
+    CNetView* netView() { return dynamic_cast<CNetView*>(net().firstView()); }
+    void shot(QWidget& window, const char* name) { EXPECT_FALSE(SaveScreenshot(window, name).isEmpty()) << name; }
+
+    // action opens a modal dialog; during runs inside its loop. False when
+    // no such dialog opened.
+    template <typename Dialog>
+    bool whileModal(const std::function<void()>& action, const std::function<void(Dialog&)>& during)
+    {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                during(*dialog);
+            }
+        });
+        action();
+        pumpEvents();
+        return opened;
+    }
+    static void click(QWidget& dialog, int id)
+    {
+        qobject_cast<QAbstractButton*>(plat::ui::findControl(&dialog, id))->click();
+    }
+    static QLineEdit* edit(QWidget& dialog, int id) { return qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, id)); }
+
+    std::string Picture(const std::string& name, Qt::GlobalColor color)
+    {
+        const std::string path = m_root + "/pictures/" + name;
+        std::filesystem::create_directories(m_root + "/pictures");
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(color);
+        EXPECT_TRUE(image.save(QString::fromStdString(path)));
+        return path;
+    }
+    CWebIcon* WebIconNamed(const std::string& name)
+    {
+        for (const auto& object : net().GetObjects())
+            if (auto* web = dynamic_cast<CWebIcon*>(object.get()); web && web->GetName().Bytes() == name)
+                return web;
+        return nullptr;
+    }
+    int DesignControls()
+    {
+        int count = 0;
+        m_app->GetMainFrame()->GetControlLibrary()->GetNumberOfWindowControls(webView().GetPageKey(), &count);
+        return count;
+    }
+
+    // The demo logger connected and a copy of the example net open from
+    // <root>/nets/<name>.nt2, its net window shown.
+    void ConnectWithExampleNet(const std::string& name = "boiler-room")
+    {
+        connect([](loggersim::LoggerModel& m) {
+            loggersim::SetUpDemoLogger(m, kDemoStart);
+            m.passwordStatus = {0, 0, 1};
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        OpenExampleNet(name);
+    }
+    void OpenExampleNet(const std::string& name)
+    {
+        const std::string nets = m_root + "/nets";
+        std::filesystem::create_directories(nets);
+        std::string path = nets + "/" + name + ".nt2";
+        std::filesystem::copy_file(std::string(testpaths::kExamplesDir) + "/boiler-room.nt2", path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(net().OpenNet(false, true, path));
+        ASSERT_TRUE(command(ID_VIEW_NET));
+    }
+
+    CWebIcon* AddWebIcon(int x = 400, int y = 300)
+    {
+        auto made = std::make_unique<CWebIcon>(x, y);
+        CWebIcon* web = made.get();
+        net().AddObject(std::move(made));
+        return web;
+    }
+    // The icon's dialog names the page as typed; Design opens it in the
+    // design window. False when the dialog did not open or stayed open.
+    bool Design(CWebIcon& web, const std::string& typed)
+    {
+        bool closed = false;
+        const bool opened = whileModal<CWebIconDialog>([&] { web.EditProperties(netView()); },
+                                                       [&](CWebIconDialog& dialog) {
+                                                           edit(dialog, CWebIconDialog::IDC_PAGE_NAME)
+                                                               ->setText(QString::fromStdString(typed));
+                                                           click(dialog, CWebIconDialog::IDC_DESIGN);
+                                                           closed = !dialog.isVisible();
+                                                           if (!closed)
+                                                               click(dialog, CIconDialog::IDC_CANCEL);
+                                                       });
+        return opened && closed;
+    }
+    // The icon's dialog: the page name typed, OK. The boxes it showed are in m_boxes.
+    bool NamePage(CWebIcon& web, const std::string& typed)
+    {
+        bool closed = false;
+        const bool opened = whileModal<CWebIconDialog>([&] { web.EditProperties(netView()); },
+                                                       [&](CWebIconDialog& dialog) {
+                                                           edit(dialog, CWebIconDialog::IDC_PAGE_NAME)
+                                                               ->setText(QString::fromStdString(typed));
+                                                           click(dialog, CWebIconDialog::IDC_OK);
+                                                           closed = !dialog.isVisible();
+                                                           if (!closed)
+                                                               click(dialog, CIconDialog::IDC_CANCEL);
+                                                       });
+        return opened && closed;
+    }
+    void AddControl(int palettePosition)
+    {
+        plat::postMessage(webView().handle(), WM_PAGE_ADD_CONTROL, 0, palettePosition);
+        pumpEvents();
+    }
+    // Exit from the design window with answer to its save prompt (none
+    // scripted: no prompt is expected); the icon's dialog opens again and
+    // is left with OK. The layout file it showed.
+    QString ExitDesign(std::optional<plat::ui::Answer> answer)
+    {
+        if (answer)
+            m_boxes.scriptAnswer(*answer);
+        QString layout = QStringLiteral("(no dialog)");
+        whileModal<CWebIconDialog>([&] { command(ID_EXIT_WEB_DESIGN); }, [&](CWebIconDialog& dialog) {
+            layout = edit(dialog, CWebIconDialog::IDC_LAYOUT_FILE)->text();
+            click(dialog, CWebIconDialog::IDC_OK);
+        });
+        return layout;
+    }
+
+    // "Upload Net to Logger", every question answered Yes; the status it
+    // ended with, and the check's messages in details. The boxes before are
+    // forgotten.
+    QString UploadNet(QString* details = nullptr, const char* screenshot = nullptr)
+    {
+        m_boxes.clear();
+        for (int i = 0; i < 4; ++i)
+            m_boxes.scriptAnswer(plat::ui::Answer::Yes);
+        QString uploaded = QStringLiteral("(no dialog)");
+        whileModal<CNetUploadDialog>([&] { command(ID_UPLOAD_NET); }, [&](CNetUploadDialog& upload) {
+            runUntil(
+                [&] {
+                    return upload.GetStep() == CNetUploadDialog::kStepError ||
+                           upload.GetStatus().startsWith(QStringLiteral("Program Net Uploaded Successfully"));
+                },
+                600);
+            uploaded = upload.GetStatus();
+            if (screenshot)
+                shot(upload, screenshot);
+            if (details)
+                *details = qobject_cast<QPlainTextEdit*>(plat::ui::findControl(&upload, CNetUploadDialog::IDC_DETAILS))
+                               ->toPlainText();
+            upload.accept();
+        });
+        return uploaded;
+    }
+    // "Download Net from Logger", the changed net not saved; the step and
+    // status it ended with. The boxes before are forgotten.
+    std::pair<int, QString> DownloadNet()
+    {
+        m_boxes.clear();
+        m_boxes.scriptAnswer(plat::ui::Answer::No);
+        std::pair<int, QString> end{-1, QStringLiteral("(no dialog)")};
+        whileModal<CNetDownloadDialog>([&] { command(ID_DOWNLOAD_NET); }, [&](CNetDownloadDialog& download) {
+            // The pages are fetched on the dialog's timer.
+            runUntil([&] { return download.GetStep() >= CNetDownloadDialog::kStepDone; }, 600);
+            end = {download.GetStep(), download.GetStatus()};
+            click(download, CNetDownloadDialog::IDC_OK);
+        });
+        return end;
+    }
+    // What the logger serves as /custom/<name>; "(none)" when nothing.
+    std::string Served(const std::string& name)
+    {
+        const loggersim::LoggerModel logger = model();
+        const auto found = logger.files.find("/custom/" + name);
+        return found == logger.files.end() ? std::string("(none)")
+                                           : std::string(found->second.begin(), found->second.end());
+    }
+
+    plat::ui::FileDialogRecorder m_files;
+};
