@@ -276,6 +276,45 @@ TEST_F(LiveStreamTest, StreamBlocksCountOnlyWhileStreamingAndOnlyForListedProbes
     EXPECT_EQ(Told(), "Login refused by 127.0.0.1");
 }
 
+// Ambrel sends CRCs. A logger that sends none has a block cut after its
+// first probe id and one byte of its value, then the next block whole: the
+// cut one is a receive error, and the values are the whole block's, never
+// one made of the cut block's bytes and the next one's. A logger that sends
+// CRCs is held to them: a block without one is refused.
+TEST_F(LiveStreamTest, ACutOrUncheckedBlockShowsNoValueTheLoggerDidNotSend)
+{
+    ASSERT_EQ(CxSetCrcFlag(1), TS_COMM_OK);
+    const auto receiveErrors = [] {
+        std::uint32_t bytes = 0, sent = 0, timeouts = 0, errors = 0, resent = 0;
+        CxGetStatistics(&bytes, &sent, &timeouts, &errors, &resent);
+        return errors;
+    };
+    ConnectWithThread();
+    ToStreaming();
+    const std::uint32_t errorsBefore = receiveErrors();
+    const std::size_t seen = BlocksSeen();
+    m_Peer.CutNextFrame(10 + 2 + 1);
+    ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'020, 3, std::vector<loggersim::StreamEntry>{{11, 0x41A00000}}));
+    ASSERT_TRUE(SendBlock(1'700'000'021, 4, {{11, 21}, {12, 22}}));
+    EXPECT_EQ(BlocksSeen(), seen + 1);
+    EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 21}, {12, 22}}));
+    EXPECT_EQ(receiveErrors(), errorsBefore + 1);
+
+    m_Peer.SetCrc(true);
+    ASSERT_TRUE(SendBlock(1'700'000'022, 5, {{11, 31}, {12, 32}}));
+    EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 31}, {12, 32}}));
+    m_Peer.SetCrc(false);
+    ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'023, 6, std::vector<loggersim::StreamEntry>{{11, 99}}));
+    ASSERT_TRUE(RunUntil([&] { return receiveErrors() == errorsBefore + 2; }));
+    m_Peer.SetCrc(true);
+    ASSERT_TRUE(SendBlock(1'700'000'024, 7, {{11, 41}, {12, 42}}));
+    EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 41}, {12, 42}}));
+    EXPECT_EQ(receiveErrors(), errorsBefore + 2);
+    for (int i = 0; i < m_Store.GetBlockCount(); ++i)
+        for (int e = 0; e < m_Store.GetBlock(i)->GetCount(); ++e)
+            EXPECT_NE(m_Store.GetBlock(i)->GetEntry(e).value, 99u);
+}
+
 // A switch to another logger ends the stream of the last at once: a block
 // it still sends before the link is switched is dropped, and the status bar
 // names the new host.
