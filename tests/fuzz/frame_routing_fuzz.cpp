@@ -86,7 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SplitServerPath(characters, shownName, shownExtension);
         if (EndsWithNoCase(shownName + shownExtension, ".xml")) {
             const PageRoute again = RouteAddress(PageAddress(route.host, route.webPort, shownName, shownExtension));
-            if (!again.isPage || DecodeAddressPath(again.serverPath) != "/custom/" + shownName + shownExtension)
+            std::string againName;
+            std::string againExtension;
+            SplitServerPath(DecodeAddressPath(again.serverPath), againName, againExtension);
+            if (!again.isPage || againName != shownName || againExtension != shownExtension)
                 std::abort();
         }
     }
