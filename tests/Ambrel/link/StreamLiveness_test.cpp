@@ -88,6 +88,12 @@ protected:
     {
         return static_cast<std::size_t>(std::count(m_Lines.begin(), m_Lines.end(), "CCommsWindow::OnStreamData"));
     }
+    // Batches of blocks that came while the window waited, dropped then.
+    std::size_t BatchesDroppedWaiting() const
+    {
+        return static_cast<std::size_t>(
+            std::count(m_Lines.begin(), m_Lines.end(), "Stream blocks dropped: the window waits"));
+    }
     std::string Told() const { return m_Told.empty() ? std::string() : m_Told.back(); }
 
     // A block the peer sends unasked, and its arrival at the window.
@@ -340,10 +346,53 @@ TEST_F(LiveStreamTest, ASwitchToAnotherHostEndsTheStreamOfTheLast)
     ASSERT_TRUE(RunUntil([&] { return received() > bytesBefore; }));
     Advance(CCommsThread::kBatchMs);
     Advance(CCommsWindow::kSwitchStepMs);
-    ASSERT_TRUE(RunUntil([&] { return BlocksSeen() > seen; }));
+    // Dropped as it comes while the switch holds the window, or once it is done.
+    ASSERT_TRUE(RunUntil([&] { return BlocksSeen() > seen || BatchesDroppedWaiting() > 0; }));
     EXPECT_TRUE(Newest().empty()) << "the block was dropped";
     ASSERT_FALSE(before.empty());
 }
+
+// The page of a logger streaming a flood of blocks is left for another
+// host, or another web port of its host, whose "/settings.cgi" trickles:
+// the window waits for the settings, and the blocks that come meanwhile,
+// of the link being left, are dropped as they come, never kept until the
+// settings are read.
+class LiveStreamLeftTest : public LiveStreamTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LiveStreamLeftTest, BlocksOfTheLinkLeftAreDroppedWhileTheNextSettingsTrickle)
+{
+    loggersim::WebServer next{m_Peer};
+    ASSERT_TRUE(next.Listen());
+    next.SetAnswer("/settings.cgi",
+                   loggersim::WebAnswer::Stall(linktest::BytesOf(std::to_string(m_Peer.TcpPort()) + "\n"), 1));
+    ConnectWithThread();
+    ToStreaming();
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), next.Port(), GetParam()));
+    Settle();
+    ASSERT_TRUE(RunUntil([&] { return next.RequestCount() == 1; }));
+    ASSERT_TRUE(m_Comms->IsBusy());
+
+    constexpr std::size_t kBlocks = 40;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        SCOPED_TRACE(i);
+        const auto value = static_cast<std::uint32_t>(i);
+        // A quiet spell first: the comms thread hands each block on at once.
+        Advance(CCommsThread::kBatchMs);
+        ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'100 + value, static_cast<std::uint16_t>(i),
+                                           std::vector<loggersim::StreamEntry>{{11, 500 + value}, {12, 600 + value}}));
+        ASSERT_TRUE(
+            RunUntil([&] { return BatchesDroppedWaiting() + m_Comms->GetDeferredCount(WM_COMMS_VALUES) == i + 1; }));
+        ASSERT_TRUE(m_Comms->IsBusy()) << "the settings still trickle";
+    }
+    EXPECT_EQ(m_Comms->GetDeferredCount(WM_COMMS_VALUES), 0u) << "the blocks of the link left were kept";
+    EXPECT_EQ(BatchesDroppedWaiting(), kBlocks);
+    EXPECT_LE(m_Comms->GetDeferredCount(plat::WM_TIMER), 1u);
+    for (const auto& [probe, value] : Newest())
+        EXPECT_LT(value, 500u) << probe;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, LiveStreamLeftTest, ::testing::Values("localhost", kHost),
+                         [](const auto& info) { return info.index == 0 ? "AnotherHost" : "AnotherWebPort"; });
 
 // Before the stream: a link that does not come up, and a login under way.
 TEST_F(LiveStreamTest, TheStatusBarIsToldWhatHoldsBeforeTheStream)
