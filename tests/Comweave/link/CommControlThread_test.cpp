@@ -300,7 +300,7 @@ TEST_F(ControlThreadTest, ACutFrameAndABadDlePairAreReceiveErrors)
     auto posted = win.drain();
     ASSERT_EQ(posted.size(), 1u);
     auto reply = posted[0].take<CReplyMessage>();
-    ASSERT_EQ(reply->m_DataSize, 2u);
+    ASSERT_EQ(std::uint32_t{reply->m_DataSize}, 2u);  // packed: read by value
     EXPECT_EQ(reply->m_pData[0], 0xAA);
 
     addRequest(0x20, 6, win.hwnd());
