@@ -18,9 +18,6 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 namespace {
@@ -39,8 +36,6 @@ CAmbrelApp::CAmbrelApp(std::string workFolder)
 CAmbrelApp::~CAmbrelApp()
 {
     ExitInstance();
-    if (m_DebugLog >= 0)
-        ::close(m_DebugLog);
 }
 
 std::string CAmbrelApp::DefaultWorkFolder()
@@ -111,24 +106,14 @@ bool CAmbrelApp::InitInstance(const AmbrelCommandLine& commandLine)
     QApplication::setWindowIcon(AppIcon(AmbrelIconColours()));
     GetMainFrame()->showMaximized();
 
-    OpenDebugLog();
+    m_DebugLog.Open(m_Context.workFolder);
     DebugLog("**Ambrel App Startup**");
     return true;
 }
 
-void CAmbrelApp::OpenDebugLog()
+void CAmbrelApp::DebugLog(std::string_view text)
 {
-    const std::string path = (std::filesystem::path(m_Context.workFolder) / "amdebuglog.txt").string();
-    m_DebugLog = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-}
-
-void CAmbrelApp::DebugLog(std::string_view text) const
-{
-    if (m_DebugLog < 0)
-        return;
-    std::string line(text);
-    line += "\r\n";
-    [[maybe_unused]] const ssize_t written = ::write(m_DebugLog, line.data(), line.size());
+    m_DebugLog.Write(text);
 }
 
 AboutBoxProgram CAmbrelApp::AboutBox(const std::string& workFolder)

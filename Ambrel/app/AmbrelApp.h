@@ -6,6 +6,7 @@
 
 #include "AmbrelCommandLine.h"
 #include "AmbrelContext.h"
+#include "AmbrelDebugLog.h"
 
 #include "AboutDialog.h"
 
@@ -60,9 +61,9 @@ public:
     bool onCommand(int id) override;
     bool handlesCommand(int id) const override;
 
-    // One line of the debug log: the text and CR LF in one write; dropped
-    // while the log is not open.
-    void DebugLog(std::string_view text) const;
+    // One line of the debug log (AmbrelDebugLog.h); dropped while the log
+    // is not open.
+    void DebugLog(std::string_view text);
 
     const std::string& GetWorkFolder() const { return m_Context.workFolder; }
     CProbeDataStore* GetProbeDataStore() const { return m_pProbeDataStore.get(); }
@@ -72,12 +73,11 @@ public:
 
 private:
     void CopyStartPage() const;
-    void OpenDebugLog();
 
     AmbrelContext m_Context;
     std::unique_ptr<CProbeDataStore> m_pProbeDataStore;
     std::unique_ptr<plat::ui::SdiDocTemplate> m_pDocTemplate;
-    int m_DebugLog = -1;
+    CAmbrelDebugLog m_DebugLog;
     // Whether the frame goes to the start page once made: not when a page
     // file was named at start.
     bool m_bGoHome = true;

@@ -1,5 +1,7 @@
 #include "FrameRouting.h"
 
+#include "LoggerAddress.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -118,9 +120,11 @@ std::string PageFilePath(std::string_view url)
 
 std::string PageAddress(const std::string& host, int webPort, const std::string& name, const std::string& extension)
 {
+    // Read back, the address names this page again, not one its '%' would escape.
+    const std::string file = AddressPathText(name + extension);
     if (webPort == 80)
-        return "http://" + host + "/custom/" + name + extension;
-    return "http://" + host + ":" + std::to_string(webPort) + "/custom/" + name + extension;
+        return "http://" + host + "/custom/" + file;
+    return "http://" + host + ":" + std::to_string(webPort) + "/custom/" + file;
 }
 
 void SplitServerPath(std::string_view path, std::string& name, std::string& extension)

@@ -26,7 +26,8 @@ PageRoute RouteAddress(std::string_view url);
 std::string PageFilePath(std::string_view url);
 
 // The address of a downloaded page: "http://%s/custom/%s%s", or
-// "http://%s:%d/custom/%s%s" when the web port is not 80.
+// "http://%s:%d/custom/%s%s" when the web port is not 80; the name's
+// characters (UTF-8) as an address shows them (AddressPathText).
 std::string PageAddress(const std::string& host, int webPort, const std::string& name, const std::string& extension);
 
 // The file name and extension of a server path ("/custom/a.xml" -> "a", ".xml").

@@ -390,6 +390,10 @@ bool CMainFrame::IsAddressBeingEdited() const
 
 void CMainFrame::ActivateCurrentView()
 {
+    // What the user is typing keeps the focus: only a navigation they ask
+    // for, which gives the bar its address first, moves it to the view.
+    if (IsAddressBeingEdited())
+        return;
     if (plat::ui::View* view = activeView())
         view->setFocus();
 }
@@ -871,9 +875,9 @@ void CMainFrame::OnFavorite(int id)
     if (entry < 0 || entry >= static_cast<int>(m_FavoriteUrls.size()))
         return;
     const std::string url = m_FavoriteUrls[static_cast<std::size_t>(entry)];
-    ActivateCurrentView();
     m_pAddress->AddUnique(url);
     ShowAddressAskedFor(url);
+    ActivateCurrentView();
     Navigate(url, true, true);
 }
 

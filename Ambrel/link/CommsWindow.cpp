@@ -107,10 +107,23 @@ void CCommsWindow::WindowProc(plat::Message& m)
         return;
     }
     if (MustWait(m)) {
+        // Blocks that would wait behind a switch are of the link it leaves
+        // (or of one held off, which takes none): kept, a logger streaming
+        // while the next host's settings trickle would fill the memory.
+        if (m.message == WM_COMMS_VALUES) {
+            Debug("Stream blocks dropped: the window waits");
+            return;  // freed with the message
+        }
         Defer(std::move(m));
         return;
     }
     Handle(m);
+}
+
+std::size_t CCommsWindow::GetDeferredCount(std::uint32_t message) const
+{
+    return static_cast<std::size_t>(std::count_if(m_Deferred.begin(), m_Deferred.end(),
+                                                  [message](const plat::Message& m) { return m.message == message; }));
 }
 
 bool CCommsWindow::MustWait(const plat::Message& m) const

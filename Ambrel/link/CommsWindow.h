@@ -33,7 +33,9 @@
 // meanwhile; a switch waits for it. A switch (its settings download
 // included) or a wait of the stream holds the window: it handles no other
 // message; those that arrive meanwhile wait and are handled in the order
-// they came, and ticks that fall due meanwhile count as one.
+// they came, and ticks that fall due meanwhile count as one. Stream blocks
+// are not kept meanwhile: they are dropped, as blocks of a link being left
+// (or held off) are.
 // WM_COMMS_STOP_DOWNLOADS comes before all: it ends the file under way and
 // a switch's settings download at once (a new address's switch goes on as
 // for settings that could not be read; Stop alone gives the switch up, and
@@ -125,6 +127,8 @@ public:
     // A switch or a wait of the stream is under way: the window handles no
     // other message.
     bool IsBusy() const { return m_Busy; }
+    // The messages of that number waiting to be handled.
+    std::size_t GetDeferredCount(std::uint32_t message) const;
     // A file is queued (or waits to be, behind a switch), about to start or
     // being fetched.
     bool HasDownloads() const;

@@ -256,7 +256,9 @@ CX_API int CxGetSocketConnectTimeout(int* milliseconds) CX_NOEXCEPT;
 /* 1: integers travel big-endian; any other value: host order (default). */
 CX_API int CxSetEndian(int flag) CX_NOEXCEPT;
 CX_API int CxGetEndian(int* flag) CX_NOEXCEPT;
-/* Nonzero: sent packets carry a CRC-16 (default off). */
+/* Nonzero: sent packets carry a CRC-16 (default off); and once the logger
+ * has sent one with a good CRC on the link, a packet without one is refused
+ * as a receive error. A logger that never sends a CRC is answered as ever. */
 CX_API int CxSetCrcFlag(uint16_t flag) CX_NOEXCEPT;
 CX_API int CxGetCrcFlag(int* flag) CX_NOEXCEPT;
 /* Transmissions of a request before its time-out (default 4; 0 and 1 both

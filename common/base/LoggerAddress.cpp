@@ -55,6 +55,19 @@ std::string DecodeAddressPath(std::string_view path)
     return text;
 }
 
+std::string AddressPathText(std::string_view characters)
+{
+    std::string text;
+    text.reserve(characters.size());
+    for (std::size_t at = 0; at < characters.size(); ++at) {
+        if (EscapedByte(characters, at) >= 0)
+            text += "%25";
+        else
+            text += characters[at];
+    }
+    return text;
+}
+
 std::optional<char32_t> EscapedControlOrSeparator(std::string_view path)
 {
     std::optional<char32_t> found;

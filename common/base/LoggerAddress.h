@@ -16,6 +16,12 @@
 // are no UTF-8 outside the escapes are read in the logger's code page too.
 std::string DecodeAddressPath(std::string_view path);
 
+// The path's characters (UTF-8) as an address shows them: as they stand,
+// but for each '%' that would start an escape, written "%25", so that
+// DecodeAddressPath reads the same characters back ("a%41.xml" ->
+// "a%2541.xml", "50%.xml" as it is).
+std::string AddressPathText(std::string_view characters);
+
 // The first character one of the path's escapes stands for that no name of
 // a file holds: a control (NUL among them) or a separator, '/' or '\'.
 // Decoded, it would cut the name short or take it into another folder.

@@ -3,7 +3,8 @@
 # from a "/custom/" of any case on; a page file of this computer is an
 # absolute path to an ".xml" file, no longer than the address; the server
 # path's characters are UTF-8, and the request for them ASCII with every
-# other byte escaped, or refused for a character the logger cannot keep. The browser view's decisions on the
+# other byte escaped, or refused for a character the logger cannot keep;
+# the address a page is shown under names its characters again. The browser view's decisions on the
 # same text: a custom page handed over less its trailing separators, the
 # custom-pages index replaced in its own folder, the address shown for it.
 brackwen_add_fuzzer(NAME frame_routing_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_routing_fuzz.cpp

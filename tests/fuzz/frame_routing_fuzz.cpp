@@ -79,6 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (refused == 0 || Cp1252Byte(refused)) {
         std::abort();
     }
+    // The address a page that came is shown under names that page again.
+    if (route.isPage && !route.host.empty() && !EscapedControlOrSeparator(route.serverPath)) {
+        std::string shownName;
+        std::string shownExtension;
+        SplitServerPath(characters, shownName, shownExtension);
+        if (EndsWithNoCase(shownName + shownExtension, ".xml")) {
+            const PageRoute again = RouteAddress(PageAddress(route.host, route.webPort, shownName, shownExtension));
+            std::string againName;
+            std::string againExtension;
+            SplitServerPath(DecodeAddressPath(again.serverPath), againName, againExtension);
+            if (!again.isPage || againName != shownName || againExtension != shownExtension)
+                std::abort();
+        }
+    }
 
     // The browser view's decision: a page handed over is the address less
     // its trailing separators; the custom-pages index keeps its folder.

@@ -112,6 +112,21 @@ TEST_F(PeerFaults, FlipsOneByteOfTheNextFrame)
     EXPECT_EQ(peer.SentFrames().at(0).payload, (Bytes{'a', 'b'})) << "the payload meant";
 }
 
+// The next frame goes cut after so many payload bytes, stuffed as ever and
+// without its trailer; the one after it goes whole.
+TEST_F(PeerFaults, CutsTheNextFrameShort)
+{
+    peer.CutNextFrame(1);
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 1, Bytes{0x10, 'b'})));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 2, Bytes{'a', 'b'})));
+    const Bytes cut{0x10, 0x02, 0x0F, 0xE0, 0x00, 0x01, 0x10, 0x14};
+    const Bytes whole{0x10, 0x02, 0x0F, 0xE0, 0x00, 0x02, 'a', 'b', 0x10, 0x03};
+    Bytes both = cut;
+    both.insert(both.end(), whole.begin(), whole.end());
+    EXPECT_EQ(client.Read(both.size()), both);
+    EXPECT_EQ(peer.SentFrames().at(0).payload, (Bytes{0x10, 'b'})) << "the payload meant";
+}
+
 TEST_F(PeerFaults, ALateReplyFollowsOnesSentMeanwhile)
 {
     // Both requests in one write: the peer takes them together, so the

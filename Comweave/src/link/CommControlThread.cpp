@@ -73,6 +73,9 @@ void CCommControlThread::onMessage(plat::Message& m)
     case WM_LINK_SETMODEMEOL:
         OnSetModemEol(m.lParam);
         break;
+    case WM_LINK_NEWLINK:
+        m_Receiver.ForgetPeer();
+        break;
     case WM_TALKER_STATE:
         OnTalkerState(m.wParam == CTalkerThread::kToldUnasked, m.lParam);
         break;
@@ -116,8 +119,10 @@ void CCommControlThread::OnSetModemEol(std::intptr_t character)
 void CCommControlThread::OnTalkerState(bool told, std::intptr_t connected)
 {
     // An answer to a state query repeats a connection already counted.
-    if (told && connected == 1)
+    if (told && connected == 1) {
         m_Host.AddConnection();
+        m_Receiver.ForgetPeer();
+    }
     m_Host.SetStatus(connected == 1 ? 4 : 8);
 }
 
@@ -126,12 +131,14 @@ void CCommControlThread::OnTalkerReceived(std::size_t length, const std::uint8_t
     if (!block)
         return;
     m_Host.AddBytesReceived(static_cast<std::uint32_t>(length));
+    m_Receiver.SetOwnCrc(m_Host.GetCrcFlag() != 0);
     m_Receiver.Feed(block, length);
 }
 
 void CCommControlThread::OnRxChar(std::uint8_t byte)
 {
     m_Host.AddBytesReceived(1);
+    m_Receiver.SetOwnCrc(m_Host.GetCrcFlag() != 0);
     m_Receiver.OnRxChar(byte);
 }
 
@@ -188,6 +195,16 @@ void CCommControlThread::OnReceiveError(RxError error, const std::uint8_t* held,
         break;
     case RxError::ShortFrame:
         text = "...Incomplete packet header";
+        dump = false;
+        break;
+    case RxError::CutFrame:
+        text = "...Packet cut short";
+        break;
+    case RxError::BadDlePair:
+        text = "...Bad DLE sequence";
+        break;
+    case RxError::MissingCrc:
+        text = "...Missing CRC";
         dump = false;
         break;
     }

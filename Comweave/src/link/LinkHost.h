@@ -15,6 +15,8 @@ public:
     virtual int SendRequest(std::uint16_t code, const std::uint8_t* payload, std::uint32_t length,
                             plat::WindowHandle window, bool resend, std::uint16_t sequence) = 0;
     virtual void SetStatus(std::uint32_t status) = 0;
+    // Nonzero: frames sent carry a CRC.
+    virtual std::uint16_t GetCrcFlag() const = 0;
     virtual void AddBytesReceived(std::uint32_t count) = 0;
     virtual void AddReceiveErrors(std::uint32_t count) = 0;
     virtual void AddTimeouts(std::uint32_t count) = 0;

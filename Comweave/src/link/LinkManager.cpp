@@ -65,6 +65,8 @@ int CLinkManager::StartLink(bool open)
     }
     if (!m_ControlThread->isRunning())
         m_ControlThread->start();
+    // Another port or server may hold another logger.
+    m_ControlThread->postThreadMessage(WM_LINK_NEWLINK);
 
     m_Port.ClosePort();
     m_Port.SetOwnerThread(m_ControlThread->threadId());

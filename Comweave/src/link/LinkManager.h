@@ -55,7 +55,7 @@ public:
     int SetEndian(int flag);
     int GetEndian() const;
     std::uint16_t SetCrcFlag(std::uint16_t flag);  // answers the previous value
-    std::uint16_t GetCrcFlag() const;
+    std::uint16_t GetCrcFlag() const override;
     int SetRetryTime(std::uint16_t ms);
     std::uint16_t GetRetryTime() const;
     int SetMaxRetries(std::uint16_t n);

@@ -47,11 +47,37 @@ void CFrameReceiver::OnRxChar(std::uint8_t byte)
         Clear();
         return;
     }
-    if (m_RxLength >= 4 && m_PrevByte == kDle && (byte == kEtx || byte == kEtxCrc)) {
-        OnFrameEnd(byte);
+    if (m_RxLength >= 4 && m_PrevByte == kDle) {
+        if (byte == kEtx || byte == kEtxCrc)
+            OnFrameEnd(byte);
+        else
+            OnDlePair(byte);
         return;
     }
     m_PrevByte = byte;
+}
+
+void CFrameReceiver::OnDlePair(std::uint8_t byte)
+{
+    if (byte == kStx) {
+        // A frame cut short, then the next one: the cut one is an error,
+        // never the head of a frame that takes the next one's bytes as data.
+        m_Events.OnReceiveError(RxError::CutFrame, m_RxBuffer, m_RxLength - 2);
+        m_RxBuffer[0] = kDle;
+        m_RxBuffer[1] = kStx;
+        m_RxLength = 2;
+        m_PrevByte = kStx;
+        return;
+    }
+    // An unstuffed 0x10 in the data: nothing of the frame can be trusted.
+    m_Events.OnReceiveError(RxError::BadDlePair, m_RxBuffer, m_RxLength);
+    Clear();
+    if (byte == kDle) {
+        // It may begin the next frame.
+        m_RxBuffer[0] = kDle;
+        m_RxLength = 1;
+        m_PrevByte = kDle;
+    }
 }
 
 void CFrameReceiver::OnModemChar(std::uint8_t byte)
@@ -80,6 +106,13 @@ void CFrameReceiver::OnFrameEnd(std::uint8_t trailer)
     }
     if (trailer == kEtxCrc && !CheckCrc()) {
         m_Events.OnReceiveError(RxError::InvalidCrc, m_RxBuffer, m_RxLength);
+        Clear();
+        return;
+    }
+    if (trailer == kEtxCrc) {
+        m_PeerSentCrc = true;
+    } else if (m_OwnCrc && m_PeerSentCrc) {
+        m_Events.OnReceiveError(RxError::MissingCrc, m_RxBuffer, m_RxLength);
         Clear();
         return;
     }

@@ -17,6 +17,9 @@ enum class RxError {
     InvalidCrc,       // a 0x13 frame whose CRC does not match
     ShortFrame,       // a trailer before the header was complete; nothing is delivered
     ModemOverrun,     // a modem line reached 2046 bytes without its end-of-line character
+    CutFrame,         // 0x10 0x02 inside a frame: the frame held is cut short, and a new one begins
+    BadDlePair,       // 0x10 followed by a byte that is no stuffing, trailer or start
+    MissingCrc,       // a 0x03 frame from a peer that sends CRCs, while this side sends them too
 };
 
 // All pointers are valid for the call only; they point into the receive
@@ -30,8 +33,9 @@ public:
     // offset 6, pad byte included.
     virtual void OnFrame(std::uint16_t word, std::uint16_t sequence, const std::uint8_t* data,
                          std::uint32_t size) = 0;
-    // `held`: the bytes held when the error was found (for InvalidCrc and
-    // ShortFrame the frame already given to OnFrameComplete).
+    // `held`: the bytes held when the error was found (for InvalidCrc,
+    // ShortFrame and MissingCrc the frame already given to OnFrameComplete;
+    // for CutFrame the frame cut short, without the 0x10 0x02 that cut it).
     virtual void OnReceiveError(RxError error, const std::uint8_t* held, std::size_t length) = 0;
     // A modem line, ending with the end-of-line character (no terminating zero).
     virtual void OnModemLine(const std::uint8_t* line, std::size_t length) = 0;
@@ -67,6 +71,16 @@ public:
         m_RxLength = 0;
     }
     bool GetModemMode() const { return m_ModemMode; }
+    // This side sends CRCs. Once a frame with a good CRC has come, the peer
+    // is taken to send them too, and a frame without one is refused: a
+    // corrupted or cut frame cannot pass as one that never had a CRC. A
+    // peer that never sends one is unaffected.
+    void SetOwnCrc(bool on) { m_OwnCrc = on; }
+    bool GetOwnCrc() const { return m_OwnCrc; }
+    bool HasPeerSentCrc() const { return m_PeerSentCrc; }
+    // A new link (a connection made, a port opened): its peer may be
+    // another, which is judged afresh.
+    void ForgetPeer() { m_PeerSentCrc = false; }
     void SetModemEol(std::uint8_t character) { m_ModemEol = character; }
     std::uint8_t GetModemEol() const { return m_ModemEol; }
 
@@ -78,6 +92,8 @@ public:
 private:
     void OnModemChar(std::uint8_t byte);
     void OnFrameEnd(std::uint8_t trailer);
+    // The byte after a 0x10 inside a frame that neither stuffs nor ends it.
+    void OnDlePair(std::uint8_t byte);
     bool CheckCrc() const;
     std::uint16_t ReadOrder16(std::size_t offset) const;
     void Clear()
@@ -95,6 +111,8 @@ private:
     std::uint8_t m_RxBuffer[kBufferSize] = {};
     bool m_ModemMode = false;
     std::uint8_t m_ModemEol = 13;
+    bool m_OwnCrc = false;
+    bool m_PeerSentCrc = false;
 };
 
 }  // namespace comweave

@@ -15,6 +15,7 @@ constexpr std::uint32_t WM_LINK_SETENDIAN = 0x594;      // lParam flag
 constexpr std::uint32_t WM_LINK_SETRETRYTIME = 0x595;   // lParam period in ms
 constexpr std::uint32_t WM_LINK_SETMODEMMODE = 0x596;   // wParam target window, lParam on/off
 constexpr std::uint32_t WM_LINK_SETMODEMEOL = 0x597;    // lParam character
+constexpr std::uint32_t WM_LINK_NEWLINK = 0x598;        // the link was started afresh: its peer may be another
 constexpr std::uint32_t WM_TALKER_STATE = 0x65B;        // lParam 1 connected, 0 not
 constexpr std::uint32_t WM_TALKER_RECEIVED = 0x65E;     // wParam length, lParam heap block (length + 1, zero-terminated)
 

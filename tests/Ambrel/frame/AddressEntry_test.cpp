@@ -12,6 +12,7 @@
 #include "plat/ui/FileDialog.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAction>
 #include <QCompleter>
 #include <QLineEdit>
@@ -163,6 +164,67 @@ TEST_F(AddressEntry, APageThatArrivesLeavesTheAddressBeingTypedAlone)
         ASSERT_TRUE(StepUntil([&] { return PageControls() == row.typedControls; }));
         EXPECT_EQ(Edit().text().toStdString(), typed);
         EXPECT_EQ(RequestedPaths().back(), row.typed) << "the page typed is asked for";
+    }
+}
+
+// The same with the focus as a window manager moves it: the frame is the
+// active window and the bar holds the focus while the user types. The page
+// that arrives neither replaces the text nor takes the focus: the keys
+// pressed next still reach the bar, and Return opens what was typed.
+TEST_F(AddressEntry, APageThatArrivesLeavesTheFocusInTheAddressBeingTyped)
+{
+    ServeFile("/custom/boiler.xml", PageBytes(2));
+    ServeFile("/custom/supply.xml", PageBytes(3));
+    ServeFile("/custom/pump.xml", PageBytes(4));
+    ServeFile("/custom/tank.xml", PageBytes(5));
+    ServeFile("/status.htm", "<html><head><title>Status</title></head><body><h1>Status</h1></body></html>");
+    Start();
+    const struct {
+        const char* arriving;
+        bool webPage;
+        const char* typed;  // before the page comes, then after
+        const char* more;
+        int typedControls;
+    } rows[] = {
+        {"/custom/boiler.xml", false, "/custom/pu", "mp.xml", 4},
+        {"/status.htm", true, "/custom/ta", "nk.xml", 5},
+    };
+    const auto waitFor = [&](bool webPage, const std::function<bool()>& done) {
+        return webPage ? processEventsUntil(done, ambreltest::kGuard) : StepUntil(done);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arriving);
+        TypeAddress(Site() + "/custom/supply.xml");
+        ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
+        m_Web.Hold(row.arriving);
+        m_Web.ClearRequests();
+        TypeAddress(Site() + row.arriving);
+        ASSERT_TRUE(waitFor(row.webPage, [&] { return m_Web.RequestCount() == 1; }));
+
+        // No address of the history starts so: no list of matches shows.
+        Type(Site() + row.typed);
+        ASSERT_FALSE(Frame().GetAddressBar().completer()->popup()->isVisible());
+        Frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        ASSERT_EQ(QApplication::focusWidget(), &Frame().GetAddressBar());
+        m_Web.Release(row.arriving);
+        ASSERT_TRUE(waitFor(row.webPage, [&] {
+            return row.webPage ? Frame().GetBrowserView()->GetLocationName() == QStringLiteral("Status") &&
+                                     !Frame().GetBrowserView()->IsBusy()
+                               : PageControls() == 2;
+        }));
+        EXPECT_EQ(QApplication::focusWidget(), &Frame().GetAddressBar()) << "the page that came took the focus";
+        EXPECT_EQ(Edit().text().toStdString(), Site() + row.typed);
+
+        // The keyboard types into the widget with the focus.
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(row.more));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Settle();
+        const std::string typed = Site() + row.typed + row.more;
+        EXPECT_EQ(Frame().GetCurrentUrl(), typed);
+        ASSERT_TRUE(StepUntil([&] { return PageControls() == row.typedControls; }));
+        EXPECT_EQ(Edit().text().toStdString(), typed);
     }
 }
 

@@ -227,6 +227,66 @@ TEST_F(CustomPageNames, AnEscapedControlOrSeparatorIsToldAndNotAskedFor)
     }
 }
 
+// A page whose name holds a '%' and two hex digits: the address shown,
+// the history and what Favorites keep write that '%' as its escape, so
+// that Refresh, Enter and Back ask for this page again, never for the one
+// the escape would name, nor refuse a name it would make.
+TEST_F(CustomPageNames, ANameWithAPercentIsShownAsAnAddressOfThatPage)
+{
+    ServeFile("/custom/a%41.xml", PageBytes(2));
+    ServeFile("/custom/aA.xml", PageBytes(3));
+    ServeFile("/custom/a%2Fb.xml", PageBytes(4));
+    ServeFile("/custom/50%.xml", PageBytes(5));
+    ServeFile("/custom/other.xml", PageBytes(1));
+    Start();
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* request;
+        int controls;
+    } rows[] = {
+        {"a%2541.xml", "a%2541.xml", "/custom/a%2541.xml", 2},
+        {"a%252Fb.xml", "a%252Fb.xml", "/custom/a%252Fb.xml", 4},
+        {"50%.xml", "50%.xml", "/custom/50%25.xml", 5},
+        {"50%25.xml", "50%.xml", "/custom/50%25.xml", 5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const std::string shown = PageUrl(row.shown);
+        m_Web.ClearRequests();
+        TypeAddress(PageUrl(row.typed));
+        ASSERT_TRUE(Shows(row.controls));
+        EXPECT_TRUE(Asked(row.request)) << testing::PrintToString(RequestedPaths());
+        EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), shown);
+        EXPECT_EQ(Doc().GetHistory().at(static_cast<std::size_t>(Doc().GetHistoryIndex())), shown);
+
+        // Refresh, then Enter on the address shown.
+        for (const char* how : {"Refresh", "Enter"}) {
+            SCOPED_TRACE(how);
+            m_Web.ClearRequests();
+            if (std::string_view(how) == "Refresh")
+                Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+            else
+                TypeAddress(Frame().GetAddressBar().currentText().toStdString());
+            ASSERT_TRUE(StepUntil([&] { return Asked(row.request) && !Frame().GetGlobe()->IsPlaying(); }))
+                << testing::PrintToString(RequestedPaths());
+            EXPECT_EQ(PageControls(), row.controls);
+            EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), shown);
+        }
+
+        // Another page, then Back: the address Favorites would keep too.
+        TypeAddress(PageUrl("other.xml"));
+        ASSERT_TRUE(Shows(1));
+        m_Web.ClearRequests();
+        Frame().OnCommand(CMainFrame::ID_GO_BACK);
+        ASSERT_TRUE(Shows(row.controls));
+        EXPECT_TRUE(Asked(row.request)) << testing::PrintToString(RequestedPaths());
+        EXPECT_EQ(Frame().GetCurrentUrl(), shown);
+        EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), shown);
+        EXPECT_TRUE(m_Boxes.boxes().empty());
+    }
+}
+
 // A page an older program named with a '?' (which the logger keeps) is
 // asked for with it escaped, not as a query that names another.
 TEST_F(CustomPageNames, AQuestionMarkInANameIsPartOfIt)

@@ -83,6 +83,9 @@ TEST(FrameRouting, APageAddressNamesThePortOnlyWhenNot80)
 {
     EXPECT_EQ(PageAddress("HOST", 80, "a", ".xml"), "http://HOST/custom/a.xml");
     EXPECT_EQ(PageAddress("HOST", 8080, "a", ".XML"), "http://HOST:8080/custom/a.XML");
+    // A '%' that would start an escape is written as one.
+    EXPECT_EQ(PageAddress("HOST", 80, "a%41", ".xml"), "http://HOST/custom/a%2541.xml");
+    EXPECT_EQ(PageAddress("HOST", 80, "50%", ".xml"), "http://HOST/custom/50%.xml");
     std::string name;
     std::string extension;
     SplitServerPath("/custom/sub/b.gif", name, extension);

@@ -88,6 +88,12 @@ protected:
     {
         return static_cast<std::size_t>(std::count(m_Lines.begin(), m_Lines.end(), "CCommsWindow::OnStreamData"));
     }
+    // Batches of blocks that came while the window waited, dropped then.
+    std::size_t BatchesDroppedWaiting() const
+    {
+        return static_cast<std::size_t>(
+            std::count(m_Lines.begin(), m_Lines.end(), "Stream blocks dropped: the window waits"));
+    }
     std::string Told() const { return m_Told.empty() ? std::string() : m_Told.back(); }
 
     // A block the peer sends unasked, and its arrival at the window.
@@ -276,6 +282,45 @@ TEST_F(LiveStreamTest, StreamBlocksCountOnlyWhileStreamingAndOnlyForListedProbes
     EXPECT_EQ(Told(), "Login refused by 127.0.0.1");
 }
 
+// Ambrel sends CRCs. A logger that sends none has a block cut after its
+// first probe id and one byte of its value, then the next block whole: the
+// cut one is a receive error, and the values are the whole block's, never
+// one made of the cut block's bytes and the next one's. A logger that sends
+// CRCs is held to them: a block without one is refused.
+TEST_F(LiveStreamTest, ACutOrUncheckedBlockShowsNoValueTheLoggerDidNotSend)
+{
+    ASSERT_EQ(CxSetCrcFlag(1), TS_COMM_OK);
+    const auto receiveErrors = [] {
+        std::uint32_t bytes = 0, sent = 0, timeouts = 0, errors = 0, resent = 0;
+        CxGetStatistics(&bytes, &sent, &timeouts, &errors, &resent);
+        return errors;
+    };
+    ConnectWithThread();
+    ToStreaming();
+    const std::uint32_t errorsBefore = receiveErrors();
+    const std::size_t seen = BlocksSeen();
+    m_Peer.CutNextFrame(10 + 2 + 1);
+    ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'020, 3, std::vector<loggersim::StreamEntry>{{11, 0x41A00000}}));
+    ASSERT_TRUE(SendBlock(1'700'000'021, 4, {{11, 21}, {12, 22}}));
+    EXPECT_EQ(BlocksSeen(), seen + 1);
+    EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 21}, {12, 22}}));
+    EXPECT_EQ(receiveErrors(), errorsBefore + 1);
+
+    m_Peer.SetCrc(true);
+    ASSERT_TRUE(SendBlock(1'700'000'022, 5, {{11, 31}, {12, 32}}));
+    EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 31}, {12, 32}}));
+    m_Peer.SetCrc(false);
+    ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'023, 6, std::vector<loggersim::StreamEntry>{{11, 99}}));
+    ASSERT_TRUE(RunUntil([&] { return receiveErrors() == errorsBefore + 2; }));
+    m_Peer.SetCrc(true);
+    ASSERT_TRUE(SendBlock(1'700'000'024, 7, {{11, 41}, {12, 42}}));
+    EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 41}, {12, 42}}));
+    EXPECT_EQ(receiveErrors(), errorsBefore + 2);
+    for (int i = 0; i < m_Store.GetBlockCount(); ++i)
+        for (int e = 0; e < m_Store.GetBlock(i)->GetCount(); ++e)
+            EXPECT_NE(m_Store.GetBlock(i)->GetEntry(e).value, 99u);
+}
+
 // A switch to another logger ends the stream of the last at once: a block
 // it still sends before the link is switched is dropped, and the status bar
 // names the new host.
@@ -301,10 +346,53 @@ TEST_F(LiveStreamTest, ASwitchToAnotherHostEndsTheStreamOfTheLast)
     ASSERT_TRUE(RunUntil([&] { return received() > bytesBefore; }));
     Advance(CCommsThread::kBatchMs);
     Advance(CCommsWindow::kSwitchStepMs);
-    ASSERT_TRUE(RunUntil([&] { return BlocksSeen() > seen; }));
+    // Dropped as it comes while the switch holds the window, or once it is done.
+    ASSERT_TRUE(RunUntil([&] { return BlocksSeen() > seen || BatchesDroppedWaiting() > 0; }));
     EXPECT_TRUE(Newest().empty()) << "the block was dropped";
     ASSERT_FALSE(before.empty());
 }
+
+// The page of a logger streaming a flood of blocks is left for another
+// host, or another web port of its host, whose "/settings.cgi" trickles:
+// the window waits for the settings, and the blocks that come meanwhile,
+// of the link being left, are dropped as they come, never kept until the
+// settings are read.
+class LiveStreamLeftTest : public LiveStreamTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LiveStreamLeftTest, BlocksOfTheLinkLeftAreDroppedWhileTheNextSettingsTrickle)
+{
+    loggersim::WebServer next{m_Peer};
+    ASSERT_TRUE(next.Listen());
+    next.SetAnswer("/settings.cgi",
+                   loggersim::WebAnswer::Stall(linktest::BytesOf(std::to_string(m_Peer.TcpPort()) + "\n"), 1));
+    ConnectWithThread();
+    ToStreaming();
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), next.Port(), GetParam()));
+    Settle();
+    ASSERT_TRUE(RunUntil([&] { return next.RequestCount() == 1; }));
+    ASSERT_TRUE(m_Comms->IsBusy());
+
+    constexpr std::size_t kBlocks = 40;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        SCOPED_TRACE(i);
+        const auto value = static_cast<std::uint32_t>(i);
+        // A quiet spell first: the comms thread hands each block on at once.
+        Advance(CCommsThread::kBatchMs);
+        ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'100 + value, static_cast<std::uint16_t>(i),
+                                           std::vector<loggersim::StreamEntry>{{11, 500 + value}, {12, 600 + value}}));
+        ASSERT_TRUE(
+            RunUntil([&] { return BatchesDroppedWaiting() + m_Comms->GetDeferredCount(WM_COMMS_VALUES) == i + 1; }));
+        ASSERT_TRUE(m_Comms->IsBusy()) << "the settings still trickle";
+    }
+    EXPECT_EQ(m_Comms->GetDeferredCount(WM_COMMS_VALUES), 0u) << "the blocks of the link left were kept";
+    EXPECT_EQ(BatchesDroppedWaiting(), kBlocks);
+    EXPECT_LE(m_Comms->GetDeferredCount(plat::WM_TIMER), 1u);
+    for (const auto& [probe, value] : Newest())
+        EXPECT_LT(value, 500u) << probe;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, LiveStreamLeftTest, ::testing::Values("localhost", kHost),
+                         [](const auto& info) { return info.index == 0 ? "AnotherHost" : "AnotherWebPort"; });
 
 // Before the stream: a link that does not come up, and a login under way.
 TEST_F(LiveStreamTest, TheStatusBarIsToldWhatHoldsBeforeTheStream)

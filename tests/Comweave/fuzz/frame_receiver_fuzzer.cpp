@@ -2,8 +2,12 @@
 // blocks: both entries must report the same events and end in the same
 // state, and nothing reported may be longer than what was received.
 //
-// Input: a flags byte (bit 0 modem line mode, bit 1 big-endian), the modem
-// end-of-line character, a seed for the block sizes, then the bytes.
+// A frame without a CRC is never delivered once the peer has sent one with
+// a good CRC while this side sends CRCs too.
+//
+// Input: a flags byte (bit 0 modem line mode, bit 1 big-endian, bit 2 this
+// side sends CRCs), the modem end-of-line character, a seed for the block
+// sizes, then the bytes.
 #include "protocol/FrameReceiver.h"
 #include "protocol/PacketFormat.h"
 
@@ -43,6 +47,7 @@ public:
         check(m_Frame && data == m_Frame + comweave::kDataOffset);
         check(size + comweave::kFrameOverhead <= m_FrameLength);
         check(size <= 2048);
+        check(m_Frame[m_FrameLength - 1] != comweave::kEtx || !receiver->GetOwnCrc() || !receiver->HasPeerSentCrc());
         log.push_back(2);
         log.push_back(static_cast<std::uint8_t>(word));
         log.push_back(static_cast<std::uint8_t>(word >> 8));
@@ -88,11 +93,12 @@ struct Run {
     Recorder events;
     CFrameReceiver receiver{events};
 
-    Run(bool modem, bool bigEndian, std::uint8_t eol)
+    Run(bool modem, bool bigEndian, bool ownCrc, std::uint8_t eol)
     {
         events.receiver = &receiver;
         receiver.SetModemMode(modem);
         receiver.SetEndian(bigEndian);
+        receiver.SetOwnCrc(ownCrc);
         receiver.SetModemEol(eol);
     }
     bool sameAs(const Run& o) const
@@ -103,7 +109,8 @@ struct Run {
                                                  std::vector<std::uint8_t>(b.begin(), b.end()) &&
                receiver.GetPreviousByte() == o.receiver.GetPreviousByte() &&
                receiver.GetBadStartCount() == o.receiver.GetBadStartCount() &&
-               receiver.IsBadStartSilenced() == o.receiver.IsBadStartSilenced();
+               receiver.IsBadStartSilenced() == o.receiver.IsBadStartSilenced() &&
+               receiver.HasPeerSentCrc() == o.receiver.HasPeerSentCrc();
     }
 };
 
@@ -115,23 +122,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const bool modem = data[0] & 1;
     const bool bigEndian = data[0] & 2;
+    const bool ownCrc = data[0] & 4;
     const std::uint8_t eol = data[1];
     std::uint32_t seed = data[2] | 1u;
     data += 3;
     size -= 3;
 
-    Run byByte(modem, bigEndian, eol);
+    Run byByte(modem, bigEndian, ownCrc, eol);
     for (std::size_t i = 0; i < size; ++i) {
         byByte.events.received = i + 1;
         byByte.receiver.OnRxChar(data[i]);
     }
 
-    Run whole(modem, bigEndian, eol);
+    Run whole(modem, bigEndian, ownCrc, eol);
     whole.events.received = size;
     whole.receiver.Feed(data, size);
     check(whole.sameAs(byByte));
 
-    Run blocks(modem, bigEndian, eol);
+    Run blocks(modem, bigEndian, ownCrc, eol);
     for (std::size_t i = 0; i < size;) {
         seed = seed * 1103515245u + 12345u;
         std::size_t n = (seed >> 16) % 70;

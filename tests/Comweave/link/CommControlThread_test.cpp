@@ -42,6 +42,7 @@ public:
         return 0;
     }
     void SetStatus(std::uint32_t s) override { status = s; }
+    std::uint16_t GetCrcFlag() const override { return crcFlag; }
     void AddBytesReceived(std::uint32_t n) override { bytesReceived += n; }
     void AddReceiveErrors(std::uint32_t n) override { receiveErrors += n; }
     void AddTimeouts(std::uint32_t n) override { timeouts += n; }
@@ -52,6 +53,7 @@ public:
     plat::ThreadId commsThread = 0;
     bool network = false;
     plat::ThreadId talker = 0;
+    std::uint16_t crcFlag = 0;
     std::vector<SentRequest> sent;
     std::uint32_t status = 1;
     std::uint32_t bytesReceived = 0, receiveErrors = 0, timeouts = 0, loggerVersion = 0, connections = 0;
@@ -79,11 +81,17 @@ std::vector<std::uint8_t> frame(std::uint16_t word, std::uint16_t sequence, std:
     std::array<std::uint8_t, kSendBufferSize> buf{};
     auto built = buildFrame(buf, word, sequence, payload.data(), payload.size(), bigEndian, crc);
     EXPECT_TRUE(built);
+    std::vector<std::uint8_t> bytes(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(built->frameLength));
     // The builder masks the error bit, as a sender must; a logger's error
-    // reply sets it, so put it back for those fixtures.
-    if (word & TS_ERROR_REPLY_BIT)
-        buf[bigEndian ? 2 : 3] |= 0x10;
-    return {buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(built->frameLength)};
+    // reply sets it, so put it back for those fixtures, stuffed as the
+    // logger stuffs a word byte that is 0x10.
+    if (word & TS_ERROR_REPLY_BIT) {
+        const std::size_t high = bigEndian ? 2 : 3;
+        bytes[high] |= 0x10;
+        if (bytes[high] == 0x10)
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(high) + 1, 0x14);
+    }
+    return bytes;
 }
 
 class ControlThreadTest : public ::testing::Test {
@@ -279,10 +287,69 @@ TEST_F(ControlThreadTest, BadStartAndBadCrcAreCountedAndTheRequestIsResent)
     EXPECT_EQ(win.drain().size(), 1u);
 }
 
+// A frame cut part way and one with an unstuffed 0x10 are receive errors,
+// logged and counted; the frame after the cut one is delivered.
+TEST_F(ControlThreadTest, ACutFrameAndABadDlePairAreReceiveErrors)
+{
+    addRequest(0x20, 5, win.hwnd());
+    const auto whole = frame(0x20, 5, {0xAA, 0xBB});
+    receive(std::vector<std::uint8_t>(whole.begin(), whole.begin() + 7));
+    receive(whole);
+    EXPECT_EQ(host.receiveErrors, 1u);
+    EXPECT_EQ(count(logText(), "...Packet cut short"), 1);
+    auto posted = win.drain();
+    ASSERT_EQ(posted.size(), 1u);
+    auto reply = posted[0].take<CReplyMessage>();
+    ASSERT_EQ(std::uint32_t{reply->m_DataSize}, 2u);  // packed: read by value
+    EXPECT_EQ(reply->m_pData[0], 0xAA);
+
+    addRequest(0x20, 6, win.hwnd());
+    receive({0x10, 0x02, 0x00, 0x20, 0x00, 0x06, 0x10, 0x41, 0x10, 0x03});
+    EXPECT_EQ(host.receiveErrors, 3u) << "the pair, then 10 03 as a bad start";
+    EXPECT_EQ(count(logText(), "...Bad DLE sequence"), 1);
+    EXPECT_TRUE(win.drain().empty());
+}
+
+// This side sends CRCs (the link manager's flag): once the logger has sent
+// a frame with one, a frame without is refused until a new connection. A
+// logger that never sends a CRC is answered as before.
+TEST_F(ControlThreadTest, WithCrcOnBothSidesAFrameWithoutIsRefusedUntilANewConnection)
+{
+    host.crcFlag = 1;
+    addRequest(0x20, 1, win.hwnd());
+    receive(frame(0x20, 1, {1, 2}, true, false));
+    EXPECT_EQ(win.drain().size(), 1u) << "a logger that never sends a CRC";
+    addRequest(0x20, 2, win.hwnd());
+    receive(frame(0x20, 2, {1, 2}, true, true));
+    EXPECT_EQ(win.drain().size(), 1u);
+
+    addRequest(0x20, 3, win.hwnd());
+    receive(frame(0x20, 3, {1, 2}, true, false));
+    EXPECT_TRUE(win.drain().empty());
+    EXPECT_EQ(host.receiveErrors, 1u);
+    EXPECT_EQ(count(logText(), "...Missing CRC"), 1);
+
+    // A new connection may reach another logger; so may a new start.
+    for (const std::uint32_t renewal : {std::uint32_t{WM_TALKER_STATE}, std::uint32_t{WM_LINK_NEWLINK}}) {
+        SCOPED_TRACE(renewal);
+        receive(frame(0x20, 3, {1, 2}, true, true));
+        EXPECT_EQ(win.drain().size(), 1u);
+        send(renewal, CTalkerThread::kToldUnasked, 1);
+        addRequest(0x20, 3, win.hwnd());
+        receive(frame(0x20, 3, {1, 2}, true, false));
+        EXPECT_EQ(win.drain().size(), 1u);
+        addRequest(0x20, 3, win.hwnd());
+    }
+    // Without CRCs of its own this side takes either.
+    host.crcFlag = 0;
+    receive(frame(0x20, 3, {1, 2}, true, false));
+    EXPECT_EQ(win.drain().size(), 1u);
+}
+
 TEST_F(ControlThreadTest, ShortFrameIsAReceiveErrorAndNeverDelivered)
 {
     addRequest(0x20, 0x1002, win.hwnd());
-    receive({0x10, 0x02, 0x10, 0x10, 0x03});
+    receive({0x10, 0x02, 0x10, 0x14, 0x10, 0x03});
     receive({0x10, 0x02, 0x00, 0x20, 0x10, 0x14, 0x02, 0x10, 0x13});
     EXPECT_EQ(host.receiveErrors, 2u);
     EXPECT_TRUE(win.drain().empty());

@@ -194,6 +194,122 @@ TEST_P(FrameReceiverTest, BadCrcDropped)
     EXPECT_EQ(events.take(), (std::vector<RxEvent>{completeEvent(good), frameEvent(0, 1, {})}));
 }
 
+Bytes builtFrame(std::uint16_t word, std::uint16_t sequence, const Bytes& payload, bool bigEndian, bool withCrc)
+{
+    std::array<std::uint8_t, kSendBufferSize> buf;
+    const auto built = buildFrame(buf, word, sequence, payload.data(), payload.size(), bigEndian, withCrc);
+    EXPECT_TRUE(built);
+    return built ? Bytes(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(built->frameLength)) : Bytes{};
+}
+
+// A frame cut part way, then the next one whole: the 0x10 0x02 of the next
+// one ends the cut one as an error and starts a frame of its own, with or
+// without a CRC, wherever the cut falls. The cut one's bytes never become
+// the head of a frame that takes the next one's as its data.
+TEST_P(FrameReceiverTest, AFrameCutPartWayIsAnErrorAndTheNextIsWhole)
+{
+    // A stream block: stream id, block time, block number, then a probe id
+    // (0x0010, stuffed) and its value.
+    const Bytes block = {0x00, 0x00, 0x00, 0x01, 0x65, 0x3A, 0x10, 0x00, 0x00, 0x07,
+                         0x00, 0x10, 0x41, 0xA0, 0x00, 0x00, 0x00, 0x08, 0x3F, 0x80, 0x00, 0x00};
+    for (const bool withCrc : {false, true}) {
+        const Bytes whole = builtFrame(0x0047, 0x0102, block, true, withCrc);
+        // The stuffed bytes up to each cut: 10 02 alone, inside the header,
+        // after the first probe id and a value byte, after a stuffed 0x10.
+        for (const std::size_t keep : {std::size_t{2}, std::size_t{5}, std::size_t{21}, std::size_t{14}}) {
+            SCOPED_TRACE(testing::Message() << "crc " << withCrc << " cut after " << keep);
+            const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep));
+            Bytes held = cut;
+            // The held bytes are unstuffed.
+            for (std::size_t i = 2; i + 1 < held.size(); ++i)
+                if (held[i] == 0x10 && held[i + 1] == 0x14)
+                    held.erase(held.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            feed(concat({cut, whole}));
+            Bytes unstuffed = whole;
+            for (std::size_t i = 2; i + 3 < unstuffed.size(); ++i)
+                if (unstuffed[i] == 0x10 && unstuffed[i + 1] == 0x14)
+                    unstuffed.erase(unstuffed.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            EXPECT_EQ(events.take(), (std::vector<RxEvent>{errorEvent(RxError::CutFrame, held), completeEvent(unstuffed),
+                                                           frameEvent(0x0047, 0x0102, block)}));
+            EXPECT_TRUE(receiver.GetHeldBytes().empty());
+        }
+    }
+}
+
+// A 0x10 followed by anything but the stuffing byte, a trailer or a start is
+// an error, never data: the frame is dropped. A second 0x10 may start the
+// next frame.
+TEST_P(FrameReceiverTest, AnUnstuffedDleIsAnErrorNeverData)
+{
+    feed(concat({{0x10, 0x02, 0x00, 0x01, 0x00, 0x02, 0x10, 0x41, 0x42}, kFrame}));
+    EXPECT_EQ(events.take(),
+              (std::vector<RxEvent>{errorEvent(RxError::BadDlePair, {0x10, 0x02, 0x00, 0x01, 0x00, 0x02, 0x10, 0x41}),
+                                    errorEvent(RxError::BadStartingDle, {0x42}), completeEvent(kFrame),
+                                    frameEvent(5, 7, {0xAB, 0xCD})}));
+    // Cut right after a data 0x10, before its stuffing byte: the next frame's
+    // 0x10 0x02 follows it.
+    feed(concat({{0x10, 0x02, 0x00, 0x01, 0x00, 0x02, 0x10}, kFrame}));
+    EXPECT_EQ(events.take(),
+              (std::vector<RxEvent>{errorEvent(RxError::BadDlePair, {0x10, 0x02, 0x00, 0x01, 0x00, 0x02, 0x10, 0x10}),
+                                    completeEvent(kFrame), frameEvent(5, 7, {0xAB, 0xCD})}));
+    // Every byte that is no stuffing, trailer or start, in the header too.
+    for (int b = 0; b < 256; ++b) {
+        if (b == 0x02 || b == 0x03 || b == 0x13 || b == 0x14 || b == 0x10)
+            continue;
+        SCOPED_TRACE(b);
+        feed({0x10, 0x02, 0x00, 0x10, static_cast<std::uint8_t>(b)});
+        EXPECT_EQ(events.take(), (std::vector<RxEvent>{errorEvent(RxError::BadDlePair, {0x10, 0x02, 0x00, 0x10,
+                                                                                          static_cast<std::uint8_t>(b)})}));
+        EXPECT_TRUE(receiver.GetHeldBytes().empty());
+    }
+}
+
+// This side sends CRCs: a peer that has sent a frame with a good CRC sends
+// them all, so a frame without one (a cut or corrupted frame whose bytes
+// happen to end in 0x10 0x03) is refused. A peer that never sent one, a new
+// link, or this side without CRCs takes frames without one as before.
+TEST_P(FrameReceiverTest, AFrameWithoutCrcIsRefusedWhereBothSidesUseCrc)
+{
+    const Bytes plain = builtFrame(0x0047, 1, {1, 2, 3, 4}, true, false);
+    const Bytes crc = builtFrame(0x0047, 2, {5, 6, 7, 8}, true, true);
+    Bytes badCrc = crc;
+    badCrc[badCrc.size() - 3] ^= 0xFF;
+    const auto delivered = [&] {
+        int frames = 0;
+        for (const RxEvent& e : events.take())
+            frames += e.kind == RxEvent::Frame;
+        return frames;
+    };
+    const auto refused = [&] {
+        const auto got = events.take();
+        return got.size() == 2 && got[1] == errorEvent(RxError::MissingCrc, plain);
+    };
+    receiver.SetOwnCrc(true);
+    feed(plain);
+    EXPECT_EQ(delivered(), 1) << "a logger that never sends a CRC";
+    feed(badCrc);
+    feed(plain);
+    EXPECT_EQ(delivered(), 1) << "a wrong CRC says nothing of the peer";
+    EXPECT_FALSE(receiver.HasPeerSentCrc());
+    feed(crc);
+    EXPECT_EQ(delivered(), 1);
+    EXPECT_TRUE(receiver.HasPeerSentCrc());
+    feed(plain);
+    EXPECT_TRUE(refused());
+    feed(crc);
+    EXPECT_EQ(delivered(), 1);
+
+    receiver.SetOwnCrc(false);
+    feed(plain);
+    EXPECT_EQ(delivered(), 1) << "this side sends no CRC";
+    receiver.SetOwnCrc(true);
+    feed(plain);
+    EXPECT_TRUE(refused());
+    receiver.ForgetPeer();
+    feed(plain);
+    EXPECT_EQ(delivered(), 1) << "a new link's peer";
+}
+
 TEST_P(FrameReceiverTest, OddPayloadReportsPaddedSize)
 {
     feed({0x10, 0x02, 0x00, 0x20, 0x00, 0x10, 0x14, 0x61, 0x62, 0x63, 0x00, 0xDF, 0x86, 0x10, 0x13});

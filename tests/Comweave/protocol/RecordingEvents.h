@@ -29,6 +29,9 @@ inline const char* rxErrorName(RxError e)
     case RxError::InvalidCrc: return "InvalidCrc";
     case RxError::ShortFrame: return "ShortFrame";
     case RxError::ModemOverrun: return "ModemOverrun";
+    case RxError::CutFrame: return "CutFrame";
+    case RxError::BadDlePair: return "BadDlePair";
+    case RxError::MissingCrc: return "MissingCrc";
     }
     return "?";
 }

@@ -97,6 +97,38 @@ TEST(LoggerAddress, AnEscapedControlOrSeparatorIsFound)
     }
 }
 
+// A name with a '%' and two hex digits, shown as an address, names itself
+// again when the address is read: the '%' is written as its escape. A '%'
+// that starts no escape, and every other character, stands as it is.
+TEST(LoggerAddress, TheAddressShownOfANameReadsBackAsThatName)
+{
+    const struct {
+        const char* characters;
+        const char* shown;
+    } rows[] = {
+        {"/custom/a%41.xml", "/custom/a%2541.xml"},
+        {"/custom/a%2Fb.xml", "/custom/a%252Fb.xml"},
+        {"/custom/a%00.xml", "/custom/a%2500.xml"},
+        {"/custom/%25%%41%4.xml", "/custom/%2525%%2541%4.xml"},
+        {"/custom/%e2%82%ac.xml", "/custom/%25e2%2582%25ac.xml"},
+        {"/custom/50%.xml", "/custom/50%.xml"},
+        {"/custom/50%zz.xml", "/custom/50%zz.xml"},
+        {"/custom/K\xC3\xBC" "che %.xml", "/custom/K\xC3\xBC" "che %.xml"},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.characters);
+        EXPECT_EQ(AddressPathText(row.characters), row.shown);
+        EXPECT_EQ(DecodeAddressPath(AddressPathText(row.characters)), row.characters);
+        EXPECT_FALSE(EscapedControlOrSeparator(AddressPathText(row.characters)));
+    }
+    for (const loggertext::TextCase& c : loggertext::kKeptTexts) {
+        SCOPED_TRACE(c.name);
+        const std::string characters = "/custom/%" + std::string(c.utf8) + "%41.xml";
+        EXPECT_EQ(DecodeAddressPath(AddressPathText(characters)), characters);
+    }
+}
+
 TEST(LoggerAddress, ACharacterTheLoggerCannotKeepIsNoRequest)
 {
     for (const loggertext::TextCase& c : loggertext::kRefusedTexts) {

@@ -334,6 +334,12 @@ void LoggerPeer::CorruptNextFrame(std::size_t offset, std::uint8_t mask)
     m_Service->m_CorruptByte = std::pair{offset, mask};
 }
 
+void LoggerPeer::CutNextFrame(std::size_t payloadBytes)
+{
+    PeerService::Lock lock(m_Service->m_Mutex);
+    m_Service->m_CutPayloadBytes = payloadBytes;
+}
+
 void LoggerPeer::CutConnection()
 {
     m_Service->Exec([service = m_Service.get()] { service->CloseLink(service->m_Tcp); });

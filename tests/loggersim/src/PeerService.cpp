@@ -467,6 +467,18 @@ void PeerService::Transmit(PeerLink& link, std::uint16_t word, std::uint16_t seq
         if (offset < wire.size())
             wire[offset] ^= mask;
     }
+    if (m_CutPayloadBytes) {
+        // Past DLE STX, the word, the sequence number and that much payload;
+        // a stuffing byte stays with the 0x10 before it.
+        std::size_t left = 4 + *m_CutPayloadBytes;
+        m_CutPayloadBytes.reset();
+        std::size_t at = 2;
+        while (left > 0 && at + 2 < wire.size()) {
+            at += wire[at] == kFrameDle ? 2 : 1;
+            --left;
+        }
+        wire.resize(at);
+    }
     link.Queue(wire);
     m_Sent.push_back(SentFrame{word, sequence, payload, std::move(wire), link.GetChannel()});
 }

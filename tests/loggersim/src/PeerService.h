@@ -101,6 +101,7 @@ public:
     int m_DropOutgoing = 0;
     bool m_CorruptCrc = false;
     std::optional<std::pair<std::size_t, std::uint8_t>> m_CorruptByte;
+    std::optional<std::size_t> m_CutPayloadBytes;
 
     // Modem
     bool m_ModemMode = false;

@@ -163,6 +163,10 @@ public:
     void CorruptNextCrc();                // the next frame goes with a wrong CRC (and trailer 0x13)
     // The next frame goes with the byte at `offset` of its wire bytes XORed with `mask`.
     void CorruptNextFrame(std::size_t offset, std::uint8_t mask = 0xFF);
+    // The next frame goes cut short: DLE STX, word, sequence number and the
+    // first `payloadBytes` bytes of its payload, stuffed, and nothing more
+    // (no trailer), as a link that loses the rest of a frame delivers it.
+    void CutNextFrame(std::size_t payloadBytes);
     void CutConnection();                 // closes the TCP connection; replies still due for it are dropped
     // Closes the TCP connection as a logger that drops a streaming link
     // does: its value stream ends with it, and the reconnection that
