@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,6 +111,10 @@ private:
     void SetScrollSizes();
     void ClearBackground();
     void LoadPagePictures(bool request);
+    // Tells once a page whose pictures, given to so many controls each,
+    // hold more pixels than a page's pictures may, which the library then
+    // does not show all of.
+    void TellPicturesPastTheLimit(const std::map<std::string, int>& shown);
     void QueueDownload(const std::string& name);
     void ShowAnimation(const QString& resource);
     void OnChildLButton(QPoint p);
@@ -130,6 +135,7 @@ private:
     CAnimatedPicture* m_pAnimation = nullptr;
     CAnimatedPicture* m_pBackground = nullptr;
     bool m_bBackgroundLoaded = false;
+    bool m_bPictureLimitTold = false;  // for the page read last
     // The host of the page last read (none before the first), and a Reload
     // whose page has not been read yet.
     std::optional<std::string> m_PageHost;
