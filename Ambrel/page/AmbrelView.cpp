@@ -202,6 +202,7 @@ void CAmbrelView::OnUpdate(int hint)
     switch (hint) {
     case CAmbrelDoc::kHintPageRead:
         m_bPictureLimitTold = false;
+        m_PagePictures.clear();
         if (doc) {
             ClearValuesForNewPage();
             SetScrollSizes();
@@ -418,9 +419,21 @@ void CAmbrelView::TellPicturesPastTheLimit(const std::map<std::string, int>& sho
         return;
     CPictureTally tally;
     for (const auto& [path, controls] : shown) {
-        QFile file(QString::fromStdString(path));
-        if (file.open(QIODevice::ReadOnly))
-            tally.Add(file.readAll(), controls);
+        // A file is read once a page, and again only when it changes.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        const auto time = std::filesystem::last_write_time(path, error);
+        if (error)
+            continue;
+        PagePicture& picture = m_PagePictures[path];
+        if (picture.key.isEmpty() || picture.size != size || picture.time != time) {
+            QFile file(QString::fromStdString(path));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray data = file.readAll();
+            picture = {size, time, CPictureStore::KeyOf(data), CPictureStore::CostOf(data)};
+        }
+        tally.Add(picture.key, picture.cost, controls);
     }
     if (tally.Pixels() <= CPictureStore::kMaxPixelsHeld)
         return;

@@ -10,6 +10,7 @@
 // coordinates are the page's, so scrolling moves no control and no frame.
 
 #include "ControlWatcher.h"
+#include "PictureStore.h"
 
 #include "plat/ui/View.h"
 
@@ -17,6 +18,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -136,6 +138,14 @@ private:
     CAnimatedPicture* m_pBackground = nullptr;
     bool m_bBackgroundLoaded = false;
     bool m_bPictureLimitTold = false;  // for the page read last
+    // The pictures of the page read last as counted for the limit, by path.
+    struct PagePicture {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        QByteArray key;
+        PictureCost cost;
+    };
+    std::map<std::string, PagePicture> m_PagePictures;
     // The host of the page last read (none before the first), and a Reload
     // whose page has not been read yet.
     std::optional<std::string> m_PageHost;

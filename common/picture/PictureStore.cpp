@@ -269,13 +269,16 @@ CHeldPicture CPictureStore::Take(const QByteArray& data, bool counted, QString& 
 
 void CPictureTally::Add(const QByteArray& data, int controls)
 {
+    const QByteArray key = CPictureStore::KeyOf(data);
+    Add(key, m_Seen.count(key) ? m_Seen[key] : CPictureStore::CostOf(data), controls);
+}
+
+void CPictureTally::Add(const QByteArray& key, const PictureCost& cost, int controls)
+{
     if (controls < 1)
         return;
-    const QByteArray key = CPictureStore::KeyOf(data);
-    auto seen = m_Seen.find(key);
-    if (seen == m_Seen.end()) {
-        seen = m_Seen.emplace(key, CPictureStore::CostOf(data)).first;
+    const auto [seen, added] = m_Seen.emplace(key, cost);
+    if (added)
         m_Pixels += seen->second.shared;
-    }
     m_Pixels += controls * seen->second.own;
 }

@@ -136,6 +136,8 @@ class CPictureTally {
 public:
     // controls more showing data.
     void Add(const QByteArray& data, int controls = 1);
+    // controls more showing the picture of that key (KeyOf) and cost (CostOf).
+    void Add(const QByteArray& key, const PictureCost& cost, int controls);
     qint64 Pixels() const { return m_Pixels; }
 
 private:
