@@ -104,10 +104,11 @@ struct PageControlRead {
 // serves it, a net carries it), and each of its controls is a window of its
 // own that the page draws and the value stream updates: past this the page
 // is refused whole. A page is a screen of gauges, LEDs and readouts laid out
-// by hand in the page designer; the largest preset screen (1280 x 1024)
+// by hand in the page designer: the largest preset screen (1280 x 1024)
 // holds some 130 gauges at the size they are made, or about 1,400 of the
-// smallest control (a 30 x 30 LED) edge to edge, and a logger takes at most
-// 1,000 files with a net.
+// smallest control (a 30 x 30 LED) edge to edge. At 1,000, a page whose
+// controls are all on show draws them again for a batch of values in a few
+// tenths of a second (bench/ambrel_page_limits_bench).
 constexpr std::size_t kMaxPageControls = 1000;
 
 // Why a page text was not taken.
