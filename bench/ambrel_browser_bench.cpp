@@ -4,6 +4,13 @@
 // all started at once in the same run, the pictures decoded. The goal: ratio
 // at most 1.3 (the view asks for its pictures only once it has the page).
 //
+// A logger's page listing n custom pages (5,000 and 50,000) as a list of
+// links, loaded by the view from the peer until it is shown, beside the
+// same links as paragraphs in the same run. The goals: "ratio", list over
+// paragraphs, at most 1.5 (a list item costs what a paragraph does);
+// "growth", the time per page at 50,000 over that at 5,000, at most 1.5 (a
+// page of the list costs the same however long the list).
+//
 // A Favorites tree of n shortcuts (200 and 2,000, in folders of 50) scanned
 // for the menu, beside listing the same folders and reading each file whole
 // in the same run. The goal: ratio at most 2.
@@ -29,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -129,6 +137,67 @@ void BM_PageWithPicturesInTheHtmlView(benchmark::State& state)
     tally.Report(state);
 }
 BENCHMARK(BM_PageWithPicturesInTheHtmlView)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
+std::map<int, double> g_PageListMs;
+
+void BM_PageListInTheHtmlView(benchmark::State& state)
+{
+    App();
+    const int pages = static_cast<int>(state.range(0));
+    loggersim::LoggerPeer peer;
+    loggersim::WebServer web(peer);
+    if (!web.Listen()) {
+        state.SkipWithError("the web server did not start");
+        return;
+    }
+    const auto page = [pages](const char* open, const char* item, const char* close) {
+        std::string text = "<html><head><title>Custom pages</title></head><body><h1>Custom pages</h1>";
+        text += open;
+        for (int i = 0; i < pages; ++i) {
+            const std::string n = std::to_string(i);
+            text += std::string(item) + "<a href=\"/custom/page" + n + ".xml\">Page " + n + "</a>\n";
+        }
+        return text + close + "</body></html>";
+    };
+    peer.WithModel([&](loggersim::LoggerModel& m) {
+        const std::string list = page("<ul>", "<li>", "</ul>");
+        const std::string paragraphs = page("", "<p>", "");
+        m.files["/list.htm"] = loggersim::Bytes(list.begin(), list.end());
+        m.files["/paragraphs.htm"] = loggersim::Bytes(paragraphs.begin(), paragraphs.end());
+    });
+    const std::string base = "http://127.0.0.1:" + std::to_string(web.Port());
+    CBrowserView view;
+    view.resize(800, 600);
+    view.show();
+    const auto show = [&](const std::string& path) {
+        const Clock::time_point start = Clock::now();
+        view.Navigate(base + path);
+        if (!WaitFor([&] { return !view.IsBusy(); }, std::chrono::seconds(600)))
+            return -1.0;
+        QCoreApplication::processEvents();
+        return Ms(Clock::now() - start);
+    };
+    show("/paragraphs.htm");  // Qt Network's first use is not timed
+    double listMs = 0, paragraphsMs = 0;
+    for (auto _ : state) {
+        const double list = show("/list.htm");
+        const double paragraphs = show("/paragraphs.htm");
+        if (list < 0 || paragraphs < 0) {
+            state.SkipWithError("the page did not load");
+            return;
+        }
+        listMs += list;
+        paragraphsMs += paragraphs;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    g_PageListMs[pages] = listMs / iterations;
+    state.counters["list_ms"] = listMs / iterations;
+    state.counters["paragraphs_ms"] = paragraphsMs / iterations;
+    state.counters["ratio"] = paragraphsMs > 0 ? listMs / paragraphsMs : 0;
+    if (const double small = g_PageListMs[pages / 10]; small > 0)
+        state.counters["growth"] = (listMs / iterations / pages) / (small / (pages / 10));
+}
+BENCHMARK(BM_PageListInTheHtmlView)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_FavoritesTree(benchmark::State& state)
 {

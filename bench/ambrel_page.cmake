@@ -1,4 +1,4 @@
-# Opening an Ambrel page of 200 and 2,000 controls from "FileCache" (check,
+# Opening an Ambrel page of 100 and 1,000 controls from "FileCache" (check,
 # parse, creation, layout) with the real libTSControls, against making the
 # same controls from their settings straight through the binding.
 if(TARGET ambrel_page AND TARGET TSControls)

@@ -5,8 +5,9 @@
 // BM_DirectControls: the same controls made from their settings straight
 // through the binding, in the same run. The "ratio" counter of BM_OpenPage
 // is its time over that baseline at the same size (at most 1.2); the
-// "growth" counter of the 2,000-control page is its time over the 200's
-// (at most 12: no worse than linear with a margin).
+// "growth" counter of the 1,000-control page (as many as a page may hold)
+// is its time over the 100's (at most 12: no worse than linear with a
+// margin).
 
 #include "BenchApp.h"
 
@@ -101,7 +102,7 @@ void BM_DirectControls(benchmark::State& state)
                          static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_DirectControls)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectControls)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenPage(benchmark::State& state)
 {
@@ -115,11 +116,11 @@ void BM_OpenPage(benchmark::State& state)
     g_OpenSeconds[n] = seconds;
     if (const double direct = g_DirectSeconds[n]; direct > 0)
         state.counters["ratio"] = seconds / direct;
-    if (const double small = g_OpenSeconds[200]; n == 2000 && small > 0)
+    if (const double small = g_OpenSeconds[100]; n == 1000 && small > 0)
         state.counters["growth"] = seconds / small;
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_OpenPage)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPage)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

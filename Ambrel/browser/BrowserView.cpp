@@ -1,6 +1,7 @@
 #include "BrowserView.h"
 
 #include "BrowserRouting.h"
+#include "HtmlLists.h"
 
 #include "AmbrelContext.h"
 #include "AmbrelDoc.h"
@@ -332,7 +333,7 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
         m_Html->setHtml(QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped()));
     } else if (contentType.startsWith(QLatin1String("text/html")) || path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
                path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) || (contentType.isEmpty() && Qt::mightBeRichText(PageText(bytes)))) {
-        m_Html->setHtml(PageText(bytes));
+        m_Html->setHtml(QString::fromStdString(CutLongHtmlLists(PageText(bytes).toStdString())));
     } else {
         m_Html->setPlainText(QString::fromUtf8(bytes));
     }

@@ -149,9 +149,20 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
         return;
     }
 
-    m_bPageRead = true;
     PageContent content;
-    if (ReadPageText(text, content)) {
+    const bool read = ReadPageText(text, content);
+    if (content.fault == PageTextFault::kTooManyControls) {
+        plat::ui::messageBox(QString::fromStdString(TooManyControlsText()),
+                             QString::fromUtf8(kTooManyControlsTitle.data(),
+                                               static_cast<qsizetype>(kTooManyControlsTitle.size())),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                             m_pFrame ? m_pFrame->GetWindow() : nullptr);
+        if (m_pFrame)
+            m_pFrame->SetAddressText(std::string());
+        return;
+    }
+    m_bPageRead = true;
+    if (read) {
         const PageSetupRead& setup = content.setup;
         // -1 is what a writer puts for a size it does not know: absent.
         if (setup.width && *setup.width != -1)

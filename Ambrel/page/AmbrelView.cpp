@@ -10,6 +10,7 @@
 #include "CommsMessages.h"
 #include "FolderContents.h"
 #include "OffscreenDC.h"
+#include "PictureStore.h"
 #include "ProbeDataStore.h"
 #include "SafeBaseName.h"
 #include "Utf8Fit.h"
@@ -17,9 +18,11 @@
 #include "plat/AtomicFile.h"
 #include "plat/Window.h"
 #include "plat/ui/FileDialog.h"
+#include "plat/ui/MessageBox.h"
 
 #include <QChildEvent>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -32,6 +35,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace {
@@ -197,6 +201,8 @@ void CAmbrelView::OnUpdate(int hint)
     CAmbrelDoc* doc = GetDocument();
     switch (hint) {
     case CAmbrelDoc::kHintPageRead:
+        m_bPictureLimitTold = false;
+        m_PagePictures.clear();
         if (doc) {
             ClearValuesForNewPage();
             SetScrollSizes();
@@ -379,6 +385,9 @@ void CAmbrelView::LoadPagePictures(bool request)
     CControlLibrary& library = doc->GetControlLibrary();
     const std::intptr_t key = GetWindowKey();
     int count = 0;
+    // The controls given each picture: the library decodes a picture once
+    // for them all, and holds no more pixels than a page's pictures may.
+    std::map<std::string, int> shown;
     if (library.GetNumberOfWindowControls(key, &count) == 0) {
         for (int i = 0; i < count; ++i) {
             int type = -1;
@@ -394,12 +403,48 @@ void CAmbrelView::LoadPagePictures(bool request)
             if (!path.empty()) {
                 library.SetFilename(key, i, path);
                 library.SetOriginalFileLocation(key, i, path);
+                ++shown[path];
             } else if (request) {
                 QueueDownload(name);
             }
         }
     }
+    TellPicturesPastTheLimit(shown);
     m_Page->update();
+}
+
+void CAmbrelView::TellPicturesPastTheLimit(const std::map<std::string, int>& shown)
+{
+    if (m_bPictureLimitTold)
+        return;
+    CPictureTally tally;
+    for (const auto& [path, controls] : shown) {
+        // A file is read once a page, and again only when it changes.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        const auto time = std::filesystem::last_write_time(path, error);
+        if (error)
+            continue;
+        PagePicture& picture = m_PagePictures[path];
+        if (picture.key.isEmpty() || picture.size != size || picture.time != time) {
+            QFile file(QString::fromStdString(path));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray data = file.readAll();
+            picture = {size, time, CPictureStore::KeyOf(data), CPictureStore::CostOf(data)};
+        }
+        tally.Add(picture.key, picture.cost, controls);
+    }
+    if (tally.Pixels() <= CPictureStore::kMaxPixelsHeld)
+        return;
+    // Those that came past the limit show the library's own picture.
+    m_bPictureLimitTold = true;
+    const CAmbrelDoc* doc = GetDocument();
+    plat::ui::messageBox(QStringLiteral("Some pictures of this page are not shown: together they would hold more "
+                                        "than %1 pixels, the most the pictures of a page may hold.")
+                             .arg(CPictureStore::kMaxPixelsHeld),
+                         QStringLiteral("Pictures Not Shown"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                         doc && doc->GetFrame() ? doc->GetFrame()->GetWindow() : nullptr);
 }
 
 // --- drawing

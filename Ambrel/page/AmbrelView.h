@@ -10,6 +10,7 @@
 // coordinates are the page's, so scrolling moves no control and no frame.
 
 #include "ControlWatcher.h"
+#include "PictureStore.h"
 
 #include "plat/ui/View.h"
 
@@ -17,7 +18,9 @@
 #include <QRect>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,6 +113,10 @@ private:
     void SetScrollSizes();
     void ClearBackground();
     void LoadPagePictures(bool request);
+    // Tells once a page whose pictures, given to so many controls each,
+    // hold more pixels than a page's pictures may, which the library then
+    // does not show all of.
+    void TellPicturesPastTheLimit(const std::map<std::string, int>& shown);
     void QueueDownload(const std::string& name);
     void ShowAnimation(const QString& resource);
     void OnChildLButton(QPoint p);
@@ -130,6 +137,15 @@ private:
     CAnimatedPicture* m_pAnimation = nullptr;
     CAnimatedPicture* m_pBackground = nullptr;
     bool m_bBackgroundLoaded = false;
+    bool m_bPictureLimitTold = false;  // for the page read last
+    // The pictures of the page read last as counted for the limit, by path.
+    struct PagePicture {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        QByteArray key;
+        PictureCost cost;
+    };
+    std::map<std::string, PagePicture> m_PagePictures;
     // The host of the page last read (none before the first), and a Reload
     // whose page has not been read yet.
     std::optional<std::string> m_PageHost;

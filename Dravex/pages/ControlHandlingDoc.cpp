@@ -396,10 +396,17 @@ bool CControlHandlingDoc::ReadPageFile(const std::string& path, std::string& tex
 
 namespace {
 
-bool RefusePage()
+// Tells why a page is not taken; false.
+bool RefusePage(PageTextFault fault)
 {
-    plat::ui::messageBox(QStringLiteral("Selected file appears to be corrupted"), QStringLiteral("Checksum mismatch"),
-                         plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
+    if (fault == PageTextFault::kTooManyControls)
+        plat::ui::messageBox(QString::fromStdString(TooManyControlsText()),
+                             QString::fromUtf8(kTooManyControlsTitle.data(),
+                                               static_cast<qsizetype>(kTooManyControlsTitle.size())),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
+    else
+        plat::ui::messageBox(QStringLiteral("Selected file appears to be corrupted"),
+                             QStringLiteral("Checksum mismatch"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
     return false;
 }
 
@@ -407,7 +414,8 @@ bool RefusePage()
 
 bool CControlHandlingDoc::CheckPageText(const std::string& text)
 {
-    return IsWholePageText(text) || RefusePage();
+    const PageTextFault fault = CheckWholePageText(text);
+    return fault == PageTextFault::kNone || RefusePage(fault);
 }
 
 void CControlHandlingDoc::RegeneratePageXml()
@@ -433,8 +441,10 @@ bool CControlHandlingDoc::LoadPageXml(std::string text)
     if (text.empty())
         return false;
     PageContent content;
-    if (VerifyChecksum(text) != kPageChecksumGood || !ReadPageText(text, content))
-        return RefusePage();
+    if (VerifyChecksum(text) != kPageChecksumGood)
+        return RefusePage(PageTextFault::kChecksum);
+    if (!ReadPageText(text, content))
+        return RefusePage(content.fault);
     if (IsLibraryBound()) {
         AddPageControls(*m_pLibrary, m_PageWindow, content.controls, m_Trackers);
         PointImagesIntoPageFolder();

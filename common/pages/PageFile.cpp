@@ -182,24 +182,41 @@ std::string WritePageText(const std::vector<PageControl>& controls, const PageSe
     return out;
 }
 
-bool IsWholePageText(std::string text)
+PageTextFault CheckWholePageText(std::string text)
 {
+    if (VerifyChecksum(text) != kPageChecksumGood)
+        return PageTextFault::kChecksum;
     PageContent content;
-    return VerifyChecksum(text) == kPageChecksumGood && ReadPageText(text, content);
+    ReadPageText(text, content);
+    return content.fault;
+}
+
+std::string TooManyControlsText()
+{
+    return "This page holds more than " + std::to_string(kMaxPageControls) +
+           " controls, the most a page may hold. It is not opened.";
 }
 
 bool ReadPageText(const std::string& text, PageContent& content)
 {
     content = PageContent();
     CXmlParser xml(PageTextInUtf8(text));
-    if (!xml.IsWellFormed() || !xml.FindElement() || xml.GetTagName() != "WebtallyPage" || !xml.IntoElement())
+    if (!xml.IsWellFormed() || !xml.FindElement() || xml.GetTagName() != "WebtallyPage" || !xml.IntoElement()) {
+        content.fault = PageTextFault::kNotAPage;
         return false;
+    }
     while (xml.FindElement()) {
         const std::string name = xml.GetTagName();
-        if (SameNameIgnoringCase(name, "CONTROL"))
+        if (SameNameIgnoringCase(name, "CONTROL")) {
+            if (content.controls.size() == kMaxPageControls) {
+                content = PageContent();
+                content.fault = PageTextFault::kTooManyControls;
+                return false;
+            }
             content.controls.push_back(ReadControl(xml));
-        else if (SameNameIgnoringCase(name, "PAGESETUP"))
+        } else if (SameNameIgnoringCase(name, "PAGESETUP")) {
             ReadSetup(xml, content.setup);
+        }
     }
     return true;
 }

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // "<Checksum>nnn</Checksum>\r\n"
@@ -99,22 +100,52 @@ struct PageControlRead {
     std::optional<int> type;
 };
 
+// The most controls a page may hold. A page is outside input (a logger
+// serves it, a net carries it), and each of its controls is a window of its
+// own that the page draws and the value stream updates: past this the page
+// is refused whole. A page is a screen of gauges, LEDs and readouts laid out
+// by hand in the page designer: the largest preset screen (1280 x 1024)
+// holds some 130 gauges at the size they are made, or about 1,400 of the
+// smallest control (a 30 x 30 LED) edge to edge. At 1,000, a page whose
+// controls are all on show draws them again for a batch of values in a few
+// tenths of a second (bench/ambrel_page_limits_bench).
+constexpr std::size_t kMaxPageControls = 1000;
+
+// Why a page text was not taken.
+enum class PageTextFault {
+    kNone,
+    kChecksum,         // no trailer, or its sum does not match
+    kNotAPage,         // not well formed, or its root is not "WebtallyPage"
+    kTooManyControls,  // more than kMaxPageControls controls
+};
+
 struct PageContent {
     std::vector<PageControlRead> controls;
     PageSetupRead setup;
+    PageTextFault fault = PageTextFault::kNone;
 };
 
 // Reads a page text without its trailer, as PageTextInUtf8 gives it: what
-// content holds is UTF-8. False, with content empty, when
+// content holds is UTF-8. False, with content empty but for its fault, when
 // the text is not well formed or its root is not named exactly
-// "WebtallyPage". Elements "CONTROL" and "PAGESETUP" are found in any case;
-// the set-up's children are matched in any case; other elements are
-// ignored. A later PageSetup overrides what an earlier one set.
+// "WebtallyPage", or when it holds more than kMaxPageControls controls.
+// Elements "CONTROL" and "PAGESETUP" are found in any case; the set-up's
+// children are matched in any case; other elements are ignored. A later
+// PageSetup overrides what an earlier one set.
 bool ReadPageText(const std::string& text, PageContent& content);
 
-// True for a page file's whole text (trailer and all) whose checksum holds
-// and which reads as a page: the check made before a page file is taken.
-bool IsWholePageText(std::string text);
+// The check made before a page file is taken, on its whole text (trailer
+// and all): kNone when its checksum holds and it reads as a page.
+PageTextFault CheckWholePageText(std::string text);
+inline bool IsWholePageText(std::string text)
+{
+    return CheckWholePageText(std::move(text)) == PageTextFault::kNone;
+}
+
+// What refuses a page of more than kMaxPageControls controls, naming the
+// limit: the text and the title of its box.
+std::string TooManyControlsText();
+constexpr std::string_view kTooManyControlsTitle = "Page Too Large";
 
 // "<", "&" and ">" as entities: element text in a page file.
 std::string EscapePageText(std::string_view text);

@@ -1,34 +1,16 @@
 #include "AnimatedPicture.h"
 
-#include "GifBlocks.h"
-
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
 
-// Canvases and decoded frames are held in memory whole; beyond this a GIF is
-// refused, or its further frames left out. Decoding all of a GIF's frames
-// stops at the second limit.
-constexpr qint64 kMaxPixels = qint64{64} * 1024 * 1024;
-constexpr qint64 kMaxDecodedPixels = 4 * kMaxPixels;
-
 constexpr QRgb kTransparentColour = 0xFFFF00FF;  // magenta
-
-QImage decode(const QByteArray& data, const char* format)
-{
-    QByteArray bytes = data;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    return reader.read();
-}
 
 QImage withoutMagenta(const QImage& source)
 {
@@ -67,7 +49,7 @@ bool CAnimatedPicture::Fail(const QString& why)
     return false;
 }
 
-bool CAnimatedPicture::LoadFromFile(const QString& path)
+bool CAnimatedPicture::LoadFile(const QString& path, bool counted)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -75,93 +57,36 @@ bool CAnimatedPicture::LoadFromFile(const QString& path)
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return Fail(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    return Load(data);
+    return LoadData(data, counted);
+}
+
+bool CAnimatedPicture::LoadFromFile(const QString& path)
+{
+    return LoadFile(path, true);
 }
 
 bool CAnimatedPicture::LoadFromResource(const QString& name, const QString& type)
 {
-    return LoadFromFile(QStringLiteral(":/%1/%2").arg(type, name));
+    return LoadFile(QStringLiteral(":/%1/%2").arg(type, name), false);
 }
 
 bool CAnimatedPicture::Load(const QByteArray& data)
 {
+    return LoadData(data, true);
+}
+
+bool CAnimatedPicture::LoadData(const QByteArray& data, bool counted)
+{
+    // The picture shown until now stays decoded while the new one is taken:
+    // the same bytes again are not decoded again.
+    const std::shared_ptr<const DecodedPicture> before = m_Held.Shared();
     Unload();
     m_LoadError.clear();
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                 static_cast<std::size_t>(data.size()));
-    if (GifBlocks::HasGifSignature(bytes))
-        return LoadGif(data);
-    // Anything else, a "GIF" of another version included, goes to the image readers as it is.
-    return LoadStill(data, nullptr);
-}
-
-bool CAnimatedPicture::LoadStill(const QByteArray& data, const char* format)
-{
-    QImage image = decode(data, format);
-    if (image.isNull())
-        return Fail(QStringLiteral("The data is not a picture that can be read"));
-    if (qint64{image.width()} * image.height() > kMaxPixels)
-        return Fail(QStringLiteral("The picture is too large"));
-    if (m_Size.isEmpty())
-        m_Size = image.size();
-    m_Still = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    PrepareCanvas();
-    return true;
-}
-
-bool CAnimatedPicture::LoadGif(const QByteArray& data)
-{
-    m_IsGif = true;
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                 static_cast<std::size_t>(data.size()));
-    GifBlocks gif;
-    if (!gif.Open(bytes))
-        return Fail(QStringLiteral("The GIF's header or colour table is incomplete"));
-    if (gif.GetScreenWidth() == 0 || gif.GetScreenHeight() == 0)
-        return Fail(QStringLiteral("The GIF's picture area is empty"));
-    if (qint64{gif.GetScreenWidth()} * gif.GetScreenHeight() > kMaxPixels)
-        return Fail(QStringLiteral("The GIF's picture area is too large"));
-
-    const int count = gif.CountFrames();
-    if (count == 0)
-        return Fail(QStringLiteral("The GIF has no frame"));
-    m_Size = QSize(gif.GetScreenWidth(), gif.GetScreenHeight());
-    if (count == 1)
-        return LoadStill(data, "gif");
-
-    const QRect screen(QPoint(0, 0), m_Size);
-    // Each frame decodes to a picture of the whole screen, however small
-    // its own area: the decoding is what a GIF of many small frames on a
-    // large screen costs, so that is what is counted.
-    const qint64 screenPixels = qint64{m_Size.width()} * m_Size.height();
-    qint64 decoded = 0;
-    while (auto frame = gif.NextFrame()) {
-        // A plain text frame has no picture to decode; it is left out, as is
-        // any frame that does not decode.
-        if (!frame->hasImage)
-            continue;
-        decoded += screenPixels;
-        if (decoded > kMaxDecodedPixels)
-            break;
-        const QImage whole = decode(QByteArray(reinterpret_cast<const char*>(frame->data.data()),
-                                               static_cast<qsizetype>(frame->data.size())),
-                                    "gif");
-        const QRect area = QRect(frame->left, frame->top, frame->width, frame->height).intersected(screen);
-        if (whole.isNull() || area.isEmpty())
-            continue;
-        const QImage image =
-            whole.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(area.intersected(whole.rect()));
-        m_Frames.push_back({image, area.topLeft(), frame->delay, frame->disposal});
-    }
-    if (m_Frames.empty())
-        return Fail(QStringLiteral("No frame of the GIF could be decoded"));
-    if (m_Frames.size() == 1) {
-        // One usable frame: shown still, where it stands on the screen.
-        m_Still = QImage(m_Size, QImage::Format_ARGB32_Premultiplied);
-        m_Still.fill(Qt::transparent);
-        QPainter(&m_Still).drawImage(m_Frames[0].pos, m_Frames[0].image);
-        m_Frames.clear();
-    }
+    QString why;
+    m_Held = CPictureStore::Instance().Take(data, counted, why);
+    if (!m_Held)
+        return Fail(why);
+    m_Size = m_Held->size;
     PrepareCanvas();
     return true;
 }
@@ -169,9 +94,13 @@ bool CAnimatedPicture::LoadGif(const QByteArray& data)
 void CAnimatedPicture::PrepareCanvas()
 {
     resize(m_Size);
-    m_Canvas = QImage(m_Size, QImage::Format_RGB32);
     m_Background = palette().color(QPalette::Button);
-    m_Canvas.fill(palette().color(QPalette::Window));
+    m_Fill = palette().color(QPalette::Window);
+    m_StillDrawn = false;
+    if (m_Held->IsAnimated()) {
+        m_Canvas = QImage(m_Size, QImage::Format_RGB32);
+        m_Canvas.fill(m_Fill);
+    }
     m_Loaded = true;
 }
 
@@ -186,7 +115,7 @@ bool CAnimatedPicture::Draw()
         }
         return false;
     }
-    QPainter(&m_Canvas).drawImage(QRect(QPoint(0, 0), m_Size), m_Still);
+    m_StillDrawn = true;
     update();
     return true;
 }
@@ -199,13 +128,29 @@ bool CAnimatedPicture::DrawTo(QPainter& painter, const QRect& rect)
         Draw();
         return false;
     }
-    painter.drawImage(rect, m_Still);
+    painter.drawImage(rect, m_Held->still);
     return true;
+}
+
+QImage CAnimatedPicture::CanvasPart(const QRect& part) const
+{
+    if (IsAnimated())
+        return m_Canvas.copy(part);
+    QImage image(part.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QRect canvas(QPoint(0, 0), m_Size);
+    QPainter painter(&image);
+    painter.translate(-part.topLeft());
+    painter.setClipRect(canvas & part);
+    painter.fillRect(canvas, m_Fill);
+    if (m_StillDrawn)
+        painter.drawImage(canvas, m_Held->still);
+    return image;
 }
 
 void CAnimatedPicture::ShowFrame()
 {
-    const Frame& f = m_Frames[m_FrameIndex];
+    const PictureFrame& f = m_Held->frames[static_cast<std::size_t>(m_FrameIndex)];
     const QRect area(f.pos, f.image.size());
     if (f.disposal == 3)
         m_Saved = m_Canvas.copy(area);
@@ -217,7 +162,7 @@ void CAnimatedPicture::ShowFrame()
 
 void CAnimatedPicture::DisposeFrame()
 {
-    const Frame& f = m_Frames[m_FrameIndex];
+    const PictureFrame& f = m_Held->frames[static_cast<std::size_t>(m_FrameIndex)];
     const QRect area(f.pos, f.image.size());
     if (f.disposal == 2) {
         QPainter(&m_Canvas).fillRect(area, m_Background);
@@ -228,7 +173,7 @@ void CAnimatedPicture::DisposeFrame()
     }
     m_Saved = QImage();
     m_FrameShown = false;
-    if (++m_FrameIndex >= static_cast<int>(m_Frames.size())) {
+    if (++m_FrameIndex >= static_cast<int>(m_Held->frames.size())) {
         m_FrameIndex = 0;
         m_Canvas.fill(m_Background);
     }
@@ -254,13 +199,12 @@ void CAnimatedPicture::Stop()
 void CAnimatedPicture::Unload()
 {
     Stop();
-    m_Frames.clear();
+    m_Held = CHeldPicture();
     m_Canvas = QImage();
     m_Saved = QImage();
-    m_Still = QImage();
+    m_StillDrawn = false;
     m_PaintRect = QRect();
     m_FrameIndex = 0;
-    m_IsGif = false;
     m_Loaded = false;
     m_Size = QSize();
     m_Background = Qt::white;
@@ -271,7 +215,13 @@ void CAnimatedPicture::SetBackgroundColor(const QColor& colour)
     if (!m_Loaded)
         return;
     m_Background = colour;
-    m_Canvas.fill(colour);
+    // The canvas is filled: a still picture shows again at the next Draw().
+    if (IsAnimated()) {
+        m_Canvas.fill(colour);
+    } else {
+        m_Fill = colour;
+        m_StillDrawn = false;
+    }
     update();
 }
 
@@ -287,17 +237,28 @@ void CAnimatedPicture::SetStretch(bool stretch)
     update();
 }
 
-void CAnimatedPicture::paintEvent(QPaintEvent*)
+void CAnimatedPicture::paintEvent(QPaintEvent* event)
 {
-    if (m_Canvas.isNull())
+    if (!m_Loaded)
         return;
     QPainter p(this);
-    if (m_PaintRect.width() < 1)
-        p.drawImage(QPoint(0, 0), withoutMagenta(m_Canvas));
-    else if (m_Stretch)
-        p.drawImage(rect(), m_Canvas);
-    else
-        p.drawImage(QPoint(0, 0), withoutMagenta(m_Canvas.copy(m_PaintRect)));
+    if (m_PaintRect.width() >= 1 && m_Stretch) {
+        // The whole canvas stretched over the control, magenta and all.
+        if (IsAnimated()) {
+            p.drawImage(rect(), m_Canvas);
+        } else {
+            p.fillRect(rect(), m_Fill);
+            if (m_StillDrawn)
+                p.drawImage(rect(), m_Held->still);
+        }
+        return;
+    }
+    // The canvas, or its paint rectangle's part, at the top left: only what
+    // this paint shows of it is made.
+    const QRect source = m_PaintRect.width() < 1 ? QRect(QPoint(0, 0), m_Size) : m_PaintRect;
+    const QRect area = event->rect() & QRect(QPoint(0, 0), source.size());
+    if (!area.isEmpty())
+        p.drawImage(area.topLeft(), withoutMagenta(CanvasPart(area.translated(source.topLeft()))));
 }
 
 void CAnimatedPicture::mousePressEvent(QMouseEvent* event)

@@ -5,9 +5,16 @@
 // own, and the frames are drawn in turn into a canvas with their own delays
 // and disposal methods, by a timer of the GUI thread on plat::clock().
 //
+// The decoding is the picture store's (PictureStore.h): controls that show
+// the same bytes share it, and what the pictures hold together is bounded.
+// A still picture has no canvas of its own: what a paint shows of it is made
+// for that paint, so that a large picture costs what shows of it.
+//
 // Magenta (255, 0, 255) pixels of the canvas are transparent when painted
 // unstretched. A click tells the parent through notify() with the control's
 // id and kClickNotification.
+
+#include "PictureStore.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -34,9 +41,10 @@ public:
     ~CAnimatedPicture() override;
 
     // Each load unloads first; on failure the control is empty and
-    // GetLoadError() says why.
+    // GetLoadError() says why (a picture the store's bound refuses too).
     bool LoadFromFile(const QString& path);
-    // A resource of the program: the Qt resource ":/<type>/<name>".
+    // A resource of the program: the Qt resource ":/<type>/<name>", which
+    // the store's bound does not count.
     bool LoadFromResource(const QString& name, const QString& type);
     bool Load(const QByteArray& data);
 
@@ -61,9 +69,9 @@ public:
     void SetStretch(bool stretch);
 
     bool IsLoaded() const { return m_Loaded; }
-    bool IsAnimated() const { return m_Loaded && m_Frames.size() > 1; }
+    bool IsAnimated() const { return m_Loaded && m_Held->IsAnimated(); }
     bool IsPlaying() const { return m_Playing; }
-    int GetFrameCount() const { return static_cast<int>(m_Frames.size()); }
+    int GetFrameCount() const { return m_Held ? static_cast<int>(m_Held->frames.size()) : 0; }
     QString GetLoadError() const { return m_LoadError; }
 
     // How long a frame stays: its delay when 5 hundredths or more, else 100 ms.
@@ -77,31 +85,29 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    struct Frame {
-        QImage image;  // the frame's own pixels, transparent where the GIF says so
-        QPoint pos;
-        int delay;
-        int disposal;
-    };
-
     bool Fail(const QString& why);
-    bool LoadGif(const QByteArray& data);
-    bool LoadStill(const QByteArray& data, const char* format);
+    bool LoadFile(const QString& path, bool counted);
+    bool LoadData(const QByteArray& data, bool counted);
     void PrepareCanvas();
+    // The part of the canvas, in its coordinates, as 32-bit pixels: past the
+    // canvas's edge black.
+    QImage CanvasPart(const QRect& part) const;
     void ShowFrame();
     void NextFrame();
     void DisposeFrame();
 
     QSize m_Size;
     QColor m_Background = Qt::white;
-    bool m_IsGif = false;
     bool m_Loaded = false;
     bool m_Playing = false;
     bool m_FrameShown = false;
-    QImage m_Canvas;
-    QImage m_Saved;  // the area under a frame whose disposal is 3
-    QImage m_Still;
-    std::vector<Frame> m_Frames;
+    CHeldPicture m_Held;
+    // A still picture's canvas: filled with m_Fill, the picture drawn over it
+    // once Draw() has run.
+    QColor m_Fill;
+    bool m_StillDrawn = false;
+    QImage m_Canvas;  // an animation's
+    QImage m_Saved;   // the area under a frame whose disposal is 3
     int m_FrameIndex = 0;
     plat::ui::ClockTimer* m_Timer;
     QRect m_PaintRect;

@@ -7,6 +7,7 @@
 
 #include "AnimatedPicture.h"
 #include "GifBlocks.h"
+#include "PictureStore.h"
 
 #include <QApplication>
 #include <QImage>
@@ -63,18 +64,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GifBlocks gif;
     if (!gif.Open(bytes) || qint64{gif.GetScreenWidth()} * gif.GetScreenHeight() > 1024 * 1024)
         return 0;
-    CAnimatedPicture picture;
-    if (!picture.Load(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))))
-        return 0;
-    QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&canvas);
-    if (!picture.DrawTo(painter, canvas.rect())) {
-        // Animated: every frame shown and disposed of once, and round again.
-        for (int step = 0; step <= 2 * picture.GetFrameCount(); ++step) {
-            picture.render(&painter);
-            picture.Stop();
-            picture.Draw();
+    const QByteArray whole(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    {
+        CAnimatedPicture picture;
+        if (!picture.Load(whole))
+            return 0;
+        // What the store holds for it is what a tally of it counts.
+        CPictureTally tally;
+        tally.Add(whole);
+        if (tally.Pixels() != CPictureStore::Instance().PixelsHeld())
+            std::abort();
+        QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        if (!picture.DrawTo(painter, canvas.rect())) {
+            // Animated: every frame shown and disposed of once, and round again.
+            for (int step = 0; step <= 2 * picture.GetFrameCount(); ++step) {
+                picture.render(&painter);
+                picture.Stop();
+                picture.Draw();
+            }
         }
     }
+    // Let go, the picture holds nothing more.
+    if (CPictureStore::Instance().PixelsHeld() != 0 || CPictureStore::Instance().DecodedCount() != 0)
+        std::abort();
     return 0;
 }

@@ -50,7 +50,12 @@ void Read(std::string text)
     if (verdict == kPageChecksumMissing && body != text)
         std::abort();
     PageContent content;
-    if (ReadPageText(body, content)) {
+    const bool read = ReadPageText(body, content);
+    // A page holds at most as many controls as a page may; one refused says why and holds nothing.
+    if (content.controls.size() > kMaxPageControls || read != (content.fault == PageTextFault::kNone) ||
+        (!read && !content.controls.empty()))
+        std::abort();
+    if (read) {
         // What is read is the UTF-8 the file declares, whatever its bytes.
         for (const PageControlRead& control : content.controls)
             if (!IsUtf8(control.element))

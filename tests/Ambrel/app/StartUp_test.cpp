@@ -138,8 +138,9 @@ TEST_F(StartUp, KeepsTheCLibrarysNumbersInTheCLocale)
     EXPECT_STREQ(text, "10.03");
 }
 
-// A file that cannot be read, or one whose trailer says it is corrupted,
-// is told in its box, and start-up ends there: no window, no empty page.
+// A file that cannot be read, one whose trailer says it is corrupted, or
+// one of more controls than a page may hold, is told in its box, and
+// start-up ends there: no window, no empty page.
 TEST_F(StartUp, APageFileThatCannotBeReadOrIsCorruptedEndsStartUpWithItsMessage)
 {
     const std::filesystem::path corrupted = StartFolder() / "corrupted page.xml";
@@ -149,6 +150,13 @@ TEST_F(StartUp, APageFileThatCannotBeReadOrIsCorruptedEndsStartUpWithItsMessage)
         file.seekp(20);
         file.put('#');
     }
+    {
+        PageControl led;
+        led.type = 2;
+        std::string text = WritePageText(std::vector<PageControl>(kMaxPageControls + 1, led), PageSetup{});
+        AppendChecksum(text);
+        std::ofstream(StartFolder() / "crowded page.xml", std::ios::binary) << text;
+    }
     const struct {
         const char* argument;
         QString title;
@@ -157,6 +165,7 @@ TEST_F(StartUp, APageFileThatCannotBeReadOrIsCorruptedEndsStartUpWithItsMessage)
         {"missing page.xml", QStringLiteral("Open File"),
          (StartFolder() / "missing page.xml").string() + "\nCannot open this file."},
         {"corrupted page.xml", QStringLiteral("Checksum mismatch"), "Selected file appears to be corrupted"},
+        {"crowded page.xml", QStringLiteral("Page Too Large"), TooManyControlsText()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.argument);

@@ -3,6 +3,7 @@
 // without a request, the view's own Back and Forward, Stop, the commands.
 
 #include "BrowserView.h"
+#include "HtmlLists.h"
 
 #include "PageFixture.h"
 
@@ -21,12 +22,17 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTextBrowser>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 using namespace pagetest;
 
@@ -372,6 +378,52 @@ TEST_F(BrowserView, AddToFavoritesStartsFromTheTitle)
     Settle();
     ASSERT_FALSE(m_Frame.m_ToMain.empty());
     EXPECT_EQ(m_Frame.m_ToMain.back().message, WM_REBUILD_FAVORITES);
+}
+
+// A logger's page listing its custom pages: however long the list, the
+// view's document holds no list of more than a piece (each item joining a
+// list costs the whole list), and it shows one list, its items evenly
+// spaced and an ordered list's numbers running on across the pieces.
+TEST_F(BrowserView, ALongListOfPagesShowsAsOneListOfPiecesAtMost)
+{
+    std::string page = "<html><head><title>Custom pages</title></head><body><h1>Custom pages</h1><ul>";
+    for (int i = 1; i <= 250; ++i)
+        page += "<li><a href=\"/custom/page" + std::to_string(i) + ".xml\">Page " + std::to_string(i) + "</a></li>\n";
+    page += "</ul><ol>";
+    for (int i = 1; i <= 250; ++i)
+        page += "<li>Step " + std::to_string(i) + "</li>\n";
+    page += "</ol></body></html>";
+    Serve("/custom-pages2.htm", page);
+    m_View->Navigate(Url("/custom-pages2.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+
+    QTextDocument* shown = m_View->GetHtmlView()->document();
+    std::map<QTextList*, int> lists;
+    std::vector<QTextBlock> pages, steps;
+    for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
+        if (!block.textList())
+            continue;
+        ++lists[block.textList()];
+        (block.text().startsWith(QStringLiteral("Page")) ? pages : steps).push_back(block);
+    }
+    ASSERT_EQ(pages.size(), 250u);
+    ASSERT_EQ(steps.size(), 250u);
+    for (const auto& [list, items] : lists)
+        EXPECT_LE(items, static_cast<int>(kHtmlListPiece));
+    EXPECT_EQ(pages[149].text(), QStringLiteral("Page 150"));
+    EXPECT_EQ(steps[0].text(), QStringLiteral("1. Step 1"));
+    EXPECT_EQ(steps[149].text(), QStringLiteral("150. Step 150"));
+    // Evenly spaced across the pieces: no gap where one ends.
+    QAbstractTextDocumentLayout* layout = shown->documentLayout();
+    const auto top = [&](const QTextBlock& block) { return layout->blockBoundingRect(block).top(); };
+    for (const std::vector<QTextBlock>* items : {&pages, &steps})
+        for (std::size_t i : {99u, 100u, 199u, 200u})
+            EXPECT_DOUBLE_EQ(top((*items)[i + 1]) - top((*items)[i]), top((*items)[11]) - top((*items)[10])) << i;
+
+    m_Frame.m_Window.resize(480, 300);
+    m_View->GetHtmlView()->scrollToAnchor(QString());
+    m_View->GetHtmlView()->verticalScrollBar()->setValue(static_cast<int>(top(steps[95])));
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_long_list")).isEmpty());
 }
 
 class BrowserWithoutLibrary : public BrowserView {

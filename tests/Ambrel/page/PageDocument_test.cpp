@@ -51,6 +51,35 @@ TEST_F(PageDocument, TheTrailerDecidesWhetherAnythingIsRead)
     }
 }
 
+// A page is outside input: one of more controls than a page may hold is
+// told and refused whole, as a corrupted one is, and the page before it
+// goes as for any page read.
+TEST_F(PageDocument, APageOfMoreControlsThanAPageMayHoldIsRefusedWithTheLimit)
+{
+    PageSetup setup;
+    setup.width = 640;
+    setup.height = 480;
+    ASSERT_TRUE(OpenPage(PageFileBytes({Control(2, 10, 10, 30, 30), Control(5, 50, 10, 80, 40)}, setup)));
+    ASSERT_EQ(ControlCount(), 2);
+    ASSERT_TRUE(m_Doc->WasPageRead());
+
+    plat::ui::MessageBoxRecorder boxes;
+    m_Frame.m_AddressTexts.clear();
+    const std::vector<PageControl> leds(kMaxPageControls + 1, Control(2, 10, 10, 30, 30));
+    ASSERT_TRUE(OpenPage(PageFileBytes(leds, setup), "crowded.xml"));
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.toStdString(),
+              "This page holds more than 1000 controls, the most a page may hold. It is not opened.");
+    EXPECT_EQ(shown[0].title, QStringLiteral("Page Too Large"));
+    EXPECT_EQ(shown[0].icon, plat::ui::Icon::Warning);
+    EXPECT_EQ(m_Frame.m_AddressTexts, std::vector<std::string>{""});
+    EXPECT_FALSE(m_Doc->WasPageRead());
+    EXPECT_EQ(ControlCount(), 0);
+    EXPECT_TRUE(m_Doc->GetTrackers().empty());
+    EXPECT_EQ(m_Doc->GetPageWidth(), 0);
+}
+
 TEST_F(PageDocument, ThePageSetupIsReadAndResetAtEachLoad)
 {
     PageSetup setup;

@@ -9,6 +9,7 @@
 #include "AnimatedPicture.h"
 #include "FolderContents.h"
 #include "PagePropertiesDialog.h"
+#include "PictureStore.h"
 #include "Screenshot.h"
 
 #include "plat/ui/FileDialog.h"
@@ -116,6 +117,69 @@ TEST_F(PageView, MissingPicturesAreRequestedOnceByTheirSafeNames)
     Settle();
     EXPECT_TRUE(m_Frame.m_ToComms.empty());
     EXPECT_FALSE(m_View->IsBackgroundLoaded());
+}
+
+// A page names one picture in many image controls: each shows it, from
+// one decoding in the library, and nothing is told.
+TEST_F(PageView, OnePictureNamedByManyImageControlsShowsInEach)
+{
+    CachePicture("tank.png", QSize(30, 20), QColor(0x20, 0x80, 0x40));
+    std::vector<PageControl> controls;
+    for (int i = 0; i < 16; ++i)
+        controls.push_back(Control(25, 10 + (i % 4) * 40, 10 + (i / 4) * 30, 30, 20,
+                                   "<VALUES><Filename>tank.png</Filename></VALUES>"));
+    plat::ui::MessageBoxRecorder boxes;
+    ASSERT_TRUE(OpenPage(PageFileBytes(controls, PageSetupOf(400, 300))));
+    m_View->OnUpdate(CAmbrelDoc::kHintPageOpened);
+    Settle();
+    const QImage page = PageImage();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(page.pixelColor(10 + (i % 4) * 40 + 15, 10 + (i / 4) * 30 + 10), QColor(0x20, 0x80, 0x40)) << i;
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_page_one_picture_many_controls")).isEmpty());
+}
+
+// The pictures of a page are bounded together: past the pixels they may
+// hold, the library shows its own picture instead of those that come after,
+// and the page tells it once, naming the limit.
+TEST_F(PageView, PicturesPastWhatAPageMayHoldAreToldOnce)
+{
+    // Two pictures of just over half the limit each: black and white, so
+    // that their files and their decoding cost little.
+    const QSize half(4096, 4097);
+    ASSERT_GT(2 * qint64{half.width()} * half.height(), CPictureStore::kMaxPixelsHeld);
+    for (const auto& [name, colour] : {std::pair{"first.png", 1}, std::pair{"second.png", 0}}) {
+        QImage image(half, QImage::Format_Mono);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QString::fromStdString((Cache() / name).string()), "PNG"));
+    }
+    const std::vector<PageControl> controls = {
+        Control(25, 10, 10, 30, 30, "<VALUES><Filename>first.png</Filename></VALUES>"),
+        Control(25, 50, 10, 30, 30, "<VALUES><Filename>second.png</Filename></VALUES>"),
+        Control(25, 90, 10, 30, 30, "<VALUES><Filename>first.png</Filename></VALUES>"),
+    };
+    plat::ui::MessageBoxRecorder boxes;
+    ASSERT_TRUE(OpenPage(PageFileBytes(controls, PageSetupOf(400, 300))));
+    m_View->OnUpdate(CAmbrelDoc::kHintPageOpened);
+    Settle();
+    const auto told = boxes.boxes();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Some pictures of this page are not shown: together they would hold "
+                                           "more than 33554432 pixels, the most the pictures of a page may hold."));
+    EXPECT_EQ(told[0].title, QStringLiteral("Pictures Not Shown"));
+    const auto size = [&](int index) {
+        int x = 0, y = 0, w = 0, h = 0;
+        Library().GetWindowControlLocationAndSize(Key(), index, &x, &y, &w, &h);
+        return QSize(w, h);
+    };
+    EXPECT_EQ(size(0), half);
+    EXPECT_EQ(size(1), QSize(176, 70)) << "the library's own picture";
+    EXPECT_EQ(size(2), half);
+
+    // Another file of the page arrives: told no more.
+    m_View->OnUpdate(CAmbrelDoc::kHintFileArrived);
+    Settle();
+    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 TEST_F(PageView, ModeTwoStretchesTheBackgroundOverThePageModeOneDrawsItOnce)

@@ -152,15 +152,24 @@ TEST_F(PageDocTest, DamagedPagesAreRefusedAndLeaveTheDocumentAsItWas)
     changed[60] ^= 0x20;
     std::string lowered = good;
     lowered.replace(good.size() - kPageChecksumLength, 10, "<checksum>");
+    PageControl led;
+    led.type = 2;
+    std::string crowded = WritePageText(std::vector<PageControl>(kMaxPageControls + 1, led), PageSetup{});
+    AppendChecksum(crowded);
+    const std::string corrupted = "Selected file appears to be corrupted";
     struct Case {
         const char* what;
         std::string text;
         bool loads;
         int controls;
+        std::string box;
+        const char* title;
     } cases[] = {
-        {"lower-case trailer tag", lowered, true, 1},
-        {"one byte changed", changed, false, 0},
-        {"25 characters", good.substr(good.size() - 25), false, 0},
+        {"lower-case trailer tag", lowered, true, 1, "", ""},
+        {"one byte changed", changed, false, 0, corrupted, "Checksum mismatch"},
+        {"25 characters", good.substr(good.size() - 25), false, 0, corrupted, "Checksum mismatch"},
+        {"more controls than a page may hold", crowded, false, 0,
+         "This page holds more than 1000 controls, the most a page may hold. It is not opened.", "Page Too Large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,8 +180,8 @@ TEST_F(PageDocTest, DamagedPagesAreRefusedAndLeaveTheDocumentAsItWas)
         EXPECT_EQ(ControlCount(), c.controls);
         if (!c.loads) {
             ASSERT_EQ(boxes.boxes().size(), 1u);
-            EXPECT_EQ(boxes.boxes()[0].text, "Selected file appears to be corrupted");
-            EXPECT_EQ(boxes.boxes()[0].title, "Checksum mismatch");
+            EXPECT_EQ(boxes.boxes()[0].text.toStdString(), c.box);
+            EXPECT_EQ(boxes.boxes()[0].title, c.title);
         }
     }
 
@@ -200,6 +209,11 @@ TEST_F(PageDocTest, APageFileThatFailsItsCheckLeavesTheDocumentAsItWas)
     changed[page.size() - kPageChecksumLength - 1] ^= 0x01;  // the page's last byte
     WriteFile(elsewhere + "Changed.xml", changed);
     WriteFile(elsewhere + "Empty.xml", "");
+    PageControl led;
+    led.type = 2;
+    std::string crowded = WritePageText(std::vector<PageControl>(kMaxPageControls + 1, led), PageSetup{});
+    AppendChecksum(crowded);
+    WriteFile(elsewhere + "Crowded.xml", crowded);
     fs::create_directories(elsewhere + "Folder.xml");
     library.ReleaseWindowControls(key());
     doc.DeleteTrackers();
@@ -213,6 +227,7 @@ TEST_F(PageDocTest, APageFileThatFailsItsCheckLeavesTheDocumentAsItWas)
     } cases[] = {
         {"Changed.xml", "Checksum mismatch"},
         {"Empty.xml", "Checksum mismatch"},
+        {"Crowded.xml", "Page Too Large"},
         {"Folder.xml", "Open File"},
     };
     for (CControlHandlingDoc* page : {static_cast<CControlHandlingDoc*>(&doc), static_cast<CControlHandlingDoc*>(&track)}) {

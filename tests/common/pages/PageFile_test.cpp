@@ -199,6 +199,46 @@ TEST(PageFileRead, ElementNamesFollowTheirOwnCaseRules)
     EXPECT_FALSE(ReadPageText("", content));
 }
 
+// A page is outside input: one of more controls than a page may hold is
+// refused whole, whatever else it holds, and the check before a page file
+// is taken says why.
+TEST(PageFileRead, APageOfMoreControlsThanAPageMayHoldIsRefused)
+{
+    const std::string led = "<Control><ControlType>2</ControlType></Control>\r\n";
+    const auto page = [&](std::size_t leds, const std::string& more = {}) {
+        std::string text = "<WebtallyPage>\r\n";
+        for (std::size_t i = 0; i < leds; ++i)
+            text += led;
+        return text + more + "<PageSetup><Width>640</Width></PageSetup>\r\n</WebtallyPage>\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        PageTextFault fault;
+    };
+    const Case cases[] = {
+        {"as many as a page may hold", page(kMaxPageControls), PageTextFault::kNone},
+        {"one more", page(kMaxPageControls + 1), PageTextFault::kTooManyControls},
+        {"one more without a type", page(kMaxPageControls, "<CONTROL></CONTROL>"), PageTextFault::kTooManyControls},
+        {"ten times as many", page(10 * kMaxPageControls), PageTextFault::kTooManyControls},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageContent content;
+        const bool read = ReadPageText(c.text, content);
+        EXPECT_EQ(read, c.fault == PageTextFault::kNone);
+        EXPECT_EQ(content.fault, c.fault);
+        EXPECT_EQ(content.controls.size(), read ? kMaxPageControls : 0u);
+        EXPECT_EQ(content.setup.width, read ? std::optional<int>(640) : std::nullopt);
+        EXPECT_EQ(CheckWholePageText(WithTrailer(c.text)), c.fault);
+        EXPECT_EQ(IsWholePageText(WithTrailer(c.text)), read);
+    }
+    EXPECT_EQ(CheckWholePageText(page(1)), PageTextFault::kChecksum);
+    EXPECT_EQ(CheckWholePageText(WithTrailer("<Page/>")), PageTextFault::kNotAPage);
+    EXPECT_EQ(TooManyControlsText(), "This page holds more than 1000 controls, the most a page may hold. "
+                                     "It is not opened.");
+}
+
 TEST(PageFileRead, NumbersReadAsAtoiDoesWithoutOverflow)
 {
     PageContent content;

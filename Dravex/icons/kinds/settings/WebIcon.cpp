@@ -226,9 +226,12 @@ IWebPageIcon::PageFileRead CWebIcon::LoadPageFile(const std::string& path)
     }
     if (read) {
         // The check the design window makes before it takes a page.
-        if (!IsWholePageText(text)) {
-            PostNotice("The page file " + LocalPathFromRecord(found) + " of " + GetName().ToUtf8() +
-                           " appears to be corrupted. The icon keeps the page it had.",
+        if (const PageTextFault fault = CheckWholePageText(text); fault != PageTextFault::kNone) {
+            const std::string page = "The page file " + LocalPathFromRecord(found) + " of " + GetName().ToUtf8();
+            PostNotice(fault == PageTextFault::kTooManyControls
+                           ? page + " holds more than " + std::to_string(kMaxPageControls) +
+                                 " controls, the most a page may hold. The icon keeps the page it had."
+                           : page + " appears to be corrupted. The icon keeps the page it had.",
                        kNoticeOpenFile);
             return PageFileRead::Refused;
         }

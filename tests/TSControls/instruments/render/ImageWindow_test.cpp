@@ -5,6 +5,7 @@
 #include "GifBuilder.h"
 #include "HostWindowTest.h"
 #include "ImageControl.h"
+#include "PictureStore.h"
 #include "Screenshot.h"
 
 #include "plat/Clock.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,31 @@ TEST_F(ImageWindow, AnAnimatedGifTakesItsSizeAndPlays)
     char name[512] = {};
     image.GetFilename(name, sizeof name);
     EXPECT_EQ(QString::fromUtf8(name), gif);
+}
+
+// A page names one picture in many image controls: each shows it, and it
+// is decoded once for them all (the built-in picture they showed before is
+// the library's own and is not counted).
+TEST_F(ImageWindow, OnePictureNamedByManyImageControlsIsDecodedOnce)
+{
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString path = m_dir.filePath(QStringLiteral("tank.png"));
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    const CPictureStore& store = CPictureStore::Instance();
+    ASSERT_EQ(store.PixelsHeld(), 0);
+    std::vector<tsc::CImageControl*> images;
+    for (int i = 0; i < 16; ++i) {
+        images.push_back(&Add(5 + i * 20, 5));
+        images.back()->SetFilename(path.toUtf8().constData());
+    }
+    EXPECT_EQ(store.PixelsHeld(), 60 * 40);
+    for (tsc::CImageControl* image : images)
+        EXPECT_EQ(Size(*image), QSize(60, 40));
+    // The last control, on top, shows the picture.
+    EXPECT_EQ(Pixel(5 + 15 * 20 + 50, 40), QColor(Qt::darkGreen));
+    m_lib->ReleaseWindowControls(Key());
+    EXPECT_EQ(store.PixelsHeld(), 0);
 }
 
 TEST_F(ImageWindow, AFilenameFromAPageLoadsBesideThePageAndOnlyInDesignMode)

@@ -592,14 +592,22 @@ TEST_F(WebIconPageFiles, ACorruptPageFileIsToldByNameAndTheIconKeepsItsPage)
     wrongRoot.replace(wrongRoot.find("WebtallyPage"), 12, "WebTallyPage");
     wrongRoot.replace(wrongRoot.rfind("WebtallyPage"), 12, "WebTallyPage");
     AppendChecksum(wrongRoot);
+    PageControl led;
+    led.type = 2;
+    std::string crowded = WritePageText(std::vector<PageControl>(kMaxPageControls + 1, led), PageSetup{});
+    AppendChecksum(crowded);
+    const std::string corrupted = " of Boiler appears to be corrupted. The icon keeps the page it had.";
     const struct {
         const char* label;
         std::string bytes;
+        std::string why;
     } cases[] = {
-        {"a changed byte", changed},
-        {"no trailer", good.substr(0, good.size() - kPageChecksumLength)},
-        {"a short file", "<Checksum>"},
-        {"another root", wrongRoot},
+        {"a changed byte", changed, corrupted},
+        {"no trailer", good.substr(0, good.size() - kPageChecksumLength), corrupted},
+        {"a short file", "<Checksum>", corrupted},
+        {"another root", wrongRoot, corrupted},
+        {"more controls than a page may hold", crowded,
+         " of Boiler holds more than 1000 controls, the most a page may hold. The icon keeps the page it had."},
     };
     for (const auto& c : cases) {
         CWebIcon icon;
@@ -610,9 +618,7 @@ TEST_F(WebIconPageFiles, ACorruptPageFileIsToldByNameAndTheIconKeepsItsPage)
         EXPECT_EQ(icon.LoadPageFile(Net("Bad.xml")), CWebIcon::PageFileRead::Refused) << c.label;
         EXPECT_EQ(icon.GetPageText(), good) << c.label;
         EXPECT_EQ(icon.IsPageOpen(), 1) << c.label;
-        EXPECT_EQ(notices.noticeTexts(), std::vector<std::string>{"The page file " + Net("Bad.xml") +
-                                                                   " of Boiler appears to be corrupted. The icon "
-                                                                   "keeps the page it had."})
+        EXPECT_EQ(notices.noticeTexts(), std::vector<std::string>{"The page file " + Net("Bad.xml") + c.why})
             << c.label;
     }
 

@@ -1,0 +1,25 @@
+#pragma once
+// Long HTML lists cut into pieces before the HTML view takes a page. Qt's
+// text document marks every item of a list again each time an item joins
+// it, so a list costs the square of its items: a logger's page listing
+// 50,000 custom pages held the window for minutes. A list of more than
+// kHtmlListPiece items is written as consecutive lists of that many, each
+// opened with its list's own tag and attributes, the margins between them
+// taken out, so that it looks one list and costs its items once each. An
+// ordered list so cut numbers its items in their text ("12. "), in the
+// list's numbering (decimal, letters or Roman numerals, by its type
+// attribute or list-style-type), with the list's markers left out, so that
+// the numbers run on across the pieces. Shorter lists, and everything else,
+// pass unchanged.
+//
+// Plain C++: the page's text in UTF-8, tags read as HTML writes them
+// (names in any case, attributes quoted or not, comments, and the text of
+// script and style elements passed over).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr std::size_t kHtmlListPiece = 100;
+
+std::string CutLongHtmlLists(std::string_view html);

@@ -1,0 +1,284 @@
+#include "PictureStore.h"
+
+#include "GifBlocks.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImageReader>
+#include <QPainter>
+#include <QRect>
+
+#include <span>
+
+namespace {
+
+std::span<const std::uint8_t> BytesOf(const QByteArray& data)
+{
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())};
+}
+
+QImage DecodeImage(const QByteArray& data, const char* format)
+{
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    return reader.read();
+}
+
+QSize StillSize(const QByteArray& data)
+{
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return size.isValid() ? size : DecodeImage(data, nullptr).size();
+}
+
+qint64 PixelsOf(const QSize& size)
+{
+    return size.isValid() ? qint64{size.width()} * size.height() : 0;
+}
+
+// The frames of a GIF of several that decoding keeps, walked without
+// decoding them: each costs a whole screen to decode, and is kept as its
+// own area on the screen.
+qint64 GifFramePixels(GifBlocks& gif)
+{
+    const QRect screen(0, 0, gif.GetScreenWidth(), gif.GetScreenHeight());
+    const qint64 screenPixels = PixelsOf(screen.size());
+    qint64 decoded = 0;
+    qint64 kept = 0;
+    while (auto frame = gif.NextFrame()) {
+        if (!frame->hasImage)
+            continue;
+        decoded += screenPixels;
+        if (decoded > CPictureStore::kMaxDecodedPixels)
+            break;
+        kept += PixelsOf(QRect(frame->left, frame->top, frame->width, frame->height).intersected(screen).size());
+    }
+    return kept;
+}
+
+struct Decoding {
+    std::unique_ptr<DecodedPicture> picture;
+    QString why;
+};
+
+Decoding Refused(const QString& why)
+{
+    return {nullptr, why};
+}
+
+Decoding DecodeStill(const QByteArray& data, const char* format, QSize size)
+{
+    const QImage image = DecodeImage(data, format);
+    if (image.isNull())
+        return Refused(QStringLiteral("The data is not a picture that can be read"));
+    if (PixelsOf(image.size()) > CPictureStore::kMaxPixels)
+        return Refused(QStringLiteral("The picture is too large"));
+    auto picture = std::make_unique<DecodedPicture>();
+    picture->size = size.isEmpty() ? image.size() : size;
+    picture->still = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return {std::move(picture), {}};
+}
+
+Decoding DecodeGif(const QByteArray& data)
+{
+    GifBlocks gif;
+    if (!gif.Open(BytesOf(data)))
+        return Refused(QStringLiteral("The GIF's header or colour table is incomplete"));
+    if (gif.GetScreenWidth() == 0 || gif.GetScreenHeight() == 0)
+        return Refused(QStringLiteral("The GIF's picture area is empty"));
+    const QSize size(gif.GetScreenWidth(), gif.GetScreenHeight());
+    if (PixelsOf(size) > CPictureStore::kMaxPixels)
+        return Refused(QStringLiteral("The GIF's picture area is too large"));
+    const int count = gif.CountFrames();
+    if (count == 0)
+        return Refused(QStringLiteral("The GIF has no frame"));
+    if (count == 1)
+        return DecodeStill(data, "gif", size);
+
+    auto picture = std::make_unique<DecodedPicture>();
+    picture->size = size;
+    const QRect screen(QPoint(0, 0), size);
+    // Each frame decodes to a picture of the whole screen, however small
+    // its own area: the decoding is what a GIF of many small frames on a
+    // large screen costs, so that is what is counted.
+    const qint64 screenPixels = PixelsOf(size);
+    qint64 decoded = 0;
+    while (auto frame = gif.NextFrame()) {
+        // A plain text frame has no picture to decode; it is left out, as is
+        // any frame that does not decode.
+        if (!frame->hasImage)
+            continue;
+        decoded += screenPixels;
+        if (decoded > CPictureStore::kMaxDecodedPixels)
+            break;
+        const QImage whole = DecodeImage(QByteArray(reinterpret_cast<const char*>(frame->data.data()),
+                                                    static_cast<qsizetype>(frame->data.size())),
+                                         "gif");
+        const QRect area = QRect(frame->left, frame->top, frame->width, frame->height).intersected(screen);
+        if (whole.isNull() || area.isEmpty())
+            continue;
+        const QImage image =
+            whole.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(area.intersected(whole.rect()));
+        picture->frames.push_back({image, area.topLeft(), frame->delay, frame->disposal});
+    }
+    if (picture->frames.empty())
+        return Refused(QStringLiteral("No frame of the GIF could be decoded"));
+    if (picture->frames.size() == 1) {
+        // One usable frame: shown still, where it stands on the screen.
+        picture->still = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        picture->still.fill(Qt::transparent);
+        QPainter(&picture->still).drawImage(picture->frames[0].pos, picture->frames[0].image);
+        picture->frames.clear();
+    }
+    return {std::move(picture), {}};
+}
+
+Decoding Decode(const QByteArray& data)
+{
+    // Anything but a GIF, a "GIF" of another version included, goes to the
+    // image readers as it is.
+    return GifBlocks::HasGifSignature(BytesOf(data)) ? DecodeGif(data) : DecodeStill(data, nullptr, QSize());
+}
+
+}  // namespace
+
+// --- what a control holds
+
+CHeldPicture::CHeldPicture(CHeldPicture&& other) noexcept
+    : m_Picture(std::move(other.m_Picture)), m_Store(other.m_Store), m_Own(other.m_Own)
+{
+    other.m_Store = nullptr;
+    other.m_Own = 0;
+}
+
+CHeldPicture& CHeldPicture::operator=(CHeldPicture&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_Picture = std::move(other.m_Picture);
+        m_Store = other.m_Store;
+        m_Own = other.m_Own;
+        other.m_Store = nullptr;
+        other.m_Own = 0;
+    }
+    return *this;
+}
+
+CHeldPicture::~CHeldPicture()
+{
+    Release();
+}
+
+void CHeldPicture::Release()
+{
+    if (m_Store)
+        m_Store->Give(m_Own);
+    m_Store = nullptr;
+    m_Own = 0;
+    m_Picture.reset();
+}
+
+// --- the store
+
+CPictureStore& CPictureStore::Instance()
+{
+    // Never destroyed: a picture control may be let go by a static
+    // destructor that runs after this object's would have.
+    static CPictureStore* const store = new CPictureStore;
+    return *store;
+}
+
+QByteArray CPictureStore::KeyOf(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+}
+
+QString CPictureStore::TooManyPixelsText(qint64 maxPixelsHeld)
+{
+    return QStringLiteral("The pictures shown at once would hold more than %1 pixels").arg(maxPixelsHeld);
+}
+
+PictureCost CPictureStore::CostOf(const QByteArray& data)
+{
+    if (!GifBlocks::HasGifSignature(BytesOf(data))) {
+        const qint64 pixels = PixelsOf(StillSize(data));
+        return pixels > kMaxPixels ? PictureCost{} : PictureCost{pixels, 0};
+    }
+    GifBlocks gif;
+    if (!gif.Open(BytesOf(data)))
+        return {};
+    const qint64 screen = PixelsOf(QSize(gif.GetScreenWidth(), gif.GetScreenHeight()));
+    if (screen > kMaxPixels)
+        return {};
+    const int count = gif.CountFrames();
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return {screen, 0};
+    return {GifFramePixels(gif), screen};
+}
+
+CHeldPicture CPictureStore::Take(const QByteArray& data, bool counted, QString& why)
+{
+    const QByteArray key = KeyOf(data);
+    std::shared_ptr<const DecodedPicture> picture;
+    if (const auto found = m_Pictures.find(key); found != m_Pictures.end())
+        picture = found->second.lock();
+    // A picture decoded already costs only the canvas of another control
+    // that plays it.
+    const PictureCost cost = picture ? PictureCost{0, picture->cost.own} : CostOf(data);
+    if (counted && m_Held + cost.shared + cost.own > m_MaxPixelsHeld) {
+        why = TooManyPixelsText(m_MaxPixelsHeld);
+        return {};
+    }
+    if (!picture) {
+        Decoding decoding = Decode(data);
+        if (!decoding.picture) {
+            why = decoding.why;
+            return {};
+        }
+        decoding.picture->cost = cost;
+        const qint64 shared = counted ? cost.shared : 0;
+        // The last control that lets the picture go gives its pixels back.
+        picture = std::shared_ptr<const DecodedPicture>(decoding.picture.release(), [this, key, shared](
+                                                                                          const DecodedPicture* gone) {
+            m_Held -= shared;
+            if (const auto found = m_Pictures.find(key); found != m_Pictures.end() && found->second.expired())
+                m_Pictures.erase(found);
+            delete gone;
+        });
+        m_Pictures[key] = picture;
+        m_Held += shared;
+    }
+    CHeldPicture held;
+    held.m_Picture = std::move(picture);
+    if (counted) {
+        held.m_Store = this;
+        held.m_Own = cost.own;
+        m_Held += cost.own;
+    }
+    return held;
+}
+
+// --- a tally
+
+void CPictureTally::Add(const QByteArray& data, int controls)
+{
+    const QByteArray key = CPictureStore::KeyOf(data);
+    Add(key, m_Seen.count(key) ? m_Seen[key] : CPictureStore::CostOf(data), controls);
+}
+
+void CPictureTally::Add(const QByteArray& key, const PictureCost& cost, int controls)
+{
+    if (controls < 1)
+        return;
+    const auto [seen, added] = m_Seen.emplace(key, cost);
+    if (added)
+        m_Pixels += seen->second.shared;
+    m_Pixels += controls * seen->second.own;
+}

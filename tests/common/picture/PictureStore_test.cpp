@@ -1,0 +1,231 @@
+// The store of decoded pictures: one decoding for every control that shows
+// the same bytes, what showing a picture holds, and the bound on what the
+// pictures hold together; and the picture control's paint of a part of a
+// large picture.
+
+#include "AnimatedPicture.h"
+#include "PictureStore.h"
+
+#include "GifBuilder.h"
+#include "QtTestApp.h"
+
+#include "plat/Clock.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QByteArray Encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, format).write(image)) << format;
+    return bytes;
+}
+
+QByteArray Png(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return Encoded(image, "png");
+}
+
+// A 6 by 4 screen and two frames: the whole screen, then 2 by 2 of it.
+QByteArray TwoFrameGif()
+{
+    return GifBuilder(6, 4)
+        .frame({0, 0, 6, 4, std::vector<std::uint8_t>(24, GifBuilder::Red), 10, 1, -1})
+        .frame({1, 1, 2, 2, {2, 2, 2, 2}, 10, 1, -1})
+        .bytes();
+}
+
+class PictureStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { qtTestApp(); }
+    plat::ManualClock clk;
+    plat::ScopedClock use{clk};
+};
+
+TEST_F(PictureStoreTest, WhatShowingAPictureHoldsIsReadFromItsHeader)
+{
+    QByteArray truncated = Png(300, 200, qRgb(1, 2, 3));
+    truncated.chop(20);  // the header says 300 by 200; the last rows are gone
+    QByteArray hugeGif = TwoFrameGif();
+    hugeGif[6] = hugeGif[7] = hugeGif[8] = hugeGif[9] = '\xFF';
+    const struct {
+        const char* what;
+        QByteArray data;
+        PictureCost cost;
+    } rows[] = {
+        {"a PNG", Png(30, 20, qRgb(9, 9, 9)), {600, 0}},
+        {"a JPEG", Encoded(QImage(40, 10, QImage::Format_RGB32), "jpg"), {400, 0}},
+        {"a PNG cut short", truncated, {60000, 0}},
+        {"a GIF of one frame: its screen", GifBuilder(5, 3).frame({1, 1, 1, 1, {1}, 10, 0, -1}).bytes(), {15, 0}},
+        {"an animation: the frames' areas, and a canvas of the screen", TwoFrameGif(), {24 + 4, 24}},
+        {"a GIF whose screen is past a picture's most", hugeGif, {0, 0}},
+        {"no picture", QByteArray("not a picture"), {0, 0}},
+        {"nothing", QByteArray(), {0, 0}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(CPictureStore::CostOf(row.data), row.cost) << row.what;
+}
+
+// A page names one picture in many image controls: it is decoded once, and
+// held until the last control lets it go. An animation's frames are shared
+// too; the canvas each control plays them on is its own.
+TEST_F(PictureStoreTest, TheSameBytesAreDecodedOnceForEveryControlThatShowsThem)
+{
+    CPictureStore& store = CPictureStore::Instance();
+    ASSERT_EQ(store.PixelsHeld(), 0);
+    const QByteArray picture = Png(50, 40, qRgb(0, 128, 0));
+    std::vector<std::unique_ptr<CAnimatedPicture>> controls;
+    for (int i = 0; i < 16; ++i) {
+        controls.push_back(std::make_unique<CAnimatedPicture>());
+        ASSERT_TRUE(controls.back()->Load(picture)) << controls.back()->GetLoadError().toStdString();
+        controls.back()->Draw();
+    }
+    EXPECT_EQ(store.PixelsHeld(), 50 * 40);
+    EXPECT_EQ(store.DecodedCount(), 1u);
+    for (auto& control : controls)
+        EXPECT_EQ(control->grab().toImage().pixel(49, 39) | 0xFF000000, qRgb(0, 128, 0));
+
+    // Loading the same bytes again decodes nothing and holds nothing more.
+    ASSERT_TRUE(controls[3]->Load(picture));
+    EXPECT_EQ(store.PixelsHeld(), 50 * 40);
+
+    const QByteArray gif = TwoFrameGif();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(controls[static_cast<std::size_t>(i)]->Load(gif));
+        EXPECT_TRUE(controls[static_cast<std::size_t>(i)]->IsAnimated());
+    }
+    EXPECT_EQ(store.DecodedCount(), 2u);
+    EXPECT_EQ(store.PixelsHeld(), 50 * 40 + (24 + 4) + 3 * 24);
+
+    controls.resize(3);
+    EXPECT_EQ(store.DecodedCount(), 1u);
+    EXPECT_EQ(store.PixelsHeld(), (24 + 4) + 3 * 24);
+    controls[0]->Unload();
+    EXPECT_EQ(store.PixelsHeld(), (24 + 4) + 2 * 24);
+    controls.clear();
+    EXPECT_EQ(store.PixelsHeld(), 0);
+    EXPECT_EQ(store.DecodedCount(), 0u);
+
+    // The program's own pictures are shared but not counted.
+    CAnimatedPicture resource;
+    EXPECT_FALSE(resource.LoadFromResource(QStringLiteral("NOSUCH"), QStringLiteral("GIF")));
+    EXPECT_EQ(store.PixelsHeld(), 0);
+}
+
+// What the pictures hold together is bounded: a picture that would take it
+// past the bound is refused and says so, whatever else it is; one that is
+// shown already costs nothing more but an animation's canvas; pictures let
+// go make room again.
+TEST_F(PictureStoreTest, PicturesPastTheBoundAreRefusedAndSaySo)
+{
+    CPictureStore store(100);
+    QString why;
+    const QByteArray big = Png(8, 8, qRgb(255, 0, 0));
+    const QByteArray small = Png(6, 6, qRgb(0, 0, 255));
+    const QByteArray dot = Png(1, 1, qRgb(0, 255, 0));
+
+    CHeldPicture first = store.Take(big, true, why);
+    ASSERT_TRUE(first) << why.toStdString();
+    CHeldPicture second = store.Take(small, true, why);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(store.PixelsHeld(), 100);
+
+    why.clear();
+    CHeldPicture third = store.Take(dot, true, why);
+    EXPECT_FALSE(third);
+    EXPECT_EQ(why, QStringLiteral("The pictures shown at once would hold more than 100 pixels"));
+    EXPECT_EQ(store.DecodedCount(), 2u) << "a refused picture is not decoded";
+    EXPECT_EQ(store.PixelsHeld(), 100);
+
+    // The same bytes again: shared.
+    CHeldPicture again = store.Take(big, true, why);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.Shared(), first.Shared());
+    EXPECT_EQ(store.PixelsHeld(), 100);
+
+    // Not counted: shown whatever the bound.
+    CHeldPicture own = store.Take(dot, false, why);
+    EXPECT_TRUE(own);
+    EXPECT_EQ(store.PixelsHeld(), 100);
+
+    // A broken picture is refused for what it is, within the bound.
+    second = CHeldPicture();
+    EXPECT_EQ(store.PixelsHeld(), 64);
+    EXPECT_FALSE(store.Take(QByteArray("not a picture"), true, why));
+    EXPECT_EQ(why, QStringLiteral("The data is not a picture that can be read"));
+
+    // An animation: its frames once, a canvas for each control that plays it.
+    first = CHeldPicture();
+    again = CHeldPicture();
+    EXPECT_EQ(store.PixelsHeld(), 0);
+    const QByteArray gif = TwoFrameGif();
+    std::vector<CHeldPicture> players;
+    for (int i = 0; i < 3; ++i) {
+        players.push_back(store.Take(gif, true, why));
+        ASSERT_TRUE(players.back());
+    }
+    EXPECT_EQ(store.PixelsHeld(), 28 + 3 * 24);
+    EXPECT_FALSE(store.Take(gif, true, why)) << "a fourth canvas would pass the bound";
+    players.pop_back();
+    EXPECT_EQ(store.PixelsHeld(), 28 + 2 * 24);
+    EXPECT_EQ(store.DecodedCount(), 2u);  // the animation, and the dot not counted
+}
+
+// What a tally of pictures shown together counts is what the store holds
+// for them.
+TEST_F(PictureStoreTest, ATallyCountsAsTheStoreHolds)
+{
+    CPictureStore store;
+    const QByteArray pictures[] = {Png(30, 20, qRgb(1, 1, 1)), Png(30, 20, qRgb(1, 1, 1)),
+                                   Png(7, 7, qRgb(2, 2, 2)), TwoFrameGif(), TwoFrameGif()};
+    CPictureTally tally;
+    std::vector<CHeldPicture> held;
+    QString why;
+    for (const QByteArray& picture : pictures) {
+        tally.Add(picture);
+        held.push_back(store.Take(picture, true, why));
+        ASSERT_TRUE(held.back());
+        EXPECT_EQ(tally.Pixels(), store.PixelsHeld());
+    }
+    EXPECT_EQ(tally.Pixels(), 600 + 49 + 28 + 2 * 24);
+}
+
+// A still picture has no canvas of its own: a paint makes the part it
+// shows, where it stands in the picture, with the window's colour behind it
+// until the picture is drawn, and magenta shown through.
+TEST_F(PictureStoreTest, APaintShowsItsPartOfALargePicture)
+{
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    image.fill(qRgb(0, 0, 255));
+    image.setPixel(2990, 1995, qRgb(255, 0, 0));
+    image.setPixel(2991, 1995, qRgb(255, 0, 255));
+    QWidget parent;
+    QPalette green = parent.palette();
+    green.setColor(QPalette::Window, QColor(0, 255, 0));
+    parent.setPalette(green);
+    parent.setAutoFillBackground(true);
+    parent.resize(3000, 2000);
+    auto* picture = new CAnimatedPicture(&parent);
+    ASSERT_TRUE(picture->Load(Encoded(image, "png")));
+    EXPECT_EQ(picture->size(), QSize(3000, 2000));
+    const QRect corner(2980, 1990, 20, 10);
+    EXPECT_EQ(picture->grab(corner).toImage().pixel(10, 5) | 0xFF000000, qRgb(0, 255, 0)) << "not drawn yet";
+    picture->Draw();
+    const QImage part = parent.grab(corner).toImage();
+    EXPECT_EQ(part.pixel(0, 0) | 0xFF000000, qRgb(0, 0, 255));
+    EXPECT_EQ(part.pixel(10, 5) | 0xFF000000, qRgb(255, 0, 0));
+    EXPECT_EQ(part.pixel(11, 5) | 0xFF000000, qRgb(0, 255, 0)) << "magenta shows the parent";
+}
+
+}  // namespace
