@@ -185,12 +185,42 @@ void CHeldPicture::Release()
 
 // --- the store
 
+namespace {
+
+// The program's store goes with the program, or with the library that holds
+// it when that is unloaded. A picture still held then (a picture control let
+// go later in the unloading) keeps it until the last is let go.
+struct PictureStoreOwner {
+    CPictureStore* store = new CPictureStore;
+    ~PictureStoreOwner() { CPictureStore::Orphan(store); }
+};
+
+}  // namespace
+
+void CPictureStore::Orphan(CPictureStore* store)
+{
+    store->m_Orphaned = true;
+    store->DeleteIfOrphanedAndEmpty();
+}
+
+bool CPictureStore::DeleteIfOrphanedAndEmpty()
+{
+    if (!m_Orphaned || !m_Pictures.empty() || m_Held != 0)
+        return false;
+    delete this;
+    return true;
+}
+
+void CPictureStore::Give(qint64 pixels)
+{
+    m_Held -= pixels;
+    DeleteIfOrphanedAndEmpty();
+}
+
 CPictureStore& CPictureStore::Instance()
 {
-    // Never destroyed: a picture control may be let go by a static
-    // destructor that runs after this object's would have.
-    static CPictureStore* const store = new CPictureStore;
-    return *store;
+    static PictureStoreOwner owner;
+    return *owner.store;
 }
 
 QByteArray CPictureStore::KeyOf(const QByteArray& data)
@@ -247,10 +277,11 @@ CHeldPicture CPictureStore::Take(const QByteArray& data, bool counted, QString& 
         // The last control that lets the picture go gives its pixels back.
         picture = std::shared_ptr<const DecodedPicture>(decoding.picture.release(), [this, key, shared](
                                                                                           const DecodedPicture* gone) {
+            delete gone;
             m_Held -= shared;
             if (const auto found = m_Pictures.find(key); found != m_Pictures.end() && found->second.expired())
                 m_Pictures.erase(found);
-            delete gone;
+            DeleteIfOrphanedAndEmpty();
         });
         m_Pictures[key] = picture;
         m_Held += shared;

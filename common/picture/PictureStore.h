@@ -120,13 +120,19 @@ public:
     // The message of a refusal for the bound.
     static QString TooManyPixelsText(qint64 maxPixelsHeld);
 
+    // The owner of a store lets it go: it goes once no picture of it is
+    // held any more (at once when none is).
+    static void Orphan(CPictureStore* store);
+
 private:
     friend class CHeldPicture;
-    void Give(qint64 pixels) { m_Held -= pixels; }
+    void Give(qint64 pixels);
+    bool DeleteIfOrphanedAndEmpty();
 
     qint64 m_MaxPixelsHeld;
     qint64 m_Held = 0;
     std::map<QByteArray, std::weak_ptr<const DecodedPicture>> m_Pictures;
+    bool m_Orphaned = false;
 };
 
 // The pixels a set of pictures shown together holds, counted as the store

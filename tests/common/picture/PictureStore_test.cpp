@@ -184,6 +184,25 @@ TEST_F(PictureStoreTest, PicturesPastTheBoundAreRefusedAndSaySo)
 
 // What a tally of pictures shown together counts is what the store holds
 // for them.
+// The program's store is let go when the library that holds it is
+// unloaded; pictures still held then keep it until the last is let go (the
+// sanitizer build sees a store used after it went, or one left behind).
+TEST_F(PictureStoreTest, AStoreLetGoWhilePicturesAreHeldGoesWithTheLastOfThem)
+{
+    auto* store = new CPictureStore;
+    QString why;
+    CHeldPicture still = store->Take(Png(5, 5, qRgb(3, 3, 3)), true, why);
+    CHeldPicture again = store->Take(Png(5, 5, qRgb(3, 3, 3)), true, why);
+    CHeldPicture animation = store->Take(TwoFrameGif(), true, why);
+    ASSERT_TRUE(still && again && animation) << why.toStdString();
+    CPictureStore::Orphan(store);
+    still = CHeldPicture();
+    animation = CHeldPicture();
+    again = CHeldPicture();
+
+    CPictureStore::Orphan(new CPictureStore);  // none held: it goes at once
+}
+
 TEST_F(PictureStoreTest, ATallyCountsAsTheStoreHolds)
 {
     CPictureStore store;
