@@ -453,6 +453,15 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
             StopGlobe();
         return;
     }
+    // A logger's page that cannot be fetched as written is told; the page
+    // shown stays.
+    const PageRoute route = RouteAddress(url);
+    if (!route.refusal.empty()) {
+        StopGlobe();
+        plat::ui::messageBox(QString::fromStdString(route.refusal), QStringLiteral("File Download Failed"),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        return;
+    }
     if (m_pDoc && m_pPageView) {
         try {
             m_pDoc->GetControlLibrary().ReleaseWindowControls(m_pPageView->GetWindowKey());
@@ -461,7 +470,6 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
         }
     }
     m_CurrentUrl = FitUtf8(url, kBrowserNavigateBytes - 2).text;
-    const PageRoute route = RouteAddress(url);
     if (!route.isPage) {
         ShowBrowserView();
         auto* block = new char[kBrowserNavigateBytes]();
