@@ -14,6 +14,7 @@
 #include "CommsThread.h"
 #include "CommsWindow.h"
 #include "FolderContents.h"
+#include "HttpDownload.h"
 
 #include "LoggerAddress.h"
 #include "LoggerString.h"
@@ -640,7 +641,7 @@ void CMainFrame::OnPageFileOpened(const std::string& path)
     updateCommandStates();
 }
 
-void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path)
+void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path, int result)
 {
     // Nobody waits for it any more; its name may be another file's by now.
     if (!IsReportAskedFor(request, path))
@@ -651,10 +652,13 @@ void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path)
     if (EndsWithNoCase(path, ".XML")) {
         m_PageLoading = false;
         m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageFailed);
-        plat::ui::messageBox(QStringLiteral("Error downloading file '%1%2'")
-                                 .arg(QString::fromStdString(name), QString::fromStdString(extension)),
-                             QStringLiteral("File Download Failed"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                             this);
+        QString text = QStringLiteral("Error downloading file '%1%2'")
+                           .arg(QString::fromStdString(name), QString::fromStdString(extension));
+        // A limit passed is named.
+        if (const std::string limit = DownloadLimitPassed(result); !limit.empty())
+            text += QStringLiteral(": %1.").arg(QString::fromStdString(limit));
+        plat::ui::messageBox(text, QStringLiteral("File Download Failed"), plat::ui::Buttons::Ok,
+                             plat::ui::Icon::Warning, this);
     }
     const std::string local = m_pComms ? m_pComms->CachePath(path) : std::string();
     std::error_code ec;
@@ -693,7 +697,7 @@ void CMainFrame::windowProc(plat::Message& m)
         break;
     case WM_DOWNLOAD_FAILED:
         if (block)
-            OnDownloadFailed(m.wParam, std::string(CommsBlockText(block, kCommsPathBytes)));
+            OnDownloadFailed(m.wParam, std::string(CommsBlockText(block, kCommsPathBytes)), FailedBlockResult(block));
         break;
     case WM_COMMS_STOP_STREAM:
         if (m_pComms)
