@@ -151,7 +151,14 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
 
     m_bPageRead = true;
     PageContent content;
-    if (ReadPageText(text, content)) {
+    std::string why;
+    const bool read = ReadPageText(text, content, &why);
+    // A page whose text cannot be read is told, not shown blank.
+    if (!read)
+        plat::ui::messageBox(QStringLiteral("This page cannot be shown: %1.").arg(QString::fromStdString(why)),
+                             QStringLiteral("Page Not Shown"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                             m_pFrame ? m_pFrame->GetWindow() : nullptr);
+    if (read) {
         const PageSetupRead& setup = content.setup;
         // -1 is what a writer puts for a size it does not know: absent.
         if (setup.width && *setup.width != -1)

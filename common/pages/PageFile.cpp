@@ -188,12 +188,20 @@ bool IsWholePageText(std::string text)
     return VerifyChecksum(text) == kPageChecksumGood && ReadPageText(text, content);
 }
 
-bool ReadPageText(const std::string& text, PageContent& content)
+bool ReadPageText(const std::string& text, PageContent& content, std::string* why)
 {
     content = PageContent();
     CXmlParser xml(PageTextInUtf8(text));
-    if (!xml.IsWellFormed() || !xml.FindElement() || xml.GetTagName() != "WebtallyPage" || !xml.IntoElement())
+    if (!xml.IsWellFormed()) {
+        if (why)
+            *why = xml.GetError() + " (at byte " + std::to_string(xml.GetErrorOffset()) + ")";
         return false;
+    }
+    if (!xml.FindElement() || xml.GetTagName() != "WebtallyPage" || !xml.IntoElement()) {
+        if (why)
+            *why = "its top element is not WebtallyPage";
+        return false;
+    }
     while (xml.FindElement()) {
         const std::string name = xml.GetTagName();
         if (SameNameIgnoringCase(name, "CONTROL"))

@@ -109,8 +109,9 @@ struct PageContent {
 // the text is not well formed or its root is not named exactly
 // "WebtallyPage". Elements "CONTROL" and "PAGESETUP" are found in any case;
 // the set-up's children are matched in any case; other elements are
-// ignored. A later PageSetup overrides what an earlier one set.
-bool ReadPageText(const std::string& text, PageContent& content);
+// ignored. A later PageSetup overrides what an earlier one set. When it
+// answers false, why (when given) says what was wrong, for the user.
+bool ReadPageText(const std::string& text, PageContent& content, std::string* why = nullptr);
 
 // True for a page file's whole text (trailer and all) whose checksum holds
 // and which reads as a page: the check made before a page file is taken.
