@@ -5,6 +5,7 @@
 
 #include "BrowserView.h"
 
+#include "HttpDownload.h"
 #include "PageFixture.h"
 
 #include "loggersim/LoggerPeer.h"
