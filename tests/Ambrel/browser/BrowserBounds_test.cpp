@@ -7,6 +7,8 @@
 
 #include "BrowserFixture.h"
 
+#include "Screenshot.h"
+
 #include <algorithm>
 
 using namespace browsertest;
@@ -97,6 +99,8 @@ TEST_F(BrowserBounds, ATricklingPageEndsAtTheTimeLimitASilentOneAtTheSilenceLimi
     EXPECT_TRUE(Shown().contains(QStringLiteral("It took longer than 10 minutes, the longest a download may run.")))
         << Shown().toStdString();
     EXPECT_EQ(m_View->GetLocationUrl(), Url("/slow.htm"));
+    m_Frame.m_Window.resize(560, 200);
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_time_limit")).isEmpty());
 
     m_View->Navigate(Url("/slow.htm"));
     ASSERT_TRUE(Holds(10));

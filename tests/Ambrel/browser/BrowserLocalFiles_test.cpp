@@ -6,6 +6,8 @@
 
 #include "BrowserFixture.h"
 
+#include "Screenshot.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +85,8 @@ TEST_F(BrowserLocalFiles, APageFromTheNetworkNeverOpensAFileOfThisComputer)
                                      .arg(secret)))
         << Shown().toStdString();
     EXPECT_EQ(m_View->GetLocationUrl(), Url("/go.htm"));
+    m_Frame.m_Window.resize(560, 200);
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_redirect_refused")).isEmpty());
 
     // The page's pictures of this computer, named or by a redirect, show nothing.
     m_View->Navigate(Url("/remote.htm"));
