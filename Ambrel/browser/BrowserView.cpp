@@ -1,6 +1,7 @@
 #include "BrowserView.h"
 
 #include "BrowserRouting.h"
+#include "HtmlNesting.h"
 
 #include "AmbrelContext.h"
 #include "AmbrelDoc.h"
@@ -412,21 +413,33 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
 
 void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType)
 {
+    const QString path = url.path();
+    const bool picture =
+        contentType.startsWith(QLatin1String("image/")) || (contentType.isEmpty() && IsPictureName(path));
+    const QString text = picture ? QString() : PageText(bytes);
+    const bool html = !picture && (contentType.startsWith(QLatin1String("text/html")) ||
+                                   path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
+                                   path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
+                                   (contentType.isEmpty() && Qt::mightBeRichText(text)));
+    // A page nested deeper than the view lays out in good time is told, not
+    // laid out for an age.
+    if (html && HtmlNestingDepth(text.toStdString()) > kHtmlNestingLimit) {
+        ShowError(url, tr("It is nested deeper than %1 levels, more than this view shows.").arg(kHtmlNestingLimit));
+        return;
+    }
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
-    const QString path = url.path();
     // The pictures of the last page go with it (their transfers are ended).
     m_Pictures.clear();
     m_Waiting.clear();
     m_PictureBytes = 0;
     m_Html->clear();
     m_Html->document()->setBaseUrl(url);
-    if (contentType.startsWith(QLatin1String("image/")) || (contentType.isEmpty() && IsPictureName(path))) {
+    if (picture) {
         KeepPicture(url.toString(), bytes);
         m_Html->setHtml(QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped()));
-    } else if (contentType.startsWith(QLatin1String("text/html")) || path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
-               path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) || (contentType.isEmpty() && Qt::mightBeRichText(PageText(bytes)))) {
-        m_Html->setHtml(PageText(bytes));
+    } else if (html) {
+        m_Html->setHtml(text);
     } else {
         m_Html->setPlainText(QString::fromUtf8(bytes));
     }

@@ -1,5 +1,6 @@
 #include "BrowserRouting.h"
 #include "FrameRouting.h"
+#include "HtmlNesting.h"
 
 #include "Cp1252.h"
 #include "LoggerAddress.h"
@@ -108,6 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         break;
     }
+    // The same text as a web page: its depth stops just past the limit, and
+    // no element opens without its '<'.
+    const std::size_t depth = HtmlNestingDepth(url);
+    if (depth > kHtmlNestingLimit + 1 || depth > static_cast<std::size_t>(std::count(url.begin(), url.end(), '<')))
+        std::abort();
     const std::string shown = ShownAddress(url);
     if (EndsWithNoCase(url, "custom-pages2.htm") ? !EndsWithNoCase(shown, "custom-pages.htm") || shown.size() >= url.size()
                                                  : shown != url)

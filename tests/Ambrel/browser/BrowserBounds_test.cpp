@@ -125,6 +125,24 @@ TEST_F(BrowserBounds, StopEndsALoadBeforeAnyLimit)
     EXPECT_FALSE(Shown().contains(QStringLiteral("cannot be shown")));
 }
 
+// A page nested deeper than the view lays out in good time gives the short
+// page naming the depth, at once, instead of holding the window.
+TEST_F(BrowserBounds, APageNestedTooDeeplyIsTold)
+{
+    std::string page = "<html><body>";
+    for (int i = 0; i < 200'000; ++i)
+        page += "<div>";
+    page += "deep";
+    for (int i = 0; i < 200'000; ++i)
+        page += "</div>";
+    Serve("/deep.htm", page + "</body></html>");
+    m_View->Navigate(Url("/deep.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("It is nested deeper than 1024 levels, more than this view shows.")))
+        << Shown().toStdString();
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/deep.htm"));
+}
+
 // Pictures that would together take more than the pictures' memory are
 // not kept: of three that decode to 36 MB each, one shows; pictures whose
 // bodies never end are cut, each at the download's size limit at most and
