@@ -1,6 +1,7 @@
 #include "BrowserRouting.h"
 
-#include <algorithm>
+#include "CustomPageAddress.h"
+
 #include <cctype>
 
 namespace {
@@ -35,13 +36,12 @@ BrowserDecision DecideNavigation(std::string_view url)
         decision.target = std::string(url.substr(0, at)) + "custom-pages2.htm";
         return decision;
     }
-    std::string_view trimmed = url;
-    while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\'))
-        trimmed.remove_suffix(1);
-    std::string upper = BrowserUpper(trimmed);
-    std::replace(upper.begin(), upper.end(), '\\', '/');
-    if (upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".XML") == 0 &&
-        upper.find("/CUSTOM/", 1) != std::string::npos) {
+    // The main frame's rule: what it would fetch as a custom page (or
+    // refuse, saying why) is handed to it, never loaded here.
+    if (ReadCustomPageAddress(url).isCustomPage) {
+        std::string_view trimmed = url;
+        while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\'))
+            trimmed.remove_suffix(1);
         decision.kind = BrowserDecision::Kind::CustomPage;
         decision.target = std::string(trimmed);
     }

@@ -2,6 +2,7 @@
 
 #include "BrowserRouting.h"
 #include "HtmlLists.h"
+#include "HtmlNesting.h"
 
 #include "AmbrelContext.h"
 #include "AmbrelDoc.h"
@@ -17,12 +18,14 @@
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/PrintDialog.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -37,13 +40,11 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
 namespace {
-
-// Body bytes read of a page or picture at most; more is an error.
-constexpr qint64 kBrowserBodyLimit = 64 * 1024 * 1024;
 
 // The text size factors, smallest to largest.
 constexpr double kTextSizeFactors[CBrowserView::kTextSizes] = {0.7, 0.85, 1.0, 1.2, 1.45};
@@ -78,6 +79,80 @@ QString PageText(const QByteArray& bytes)
     auto encoding = QStringConverter::encodingForHtml(bytes);
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
     return decoder(bytes);
+}
+
+bool IsWebUrl(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
+// A sentence of a limit's clause ("it is larger than ...").
+QString LimitSentence(int result)
+{
+    QString text = QString::fromStdString(DownloadLimitPassed(result));
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text + QLatin1Char('.');
+}
+
+// Why a transfer that ended early could not bring the page; empty for one
+// whose reply tells.
+QString TransferEndText(CBrowserTransfer::End end)
+{
+    switch (end) {
+    case CBrowserTransfer::End::PastSizeLimit: return LimitSentence(kDownloadPastSizeLimit);
+    case CBrowserTransfer::End::PastTimeLimit: return LimitSentence(kDownloadPastTimeLimit);
+    case CBrowserTransfer::End::Silent:
+        return QStringLiteral("The server sent nothing for %1 seconds.").arg(CHttpDownload::kSilenceLimitMs / 1000);
+    case CBrowserTransfer::End::OverMemory:
+    case CBrowserTransfer::End::Done:
+    case CBrowserTransfer::End::Failed: break;
+    }
+    return {};
+}
+
+// A file of this computer, read as a download is bounded: a regular file
+// (never a device, a pipe or a folder, however it is linked to) of at most
+// the download's size limit. False, with why, when it cannot be.
+bool ReadLocalFile(const QString& path, QByteArray& bytes, QString& why)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        why = QStringLiteral("It is not a file that can be shown (a folder, a device or a pipe).");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return false;
+    }
+    bytes = file.read(CHttpDownload::kSizeLimitBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        why = file.errorString();
+        return false;
+    }
+    if (bytes.size() > CHttpDownload::kSizeLimitBytes) {
+        bytes.clear();
+        why = LimitSentence(kDownloadPastSizeLimit);
+        return false;
+    }
+    return true;
+}
+
+// A picture decoded within room bytes; null when it is none or would take more.
+QImage DecodePicture(const QByteArray& bytes, qint64 room)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > room)
+        return {};
+    reader.setAllocationLimit(static_cast<int>(std::max<qint64>(1, room / (1024 * 1024))));
+    const QImage picture = reader.read();
+    return picture.sizeInBytes() > room ? QImage() : picture;
 }
 
 }  // namespace
@@ -118,7 +193,15 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
             m_Html->scrollToAnchor(target.fragment());
             return;
         }
-        Navigate(BrowserAddressOf(target));
+        const std::string address = BrowserAddressOf(target);
+        // A page from the network never opens a file of this computer.
+        if (!m_BaseUrl.isLocalFile() && BrowserUrlOf(address).isLocalFile()) {
+            plat::ui::messageBox(tr("A page from the network cannot open a file of this computer:\n\n%1")
+                                     .arg(QString::fromStdString(address)),
+                                 tr("Link Not Followed"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+            return;
+        }
+        Navigate(address);
     });
     m_RunDialog = [](QDialog& dialog) { dialog.exec(); };
 }
@@ -177,7 +260,12 @@ QString CBrowserView::GetLocationName() const
 
 bool CBrowserView::IsBusy() const
 {
-    return m_PageReply || !m_PictureReplies.empty();
+    return m_PageTransfer || !m_PictureTransfers.empty();
+}
+
+qint64 CBrowserView::GetPageBytesUnderWay() const
+{
+    return m_PageTransfer ? m_PageTransfer->Held() : 0;
 }
 
 // Navigation.
@@ -255,20 +343,17 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
     m_Url = BrowserAddressOf(url);
     m_bPageShown = false;
     if (url.isLocalFile()) {
-        QFile file(url.toLocalFile());
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowError(url, file.errorString());
+        QByteArray bytes;
+        QString why;
+        if (!ReadLocalFile(url.toLocalFile(), bytes, why)) {
+            ShowError(url, why);
             return;
         }
-        if (file.size() > kBrowserBodyLimit) {
-            ShowError(url, tr("The file is too large to show."));
-            return;
-        }
-        ShowPage(url, file.readAll(), QString());
+        ShowPage(url, bytes, QString());
         return;
     }
-    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
-        ShowError(url, tr("Addresses of this kind cannot be opened here."));
+    if (!IsWebUrl(url)) {
+        ShowError(url, tr("Addresses of this kind (%1:) cannot be opened here.").arg(url.scheme()));
         return;
     }
     Fetch(url, 0);
@@ -279,29 +364,39 @@ void CBrowserView::Fetch(const QUrl& url, int redirects)
     QNetworkRequest request(url);
     // Every step of a redirect passes the view's decision.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    m_PageReply = m_Network->get(request);
-    m_PageReply->setReadBufferSize(0);
-    QNetworkReply* reply = m_PageReply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kBrowserBodyLimit)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, redirects] { OnPageReply(reply, redirects); });
+    m_PageTransfer = std::make_unique<CBrowserTransfer>(
+        *m_Network, request, nullptr,
+        [this, redirects](CBrowserTransfer&, CBrowserTransfer::End end) { OnPageReply(end, redirects); });
 }
 
-void CBrowserView::OnPageReply(QNetworkReply* reply, int redirects)
+void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
 {
-    if (reply != m_PageReply)
+    const std::unique_ptr<CBrowserTransfer> transfer = std::move(m_PageTransfer);
+    const QNetworkReply& reply = transfer->Reply();
+    const QUrl url = reply.url();
+    if (const QString limit = TransferEndText(end); !limit.isEmpty()) {
+        ShowError(url, limit);
         return;
-    m_PageReply = nullptr;
-    reply->deleteLater();
-    const QUrl url = reply->url();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray location = reply->rawHeader("Location");
+    }
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray location = reply.rawHeader("Location");
     if (status >= 300 && status < 400 && !location.isEmpty()) {
         const QUrl next = url.resolved(QUrl::fromEncoded(location));
         if (redirects >= kRedirectLimit) {
             ShowError(url, tr("Too many redirects."));
+            return;
+        }
+        // A page from the network is never sent on to a file of this
+        // computer, nor anywhere but the web.
+        if (next.isLocalFile()) {
+            ShowError(url, tr("The server sent this page on to %1, a file of this computer, which a page from the "
+                              "network cannot open.")
+                               .arg(next.toString()));
+            return;
+        }
+        if (!IsWebUrl(next)) {
+            ShowError(url, tr("The server sent this page on to %1, an address of a kind that cannot be opened here.")
+                               .arg(next.toString()));
             return;
         }
         m_Url = BrowserAddressOf(next);
@@ -310,30 +405,42 @@ void CBrowserView::OnPageReply(QNetworkReply* reply, int redirects)
         Fetch(next, redirects + 1);
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        ShowError(url, reply->errorString());
+    if (end != CBrowserTransfer::End::Done) {
+        ShowError(url, reply.errorString());
         return;
     }
-    ShowPage(url, reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    ShowPage(url, transfer->TakeBody(), reply.header(QNetworkRequest::ContentTypeHeader).toString());
 }
 
 void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType)
 {
+    const QString path = url.path();
+    const bool picture =
+        contentType.startsWith(QLatin1String("image/")) || (contentType.isEmpty() && IsPictureName(path));
+    const QString text = picture ? QString() : PageText(bytes);
+    const bool html = !picture && (contentType.startsWith(QLatin1String("text/html")) ||
+                                   path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
+                                   path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
+                                   (contentType.isEmpty() && Qt::mightBeRichText(text)));
+    // A page nested deeper than the view lays out in good time is told, not
+    // laid out for an age.
+    if (html && HtmlNestingDepth(text.toStdString()) > kHtmlNestingLimit) {
+        ShowError(url, tr("It is nested deeper than %1 levels, more than this view shows.").arg(kHtmlNestingLimit));
+        return;
+    }
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
-    const QString path = url.path();
+    // The pictures of the last page go with it (their transfers are ended).
     m_Pictures.clear();
     m_Waiting.clear();
+    m_PictureBytes = 0;
     m_Html->clear();
     m_Html->document()->setBaseUrl(url);
-    if (contentType.startsWith(QLatin1String("image/")) || (contentType.isEmpty() && IsPictureName(path))) {
-        QImage picture;
-        picture.loadFromData(bytes);
-        m_Pictures[url.toString()] = picture;
+    if (picture) {
+        KeepPicture(url.toString(), bytes);
         m_Html->setHtml(QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped()));
-    } else if (contentType.startsWith(QLatin1String("text/html")) || path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
-               path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) || (contentType.isEmpty() && Qt::mightBeRichText(PageText(bytes)))) {
-        m_Html->setHtml(QString::fromStdString(CutLongHtmlLists(PageText(bytes).toStdString())));
+    } else if (html) {
+        m_Html->setHtml(QString::fromStdString(CutLongHtmlLists(text.toStdString())));
     } else {
         m_Html->setPlainText(QString::fromUtf8(bytes));
     }
@@ -348,7 +455,7 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
         OnNavigateComplete2(m_Url);
     OnTitleChange(m_Html->documentTitle().isEmpty() ? QString::fromStdString(m_Url) : m_Html->documentTitle());
     FetchPictures();
-    if (m_PictureReplies.empty())
+    if (m_PictureTransfers.empty())
         Complete();
 }
 
@@ -375,20 +482,19 @@ QVariant CBrowserView::Picture(const QUrl& name) const
     const QUrl url = m_BaseUrl.resolved(name);
     if (auto it = m_Pictures.find(url.toString()); it != m_Pictures.end())
         return it->second;
-    // Pictures from disk for pages from disk only: a page from the network
-    // shows nothing of this computer's files.
-    if (!url.isLocalFile() || !m_BaseUrl.isLocalFile()) {
-        // A picture on its way (or that never came) takes no room, and the
-        // view then looks for it nowhere else (not among local files).
-        static const QImage kNoPictureYet = [] {
-            QImage blank(1, 1, QImage::Format_ARGB32);
-            blank.fill(Qt::transparent);
-            return blank;
-        }();
-        return kNoPictureYet;
-    }
-    QImage picture(url.toLocalFile());
-    return picture.isNull() ? QVariant() : QVariant(picture);
+    // A page of this computer shows its own pictures as they were read
+    // (FetchPictures), and nothing for one that could not be.
+    if (url.isLocalFile() && m_BaseUrl.isLocalFile())
+        return {};
+    // A picture on its way (or that never came) takes no room, and the view
+    // then looks for it nowhere else: a page from the network shows nothing
+    // of this computer's files.
+    static const QImage kNoPictureYet = [] {
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }();
+    return kNoPictureYet;
 }
 
 void CBrowserView::FetchPictures()
@@ -400,42 +506,81 @@ void CBrowserView::FetchPictures()
             if (format.isImageFormat())
                 names.insert(format.toImageFormat().name());
         }
+    bool localRead = false;
     for (const QString& name : names) {
         const QUrl url = m_BaseUrl.resolved(QUrl(name));
-        if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        const QString key = url.toString();
+        if (m_Pictures.count(key) || m_Waiting.count(key))
             continue;
-        if (m_Pictures.count(url.toString()) || m_Waiting.count(url.toString()))
+        if (url.isLocalFile()) {
+            // Only a page of this computer shows its files, read as a download is bounded.
+            QByteArray bytes;
+            QString why;
+            if (m_BaseUrl.isLocalFile() && ReadLocalFile(url.toLocalFile(), bytes, why)) {
+                KeepPicture(key, bytes);
+                localRead = true;
+            }
             continue;
-        m_Waiting.insert(url.toString());
-        QNetworkReply* reply = m_Network->get(QNetworkRequest(url));
-        m_PictureReplies[reply] = url.toString();
-        connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-            if (received > kBrowserBodyLimit)
-                reply->abort();
-        });
-        connect(reply, &QNetworkReply::finished, this,
-                [this, reply, key = url.toString()] { OnPictureReply(reply, key); });
+        }
+        if (!IsWebUrl(url))
+            continue;
+        m_Waiting.insert(key);
+        QNetworkRequest request(url);
+        // Redirects only within the web, never to a file of this computer.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setMaximumRedirectsAllowed(kRedirectLimit);
+        // The pictures together keep within their memory.
+        auto take = [this](qint64 bytes) {
+            if (bytes > kPictureMemoryBytes - m_PictureBytes)
+                return false;
+            m_PictureBytes += bytes;
+            return true;
+        };
+        auto transfer = std::make_unique<CBrowserTransfer>(
+            *m_Network, request, take,
+            [this](CBrowserTransfer& done, CBrowserTransfer::End end) { OnPictureReply(&done, end); });
+        CBrowserTransfer* const started = transfer.get();
+        m_PictureTransfers[started] = {std::move(transfer), key};
+    }
+    if (localRead) {
+        m_bRelayoutDue = true;
+        Relayout();
     }
 }
 
-void CBrowserView::OnPictureReply(QNetworkReply* reply, const QString& name)
+void CBrowserView::KeepPicture(const QString& name, const QByteArray& bytes)
 {
-    if (m_PictureReplies.erase(reply) == 0)
+    const QImage picture = DecodePicture(bytes, kPictureMemoryBytes - m_PictureBytes);
+    if (picture.isNull())
         return;
-    reply->deleteLater();
-    QImage picture;
-    if (reply->error() == QNetworkReply::NoError && picture.loadFromData(reply->readAll())) {
-        m_Pictures[name] = picture;
-        // In place of the stand-in the view drew while it was on its way
-        // (the document keeps resources by their resolved addresses).
-        m_Html->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    m_PictureBytes += picture.sizeInBytes();
+    m_Pictures[name] = picture;
+    // In place of the stand-in the view drew while it was on its way (the
+    // document keeps resources by their resolved addresses).
+    m_Html->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+}
+
+void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end)
+{
+    const auto it = m_PictureTransfers.find(transfer);
+    if (it == m_PictureTransfers.end())
+        return;
+    const std::unique_ptr<CBrowserTransfer> owned = std::move(it->second.transfer);
+    const QString name = it->second.name;
+    m_PictureTransfers.erase(it);
+    const QByteArray bytes = owned->TakeBody();
+    // The bytes as they came give way to the picture they make.
+    m_PictureBytes -= bytes.size();
+    if (end == CBrowserTransfer::End::Done) {
+        const qint64 before = m_PictureBytes;
+        KeepPicture(name, bytes);
         // Pictures that arrive together are laid out once.
-        if (!m_bRelayoutDue) {
+        if (m_PictureBytes != before && !m_bRelayoutDue) {
             m_bRelayoutDue = true;
             QMetaObject::invokeMethod(this, [this] { Relayout(); }, Qt::QueuedConnection);
         }
     }
-    if (m_PictureReplies.empty()) {
+    if (m_PictureTransfers.empty()) {
         Relayout();
         Complete();
     }
@@ -452,19 +597,11 @@ void CBrowserView::Relayout()
 
 void CBrowserView::AbortTransfers()
 {
-    // Forgotten first, so that their finishing on abort is ignored.
-    QNetworkReply* page = m_PageReply;
-    m_PageReply = nullptr;
-    std::map<QNetworkReply*, QString> pictures;
-    pictures.swap(m_PictureReplies);
-    if (page) {
-        page->abort();
-        page->deleteLater();
-    }
-    for (auto& [reply, name] : pictures) {
-        reply->abort();
-        reply->deleteLater();
-    }
+    // Ended without their results, and their bytes given back.
+    m_PageTransfer.reset();
+    for (auto& [transfer, picture] : m_PictureTransfers)
+        m_PictureBytes -= transfer->Held();
+    m_PictureTransfers.clear();
 }
 
 // The view's own history.

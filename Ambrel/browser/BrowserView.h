@@ -6,6 +6,18 @@
 // logger's custom page goes to the main frame for the page view, and the
 // logger's "custom-pages.htm" is shown from its "custom-pages2.htm". The
 // view keeps its own Back and Forward list for the mouse's extra buttons.
+//
+// Every transfer is bounded as the comms window's downloads are
+// (BrowserTransfer.h), and the pictures of a page together, as they come and
+// once decoded, by kPictureMemoryBytes; Stop ends them all. A file of this
+// computer is read only when it is a regular file, within the download's
+// size limit, and only for an address the user gave or a page of this
+// computer: a page from the network never opens one, by a link, a redirect
+// or a picture.
+
+#include "BrowserTransfer.h"
+
+#include "HttpDownload.h"
 
 #include "plat/ui/View.h"
 
@@ -18,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,7 +38,6 @@
 class CAmbrelDoc;
 class QDialog;
 class QNetworkAccessManager;
-class QNetworkReply;
 class QTextBrowser;
 
 // Main frame and document -> browser view (posted); lParam: a 261-byte
@@ -54,6 +66,10 @@ public:
     static constexpr int kNormalTextSize = 2;
     // Redirects followed for one navigation.
     static constexpr int kRedirectLimit = 20;
+    // The most the pictures of a page take together, as their bytes come
+    // and once decoded: four downloads' worth. A picture that would pass it
+    // is not shown.
+    static constexpr qint64 kPictureMemoryBytes = 4 * CHttpDownload::kSizeLimitBytes;
     // The filter of the open dialog.
     static constexpr const char* kOpenFilter =
         "HTML Files|*.htm;*.html|Text Files|*.txt|GIF Files|*.gif|JPEG Files|*.jpg;*.jpeg|AU Files|*.au|"
@@ -77,6 +93,10 @@ public:
     std::size_t GetPageBytes() const { return m_PageBytes; }
     // A page or a picture of it is still on its way.
     bool IsBusy() const;
+    // The body bytes of the page on its way, held so far; the memory the
+    // page's pictures take, on their way and decoded.
+    qint64 GetPageBytesUnderWay() const;
+    qint64 GetPictureBytes() const { return m_PictureBytes; }
     QTextBrowser* GetHtmlView() const { return m_Html; }
 
     // The view's own history (the mouse's extra buttons).
@@ -123,20 +143,27 @@ private:
 
     void Load(const QUrl& url, LoadKind kind);
     void Fetch(const QUrl& url, int redirects);
-    void OnPageReply(QNetworkReply* reply, int redirects);
+    void OnPageReply(CBrowserTransfer::End end, int redirects);
     void ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType);
     void ShowError(const QUrl& url, const QString& error);
     void Complete();
     void FetchPictures();
-    void OnPictureReply(QNetworkReply* reply, const QString& name);
+    void OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end);
+    // Takes a decoded picture for name when the pictures' memory holds it.
+    void KeepPicture(const QString& name, const QByteArray& bytes);
     void Relayout();
     void AbortTransfers();
     QVariant Picture(const QUrl& name) const;
 
     QTextBrowser* m_Html = nullptr;
     QNetworkAccessManager* m_Network = nullptr;
-    QNetworkReply* m_PageReply = nullptr;
-    std::map<QNetworkReply*, QString> m_PictureReplies;
+    std::unique_ptr<CBrowserTransfer> m_PageTransfer;
+    struct PictureTransfer {
+        std::unique_ptr<CBrowserTransfer> transfer;
+        QString name;
+    };
+    std::map<CBrowserTransfer*, PictureTransfer> m_PictureTransfers;
+    qint64 m_PictureBytes = 0;
     // The pictures arrived for the page and those asked for, by their
     // resolved addresses.
     std::map<QString, QImage> m_Pictures;

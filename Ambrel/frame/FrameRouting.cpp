@@ -1,11 +1,9 @@
 #include "FrameRouting.h"
 
+#include "CustomPageAddress.h"
 #include "LoggerAddress.h"
 
-#include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <system_error>
 
 namespace {
 
@@ -58,37 +56,29 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail)
 PageRoute RouteAddress(std::string_view url)
 {
     PageRoute route;
-    std::string_view trimmed = url;
-    while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\'))
-        trimmed.remove_suffix(1);
-    if (!EndsWithNoCase(trimmed, ".XML"))
-        return route;
-    std::string copy = UpperRouteText(trimmed);
-    std::replace(copy.begin(), copy.end(), '\\', '/');
-    if (copy.rfind("HTTP://", 0) == 0)
-        copy.erase(0, 7);
-    if (copy.find("/CUSTOM/") == std::string::npos)
+    const CustomPageAddress page = ReadCustomPageAddress(url);
+    if (!page.isCustomPage)
         return route;
     route.isPage = true;
-    const std::size_t hostEnd = copy.find_first_of("/:");
-    if (hostEnd == std::string::npos || hostEnd == 0)
-        return route;
-    route.host = copy.substr(0, hostEnd);
-    const std::size_t colon = copy.find(':', hostEnd);
-    if (colon != std::string::npos) {
-        int port = 0;
-        const char* first = copy.data() + colon + 1;
-        const char* last = copy.data() + copy.size();
-        // No number, or none a port can be: 0, as no number reads.
-        const auto [end, error] = std::from_chars(first, last, port);
-        (void)end;
-        route.webPort = error == std::errc() && port >= 0 && port <= 65535 ? port : 0;
+    route.host = page.host;
+    route.webPort = page.webPort;
+    route.serverPath = page.serverPath;
+    const std::string address(url);
+    switch (page.fault) {
+    case CustomPageAddress::Fault::None: break;
+    case CustomPageAddress::Fault::Scheme:
+        route.refusal = "Ambrel cannot open " + address + ": it fetches a logger's pages over http, and does not speak " +
+                        page.text + ".";
+        break;
+    case CustomPageAddress::Fault::Port:
+        route.refusal = "Ambrel cannot open " + address + ": '" + page.text +
+                        "' is no port a web server can have (1 to 65535).";
+        break;
+    case CustomPageAddress::Fault::DotSegment:
+        route.refusal = "Ambrel cannot open " + address + ": a page's address cannot hold the folder '" + page.text +
+                        "', which would ask for a file outside the logger's custom pages.";
+        break;
     }
-    // The logger's names ignore case, so "/Custom/" is a custom folder too.
-    const std::string upperUrl = UpperRouteText(url);
-    const std::size_t custom = upperUrl.find("/CUSTOM/");
-    if (custom != std::string::npos)
-        route.serverPath = std::string(url.substr(custom));
     return route;
 }
 

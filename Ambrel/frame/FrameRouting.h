@@ -8,13 +8,16 @@
 #include <string_view>
 
 struct PageRoute {
-    // A page file under a "/custom/" folder (any case): the page view.
+    // A logger's custom page (CustomPageAddress.h): the page view.
     bool isPage = false;
-    // The logger's host, upper case; empty when the address names none.
+    // The logger's host, upper case.
     std::string host;
     int webPort = 80;
-    // The address from its "/custom/" on, as given; empty: nothing to fetch.
+    // The path from its "/custom/" on, '\' as '/'.
     std::string serverPath;
+    // Why the page cannot be fetched, as the user is told it; empty when
+    // it can.
+    std::string refusal;
 };
 
 PageRoute RouteAddress(std::string_view url);

@@ -14,6 +14,7 @@
 #include "CommsThread.h"
 #include "CommsWindow.h"
 #include "FolderContents.h"
+#include "HttpDownload.h"
 
 #include "LoggerAddress.h"
 #include "LoggerString.h"
@@ -457,6 +458,15 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
             StopGlobe();
         return;
     }
+    // A logger's page that cannot be fetched as written is told; the page
+    // shown stays.
+    const PageRoute route = RouteAddress(url);
+    if (!route.refusal.empty()) {
+        StopGlobe();
+        plat::ui::messageBox(QString::fromStdString(route.refusal), QStringLiteral("File Download Failed"),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        return;
+    }
     if (m_pDoc && m_pPageView) {
         try {
             m_pDoc->GetControlLibrary().ReleaseWindowControls(m_pPageView->GetWindowKey());
@@ -465,7 +475,6 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
         }
     }
     m_CurrentUrl = FitUtf8(url, kBrowserNavigateBytes - 2).text;
-    const PageRoute route = RouteAddress(url);
     if (!route.isPage) {
         ShowBrowserView();
         auto* block = new char[kBrowserNavigateBytes]();
@@ -636,7 +645,7 @@ void CMainFrame::OnPageFileOpened(const std::string& path)
     updateCommandStates();
 }
 
-void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path)
+void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path, int result)
 {
     // Nobody waits for it any more; its name may be another file's by now.
     if (!IsReportAskedFor(request, path))
@@ -647,10 +656,13 @@ void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path)
     if (EndsWithNoCase(path, ".XML")) {
         m_PageLoading = false;
         m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageFailed);
-        plat::ui::messageBox(QStringLiteral("Error downloading file '%1%2'")
-                                 .arg(QString::fromStdString(name), QString::fromStdString(extension)),
-                             QStringLiteral("File Download Failed"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                             this);
+        QString text = QStringLiteral("Error downloading file '%1%2'")
+                           .arg(QString::fromStdString(name), QString::fromStdString(extension));
+        // A limit passed is named.
+        if (const std::string limit = DownloadLimitPassed(result); !limit.empty())
+            text += QStringLiteral(": %1.").arg(QString::fromStdString(limit));
+        plat::ui::messageBox(text, QStringLiteral("File Download Failed"), plat::ui::Buttons::Ok,
+                             plat::ui::Icon::Warning, this);
     }
     const std::string local = m_pComms ? m_pComms->CachePath(path) : std::string();
     std::error_code ec;
@@ -689,7 +701,7 @@ void CMainFrame::windowProc(plat::Message& m)
         break;
     case WM_DOWNLOAD_FAILED:
         if (block)
-            OnDownloadFailed(m.wParam, std::string(CommsBlockText(block, kCommsPathBytes)));
+            OnDownloadFailed(m.wParam, std::string(CommsBlockText(block, kCommsPathBytes)), FailedBlockResult(block));
         break;
     case WM_COMMS_STOP_STREAM:
         if (m_pComms)

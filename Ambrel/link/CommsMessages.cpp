@@ -14,6 +14,23 @@ char* NewCommsBlock(std::string_view text, std::size_t size)
     return block;
 }
 
+char* NewFailedBlock(std::string_view path, int result)
+{
+    char* block = new char[kCommsFailedBytes]();
+    const std::string_view fit = FitUtf8(path, kCommsPathBytes - 1).text;
+    std::memcpy(block, fit.data(), fit.size());
+    const auto code = static_cast<std::int32_t>(result);
+    std::memcpy(block + kCommsPathBytes, &code, sizeof code);
+    return block;
+}
+
+int FailedBlockResult(const char* block)
+{
+    std::int32_t code = 0;
+    std::memcpy(&code, block + kCommsPathBytes, sizeof code);
+    return code;
+}
+
 std::string_view CommsBlockText(const char* block, std::size_t size)
 {
     return std::string_view(block, strnlen(block, size - 1));

@@ -32,6 +32,12 @@ void PostPathBlock(plat::WindowHandle to, std::uint32_t message, plat::WPARAM re
                       &plat::deleteArray<char>);
 }
 
+void PostFailure(plat::WindowHandle to, plat::WPARAM request, const std::string& path, int result)
+{
+    plat::postMessage(to, WM_DOWNLOAD_FAILED, request, reinterpret_cast<plat::LPARAM>(NewFailedBlock(path, result)),
+                      &plat::deleteArray<char>);
+}
+
 }  // namespace
 
 CCommsWindow::CCommsWindow(const AmbrelContext& context)
@@ -259,7 +265,7 @@ void CCommsWindow::FailQueue()
     if (main == 0)
         return;
     for (const std::string& path : failed)
-        PostPathBlock(main, WM_DOWNLOAD_FAILED, m_Request, path);
+        PostFailure(main, m_Request, path, kDownloadBroken);
     // A file under way is the last, told when it ends.
     if (!m_Fetching)
         plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
@@ -335,7 +341,10 @@ void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
     const plat::WindowHandle main = m_Context.mainWindow;
     if (main == 0)
         return;
-    PostPathBlock(main, result == kDownloadWritten ? WM_DOWNLOAD_DONE : WM_DOWNLOAD_FAILED, m_Request, m_CurrentPath);
+    if (result == kDownloadWritten)
+        PostPathBlock(main, WM_DOWNLOAD_DONE, m_Request, m_CurrentPath);
+    else
+        PostFailure(main, m_Request, m_CurrentPath, result);
     // The last, or the queue behind it failed meanwhile.
     if (left == 0 || m_Queue.empty())
         plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);

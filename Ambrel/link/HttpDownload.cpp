@@ -32,6 +32,19 @@ std::string_view AfterHost(std::string_view url)
 
 }  // namespace
 
+std::string DownloadLimitPassed(int result)
+{
+    switch (result) {
+    case kDownloadPastSizeLimit:
+        return "it is larger than " + std::to_string(CHttpDownload::kSizeLimitBytes / (1024 * 1024)) +
+               " MB, the most a download may take";
+    case kDownloadPastTimeLimit:
+        return "it took longer than " + std::to_string(CHttpDownload::kTimeLimitMs / 60000) +
+               " minutes, the longest a download may run";
+    default: return {};
+    }
+}
+
 CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPath, Done done)
     : m_LocalPath(localPath),
       m_Done(std::move(done)),
@@ -175,7 +188,7 @@ void CHttpDownload::OnSilence()
 void CHttpDownload::OnTimeLimit()
 {
     if (!m_Finished)
-        Finish(kDownloadBroken);
+        Finish(kDownloadPastTimeLimit);
 }
 
 void CHttpDownload::FollowReply()
@@ -186,9 +199,9 @@ void CHttpDownload::FollowReply()
         return Finish(m_Reply.GetStatus() == 404 ? kDownloadNotFound : kDownloadRefused);
     // A body announced past the limit is not begun.
     if (m_Reply.GetContentLength().value_or(0) > static_cast<std::uint64_t>(kSizeLimitBytes))
-        return Finish(kDownloadBroken);
-    if (!WriteBody(m_Reply.TakeBody()))
-        return Finish(kDownloadBroken);
+        return Finish(kDownloadPastSizeLimit);
+    if (const int written = WriteBody(m_Reply.TakeBody()); written != kDownloadWritten)
+        return Finish(written);
     switch (m_Reply.GetState()) {
     case CHttpReplyReader::State::Done:
         // An empty body still makes its file.
@@ -198,19 +211,17 @@ void CHttpDownload::FollowReply()
     }
 }
 
-bool CHttpDownload::WriteBody(const std::string& bytes)
+int CHttpDownload::WriteBody(const std::string& bytes)
 {
     if (bytes.empty())
-        return true;
+        return kDownloadWritten;
     const auto size = static_cast<qint64>(bytes.size());
     if (size > kSizeLimitBytes - m_Written)
-        return false;
-    if (!m_File && !OpenFile())
-        return false;
-    if (m_File->write(bytes.data(), size) != size)
-        return false;
+        return kDownloadPastSizeLimit;
+    if ((!m_File && !OpenFile()) || m_File->write(bytes.data(), size) != size)
+        return kDownloadBroken;
     m_Written += size;
-    return true;
+    return kDownloadWritten;
 }
 
 bool CHttpDownload::OpenFile()

@@ -16,7 +16,8 @@
 // sends it, a download is bounded: a body larger than kSizeLimitBytes (or
 // announced so) and a transfer still under way after kTimeLimitMs fail
 // too, their temporary file gone, so that a broken or hostile server can
-// neither fill the disk nor hold a download for ever by trickling.
+// neither fill the disk nor hold a download for ever by trickling; their
+// results name the limit passed.
 // "loopback" is dialled as this machine (DialledHost.h). The URL's path and
 // query are written in ASCII, escapes and all, and go on the request as
 // written: the sender says what bytes a name is (a logger's, in its code
@@ -51,6 +52,14 @@ constexpr int kDownloadNotFound = 6;
 // written. A refusal or 404 whose body could not be read still tells its
 // status.
 constexpr int kDownloadBroken = -1;
+// The body passed CHttpDownload::kSizeLimitBytes (or was announced past
+// it); the transfer was still under way after CHttpDownload::kTimeLimitMs.
+constexpr int kDownloadPastSizeLimit = -2;
+constexpr int kDownloadPastTimeLimit = -3;
+
+// The limit a result past one names, as a clause for the user ("it is
+// larger than 16 MB, the most a download may take"); empty for any other.
+std::string DownloadLimitPassed(int result);
 
 class CHttpDownload {
 public:
@@ -91,7 +100,8 @@ private:
     // Acts on what the reader holds: a refusal told by its status, body
     // bytes written, the end of the reply.
     void FollowReply();
-    bool WriteBody(const std::string& bytes);
+    // kDownloadWritten, or why the bytes could not be.
+    int WriteBody(const std::string& bytes);
     bool OpenFile();
     // The temporary file under the file's name; false when it cannot be.
     bool CommitFile();

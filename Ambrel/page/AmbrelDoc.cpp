@@ -150,7 +150,8 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
     }
 
     PageContent content;
-    const bool read = ReadPageText(text, content);
+    std::string why;
+    const bool read = ReadPageText(text, content, &why);
     if (content.fault == PageTextFault::kTooManyControls) {
         plat::ui::messageBox(QString::fromStdString(TooManyControlsText()),
                              QString::fromUtf8(kTooManyControlsTitle.data(),
@@ -162,6 +163,11 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
         return;
     }
     m_bPageRead = true;
+    // A page whose text cannot be read is told, not shown blank.
+    if (!read)
+        plat::ui::messageBox(QStringLiteral("This page cannot be shown: %1.").arg(QString::fromStdString(why)),
+                             QStringLiteral("Page Not Shown"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                             m_pFrame ? m_pFrame->GetWindow() : nullptr);
     if (read) {
         const PageSetupRead& setup = content.setup;
         // -1 is what a writer puts for a size it does not know: absent.

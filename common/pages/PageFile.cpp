@@ -197,12 +197,20 @@ std::string TooManyControlsText()
            " controls, the most a page may hold. It is not opened.";
 }
 
-bool ReadPageText(const std::string& text, PageContent& content)
+bool ReadPageText(const std::string& text, PageContent& content, std::string* why)
 {
     content = PageContent();
     CXmlParser xml(PageTextInUtf8(text));
-    if (!xml.IsWellFormed() || !xml.FindElement() || xml.GetTagName() != "WebtallyPage" || !xml.IntoElement()) {
+    if (!xml.IsWellFormed()) {
         content.fault = PageTextFault::kNotAPage;
+        if (why)
+            *why = xml.GetError() + " (at byte " + std::to_string(xml.GetErrorOffset()) + ")";
+        return false;
+    }
+    if (!xml.FindElement() || xml.GetTagName() != "WebtallyPage" || !xml.IntoElement()) {
+        content.fault = PageTextFault::kNotAPage;
+        if (why)
+            *why = "its top element is not WebtallyPage";
         return false;
     }
     while (xml.FindElement()) {

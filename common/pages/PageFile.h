@@ -131,8 +131,9 @@ struct PageContent {
 // "WebtallyPage", or when it holds more than kMaxPageControls controls.
 // Elements "CONTROL" and "PAGESETUP" are found in any case; the set-up's
 // children are matched in any case; other elements are ignored. A later
-// PageSetup overrides what an earlier one set.
-bool ReadPageText(const std::string& text, PageContent& content);
+// PageSetup overrides what an earlier one set. When it answers false for a
+// text that is no page, why (when given) says what was wrong, for the user.
+bool ReadPageText(const std::string& text, PageContent& content, std::string* why = nullptr);
 
 // The check made before a page file is taken, on its whole text (trailer
 // and all): kNone when its checksum holds and it reads as a page.

@@ -240,8 +240,11 @@ bool CXmlParser::parse()
         const std::size_t gt = doc.find('>', t.end);
         if (gt == std::string_view::npos)
             return parseError("End of tag not found", lt);
-        if (open.size() >= static_cast<std::size_t>(kMaxDepth))
-            return parseError("Elements nested too deeply", lt);
+        if (open.size() >= static_cast<std::size_t>(kMaxDepth)) {
+            static const std::string tooDeep =
+                "Elements nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            return parseError(tooDeep.c_str(), lt);
+        }
 
         const std::int32_t parent = open.empty() ? 0 : open.back().element;
         const std::int32_t element = newElement(parent);

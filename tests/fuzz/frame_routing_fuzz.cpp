@@ -1,9 +1,11 @@
 #include "BrowserRouting.h"
 #include "FrameRouting.h"
+#include "HtmlNesting.h"
 
 #include "Cp1252.h"
 #include "LoggerAddress.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char c : route.host)
         if (std::islower(static_cast<unsigned char>(c)))
             std::abort();
+    if (!route.isPage && !route.refusal.empty())
+        std::abort();
     if (!route.serverPath.empty()) {
-        if (route.host.empty() || url.size() < route.serverPath.size() ||
-            url.substr(url.size() - route.serverPath.size()) != route.serverPath)
+        // The address's own end, '\\' read as '/'.
+        std::string tail(url.substr(url.size() - std::min(url.size(), route.serverPath.size())));
+        std::replace(tail.begin(), tail.end(), '\\', '/');
+        if (route.host.empty() || tail != route.serverPath)
             std::abort();
         std::string head = route.serverPath.substr(0, 8);
         for (char& c : head)
@@ -97,6 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The browser view's decision: a page handed over is the address less
     // its trailing separators; the custom-pages index keeps its folder.
     const BrowserDecision decision = DecideNavigation(url);
+    // One rule: the view hands over what the frame takes for a logger's page.
+    if (decision.kind != BrowserDecision::Kind::CustomIndex &&
+        (decision.kind == BrowserDecision::Kind::CustomPage) != route.isPage)
+        std::abort();
     switch (decision.kind) {
     case BrowserDecision::Kind::Load:
         if (!decision.target.empty())
@@ -113,6 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         break;
     }
+    // The same text as a web page: its depth stops just past the limit, and
+    // no element opens without its '<'.
+    const std::size_t depth = HtmlNestingDepth(url);
+    if (depth > kHtmlNestingLimit + 1 || depth > static_cast<std::size_t>(std::count(url.begin(), url.end(), '<')))
+        std::abort();
     const std::string shown = ShownAddress(url);
     if (EndsWithNoCase(url, "custom-pages2.htm") ? !EndsWithNoCase(shown, "custom-pages.htm") || shown.size() >= url.size()
                                                  : shown != url)

@@ -25,8 +25,11 @@ TEST(BrowserRouting, AddressesAreLoadedHandedOverOrReplaced)
         // Trailing separators go; any case of folder and extension.
         {"http://10.0.0.5/Custom/Page.XML/", Kind::CustomPage, "http://10.0.0.5/Custom/Page.XML"},
         {"http://10.0.0.5/custom/page.xml\\/", Kind::CustomPage, "http://10.0.0.5/custom/page.xml"},
-        {"c:\\pages\\CUSTOM\\boiler.xml", Kind::CustomPage, "c:\\pages\\CUSTOM\\boiler.xml"},
-        // "/CUSTOM/" at the very start is left to the view.
+        // Any scheme: the main frame refuses what it cannot fetch, saying why.
+        {"https://10.0.0.5/custom/page1.xml", Kind::CustomPage, "https://10.0.0.5/custom/page1.xml"},
+        {"10.0.0.5\\custom\\boiler.xml\\", Kind::CustomPage, "10.0.0.5\\custom\\boiler.xml"},
+        // An address without a host is no logger's page.
+        {"c:\\pages\\CUSTOM\\boiler.xml", Kind::Load, ""},
         {"/custom/page1.xml", Kind::Load, ""},
         {"http://10.0.0.5/custom/page1.htm", Kind::Load, ""},
         {"http://10.0.0.5/customs/page1.xml", Kind::Load, ""},

@@ -1,6 +1,7 @@
 // Where addresses go: a page file of this computer, a logger's custom page
 // or the browser view.
 
+#include "BrowserRouting.h"
 #include "FrameRouting.h"
 
 #include <gtest/gtest.h>
@@ -13,25 +14,38 @@ struct RouteCase {
     const char* host;
     int webPort;
     const char* serverPath;
+    const char* refusal;
 };
 
 TEST(FrameRouting, AddressesAreRoutedByTheirEndAndCustomFolder)
 {
     const RouteCase cases[] = {
-        {"http://192.168.0.20:8080/custom/boiler.xml", true, "192.168.0.20", 8080, "/custom/boiler.xml"},
-        {"http://logger/custom/Page1.XML", true, "LOGGER", 80, "/custom/Page1.XML"},
+        {"http://192.168.0.20:8080/custom/boiler.xml", true, "192.168.0.20", 8080, "/custom/boiler.xml", ""},
+        {"http://logger/custom/Page1.XML", true, "LOGGER", 80, "/custom/Page1.XML", ""},
         // The logger's names ignore case: a "Custom" folder is fetched too.
-        {"http://host/Custom/Page1.XML", true, "HOST", 80, "/Custom/Page1.XML"},
+        {"http://host/Custom/Page1.XML", true, "HOST", 80, "/Custom/Page1.XML", ""},
         // The trailing slash only counts for the test of the end.
-        {"http://host/custom/a.xml/", true, "HOST", 80, "/custom/a.xml/"},
-        {"HTTP://host\\custom\\a.xml", true, "HOST", 80, ""},
-        {"http://host/index.htm", false, "", 80, ""},
-        {"http://host/pages/a.xml", false, "", 80, ""},
-        {"c:/custom/a.xml", true, "C", 0, "/custom/a.xml"},
-        {"/custom/a.xml", true, "", 80, ""},
-        {"http://host:99999/custom/a.xml", true, "HOST", 0, "/custom/a.xml"},
-        {"http://host:-1/custom/a.xml", true, "HOST", 0, "/custom/a.xml"},
-        {"", false, "", 80, ""},
+        {"http://host/custom/a.xml/", true, "HOST", 80, "/custom/a.xml/", ""},
+        // '\' counts as '/' for the page fetched as for the test.
+        {"HTTP://host\\custom\\a.xml", true, "HOST", 80, "/custom/a.xml", ""},
+        {"http://host/index.htm", false, "", 80, "", ""},
+        {"http://host/pages/a.xml", false, "", 80, "", ""},
+        // No host: no logger's page (a path of this computer is read from disk).
+        {"c:/custom/a.xml", false, "", 80, "", ""},
+        {"/custom/a.xml", false, "", 80, "", ""},
+        // What cannot be fetched as written is refused, saying why.
+        {"https://10.0.0.5/custom/boiler.xml", true, "10.0.0.5", 80, "/custom/boiler.xml",
+         "Ambrel cannot open https://10.0.0.5/custom/boiler.xml: it fetches a logger's pages over http, and does "
+         "not speak https."},
+        {"http://host:99999/custom/a.xml", true, "HOST", 80, "/custom/a.xml",
+         "Ambrel cannot open http://host:99999/custom/a.xml: '99999' is no port a web server can have (1 to "
+         "65535)."},
+        {"http://host:-1/custom/a.xml", true, "HOST", 80, "/custom/a.xml",
+         "Ambrel cannot open http://host:-1/custom/a.xml: '-1' is no port a web server can have (1 to 65535)."},
+        {"http://host/custom\\..\\..\\x.xml", true, "HOST", 80, "/custom/../../x.xml",
+         "Ambrel cannot open http://host/custom\\..\\..\\x.xml: a page's address cannot hold the folder '..', "
+         "which would ask for a file outside the logger's custom pages."},
+        {"", false, "", 80, "", ""},
     };
     for (const RouteCase& c : cases) {
         const PageRoute route = RouteAddress(c.url);
@@ -39,6 +53,22 @@ TEST(FrameRouting, AddressesAreRoutedByTheirEndAndCustomFolder)
         EXPECT_EQ(route.host, c.host) << c.url;
         EXPECT_EQ(route.webPort, c.webPort) << c.url;
         EXPECT_EQ(route.serverPath, c.serverPath) << c.url;
+        EXPECT_EQ(route.refusal, c.refusal) << c.url;
+    }
+}
+
+// The browser view hands over exactly what the frame takes for a logger's
+// custom page, refused or not: one rule decides both.
+TEST(FrameRouting, TheBrowserViewHandsOverWhatTheFrameTakesForACustomPage)
+{
+    for (const char* url : {"http://10.0.0.5/custom/boiler.xml", "https://10.0.0.5/custom/boiler.xml",
+                            "10.0.0.5/custom/a.xml", "http://10.0.0.5/Custom/Page.XML/", "c:\\pages\\CUSTOM\\a.xml",
+                            "c:/custom/a.xml", "/custom/a.xml", "x/custom/a.xml", "http://host:99999/custom/a.xml",
+                            "http://host/custom\\..\\x.xml", "file://logger/custom/a.xml",
+                            "file:///home/custom/a.xml", "http://host/index.htm"}) {
+        const PageRoute route = RouteAddress(url);
+        const BrowserDecision decision = DecideNavigation(url);
+        EXPECT_EQ(decision.kind == BrowserDecision::Kind::CustomPage, route.isPage) << url;
     }
 }
 

@@ -113,18 +113,21 @@ TEST_F(MainFrameTest, RefreshFetchesThePageAgain)
 // A page that cannot come gives the box and leaves nothing in the cache: one
 // the server does not have, and one whose body never ends (up to a close
 // that never comes, or announced past the download's size limit), which is
-// cut at the limit so that the disk stays the user's.
+// cut at the limit so that the disk stays the user's; the box names the
+// limit.
 TEST_F(MainFrameTest, APageThatCannotComeGivesTheBoxAndNoCachedFile)
 {
     const std::string ok = "HTTP/1.1 200 OK\r\n";
     const std::string past = std::to_string(CHttpDownload::kSizeLimitBytes + 1);
+    const QString limit = QStringLiteral(": it is larger than 16 MB, the most a download may take.");
     const struct {
         const char* name;
         std::string head;  // an endless body after it; empty: not served
+        QString told;      // after the file's name
     } rows[] = {
-        {"gone.xml", ""},
-        {"endless.xml", ok + "Content-Type: text/xml\r\n\r\n"},
-        {"huge.xml", ok + "Content-Length: " + past + "\r\n\r\n"},
+        {"gone.xml", "", QString()},
+        {"endless.xml", ok + "Content-Type: text/xml\r\n\r\n", limit},
+        {"huge.xml", ok + "Content-Length: " + past + "\r\n\r\n", limit},
     };
     Start();
     for (const auto& row : rows) {
@@ -138,7 +141,7 @@ TEST_F(MainFrameTest, APageThatCannotComeGivesTheBoxAndNoCachedFile)
         ASSERT_EQ(m_Boxes.boxes().size(), 1u);
         EXPECT_EQ(m_Boxes.boxes().front().title, QStringLiteral("File Download Failed"));
         EXPECT_EQ(m_Boxes.boxes().front().text,
-                  QStringLiteral("Error downloading file '%1'").arg(QString::fromLatin1(row.name)));
+                  QStringLiteral("Error downloading file '%1'").arg(QString::fromLatin1(row.name)) + row.told);
         EXPECT_EQ(m_Boxes.boxes().front().icon, plat::ui::Icon::Warning);
         std::vector<std::string> cached;
         for (const auto& entry : std::filesystem::directory_iterator(Work() / "FileCache"))

@@ -196,12 +196,13 @@ TEST_F(CommsWindowTest, RefusedAndBrokenAnswersFailAndLeaveNoFile)
 }
 
 // No download is retried, by the window or under it: a reply that announces
-// far more than it sends before the connection closes fails at its one
-// request, however the close falls against the reading of it.
+// far more than it sends (yet within the size limit) before the connection
+// closes fails at its one request, however the close falls against the
+// reading of it.
 TEST_F(CommsWindowTest, ABodyCutShortIsAskedForOnce)
 {
     ConnectToPeer();
-    m_Web.SetAnswer("/custom/huge.gif", WebAnswer::CutClaiming(2'000'000'000, BytesOf(std::string(40, 'h'))));
+    m_Web.SetAnswer("/custom/huge.gif", WebAnswer::CutClaiming(2'000'000, BytesOf(std::string(40, 'h'))));
     constexpr std::size_t kRuns = 50;
     for (std::size_t run = 0; run < kRuns; ++run) {
         SCOPED_TRACE(run);
@@ -908,8 +909,9 @@ TEST_F(CommsWindowTest, AStopAloneDuringASwitchsSettingsLeavesTheLinkWithTheLogg
 
 // However a server sends it, a download is bounded: a body past the size
 // limit, running up to a close that never comes or announced so, fails as
-// any failed download does, told to the main window, and leaves nothing on
-// the disk; one of the limit's size is taken whole.
+// any failed download does, told to the main window with the limit it
+// passed, and leaves nothing on the disk; one of the limit's size is taken
+// whole.
 TEST_F(CommsWindowTest, ABodyPastTheSizeLimitFailsAndLeavesNothing)
 {
     struct Row {
@@ -920,12 +922,13 @@ TEST_F(CommsWindowTest, ABodyPastTheSizeLimitFailsAndLeavesNothing)
     const std::string ok = "HTTP/1.1 200 OK\r\n";
     const std::string limit = std::to_string(CHttpDownload::kSizeLimitBytes);
     const Row rows[] = {
-        {"up to a close that never comes", ok + "\r\n", kDownloadBroken},
+        {"up to a close that never comes", ok + "\r\n", kDownloadPastSizeLimit},
         {"a length past the limit", ok + "Content-Length: " + std::to_string(CHttpDownload::kSizeLimitBytes + 1) +
                                          "\r\n\r\n",
-         kDownloadBroken},
-        {"a length of eighteen digits", ok + "Content-Length: 999999999999999999\r\n\r\n", kDownloadBroken},
-        {"a chunk past the limit", ok + "Transfer-Encoding: chunked\r\n\r\n" + "fffffffffff\r\n", kDownloadBroken},
+         kDownloadPastSizeLimit},
+        {"a length of eighteen digits", ok + "Content-Length: 999999999999999999\r\n\r\n", kDownloadPastSizeLimit},
+        {"a chunk past the limit", ok + "Transfer-Encoding: chunked\r\n\r\n" + "fffffffffff\r\n",
+         kDownloadPastSizeLimit},
         {"a length of the limit", ok + "Content-Length: " + limit + "\r\n\r\n", kDownloadWritten},
     };
     ConnectToPeer();
@@ -933,6 +936,7 @@ TEST_F(CommsWindowTest, ABodyPastTheSizeLimitFailsAndLeavesNothing)
         SCOPED_TRACE(row.name);
         m_Web.SetAnswer("/custom/endless.gif", WebAnswer::Endless(BytesOf(row.head)));
         m_Told.clear();
+        m_ToldFailures.clear();
         ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/endless.gif"));
         Settle();
         Advance(CCommsWindow::kTickMs);
@@ -940,6 +944,7 @@ TEST_F(CommsWindowTest, ABodyPastTheSizeLimitFailsAndLeavesNothing)
         EXPECT_EQ(m_Told, (std::vector<Told>{{row.result == kDownloadWritten ? WM_DOWNLOAD_DONE : WM_DOWNLOAD_FAILED,
                                               "/custom/endless.gif"},
                                              {WM_DOWNLOAD_ALLDONE, ""}}));
+        EXPECT_EQ(m_ToldFailures, row.result == kDownloadWritten ? std::vector<int>{} : std::vector<int>{row.result});
         if (row.result == kDownloadWritten) {
             EXPECT_EQ(std::filesystem::file_size(Cache() / "endless.gif"),
                       static_cast<std::uintmax_t>(CHttpDownload::kSizeLimitBytes));
@@ -950,7 +955,7 @@ TEST_F(CommsWindowTest, ABodyPastTheSizeLimitFailsAndLeavesNothing)
 }
 
 // A server that trickles a body, a byte within each silence, is cut at the
-// download's time limit on the platform clock, and leaves nothing.
+// download's time limit on the platform clock, says so, and leaves nothing.
 TEST_F(CommsWindowTest, ATricklingBodyFailsAtTheTimeLimit)
 {
     ConnectToPeer();
@@ -972,7 +977,7 @@ TEST_F(CommsWindowTest, ATricklingBodyFailsAtTheTimeLimit)
     EXPECT_FALSE(result) << "before the limit";
     Advance(1);
     ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
-    EXPECT_EQ(*result, kDownloadBroken);
+    EXPECT_EQ(*result, kDownloadPastTimeLimit);
     EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"}) << "no temporary file left";
 }
 

@@ -66,4 +66,15 @@ TEST(HttpDownload, AMoveOfTimersAloneNeverGivesUpOnTheServer)
     EXPECT_EQ(clock.nowMs(), std::int64_t{CHttpDownload::kSilenceLimitMs});
 }
 
+// The user is told which limit a download passed, from the limits as they
+// stand; any other failure names none.
+TEST(HttpDownload, ALimitPassedIsNamed)
+{
+    EXPECT_EQ(DownloadLimitPassed(kDownloadPastSizeLimit), "it is larger than 16 MB, the most a download may take");
+    EXPECT_EQ(DownloadLimitPassed(kDownloadPastTimeLimit),
+              "it took longer than 10 minutes, the longest a download may run");
+    for (const int other : {kDownloadWritten, kDownloadRefused, kDownloadNotFound, kDownloadBroken})
+        EXPECT_EQ(DownloadLimitPassed(other), "") << other;
+}
+
 }  // namespace

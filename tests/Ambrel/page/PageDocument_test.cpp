@@ -80,6 +80,41 @@ TEST_F(PageDocument, APageOfMoreControlsThanAPageMayHoldIsRefusedWithTheLimit)
     EXPECT_EQ(m_Doc->GetPageWidth(), 0);
 }
 
+// A page whose trailer holds but whose text cannot be read (nested far
+// deeper than any page, or no page at all) is told, naming what is wrong,
+// rather than shown blank.
+TEST_F(PageDocument, APageWhoseTextCannotBeReadIsTold)
+{
+    std::string deep = "<WebtallyPage>";
+    for (int i = 0; i < 200'000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 200'000; ++i)
+        deep += "</a>";
+    deep += "</WebtallyPage>\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        QString told;
+    } cases[] = {
+        {"200,000 levels deep", deep, QStringLiteral("Elements nested deeper than 1024 levels (at byte 3083)")},
+        {"a broken tag", "<WebtallyPage><Control></WebtallyPage>\r\n",
+         QStringLiteral("End tag does not correspond to Control (at byte 23)")},
+        {"another document", "<html></html>\r\n", QStringLiteral("its top element is not WebtallyPage")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = c.text;
+        AppendChecksum(bytes);
+        plat::ui::MessageBoxRecorder boxes;
+        ASSERT_TRUE(OpenPage(bytes));
+        const auto shown = boxes.boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text.toStdString(), QStringLiteral("This page cannot be shown: %1.").arg(c.told).toStdString());
+        EXPECT_EQ(shown[0].title, QStringLiteral("Page Not Shown"));
+        EXPECT_EQ(shown[0].icon, plat::ui::Icon::Warning);
+    }
+}
+
 TEST_F(PageDocument, ThePageSetupIsReadAndResetAtEachLoad)
 {
     PageSetup setup;
@@ -109,11 +144,14 @@ TEST_F(PageDocument, ThePageSetupIsReadAndResetAtEachLoad)
     EXPECT_EQ(m_Doc->GetBackgroundImage(), "");
     EXPECT_EQ(m_Doc->GetBackgroundMode(), 1);
 
-    // A root in another case: an empty page.
+    // A root in another case: an empty page, and the box that says why.
     bytes = "<webtallypage><PageSetup><Width>5</Width></PageSetup></webtallypage>\r\n";
     AppendChecksum(bytes);
+    plat::ui::MessageBoxRecorder boxes;
     ASSERT_TRUE(OpenPage(bytes));
     EXPECT_EQ(m_Doc->GetPageWidth(), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("This page cannot be shown: its top element is not WebtallyPage."));
 }
 
 TEST_F(PageDocument, ControlsAreMadeInFileOrderWithTheViewersFrames)

@@ -236,10 +236,14 @@ protected:
     std::vector<Told> m_Told;
     // The wParam of each, in the same order.
     std::vector<plat::WPARAM> m_ToldParams;
+    // The result each failure carries, in the same order.
+    std::vector<int> m_ToldFailures;
     plat::ui::QtWindow m_Main{[this](plat::Message& m) {
         const char* block = reinterpret_cast<const char*>(m.lParam);
         m_Told.push_back({m.message, block ? std::string(CommsBlockText(block, kCommsPathBytes)) : std::string()});
         m_ToldParams.push_back(m.wParam);
+        if (m.message == WM_DOWNLOAD_FAILED && block)
+            m_ToldFailures.push_back(FailedBlockResult(block));
     }};
     AmbrelContext m_Context;
     std::unique_ptr<CCommsWindow> m_Comms;

@@ -269,7 +269,7 @@ TEST(XmlParser, NestingDepthIsBounded)
 
     CXmlParser tooDeep(nested(CXmlParser::kMaxDepth + 1));
     EXPECT_FALSE(tooDeep.IsWellFormed());
-    EXPECT_EQ(tooDeep.GetError(), "Elements nested too deeply");
+    EXPECT_EQ(tooDeep.GetError(), "Elements nested deeper than 1024 levels");
 
     // Far beyond any stack: refused, not crashed.
     CXmlParser hostile(std::string(3'000'000, '<').replace(0, 0, "<a>"));

@@ -393,6 +393,11 @@ std::vector<WebRequest> WebServer::Requests() const
     return m_Requests;
 }
 
+std::uint64_t WebServer::SentBytes() const
+{
+    return m_Sent;
+}
+
 std::size_t WebServer::RequestCount() const
 {
     std::lock_guard lock(m_Mutex);
@@ -621,6 +626,7 @@ bool WebServer::WriteTo(Connection& c)
         if (n < 0)
             return errno == EAGAIN || errno == EINTR;
         c.written += static_cast<std::size_t>(n);
+        m_Sent += static_cast<std::uint64_t>(n);
     }
     if (!c.closeWhenWritten)
         return true;

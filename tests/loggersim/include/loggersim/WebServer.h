@@ -7,14 +7,15 @@
 // files of a folder (WebFolder.h). A test scripts answers per path
 // (a status, a redirect, a body that stalls or trickles as the test says, a
 // body that never ends, a connection cut or reset mid-body), holds the
-// answers to a path until it lets them go, and reads what came: each
-// request's method, path and headers.
+// answers to a path until it lets them go, and reads what came (each
+// request's method, path and headers) and how many bytes it sent.
 //
 // One service thread waits on the connections with poll(); every method may
 // be called from any thread. Each answer closes its connection.
 
 #include "loggersim/WireBytes.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -116,6 +117,9 @@ public:
 
     std::vector<WebRequest> Requests() const;
     std::size_t RequestCount() const;
+    // The bytes the server has sent over all its connections, heads and
+    // bodies: what a client took of it.
+    std::uint64_t SentBytes() const;
     // Waits until `count` requests have come; false when they did not in time.
     bool WaitForRequests(std::size_t count, Duration timeout = kDefaultWait) const;
     // Until no connection is open or waiting to be taken: every answer
@@ -161,6 +165,7 @@ private:
     int m_Listener = -1;
     std::uint16_t m_Port = 0;
     std::size_t m_Open = 0;  // connections with work left, as the service thread last counted them
+    std::atomic<std::uint64_t> m_Sent{0};
     int m_WakeFd = -1;
     bool m_Stop = false;
     std::vector<std::unique_ptr<Connection>> m_Connections;  // the service thread's

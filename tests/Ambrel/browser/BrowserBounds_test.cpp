@@ -1,0 +1,191 @@
+// The browser view is bounded as the comms window's downloads are, however
+// a server sends: a page past the download's size limit, sent or
+// announced, one still coming at the time limit and one silent past the
+// silence limit (on the manual clock) give the short page naming the limit;
+// Stop ends a load before any limit; the pictures of a page keep within
+// their memory together, as they come and once decoded.
+
+#include "BrowserFixture.h"
+
+#include "Screenshot.h"
+
+#include <algorithm>
+
+using namespace browsertest;
+
+namespace {
+
+constexpr std::chrono::seconds kHang{60};
+
+class BrowserBounds : public BrowserView {
+protected:
+    QString Shown() const { return m_View->GetHtmlView()->toPlainText(); }
+    // Moves the clock, then lets the view's timers act.
+    void Advance(std::int64_t ms)
+    {
+        m_Clock.advance(ms);
+        Settle();
+    }
+    bool Holds(qint64 bytes)
+    {
+        return processEventsUntil([&] { return m_View->GetPageBytesUnderWay() == bytes; }, kHang);
+    }
+    static loggersim::Bytes BytesOf(const std::string& text) { return loggersim::Bytes(text.begin(), text.end()); }
+    static std::string PngOfSize(int width, int height)
+    {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes.toStdString();
+    }
+};
+
+TEST_F(BrowserBounds, APagePastTheSizeLimitIsCutThere)
+{
+    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
+    const struct {
+        const char* name;
+        std::string head;
+    } rows[] = {
+        {"up to a close that never comes", ok + "\r\n"},
+        {"a length past the limit",
+         ok + "Content-Length: " + std::to_string(CHttpDownload::kSizeLimitBytes + 1) + "\r\n\r\n"},
+        {"chunks without end", ok + "Transfer-Encoding: chunked\r\n\r\nfffffffffff\r\n"},
+    };
+    std::size_t shown = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Web.SetAnswer("/endless.htm", loggersim::WebAnswer::Endless(BytesOf(row.head)));
+        m_View->Navigate(Url("/endless.htm"));
+        qint64 most = 0;
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                most = std::max(most, m_View->GetPageBytesUnderWay());
+                return !m_View->IsBusy() && m_Frame.m_AddressTexts.size() > shown;
+            },
+            kHang));
+        ++shown;
+        EXPECT_LE(most, CHttpDownload::kSizeLimitBytes);
+        EXPECT_TRUE(Shown().contains(QStringLiteral("The page cannot be shown")));
+        EXPECT_TRUE(Shown().contains(QStringLiteral("It is larger than 16 MB, the most a download may take.")))
+            << Shown().toStdString();
+    }
+}
+
+// A page that trickles a byte within each silence is cut at the time limit
+// on the clock, however long it would go on; one that goes silent, at the
+// silence limit.
+TEST_F(BrowserBounds, ATricklingPageEndsAtTheTimeLimitASilentOneAtTheSilenceLimit)
+{
+    m_Web.SetAnswer("/slow.htm", loggersim::WebAnswer::Stall(BytesOf(std::string(100000, 's')), 10));
+    const std::int64_t start = m_Clock.nowMs();
+    m_View->Navigate(Url("/slow.htm"));
+    ASSERT_TRUE(Holds(10));
+    const std::int64_t step = CHttpDownload::kSilenceLimitMs - 1000;
+    qint64 held = 10;
+    while (m_Clock.nowMs() + step < start + CHttpDownload::kTimeLimitMs) {
+        Advance(step);
+        m_Web.SendMore("/slow.htm", 1);
+        ASSERT_TRUE(Holds(++held));
+    }
+    Advance(start + CHttpDownload::kTimeLimitMs - m_Clock.nowMs() - 1);
+    EXPECT_TRUE(m_View->IsBusy()) << "before the limit";
+    EXPECT_TRUE(m_Frame.m_AddressTexts.empty());
+    Advance(1);
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("It took longer than 10 minutes, the longest a download may run.")))
+        << Shown().toStdString();
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/slow.htm"));
+    m_Frame.m_Window.resize(560, 200);
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_time_limit")).isEmpty());
+
+    m_View->Navigate(Url("/slow.htm"));
+    ASSERT_TRUE(Holds(10));
+    Advance(CHttpDownload::kSilenceLimitMs - 1);
+    EXPECT_TRUE(m_View->IsBusy());
+    Advance(1);
+    ASSERT_TRUE(LoadedAndShown(2));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("The server sent nothing for 30 seconds."))) << Shown().toStdString();
+}
+
+// Stop ends the load at once: no limit comes for it later.
+TEST_F(BrowserBounds, StopEndsALoadBeforeAnyLimit)
+{
+    m_Web.SetAnswer("/slow.htm", loggersim::WebAnswer::Stall(BytesOf(std::string(100000, 's')), 10));
+    m_View->Navigate(Url("/slow.htm"));
+    ASSERT_TRUE(Holds(10));
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_VIEW_STOP));
+    EXPECT_FALSE(m_View->IsBusy());
+    EXPECT_EQ(m_View->GetPageBytesUnderWay(), 0);
+    Advance(CHttpDownload::kTimeLimitMs);
+    EXPECT_TRUE(m_Frame.m_AddressTexts.empty());
+    EXPECT_FALSE(Shown().contains(QStringLiteral("cannot be shown")));
+}
+
+// A page nested deeper than the view lays out in good time gives the short
+// page naming the depth, at once, instead of holding the window.
+TEST_F(BrowserBounds, APageNestedTooDeeplyIsTold)
+{
+    std::string page = "<html><body>";
+    for (int i = 0; i < 200'000; ++i)
+        page += "<div>";
+    page += "deep";
+    for (int i = 0; i < 200'000; ++i)
+        page += "</div>";
+    Serve("/deep.htm", page + "</body></html>");
+    m_View->Navigate(Url("/deep.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("It is nested deeper than 1024 levels, more than this view shows.")))
+        << Shown().toStdString();
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/deep.htm"));
+}
+
+// Pictures that would together take more than the pictures' memory are
+// not kept: of three that decode to 36 MB each, one shows; pictures whose
+// bodies never end are cut, each at the download's size limit at most and
+// all together within the memory, taking from the server a fraction of
+// what an unbounded reading would.
+TEST_F(BrowserBounds, ThePicturesOfAPageKeepWithinTheirMemory)
+{
+    const std::string big = PngOfSize(3000, 3000);
+    Serve("/big1.png", big);
+    Serve("/big2.png", big);
+    Serve("/big3.png", big);
+    Serve("/big.htm", "<html><body><img src=\"big1.png\"><img src=\"big2.png\"><img src=\"big3.png\"></body></html>");
+    m_View->Navigate(Url("/big.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    int kept = 0;
+    for (const char* name : {"big1.png", "big2.png", "big3.png"})
+        kept += Picture(QString::fromLatin1(name)).width() == 3000;
+    EXPECT_EQ(kept, 1);
+    EXPECT_LE(m_View->GetPictureBytes(), CBrowserView::kPictureMemoryBytes);
+
+    constexpr int kEndless = 6;
+    std::string page = "<html><body>";
+    for (int i = 0; i < kEndless; ++i) {
+        const std::string name = "/endless" + std::to_string(i) + ".png";
+        m_Web.SetAnswer(name, loggersim::WebAnswer::Endless(
+                                  BytesOf("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n")));
+        page += "<img src=\"" + name + "\">";
+    }
+    Serve("/endless.htm", page + "</body></html>");
+    const std::uint64_t sentBefore = m_Web.SentBytes();
+    m_View->Navigate(Url("/endless.htm"));
+    qint64 most = 0;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            most = std::max(most, m_View->GetPictureBytes());
+            return !m_View->IsBusy() && m_Frame.m_AddressTexts.size() >= 2;
+        },
+        kHang));
+    EXPECT_LE(most, CBrowserView::kPictureMemoryBytes);
+    EXPECT_EQ(m_View->GetPictureBytes(), 0) << "nothing of them kept";
+    // Each connection may hold some megabytes on its way besides.
+    EXPECT_LT(m_Web.SentBytes() - sentBefore,
+              static_cast<std::uint64_t>(kEndless) * (CHttpDownload::kSizeLimitBytes + 16 * 1024 * 1024));
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#pragma once
+// The browser view offscreen in the page tests' test frame, with a private
+// working folder and settings, on the manual clock, loading from the logger
+// peer's web server on loopback.
+
+#include "BrowserView.h"
+
+#include "HttpDownload.h"
+#include "PageFixture.h"
+
+#include "loggersim/LoggerPeer.h"
+#include "loggersim/WebServer.h"
+
+#include "plat/Clock.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace browsertest {
+
+using namespace pagetest;
+
+class BrowserView : public ::testing::Test, private PageAppFirst {
+protected:
+    explicit BrowserView(std::string library = CControlLibrary::kLibraryFile)
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "ambrel-browser-XXXXXX").string();
+        EXPECT_NE(nullptr, mkdtemp(folder.data()));
+        m_Folder = folder;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString((m_Folder / "registry").string()));
+        m_App.workFolder = (m_Folder / "work").string();
+        m_App.debugLog = [this](std::string_view line) { m_Log.emplace_back(line); };
+        m_Doc = std::make_unique<CAmbrelDoc>(std::move(library));
+        m_Doc->SetFrame(&m_Frame);
+        m_Doc->SetApp(&m_App);
+        m_View = new CBrowserView;
+        m_Frame.SetActiveView(m_View);
+        m_Doc->attachView(m_View);
+        m_View->onInitialUpdate();
+        m_View->onUpdate(nullptr);
+        m_Frame.m_Window.show();
+        EXPECT_TRUE(m_Web.Listen());
+    }
+    ~BrowserView() override
+    {
+        m_Doc.reset();
+        delete m_View;
+        std::error_code ec;
+        std::filesystem::remove_all(m_Folder, ec);
+    }
+
+    std::string Url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(m_Web.Port()) + path;
+    }
+    void Serve(const std::string& path, const std::string& bytes)
+    {
+        m_Peer.WithModel([&](loggersim::LoggerModel& m) { m.files[path] = loggersim::Bytes(bytes.begin(), bytes.end()); });
+    }
+    static std::string PictureBytes(QColor colour)
+    {
+        QImage picture(16, 8, QImage::Format_RGB32);
+        picture.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes.toStdString();
+    }
+    bool LoadedAndShown(std::size_t shown)
+    {
+        return processEventsUntil([&] { return !m_View->IsBusy() && m_Frame.m_AddressTexts.size() >= shown; },
+                                  std::chrono::seconds(60));
+    }
+    std::vector<std::string> Requested() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& r : m_Web.Requests())
+            paths.push_back(r.path);
+        return paths;
+    }
+    bool WasRequested(const std::string& path) const
+    {
+        const auto paths = Requested();
+        return std::find(paths.begin(), paths.end(), path) != paths.end();
+    }
+    static void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+    void PressExtraButton(Qt::MouseButton button)
+    {
+        QWidget* viewport = m_View->GetHtmlView()->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)), button,
+                          button, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+    }
+    bool ShowsColour(QColor colour) const
+    {
+        const QImage shot = m_View->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    }
+    QImage Picture(const QString& name) const
+    {
+        return m_View->GetHtmlView()->loadResource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    }
+
+    // The view's time limits run on it; it moves only when a test moves it.
+    plat::ManualClock m_Clock;
+    plat::ScopedClock m_ClockScope{m_Clock};
+    std::filesystem::path m_Folder;
+    AmbrelContext m_App;
+    std::vector<std::string> m_Log;
+    plat::ui::MessageBoxRecorder m_Boxes;
+    TestFrame m_Frame;
+    std::unique_ptr<CAmbrelDoc> m_Doc;
+    CBrowserView* m_View = nullptr;
+    loggersim::LoggerPeer m_Peer;
+    loggersim::WebServer m_Web{m_Peer};
+};
+
+}  // namespace browsertest

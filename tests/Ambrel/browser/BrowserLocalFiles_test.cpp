@@ -1,0 +1,118 @@
+// The browser view and the files of this computer: it reads a regular file
+// only, within the download's size limit, never a device, a pipe or a
+// folder however it is named or linked to; and a page from the network never
+// opens one (by a link, a redirect or a picture), while a page of this
+// computer, the start page among them, may.
+
+#include "BrowserFixture.h"
+
+#include "Screenshot.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace browsertest;
+
+namespace {
+
+class BrowserLocalFiles : public BrowserView {
+protected:
+    QString Shown() const { return m_View->GetHtmlView()->toPlainText(); }
+};
+
+TEST_F(BrowserLocalFiles, OnlyARegularFileWithinTheLimitIsRead)
+{
+    const std::filesystem::path fifo = m_Folder / "pipe.htm";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path link = m_Folder / "zero.htm";
+    std::filesystem::create_symlink("/dev/zero", link);
+    const std::filesystem::path big = m_Folder / "big.txt";
+    {
+        std::ofstream out(big, std::ios::binary);
+    }
+    std::filesystem::resize_file(big, static_cast<std::uintmax_t>(CHttpDownload::kSizeLimitBytes) + 1);
+    const QString notAFile = QStringLiteral("It is not a file that can be shown (a folder, a device or a pipe).");
+    const struct {
+        std::string address;
+        QString told;  // empty: shown
+    } rows[] = {
+        {"/dev/zero", notAFile},
+        {"file:///dev/zero", notAFile},
+        {link.string(), notAFile},
+        {fifo.string(), notAFile},
+        {m_Folder.string(), notAFile},
+        {big.string(), QStringLiteral("It is larger than 16 MB, the most a download may take.")},
+    };
+    std::size_t shown = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.address);
+        m_View->Navigate(row.address);
+        ASSERT_TRUE(LoadedAndShown(++shown));
+        EXPECT_TRUE(Shown().contains(QStringLiteral("The page cannot be shown"))) << Shown().toStdString();
+        EXPECT_TRUE(Shown().contains(row.told)) << Shown().toStdString();
+    }
+    // A regular file within the limit is shown, as before.
+    WriteFile(m_Folder / "small.htm", "<html><head><title>Small</title></head><body>on disk</body></html>");
+    m_View->Navigate((m_Folder / "small.htm").string());
+    ASSERT_TRUE(LoadedAndShown(++shown));
+    EXPECT_EQ(Shown(), QStringLiteral("on disk"));
+}
+
+// A page from the network is never shown a file of this computer: its
+// link to one is told and not followed, its server's redirect to one gives
+// the short page, and its picture that is one (or redirects to one) shows
+// nothing. A page of this computer follows the same link.
+TEST_F(BrowserLocalFiles, APageFromTheNetworkNeverOpensAFileOfThisComputer)
+{
+    WriteFile(m_Folder / "secret.txt", "TOP SECRET");
+    QImage blue(16, 8, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(QString::fromStdString((m_Folder / "blue.png").string())));
+    const QString secret = QUrl::fromLocalFile(QString::fromStdString((m_Folder / "secret.txt").string())).toString();
+    const QString picture = QUrl::fromLocalFile(QString::fromStdString((m_Folder / "blue.png").string())).toString();
+    const std::string page = "<html><body><p>remote</p><img src=\"" + picture.toStdString() +
+                             "\"><img src=\"moved.png\"></body></html>";
+    Serve("/remote.htm", page);
+    m_Web.SetAnswer("/moved.png", loggersim::WebAnswer::Redirect(302, picture.toStdString()));
+    m_Web.SetAnswer("/go.htm", loggersim::WebAnswer::Redirect(302, secret.toStdString()));
+
+    // The server sends its page on to the file.
+    m_View->Navigate(Url("/go.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_FALSE(Shown().contains(QStringLiteral("TOP SECRET")));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("The server sent this page on to %1, a file of this computer, which "
+                                                "a page from the network cannot open.")
+                                     .arg(secret)))
+        << Shown().toStdString();
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/go.htm"));
+    m_Frame.m_Window.resize(560, 200);
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_redirect_refused")).isEmpty());
+
+    // The page's pictures of this computer, named or by a redirect, show nothing.
+    m_View->Navigate(Url("/remote.htm"));
+    ASSERT_TRUE(LoadedAndShown(2));
+    EXPECT_FALSE(ShowsColour(Qt::blue));
+
+    // Its link to the file is told, and the page stays.
+    m_Boxes.clear();
+    emit m_View->GetHtmlView()->anchorClicked(QUrl(secret));
+    Settle();
+    ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Link Not Followed"));
+    EXPECT_EQ(m_Boxes.boxes()[0].text, QStringLiteral("A page from the network cannot open a file of this "
+                                                      "computer:\n\n%1")
+                                           .arg(QString::fromStdString((m_Folder / "secret.txt").string())));
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/remote.htm"));
+    EXPECT_TRUE(Shown().startsWith(QStringLiteral("remote"))) << Shown().toStdString();
+
+    // A page of this computer may.
+    WriteFile(m_Folder / "start.htm", "<html><body>start</body></html>");
+    m_View->Navigate((m_Folder / "start.htm").string());
+    ASSERT_TRUE(LoadedAndShown(3));
+    emit m_View->GetHtmlView()->anchorClicked(QUrl(secret));
+    ASSERT_TRUE(LoadedAndShown(4));
+    EXPECT_EQ(Shown(), QStringLiteral("TOP SECRET"));
+    EXPECT_EQ(m_Boxes.boxes().size(), 1u);
+}
+
+}  // namespace
