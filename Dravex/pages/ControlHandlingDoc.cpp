@@ -209,6 +209,17 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     const std::string file = path.toStdString();
     if (file.empty() || file.find('*') != std::string::npos)
         return false;
+    // A page no reader opens is not written: the file and the pictures
+    // there stay as they were, and the page stays here to be mended.
+    if (PageControlCount() > kMaxPageControls) {
+        plat::ui::messageBox(QStringLiteral("This page holds more than %1 controls, the most a page may hold. It is "
+                                            "not saved.")
+                                 .arg(kMaxPageControls),
+                             QString::fromUtf8(kTooManyControlsTitle.data(),
+                                               static_cast<qsizetype>(kTooManyControlsTitle.size())),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
+        return false;
+    }
     const std::string folder = GetFolderOfPath(file);
     std::vector<std::string> notCopied;
     CopyBackgroundImage(folder, notCopied);
@@ -225,6 +236,14 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     if (PicturesGoToLogger())
         TellPicturesTheLoggerCannotKeep(file);
     return true;
+}
+
+std::size_t CControlHandlingDoc::PageControlCount() const
+{
+    int count = 0;
+    if (!IsLibraryBound() || m_pLibrary->GetNumberOfWindowControls(m_PageWindow, &count) != 0)
+        return 0;
+    return static_cast<std::size_t>(std::max(count, 0));
 }
 
 std::vector<CControlHandlingDoc::ImagePicture> CControlHandlingDoc::ImagePictures() const

@@ -13,6 +13,7 @@
 #include "plat/ui/Document.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,10 +50,11 @@ public:
     // A file that cannot be read or fails its check is told and leaves
     // the document as it was: its page, folder, path and title.
     bool onOpenDocument(const QString& path) override;
-    // True once the page file is written: pictures that could not be
-    // copied beside it are told in one notice, not as a failed save, and so
-    // are the pictures whose names the logger cannot keep, where they go to
-    // the logger.
+    // True once the page file is written; a page of more controls than a
+    // page may hold is refused (told) and nothing is written. Pictures that
+    // could not be copied beside it are told in one notice, not as a failed
+    // save, and so are the pictures whose names the logger cannot keep,
+    // where they go to the logger.
     bool onSaveDocument(const QString& path) override;
     void deleteContents() override;
 
@@ -166,6 +168,8 @@ private:
     // Copies each image control's picture beside the page saved as path;
     // adds the ones it could not to notCopied.
     void SavePictures(const std::string& path, std::vector<std::string>& notCopied);
+    // The controls the page text is written with: those of the page window.
+    std::size_t PageControlCount() const;
     // Each image control by index with the picture it names (empty when
     // it names none).
     struct ImagePicture {

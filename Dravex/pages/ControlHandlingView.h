@@ -53,6 +53,8 @@ public:
     static constexpr int kHandleSize = 6;
     // The selected control's frame stands this far outside it.
     static constexpr int kSelectionMargin = 2;
+    // AddControl's answer for a page that holds as many controls as a page may.
+    static constexpr int kPageFull = 6;
 
     // Shows the popup at a point of the screen; the command chosen, 0 for none.
     using PopupRunner = std::function<int(QMenu&, QPoint)>;
@@ -74,7 +76,8 @@ public:
 
     // Adds the control of palette position index at point (page), or at
     // the position's own place without one. 1 no such position, 2 no
-    // library, else the library's answer.
+    // library, kPageFull (told) the page holds kMaxPageControls controls
+    // already, else the library's answer.
     int AddControl(int index, const QPoint* point);
     // A page text loaded in place of the page (the web icon's); false when
     // the text was refused.

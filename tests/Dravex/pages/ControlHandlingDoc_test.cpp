@@ -375,6 +375,43 @@ TEST_F(PageDocTest, SavingWritesThePageAndCopiesItsPicturesBesideIt)
               1);
 }
 
+// However a page came to hold more controls than a page may (here added
+// past the page designer), it is not written: every reader would refuse it.
+TEST_F(PageDocTest, APageOfMoreControlsThanAPageMayHoldIsNotSaved)
+{
+    const std::string target = Root() + "site/";
+    const std::string former = "the page saved before";
+    WriteFile(target + "Page.xml", former);
+    const std::string picture = Root() + "pictures/logo.gif";
+    WriteFile(picture, "GIF89a");
+    PageControl led;
+    led.type = 2;
+    led.width = led.height = 30;
+    std::string full = WritePageText(std::vector<PageControl>(kMaxPageControls, led), PageSetup{});
+    AppendChecksum(full);
+    ASSERT_TRUE(doc.LoadPageXml(full));
+    AddImage(picture);
+    ASSERT_EQ(ControlCount(), static_cast<int>(kMaxPageControls) + 1);
+    doc.setModified(true);
+
+    EXPECT_FALSE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
+    EXPECT_EQ(ReadFileText(target + "Page.xml").substr(0, 100), former) << "the file there as it was";
+    EXPECT_FALSE(fs::exists(target + "logo.gif")) << "nor its pictures";
+    EXPECT_TRUE(doc.isModified());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+              "This page holds more than 1000 controls, the most a page may hold. It is not saved.");
+    EXPECT_EQ(boxes.boxes()[0].title, "Page Too Large");
+
+    // As many as a page may hold: saved, and read again.
+    ASSERT_EQ(library.RemoveWindowControl(key(), 0), 0);
+    boxes.clear();
+    ASSERT_TRUE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(CheckWholePageText(ReadFileText(target + "Page.xml")), PageTextFault::kNone);
+    EXPECT_TRUE(fs::exists(target + "logo.gif"));
+}
+
 TEST_F(PageDocTest, APictureThatCannotBeCopiedIsReportedAndTheControlKeepsItsSource)
 {
     const std::string picture = Root() + "pictures/logo.gif";

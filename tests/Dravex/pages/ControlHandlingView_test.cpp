@@ -260,6 +260,48 @@ TEST_F(PageViewTest, APaletteDropAddsTheControlWhereItFalls)
     EXPECT_EQ(QPoint(r.x, r.y), QPoint(240, 130));
 }
 
+// A page of as many controls as a page may hold takes no more from the
+// palette: saved, the page would be refused by every reader of pages.
+TEST_F(PageViewTest, APageOfAsManyControlsAsAPageMayHoldTakesNoMore)
+{
+    PageControl led;
+    led.type = 2;
+    led.width = led.height = 30;
+    std::string full = WritePageText(std::vector<PageControl>(kMaxPageControls, led), PageSetup{});
+    AppendChecksum(full);
+    ASSERT_TRUE(view->LoadPageText(full));
+    ASSERT_EQ(ControlCount(), static_cast<int>(kMaxPageControls));
+    ASSERT_TRUE(boxes.boxes().empty());
+    doc->setModified(false);
+    const std::string text = doc->GetPageText();
+
+    const std::string refused =
+        "This page holds 1000 controls, the most a page may hold. The control is not added.";
+    for (int index : {0, 17, 22}) {
+        SCOPED_TRACE(index);
+        boxes.clear();
+        EXPECT_EQ(view->AddControl(index, nullptr), CControlHandlingView::kPageFull);
+        EXPECT_EQ(ControlCount(), static_cast<int>(kMaxPageControls));
+        EXPECT_EQ(doc->GetTrackers().size(), kMaxPageControls);
+        EXPECT_FALSE(doc->isModified());
+        EXPECT_TRUE(doc->GetPageText() == text) << "the page text as it was";
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(), refused);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Page Too Large"));
+        EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+    }
+
+    // One control fewer, and the page takes one again.
+    boxes.clear();
+    doc->SetSelectedIndex(static_cast<int>(kMaxPageControls) - 1);
+    keyUp(Qt::Key_Delete, Qt::NoModifier);
+    ASSERT_EQ(ControlCount(), static_cast<int>(kMaxPageControls) - 1);
+    EXPECT_EQ(view->AddControl(7, nullptr), 0);
+    EXPECT_EQ(ControlCount(), static_cast<int>(kMaxPageControls));
+    EXPECT_EQ(ControlType(static_cast<int>(kMaxPageControls) - 1), 1) << "an angular gauge";
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(PageViewTest, AControlMovedPastThePageEdgeStopsOnIt)
 {
     doc->SetPageSize(640, 480);

@@ -11,6 +11,7 @@
 
 #include "ControlLibrary.h"
 #include "FrameMessages.h"
+#include "PageFile.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
@@ -35,6 +36,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -281,6 +283,38 @@ TEST_F(ControlPaletteTest, ADragDropsTheControlOnThePageAndADoubleClickAddsItAtI
     EXPECT_EQ(QPoint(x, y), QPoint(300, 250));
     mouse(QEvent::MouseButtonDblClick, cellCentre(24));
     EXPECT_EQ(ControlCount(), 2);
+}
+
+TEST_F(ControlPaletteTest, OnAPageOfAsManyControlsAsAPageMayHoldNeitherADropNorADoubleClickAddsOne)
+{
+    PageControl led;
+    led.type = 2;
+    led.width = led.height = 30;
+    std::string full = WritePageText(std::vector<PageControl>(kMaxPageControls, led), PageSetup{});
+    AppendChecksum(full);
+    ASSERT_TRUE(view->LoadPageText(full));
+    ASSERT_EQ(ControlCount(), static_cast<int>(kMaxPageControls));
+    doc->setModified(false);
+
+    open();
+    mouse(QEvent::MouseButtonPress, cellCentre(2));
+    mouse(QEvent::MouseMove, cellCentre(2) + QPoint(20, 0));
+    ASSERT_EQ(drags, std::vector<int>{2}) << "dropped on the page";
+    EXPECT_EQ(ControlCount(), static_cast<int>(kMaxPageControls));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Page Too Large"));
+    EXPECT_NE(boxes.boxes()[0].text.indexOf(QStringLiteral("1000")), -1) << "the limit named";
+
+    const QPoint gauge = cellCentre(7);
+    mouse(QEvent::MouseButtonPress, gauge);
+    mouse(QEvent::MouseButtonRelease, gauge, Qt::NoButton);
+    mouse(QEvent::MouseButtonDblClick, gauge);
+    mouse(QEvent::MouseButtonRelease, gauge, Qt::NoButton);
+    EXPECT_EQ(ControlCount(), static_cast<int>(kMaxPageControls));
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].title, QStringLiteral("Page Too Large"));
+    EXPECT_EQ(doc->GetTrackers().size(), kMaxPageControls);
+    EXPECT_FALSE(doc->isModified());
 }
 
 TEST_F(ControlPaletteTest, ADragFromTheFreshlyOpenedPaletteKeepsItOpenUntilTheDrop)
