@@ -1,5 +1,6 @@
 #include "DecimalText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -31,6 +32,16 @@ const char* readNumber(const char* at, const char* end, double& value)
     return stop;
 }
 
+// The form's digits (decimals, or significant digits for the general form)
+// held to 0..60, as printf's precision would give them.
+std::string FormatWithDigits(double value, std::chars_format form, int digits)
+{
+    digits = std::clamp(digits, 0, 60);
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, form, digits);
+    return std::string(text, result.ptr);
+}
+
 }  // namespace
 
 std::string Format(double value)
@@ -44,35 +55,17 @@ std::string Format(double value)
 
 std::string FormatFixed(double value, int decimals)
 {
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 60)
-        decimals = 60;
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return std::string(text, result.ptr);
+    return FormatWithDigits(value, std::chars_format::fixed, decimals);
 }
 
 std::string FormatGeneral(double value, int digits)
 {
-    if (digits < 0)
-        digits = 0;
-    if (digits > 60)
-        digits = 60;
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
-    return std::string(text, result.ptr);
+    return FormatWithDigits(value, std::chars_format::general, digits);
 }
 
 std::string FormatExponent(double value, int decimals)
 {
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 60)
-        decimals = 60;
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, decimals);
-    std::string upper(text, result.ptr);
+    std::string upper = FormatWithDigits(value, std::chars_format::scientific, decimals);
     for (char& c : upper)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
