@@ -273,6 +273,7 @@ CHeldPicture CPictureStore::Take(const QByteArray& data, bool counted, QString& 
             return {};
         }
         decoding.picture->cost = cost;
+        decoding.picture->key = key;
         const qint64 shared = counted ? cost.shared : 0;
         // The last control that lets the picture go gives its pixels back.
         picture = std::shared_ptr<const DecodedPicture>(decoding.picture.release(), [this, key, shared](

@@ -47,6 +47,7 @@ struct DecodedPicture {
     QImage still;     // ARGB32, premultiplied; null for an animation
     std::vector<PictureFrame> frames;  // an animation's frames: two or more
     PictureCost cost;  // as counted when it was taken
+    QByteArray key;    // CPictureStore::KeyOf the bytes it was decoded from
 
     bool IsAnimated() const { return frames.size() > 1; }
 };
