@@ -138,6 +138,12 @@ Decoding DecodeGif(const QByteArray& data)
     return {std::move(picture), {}};
 }
 
+// The message of a refusal for the bound.
+QString TooManyPixelsText(qint64 maxPixelsHeld)
+{
+    return QStringLiteral("The pictures shown at once would hold more than %1 pixels").arg(maxPixelsHeld);
+}
+
 Decoding Decode(const QByteArray& data)
 {
     // Anything but a GIF, a "GIF" of another version included, goes to the
@@ -226,11 +232,6 @@ CPictureStore& CPictureStore::Instance()
 QByteArray CPictureStore::KeyOf(const QByteArray& data)
 {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
-}
-
-QString CPictureStore::TooManyPixelsText(qint64 maxPixelsHeld)
-{
-    return QStringLiteral("The pictures shown at once would hold more than %1 pixels").arg(maxPixelsHeld);
 }
 
 PictureCost CPictureStore::CostOf(const QByteArray& data)
