@@ -139,13 +139,16 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
     if (m_pPageView)
         m_pPageView->ScrollToOrigin();
 
-    std::string text = PageTextFromBytes(bytes);
-    if (VerifyChecksum(text) != kPageChecksumGood) {
-        plat::ui::messageBox(QStringLiteral("Selected file appears to be corrupted"),
-                             QStringLiteral("Checksum mismatch"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+    // A page refused whole is told, and leaves the address bar empty.
+    const auto refuse = [this](const QString& text, const QString& title) {
+        plat::ui::messageBox(text, title, plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
                              m_pFrame ? m_pFrame->GetWindow() : nullptr);
         if (m_pFrame)
             m_pFrame->SetAddressText(std::string());
+    };
+    std::string text = PageTextFromBytes(bytes);
+    if (VerifyChecksum(text) != kPageChecksumGood) {
+        refuse(QStringLiteral("Selected file appears to be corrupted"), QStringLiteral("Checksum mismatch"));
         return;
     }
 
@@ -153,22 +156,16 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
     std::string why;
     const bool read = ReadPageText(text, content, &why);
     if (content.fault == PageTextFault::kTooManyControls) {
-        plat::ui::messageBox(QString::fromStdString(TooManyControlsText()),
-                             QString::fromUtf8(kTooManyControlsTitle.data(),
-                                               static_cast<qsizetype>(kTooManyControlsTitle.size())),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                             m_pFrame ? m_pFrame->GetWindow() : nullptr);
-        if (m_pFrame)
-            m_pFrame->SetAddressText(std::string());
+        refuse(QString::fromStdString(TooManyControlsText()), QString::fromUtf8(kTooManyControlsTitle));
         return;
     }
     m_bPageRead = true;
-    // A page whose text cannot be read is told, not shown blank.
-    if (!read)
+    if (!read) {
+        // A page whose text cannot be read is told, not shown blank.
         plat::ui::messageBox(QStringLiteral("This page cannot be shown: %1.").arg(QString::fromStdString(why)),
                              QStringLiteral("Page Not Shown"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
                              m_pFrame ? m_pFrame->GetWindow() : nullptr);
-    if (read) {
+    } else {
         const PageSetupRead& setup = content.setup;
         // -1 is what a writer puts for a size it does not know: absent.
         if (setup.width && *setup.width != -1)
