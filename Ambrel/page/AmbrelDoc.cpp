@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
+
 #include <strings.h>
 
 namespace {
@@ -133,6 +135,7 @@ void CAmbrelDoc::ResetPageSetup()
 void CAmbrelDoc::ReadPageFile(std::string_view bytes)
 {
     m_bPageRead = false;
+    m_PagePictures.clear();
     ResetPageSetup();
     if (m_pFrame)
         m_pFrame->ActivateCurrentView();
@@ -202,6 +205,29 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
         m_pFrame->SetAddressText(url);
     }
     UpdateAllViews(kHintPageRead);
+}
+
+bool CAmbrelDoc::PicturesPastTheLimit(const std::map<std::string, int>& shown)
+{
+    CPictureTally tally;
+    for (const auto& [path, controls] : shown) {
+        // A file is read once a page, and again only when it changes.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        const auto time = std::filesystem::last_write_time(path, error);
+        if (error)
+            continue;
+        PagePicture& picture = m_PagePictures[path];
+        if (picture.key.isEmpty() || picture.size != size || picture.time != time) {
+            QFile file(QString::fromStdString(path));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray data = file.readAll();
+            picture = {size, time, CPictureStore::KeyOf(data), CPictureStore::CostOf(data)};
+        }
+        tally.Add(picture.key, picture.cost, controls);
+    }
+    return tally.Pixels() > CPictureStore::kMaxPixelsHeld;
 }
 
 int CAmbrelDoc::ParseVersion(const std::string& text, int& major, int& minor)
