@@ -214,6 +214,8 @@ bool CAmbrelDoc::PicturesPastTheLimit(const std::map<std::string, int>& shown)
         // A file is read once a page, and again only when it changes.
         std::error_code error;
         const auto size = std::filesystem::file_size(path, error);
+        if (error)
+            continue;
         const auto time = std::filesystem::last_write_time(path, error);
         if (error)
             continue;

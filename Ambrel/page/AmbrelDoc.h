@@ -125,7 +125,8 @@ public:
     // file), hold more pixels than CPictureStore::kMaxPixelsHeld, counted as
     // the display library's store counts them: it then shows its own picture
     // for those past it. A file is read once a page, and again only when it
-    // changes; one that cannot be read counts nothing.
+    // changes; a name whose size or time cannot be read (no regular file),
+    // or that cannot be opened, counts nothing.
     bool PicturesPastTheLimit(const std::map<std::string, int>& shown);
 
     // Set by the browser view when the library failed to load: no version warning.
