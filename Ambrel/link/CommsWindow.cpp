@@ -112,14 +112,17 @@ void CCommsWindow::WindowProc(plat::Message& m)
         NoteLinkStatus();
         return;
     }
-    if (MustWait(m)) {
-        // Blocks that would wait behind a switch are of the link it leaves
-        // (or of one held off, which takes none): kept, a logger streaming
-        // while the next host's settings trickle would fill the memory.
-        if (m.message == WM_COMMS_VALUES) {
-            Debug("Stream blocks dropped: the window waits");
-            return;  // freed with the message
-        }
+    // Stream blocks never wait: were they kept, a logger streaming while the
+    // next host's settings trickle would fill the memory. While a switch
+    // holds the window they are of the link it leaves (or, while a wait of
+    // the stream does, of one held off, which takes none), and dropped; a
+    // switch still waiting for a file has not left the page on show, whose
+    // values they are.
+    if (m.message == WM_COMMS_VALUES && m_Busy) {
+        Debug("Stream blocks dropped: the window waits");
+        return;  // freed with the message
+    }
+    if (m.message != WM_COMMS_VALUES && MustWait(m)) {
         Defer(std::move(m));
         return;
     }

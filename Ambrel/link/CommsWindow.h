@@ -34,8 +34,9 @@
 // included) or a wait of the stream holds the window: it handles no other
 // message; those that arrive meanwhile wait and are handled in the order
 // they came, and ticks that fall due meanwhile count as one. Stream blocks
-// are not kept meanwhile: they are dropped, as blocks of a link being left
-// (or held off) are.
+// never wait: while the window is held they are dropped, as blocks of a link
+// being left (or held off) are; a switch that waits for a file has not left
+// the page on show, whose blocks are handled as they come until it begins.
 // WM_COMMS_STOP_DOWNLOADS comes before all: it ends the file under way and
 // a switch's settings download at once (a new address's switch goes on as
 // for settings that could not be read; Stop alone gives the switch up, and

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
+
 #include <strings.h>
 
 namespace {
@@ -133,19 +135,23 @@ void CAmbrelDoc::ResetPageSetup()
 void CAmbrelDoc::ReadPageFile(std::string_view bytes)
 {
     m_bPageRead = false;
+    m_PagePictures.clear();
     ResetPageSetup();
     if (m_pFrame)
         m_pFrame->ActivateCurrentView();
     if (m_pPageView)
         m_pPageView->ScrollToOrigin();
 
-    std::string text = PageTextFromBytes(bytes);
-    if (VerifyChecksum(text) != kPageChecksumGood) {
-        plat::ui::messageBox(QStringLiteral("Selected file appears to be corrupted"),
-                             QStringLiteral("Checksum mismatch"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+    // A page refused whole is told, and leaves the address bar empty.
+    const auto refuse = [this](const QString& text, const QString& title) {
+        plat::ui::messageBox(text, title, plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
                              m_pFrame ? m_pFrame->GetWindow() : nullptr);
         if (m_pFrame)
             m_pFrame->SetAddressText(std::string());
+    };
+    std::string text = PageTextFromBytes(bytes);
+    if (VerifyChecksum(text) != kPageChecksumGood) {
+        refuse(QStringLiteral("Selected file appears to be corrupted"), QStringLiteral("Checksum mismatch"));
         return;
     }
 
@@ -153,22 +159,16 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
     std::string why;
     const bool read = ReadPageText(text, content, &why);
     if (content.fault == PageTextFault::kTooManyControls) {
-        plat::ui::messageBox(QString::fromStdString(TooManyControlsText()),
-                             QString::fromUtf8(kTooManyControlsTitle.data(),
-                                               static_cast<qsizetype>(kTooManyControlsTitle.size())),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                             m_pFrame ? m_pFrame->GetWindow() : nullptr);
-        if (m_pFrame)
-            m_pFrame->SetAddressText(std::string());
+        refuse(QString::fromStdString(TooManyControlsText()), QString::fromUtf8(kTooManyControlsTitle));
         return;
     }
     m_bPageRead = true;
-    // A page whose text cannot be read is told, not shown blank.
-    if (!read)
+    if (!read) {
+        // A page whose text cannot be read is told, not shown blank.
         plat::ui::messageBox(QStringLiteral("This page cannot be shown: %1.").arg(QString::fromStdString(why)),
                              QStringLiteral("Page Not Shown"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
                              m_pFrame ? m_pFrame->GetWindow() : nullptr);
-    if (read) {
+    } else {
         const PageSetupRead& setup = content.setup;
         // -1 is what a writer puts for a size it does not know: absent.
         if (setup.width && *setup.width != -1)
@@ -205,6 +205,31 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
         m_pFrame->SetAddressText(url);
     }
     UpdateAllViews(kHintPageRead);
+}
+
+bool CAmbrelDoc::PicturesPastTheLimit(const std::map<std::string, int>& shown)
+{
+    CPictureTally tally;
+    for (const auto& [path, controls] : shown) {
+        // A file is read once a page, and again only when it changes.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (error)
+            continue;
+        const auto time = std::filesystem::last_write_time(path, error);
+        if (error)
+            continue;
+        PagePicture& picture = m_PagePictures[path];
+        if (picture.key.isEmpty() || picture.size != size || picture.time != time) {
+            QFile file(QString::fromStdString(path));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray data = file.readAll();
+            picture = {size, time, CPictureStore::KeyOf(data), CPictureStore::CostOf(data)};
+        }
+        tally.Add(picture.key, picture.cost, controls);
+    }
+    return tally.Pixels() > CPictureStore::kMaxPixelsHeld;
 }
 
 int CAmbrelDoc::ParseVersion(const std::string& text, int& major, int& minor)

@@ -12,11 +12,14 @@
 #include "PageRecords.h"
 
 #include "ControlLibrary.h"
+#include "PictureStore.h"
 #include "RectTracker.h"
 
 #include "plat/ui/Document.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -118,6 +121,13 @@ public:
     int GetBackgroundMode() const { return m_PageSetup.BackgroundMode; }
     const ambrel::PageSetup& GetPageSetup() const { return m_PageSetup; }
     const std::string& GetControlLibVersion() const { return m_ControlLibVersion; }
+    // Whether the page's pictures, shown by so many image controls each (by
+    // file), hold more pixels than CPictureStore::kMaxPixelsHeld, counted as
+    // the display library's store counts them: it then shows its own picture
+    // for those past it. A file is read once a page, and again only when it
+    // changes; a name whose size or time cannot be read (no regular file),
+    // or that cannot be opened, counts nothing.
+    bool PicturesPastTheLimit(const std::map<std::string, int>& shown);
 
     // Set by the browser view when the library failed to load: no version warning.
     void SetLibraryFailed() { m_bLibraryFailed = true; }
@@ -153,6 +163,14 @@ private:
     ambrel::PageSetup m_PageSetup;
     std::string m_ControlLibVersion;
     std::string m_PageFolder;
+    // The pictures of the page read last as counted for the limit, by file.
+    struct PagePicture {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        QByteArray key;
+        PictureCost cost;
+    };
+    std::map<std::string, PagePicture> m_PagePictures;
     bool m_bPageRead = false;
     bool m_bLibraryFailed = false;
     bool m_bLibraryChecked = false;

@@ -22,7 +22,6 @@
 
 #include <QChildEvent>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -202,7 +201,6 @@ void CAmbrelView::OnUpdate(int hint)
     switch (hint) {
     case CAmbrelDoc::kHintPageRead:
         m_bPictureLimitTold = false;
-        m_PagePictures.clear();
         if (doc) {
             ClearValuesForNewPage();
             SetScrollSizes();
@@ -415,31 +413,11 @@ void CAmbrelView::LoadPagePictures(bool request)
 
 void CAmbrelView::TellPicturesPastTheLimit(const std::map<std::string, int>& shown)
 {
-    if (m_bPictureLimitTold)
-        return;
-    CPictureTally tally;
-    for (const auto& [path, controls] : shown) {
-        // A file is read once a page, and again only when it changes.
-        std::error_code error;
-        const auto size = std::filesystem::file_size(path, error);
-        const auto time = std::filesystem::last_write_time(path, error);
-        if (error)
-            continue;
-        PagePicture& picture = m_PagePictures[path];
-        if (picture.key.isEmpty() || picture.size != size || picture.time != time) {
-            QFile file(QString::fromStdString(path));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray data = file.readAll();
-            picture = {size, time, CPictureStore::KeyOf(data), CPictureStore::CostOf(data)};
-        }
-        tally.Add(picture.key, picture.cost, controls);
-    }
-    if (tally.Pixels() <= CPictureStore::kMaxPixelsHeld)
+    CAmbrelDoc* doc = GetDocument();
+    if (m_bPictureLimitTold || !doc || !doc->PicturesPastTheLimit(shown))
         return;
     // Those that came past the limit show the library's own picture.
     m_bPictureLimitTold = true;
-    const CAmbrelDoc* doc = GetDocument();
     plat::ui::messageBox(QStringLiteral("Some pictures of this page are not shown: together they would hold more "
                                         "than %1 pixels, the most the pictures of a page may hold.")
                              .arg(CPictureStore::kMaxPixelsHeld),

@@ -10,7 +10,6 @@
 // coordinates are the page's, so scrolling moves no control and no frame.
 
 #include "ControlWatcher.h"
-#include "PictureStore.h"
 
 #include "plat/ui/View.h"
 
@@ -18,7 +17,6 @@
 #include <QRect>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -114,8 +112,8 @@ private:
     void ClearBackground();
     void LoadPagePictures(bool request);
     // Tells once a page whose pictures, given to so many controls each,
-    // hold more pixels than a page's pictures may, which the library then
-    // does not show all of.
+    // hold more pixels than a page's pictures may (the document counts
+    // them), which the library then does not show all of.
     void TellPicturesPastTheLimit(const std::map<std::string, int>& shown);
     void QueueDownload(const std::string& name);
     void ShowAnimation(const QString& resource);
@@ -138,14 +136,6 @@ private:
     CAnimatedPicture* m_pBackground = nullptr;
     bool m_bBackgroundLoaded = false;
     bool m_bPictureLimitTold = false;  // for the page read last
-    // The pictures of the page read last as counted for the limit, by path.
-    struct PagePicture {
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type time;
-        QByteArray key;
-        PictureCost cost;
-    };
-    std::map<std::string, PagePicture> m_PagePictures;
     // The host of the page last read (none before the first), and a Reload
     // whose page has not been read yet.
     std::optional<std::string> m_PageHost;

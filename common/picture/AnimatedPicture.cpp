@@ -26,7 +26,8 @@ QImage withoutMagenta(const QImage& source)
 
 }  // namespace
 
-CAnimatedPicture::CAnimatedPicture(QWidget* parent) : QWidget(parent), m_Timer(new plat::ui::ClockTimer(this))
+CAnimatedPicture::CAnimatedPicture(QWidget* parent, CPictureStore& store)
+    : QWidget(parent), m_Store(store), m_Timer(new plat::ui::ClockTimer(this))
 {
     m_Timer->setSingleShot(true);
     connect(m_Timer, &plat::ui::ClockTimer::timeout, this, &CAnimatedPicture::NextFrame);
@@ -77,13 +78,16 @@ bool CAnimatedPicture::Load(const QByteArray& data)
 
 bool CAnimatedPicture::LoadData(const QByteArray& data, bool counted)
 {
-    // The picture shown until now stays decoded while the new one is taken:
-    // the same bytes again are not decoded again.
-    const std::shared_ptr<const DecodedPicture> before = m_Held.Shared();
+    // The picture shown until now stays decoded while the new one is taken
+    // only when it is the same: the same bytes again are not decoded again.
+    // Any other goes first, so that the pixels it held leave room for the new.
+    std::shared_ptr<const DecodedPicture> same;
+    if (m_Held && m_Held->key == CPictureStore::KeyOf(data))
+        same = m_Held.Shared();
     Unload();
     m_LoadError.clear();
     QString why;
-    m_Held = CPictureStore::Instance().Take(data, counted, why);
+    m_Held = m_Store.Take(data, counted, why);
     if (!m_Held)
         return Fail(why);
     m_Size = m_Held->size;

@@ -37,7 +37,8 @@ class CAnimatedPicture : public QWidget {
 public:
     static constexpr int kClickNotification = 0x8200;
 
-    explicit CAnimatedPicture(QWidget* parent = nullptr);
+    // store: where the control takes its pictures; it must outlive the control.
+    explicit CAnimatedPicture(QWidget* parent = nullptr, CPictureStore& store = CPictureStore::Instance());
     ~CAnimatedPicture() override;
 
     // Each load unloads first; on failure the control is empty and
@@ -101,6 +102,7 @@ private:
     bool m_Loaded = false;
     bool m_Playing = false;
     bool m_FrameShown = false;
+    CPictureStore& m_Store;
     CHeldPicture m_Held;
     // A still picture's canvas: filled with m_Fill, the picture drawn over it
     // once Draw() has run.

@@ -138,6 +138,12 @@ Decoding DecodeGif(const QByteArray& data)
     return {std::move(picture), {}};
 }
 
+// The message of a refusal for the bound.
+QString TooManyPixelsText(qint64 maxPixelsHeld)
+{
+    return QStringLiteral("The pictures shown at once would hold more than %1 pixels").arg(maxPixelsHeld);
+}
+
 Decoding Decode(const QByteArray& data)
 {
     // Anything but a GIF, a "GIF" of another version included, goes to the
@@ -228,11 +234,6 @@ QByteArray CPictureStore::KeyOf(const QByteArray& data)
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
 }
 
-QString CPictureStore::TooManyPixelsText(qint64 maxPixelsHeld)
-{
-    return QStringLiteral("The pictures shown at once would hold more than %1 pixels").arg(maxPixelsHeld);
-}
-
 PictureCost CPictureStore::CostOf(const QByteArray& data)
 {
     if (!GifBlocks::HasGifSignature(BytesOf(data))) {
@@ -273,6 +274,7 @@ CHeldPicture CPictureStore::Take(const QByteArray& data, bool counted, QString& 
             return {};
         }
         decoding.picture->cost = cost;
+        decoding.picture->key = key;
         const qint64 shared = counted ? cost.shared : 0;
         // The last control that lets the picture go gives its pixels back.
         picture = std::shared_ptr<const DecodedPicture>(decoding.picture.release(), [this, key, shared](

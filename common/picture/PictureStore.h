@@ -47,6 +47,7 @@ struct DecodedPicture {
     QImage still;     // ARGB32, premultiplied; null for an animation
     std::vector<PictureFrame> frames;  // an animation's frames: two or more
     PictureCost cost;  // as counted when it was taken
+    QByteArray key;    // CPictureStore::KeyOf the bytes it was decoded from
 
     bool IsAnimated() const { return frames.size() > 1; }
 };
@@ -106,7 +107,6 @@ public:
 
     // The pixels the pictures taken as counted hold now.
     qint64 PixelsHeld() const { return m_Held; }
-    qint64 GetMaxPixelsHeld() const { return m_MaxPixelsHeld; }
     // How many different pictures are decoded now.
     std::size_t DecodedCount() const { return m_Pictures.size(); }
 
@@ -117,8 +117,6 @@ public:
     static PictureCost CostOf(const QByteArray& data);
     // The key of a picture's bytes: pictures of the same bytes are one.
     static QByteArray KeyOf(const QByteArray& data);
-    // The message of a refusal for the bound.
-    static QString TooManyPixelsText(qint64 maxPixelsHeld);
 
     // The owner of a store lets it go: it goes once no picture of it is
     // held any more (at once when none is).

@@ -3,7 +3,8 @@
 // manual clock: a link replaced between two ticks, a stream that stops
 // without a word, blocks outside the stream or of unlisted probe points, a
 // logger without probe points, a host never reached, a picture that
-// trickles beside the stream, and what the status bar is told meanwhile.
+// trickles beside the stream (and a switch that waits for it), and what the
+// status bar is told meanwhile.
 
 #include "LinkFixture.h"
 
@@ -393,6 +394,62 @@ TEST_P(LiveStreamLeftTest, BlocksOfTheLinkLeftAreDroppedWhileTheNextSettingsTric
 
 INSTANTIATE_TEST_SUITE_P(Hosts, LiveStreamLeftTest, ::testing::Values("localhost", kHost),
                          [](const auto& info) { return info.index == 0 ? "AnotherHost" : "AnotherWebPort"; });
+
+// A switch to another host waits for the picture under way, which the page
+// on show asked for: until it begins, that page's values keep coming live;
+// once it has begun, the blocks of the link it leaves are dropped as they
+// come, and the values went with the link.
+TEST_F(LiveStreamTest, ThePageValuesComeUntilASwitchQueuedBehindAPictureBegins)
+{
+    const std::string picture(2000, 'g');
+    m_Web.SetAnswer("/custom/boiler.gif", loggersim::WebAnswer::Stall(linktest::BytesOf(picture), 10));
+    loggersim::WebServer next{m_Peer};
+    ASSERT_TRUE(next.Listen());
+    next.SetAnswer("/settings.cgi",
+                   loggersim::WebAnswer::Stall(linktest::BytesOf(std::to_string(m_Peer.TcpPort()) + "\n"), 1));
+    ConnectWithThread();
+    ToStreaming();
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.gif"));
+    Settle();
+    Advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(RunUntil([&] { return m_Comms->GetDownloadedBytes() == 10; }));
+    ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), next.Port(), "localhost"));
+    Settle();
+    ASSERT_EQ(m_Comms->GetDeferredCount(WM_COMMS_SET_SERVER), 1u) << "the switch waits for the picture";
+    ASSERT_FALSE(m_Comms->IsBusy());
+
+    // A block the peer sends unasked, handled or dropped by the window.
+    const auto send = [&](std::uint16_t number, std::uint32_t value) {
+        const std::size_t seen = BlocksSeen();
+        const std::size_t dropped = BatchesDroppedWaiting();
+        // A quiet spell first: the comms thread hands the block on at once.
+        Advance(CCommsThread::kBatchMs);
+        return m_Peer.SendStreamBlock(0, 1'700'000'200 + number, number,
+                                      std::vector<loggersim::StreamEntry>{{11, value}, {12, value + 1}}) &&
+               RunUntil([&] { return BlocksSeen() > seen || BatchesDroppedWaiting() > dropped; });
+    };
+    for (std::uint16_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(send(i, 700u + 10u * i));
+        EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 700u + 10u * i}, {12, 701u + 10u * i}}));
+    }
+    EXPECT_EQ(BatchesDroppedWaiting(), 0u);
+    EXPECT_EQ(Told(), "Ready");
+    ASSERT_TRUE(m_Comms->HasDownloads()) << "the picture still comes";
+
+    // The picture ends; the switch begins and waits for the next settings.
+    m_Web.SendMore("/custom/boiler.gif", picture.size());
+    ASSERT_TRUE(RunUntil([&] { return next.RequestCount() == 1; }));
+    ASSERT_TRUE(m_Comms->IsBusy());
+    EXPECT_TRUE(Newest().empty()) << "the values went with the link left";
+    for (std::uint16_t i = 3; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(send(i, 900u + i));
+        EXPECT_EQ(BatchesDroppedWaiting(), i - 2u);
+        EXPECT_TRUE(Newest().empty());
+    }
+    EXPECT_EQ(m_Comms->GetDeferredCount(WM_COMMS_VALUES), 0u);
+}
 
 // Before the stream: a link that does not come up, and a login under way.
 TEST_F(LiveStreamTest, TheStatusBarIsToldWhatHoldsBeforeTheStream)

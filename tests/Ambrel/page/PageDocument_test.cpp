@@ -1,10 +1,22 @@
 // The page document against the real libTSControls: reading a page file
 // (trailer, set-up, controls in file order with their frames, the version
-// warning), the layout of the frames, and the navigation history.
+// warning), the layout of the frames, the navigation history, and what the
+// pictures of a page hold.
 
 #include "PageFixture.h"
 
+#include "PictureStore.h"
+
 #include "plat/ui/MessageBox.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 using namespace pagetest;
 
@@ -362,6 +374,43 @@ TEST_F(PageDocument, SwitchingViewsKeepsOnlyTheShownOneWithTheDocument)
     EXPECT_EQ(m_Doc->views(), std::vector<plat::ui::View*>{m_View});
     EXPECT_EQ(m_View->GetDocument(), m_Doc.get());
     delete other;
+}
+
+// What a page's pictures hold is counted from their files: a name that is
+// no regular file when it is counted (a pipe, whose size cannot be read
+// although its time can) counts nothing and is never opened, which could
+// wait for ever; the same bytes in a regular file count.
+TEST_F(PageDocument, APictureWhoseSizeCannotBeReadCountsNothing)
+{
+    QImage image(8192, 4097, QImage::Format_Mono);
+    image.fill(0);
+    ASSERT_GT(qint64{image.width()} * image.height(), CPictureStore::kMaxPixelsHeld);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    ASSERT_LT(png.size(), 16384) << "held whole by the pipe";
+
+    const std::filesystem::path file = Cache() / "large.png";
+    WriteFile(file, std::string(png.constData(), static_cast<std::size_t>(png.size())));
+    EXPECT_TRUE(m_Doc->PicturesPastTheLimit({{file.string(), 1}}));
+
+    const std::filesystem::path pipe = Cache() / "piped.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // A writer ready to hand the pipe the same bytes once it has a reader.
+    std::thread writer([&] {
+        const int out = ::open(pipe.c_str(), O_WRONLY);
+        if (out < 0)
+            return;
+        EXPECT_EQ(::write(out, png.constData(), static_cast<std::size_t>(png.size())), png.size());
+        ::close(out);
+    });
+    const bool past = m_Doc->PicturesPastTheLimit({{pipe.string(), 1}});
+    // A reader of the test's own lets the writer go, when the count read nothing.
+    const int in = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    ::close(in);
+    EXPECT_FALSE(past) << "the pipe was read";
 }
 
 }  // namespace

@@ -182,8 +182,37 @@ TEST_F(PictureStoreTest, PicturesPastTheBoundAreRefusedAndSaySo)
     EXPECT_EQ(store.DecodedCount(), 2u);  // the animation, and the dot not counted
 }
 
-// What a tally of pictures shown together counts is what the store holds
-// for them.
+// A control given another picture lets the one it showed go before it
+// takes the new one: a picture replaced by another as large fits where the
+// two together would not. The same bytes again stay decoded meanwhile.
+TEST_F(PictureStoreTest, AControlGivenAnotherPictureLetsTheOldOneGoFirst)
+{
+    CPictureStore store(100);
+    CAnimatedPicture control(nullptr, store);
+    const QByteArray red = Png(8, 8, qRgb(255, 0, 0));
+    const QByteArray blue = Png(9, 9, qRgb(0, 0, 255));
+    ASSERT_TRUE(control.Load(red)) << control.GetLoadError().toStdString();
+    EXPECT_EQ(store.PixelsHeld(), 64);
+
+    ASSERT_TRUE(control.Load(blue)) << control.GetLoadError().toStdString();
+    EXPECT_EQ(store.PixelsHeld(), 81);
+    EXPECT_EQ(store.DecodedCount(), 1u);
+    control.Draw();
+    EXPECT_EQ(control.grab().toImage().pixel(8, 8) | 0xFF000000, qRgb(0, 0, 255));
+
+    QString why;
+    const std::weak_ptr<const DecodedPicture> shown = store.Take(blue, false, why).Shared();
+    ASSERT_FALSE(shown.expired());
+    ASSERT_TRUE(control.Load(blue));
+    EXPECT_FALSE(shown.expired()) << "the same bytes were decoded again";
+    EXPECT_EQ(store.PixelsHeld(), 81);
+
+    // Past the bound with the old picture gone too: refused, holding nothing.
+    EXPECT_FALSE(control.Load(Png(11, 10, qRgb(0, 255, 0))));
+    EXPECT_EQ(control.GetLoadError(), QStringLiteral("The pictures shown at once would hold more than 100 pixels"));
+    EXPECT_EQ(store.PixelsHeld(), 0);
+}
+
 // The program's store is let go when the library that holds it is
 // unloaded; pictures still held then keep it until the last is let go (the
 // sanitizer build sees a store used after it went, or one left behind).
@@ -203,6 +232,8 @@ TEST_F(PictureStoreTest, AStoreLetGoWhilePicturesAreHeldGoesWithTheLastOfThem)
     CPictureStore::Orphan(new CPictureStore);  // none held: it goes at once
 }
 
+// What a tally of pictures shown together counts is what the store holds
+// for them.
 TEST_F(PictureStoreTest, ATallyCountsAsTheStoreHolds)
 {
     CPictureStore store;
