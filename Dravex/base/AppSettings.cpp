@@ -13,34 +13,12 @@ std::string ReadSettingsText(const char* section, const char* key, const char* d
     return Utf8OrCp1252(plat::getProfileText(section, key, defaultValue, file));
 }
 
-namespace {
-
-bool IsProfileBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
-
-// The value as the file holds it. A reader of the private-profile files
-// drops the blanks around a value and one pair of quotes around it all; a
-// value that would lose either is written inside a pair of double quotes,
-// which every such reader takes off again.
-std::string ProfileValue(std::string_view text)
-{
-    const bool blankEnds = !text.empty() && (IsProfileBlank(text.front()) || IsProfileBlank(text.back()));
-    const bool quoted = text.size() > 1 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
-    if (blankEnds || quoted)
-        return '"' + std::string(text) + '"';
-    return std::string(text);
-}
-
-}  // namespace
-
 bool WriteSettingsText(const char* section, const char* key, std::string_view utf8, const char* file)
 {
     // A zero would end the value where the file is written.
     if (!IsUtf8(utf8) || utf8.find('\0') != std::string_view::npos)
         return false;
-    return plat::WritePrivateProfileString(section, key, ProfileValue(utf8).c_str(), file);
+    return plat::WritePrivateProfileString(section, key, std::string(utf8).c_str(), file);
 }
 
 WindowPlacement ReadWindowPlacement()

@@ -23,11 +23,11 @@ inline constexpr const char* kDravexAppTitle = "Dravex Application";
 // written; the next write stores it as UTF-8.
 std::string ReadSettingsText(const char* section, const char* key, const char* defaultValue,
                              const char* file = kDravexSettingsFile);
-// The value reads back as it was given: one with blanks at either end, or
-// inside a pair of quotes, is written inside a pair of double quotes (the
-// reader takes off one pair, as the Windows readers do). False, writing
-// nothing, for a value that is not well-formed UTF-8 or holds a zero, and
-// when the file cannot be written.
+// The value reads back as it was given, blanks and quotes at its ends and
+// all (the profile writer puts such a value inside a pair of double quotes,
+// which the readers take off). False, writing nothing, for a value that is
+// not well-formed UTF-8 or holds a zero, and when the file cannot be
+// written.
 bool WriteSettingsText(const char* section, const char* key, std::string_view utf8,
                        const char* file = kDravexSettingsFile);
 

@@ -28,8 +28,12 @@ bool GivenByProgram(const QPlainTextEdit* edit)
     return !edit->document()->isUndoAvailable() && !edit->document()->isRedoAvailable();
 }
 
-// An edit's rule: the texts it has held since the program gave its last,
-// what it refuses, and the one box that tells a refusal.
+// An edit's rule: what it refuses, the one box that tells a refusal, and
+// the texts it has held since the program gave its last that an undo or a
+// redo may bring back. A text that keeps the rules on its own passes the
+// check whatever the edit held before, so only those that break one are
+// kept: the program's text (longer than the limit, or with a character the
+// edit refuses) and the user's changes of it that still do.
 class EditGuard final : public QObject {
 public:
     EditGuard(QWidget* edit, EditRules rules, const QString& text) : QObject(edit), m_Rules(std::move(rules))
@@ -38,18 +42,24 @@ public:
     }
 
     const QString& Kept() const { return m_Kept; }
-    bool Holds(const QString& text) const { return m_Held.contains(text); }
+    bool Holds(const QString& text) const
+    {
+        return m_Held.contains(text) || (m_Telling && text == m_LeftByRefusal);
+    }
+    qsizetype HeldCount() const { return m_Held.size() + (m_LeftByRefusal.isNull() ? 0 : 1); }
 
     // The program gave the edit text: the texts held before are past.
     void Give(const QString& text)
     {
-        m_Held = {text};
-        m_Kept = text;
+        m_Held.clear();
+        m_LeftByRefusal = QString();
+        Keep(text);
     }
 
     void Keep(const QString& text)
     {
-        m_Held.insert(text);
+        if (!KeepsRules(text))
+            m_Held.insert(text);
         m_Kept = text;
     }
 
@@ -61,19 +71,9 @@ public:
     // (with a character no one could type) stays editable.
     std::optional<EditRefusal> Check(QStringView text) const
     {
-        if (m_Rules.refuses) {
-            const auto [head, tail] = EditedPartOf(m_Kept, text);
-            const QStringView put = text.mid(head, text.size() - head - tail);
-            for (qsizetype i = 0; i < put.size(); ++i) {
-                char32_t c = put[i].unicode();
-                if (put[i].isHighSurrogate() && i + 1 < put.size() && put[i + 1].isLowSurrogate()) {
-                    c = QChar::surrogateToUcs4(put[i], put[i + 1]);
-                    ++i;
-                }
-                if (m_Rules.refuses(c))
-                    return EditRefusal{EditRefusal::Kind::Character, c};
-            }
-        }
+        const auto [head, tail] = EditedPartOf(m_Kept, text);
+        if (const std::optional<char32_t> c = FirstRefused(text.mid(head, text.size() - head - tail)))
+            return EditRefusal{EditRefusal::Kind::Character, *c};
         if (m_Rules.maxChars > 0 &&
             CharacterCount(text) > std::max<qsizetype>(m_Rules.maxChars, CharacterCount(m_Kept)))
             return EditRefusal{EditRefusal::Kind::Length, 0};
@@ -87,6 +87,9 @@ public:
         if (m_Telling)
             return;
         m_Telling = true;
+        // A redo while the box is due may bring back the text the refused
+        // change left.
+        m_LeftByRefusal = m_Kept;
         QApplication::beep();
         QPointer<EditGuard> self(this);
         QMetaObject::invokeMethod(
@@ -96,16 +99,40 @@ public:
                     return;
                 if (self->m_Rules.tell)
                     self->m_Rules.tell(refusal);
-                if (self)
+                if (self) {
                     self->m_Telling = false;
+                    self->m_LeftByRefusal = QString();
+                }
             },
             Qt::QueuedConnection);
     }
 
 private:
+    std::optional<char32_t> FirstRefused(QStringView text) const
+    {
+        if (!m_Rules.refuses)
+            return std::nullopt;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            if (m_Rules.refuses(c))
+                return c;
+        }
+        return std::nullopt;
+    }
+
+    bool KeepsRules(QStringView text) const
+    {
+        return !FirstRefused(text) && (m_Rules.maxChars <= 0 || CharacterCount(text) <= m_Rules.maxChars);
+    }
+
     EditRules m_Rules;
     QSet<QString> m_Held;
     QString m_Kept;
+    QString m_LeftByRefusal;
     bool m_Telling = false;
 };
 
@@ -117,13 +144,16 @@ public:
 
     State validate(QString& input, int&) const override
     {
-        // A change Qt does not undo when refused (setText, an undo) must
-        // never be refused: the edit would then take the next refused
+        // A change Qt does not undo when refused (setText, an undo, a redo)
+        // must never be refused: the edit would then take the next refused
         // change too.
         if (GivenByProgram(m_Edit) || m_Guard->Holds(input))
             return Acceptable;
+        // While a box is due only an undo or a redo is taken: an undo leaves
+        // something to redo, which a typing, paste or drop never does, and
+        // the last redo comes back to the text the refusal left, held.
         if (m_Guard->Telling())
-            return Invalid;
+            return m_Edit->isRedoAvailable() ? Acceptable : Invalid;
         if (const std::optional<EditRefusal> refusal = m_Guard->Check(input)) {
             m_Guard->Refuse(*refusal);
             return Invalid;
@@ -186,6 +216,14 @@ void GuardEdit(QPlainTextEdit* edit, EditRules rules)
         edit->setTextCursor(restored);
         guard->Refuse(*refusal);
     });
+}
+
+qsizetype HeldEditTexts(const QWidget* edit)
+{
+    for (QObject* child : edit->children())
+        if (const auto* guard = dynamic_cast<const EditGuard*>(child))
+            return guard->HeldCount();
+    return 0;
 }
 
 QString PlainEditText(const QPlainTextEdit* edit)

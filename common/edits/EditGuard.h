@@ -26,6 +26,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
 
 // Why a change was refused: the first character it put in that the edit
 // refuses, or its length.
@@ -49,6 +50,10 @@ void GuardEdit(QLineEdit* edit, EditRules rules);
 // A plain text edit takes no validator: a refused change is taken back by
 // giving the edit its text again, which starts its undo anew.
 void GuardEdit(QPlainTextEdit* edit, EditRules rules);
+
+// How many texts the edit keeps for an undo or a redo back to them (0 for
+// an edit no rule guards).
+qsizetype HeldEditTexts(const QWidget* edit);
 
 // A plain text edit's text as it holds it: a no-break space stays one
 // (QPlainTextEdit::toPlainText makes it a blank, which would rewrite a text

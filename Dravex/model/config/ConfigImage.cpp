@@ -114,15 +114,11 @@ std::size_t ConfigTypedChars(int item)
     default:
         break;
     }
-    const std::size_t width = ConfigItemWidth(item);
-    if (width < 2)
+    if (ConfigItemWidth(item) < 2)
         return 0;
-    // Typed, a text goes with its terminator: k characters take k + 1
-    // bytes, rounded up to an even count.
-    std::size_t k = width - 1;
-    while (k > 0 && ((k + 1) + ((k + 1) & 1)) > width)
-        --k;
-    return k;
+    // Typed, a text goes with its terminator: one character fewer than the
+    // even count of bytes a request carries.
+    return ConfigTextCapacity(item) - 1;
 }
 
 void ConfigImage::Reset(std::int64_t now)

@@ -19,10 +19,11 @@ CLoggerSession::~CLoggerSession()
     WipeSecret(m_ResetPassword);
 }
 
-void CLoggerSession::SetResetPassword(const LoggerText& password)
+void CLoggerSession::SetResetPassword(LoggerText password)
 {
     WipeSecret(m_ResetPassword);
     m_ResetPassword = password;
+    WipeSecret(password);
 }
 
 void CLoggerSession::SetConnected(bool connected)

@@ -63,8 +63,9 @@ public:
     // The reset confirmation password (configuration item 20) as last read;
     // the reset dialog sends it. Kept in memory only, never logged, wiped
     // when replaced and when the session goes; read it where it is rather
-    // than copy it.
-    void SetResetPassword(const LoggerText& password);
+    // than copy it. The text given is taken by value and wiped once copied,
+    // so that a temporary handed over goes out wiped too.
+    void SetResetPassword(LoggerText password);
     const LoggerText& GetResetPassword() const { return m_ResetPassword; }
 
     void SetSuppressLinkLost(bool suppress) { m_LinkLostSuppressed = suppress; }

@@ -136,11 +136,27 @@ bool validKey(const char* key)
            && k.front() != ';';
 }
 
+bool isQuoted(std::string_view value)
+{
+    return value.size() > 1 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+}
+
 std::string unquote(std::string value)
 {
-    if (value.size() > 1 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    if (isQuoted(value))
         return value.substr(1, value.size() - 2);
     return value;
+}
+
+// The value as the file holds it. A reader drops the blanks around a value
+// and one pair of quotes around it all, as the Windows functions do; a
+// value that would lose either is written inside a pair of double quotes,
+// which every such reader takes off again.
+std::string quote(std::string_view value)
+{
+    if (ini::trim(value).size() != value.size() || isQuoted(value))
+        return '"' + std::string(value) + '"';
+    return std::string(value);
 }
 
 std::string defaultText(const char* defaultValue)
@@ -314,7 +330,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
             return text.deleteSection(section);
         if (!value)
             return text.deleteKey(section, key);
-        return text.setValue(section, key, value);
+        return text.setValue(section, key, quote(value));
     });
 }
 

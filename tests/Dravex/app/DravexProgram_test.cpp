@@ -12,9 +12,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <clocale>
 #include <csignal>
 #include <functional>
 
+#include "ScopedLocale.h"
 #include "TestPaths.h"
 
 namespace {
@@ -247,9 +249,16 @@ TEST_F(DravexProgram, ASigtermWhileItStartsClosesItOnceStarted)
 // such a number, printed for whoever measures it.
 TEST_F(DravexProgram, WritesItsNumbersWithAPointUnderADecimalCommaLocale)
 {
+    {
+        // Without the locale the C library falls back to C, which would pass
+        // on nothing.
+        const ScopedLocale comma;
+        ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
     QProcess program;
     QProcessEnvironment env = environment("run.log");
-    env.insert("LC_ALL", "de_DE.UTF-8");
+    env.insert("LC_ALL", kDecimalCommaLocale);
     program.setProcessEnvironment(env);
     program.start(testpaths::kDravexProgram, {"--measure-startup", "-nosplash"});
     ASSERT_TRUE(program.waitForFinished(kGuardMs));

@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +38,7 @@ struct GuardedEdit {
     std::function<void(const QString&)> give;   // the program sets its text
     std::function<QString()> text;
     std::function<void()> undo;
+    std::function<void()> redo;
 
     void Key(int key, const QString& typed = {}) const
     {
@@ -66,12 +69,12 @@ protected:
         QLineEdit* l = line.get();
         GuardEdit(l, rules);
         edits.push_back({"line", std::move(line), [l](const QString& t) { l->setText(t); }, [l] { return l->text(); },
-                         [l] { l->undo(); }});
+                         [l] { l->undo(); }, [l] { l->redo(); }});
         auto plain = std::make_unique<QPlainTextEdit>();
         QPlainTextEdit* p = plain.get();
         GuardEdit(p, rules);
         edits.push_back({"plain", std::move(plain), [p](const QString& t) { p->setPlainText(t); },
-                         [p] { return PlainEditText(p); }, [p] { p->undo(); }});
+                         [p] { return PlainEditText(p); }, [p] { p->undo(); }, [p] { p->redo(); }});
         return edits;
     }
 
@@ -153,6 +156,76 @@ TEST_F(EditGuardTest, AnUndoBringsBackWhatTheEditHeldWithoutAWordAndTheRulesStil
         }
         edit.Key(Qt::Key_Backspace);
         EXPECT_EQ(edit.text(), "#abcdef");
+    }
+}
+
+TEST_F(EditGuardTest, WhatTheEditKeepsForAnUndoStaysSmallHoweverLongItIsEdited)
+{
+    for (const GuardedEdit& edit : Edits()) {
+        SCOPED_TRACE(edit.name);
+        m_Told.clear();
+        // Every text of an ordinary edit keeps the rules on its own.
+        edit.give(QStringLiteral("abc"));
+        for (int i = 0; i < 300; ++i) {
+            edit.Key(Qt::Key_End);
+            for (int c = 0; c < 4; ++c)
+                edit.Key(Qt::Key_Backspace);
+            edit.Type(QString::number(1000 + i));
+        }
+        EXPECT_EQ(edit.text(), "1299");
+        EXPECT_EQ(HeldEditTexts(edit.widget.get()), 0);
+
+        // The program's longer text, and the user's texts of it that still
+        // break a rule, are kept: an undo goes all the way back to it.
+        edit.give(QStringLiteral("#abcdefg"));
+        edit.Key(Qt::Key_End);
+        edit.Key(Qt::Key_Backspace);
+        edit.Key(Qt::Key_Backspace);
+        edit.Key(Qt::Key_Home);
+        edit.Key(Qt::Key_Delete);
+        ASSERT_EQ(edit.text(), "abcde");
+        for (int i = 0; i < 300; ++i) {
+            edit.Key(Qt::Key_End);
+            edit.Key(Qt::Key_Backspace);
+            edit.Type(QString(QChar(u'a' + i % 26)));
+        }
+        EXPECT_LE(HeldEditTexts(edit.widget.get()), 3);
+        QString before;
+        do {
+            before = edit.text();
+            edit.undo();
+        } while (edit.text() != before);
+        EXPECT_EQ(edit.text(), "#abcdefg");
+        EXPECT_TRUE(Told().empty());
+    }
+}
+
+TEST_F(EditGuardTest, AnUndoOrRedoWhileABoxIsDueIsTakenAndTheNextRefusalStillRefused)
+{
+    const std::pair<const char*, std::function<void(const GuardedEdit&)>> roads[] = {
+        {"undo", [](const GuardedEdit& edit) { edit.undo(); }},
+        {"undo, redo", [](const GuardedEdit& edit) {
+             edit.undo();
+             edit.redo();
+         }},
+    };
+    for (const auto& [road, walk] : roads) {
+        for (const GuardedEdit& edit : Edits()) {
+            SCOPED_TRACE(std::string(edit.name) + ", " + road);
+            m_Told.clear();
+            edit.give(QStringLiteral("ab"));
+            edit.Key(Qt::Key_End);
+            edit.Type(QStringLiteral("cd"));
+            edit.Type(QStringLiteral("#"));
+            ASSERT_EQ(edit.text(), "abcd");
+            walk(edit);
+            const QString walked = edit.text();
+            ASSERT_EQ(Told().size(), 1u);
+            edit.Key(Qt::Key_End);
+            edit.Type(QStringLiteral("#"));
+            EXPECT_EQ(edit.text(), walked);
+            EXPECT_EQ(Told().size(), 2u);
+        }
     }
 }
 

@@ -101,7 +101,8 @@ TEST_F(PrivateProfile, IntegersReadAsSignedDecimal)
         {"0x10", 0},    {"  ", 5},     {"", 5},             {"99999999999", 0xFFFFFFFFu}, {"\"42\"", 42},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(WritePrivateProfileString("Numbers", "n", c.text, "BKW.ini"));
+        // As the file holds it (the writer would keep the blanks and quotes).
+        writeBytes(iniPath(), std::string("[Numbers]\r\nn=") + c.text + "\r\n");
         EXPECT_EQ(GetPrivateProfileInt("Numbers", "n", 5, "BKW.ini"), c.expected) << '"' << c.text << '"';
     }
 }
@@ -166,6 +167,50 @@ TEST_F(PrivateProfile, WritingTheSameValueLeavesTheFileAlone)
     writeBytes(iniPath(), "[A]\nkey = same\n");
     ASSERT_TRUE(WritePrivateProfileString("a", "KEY", "same", "BKW.ini"));
     EXPECT_EQ(readBytes(iniPath()), "[A]\nkey = same\n");
+}
+
+TEST_F(PrivateProfile, EveryValueWrittenReadsBackAsWritten)
+{
+    // A reader drops the blanks around a value and one pair of quotes round
+    // it all; a value that would lose either goes inside a pair of double
+    // quotes, which a reader of the Windows functions takes off too.
+    struct Case {
+        const char* value;
+        const char* line;  // as the file holds it
+    };
+    const Case cases[] = {
+        {"\"Lager S\xFC" "d\"", "k=\"\"Lager S\xFC" "d\"\"\r\n"},
+        {"'Nord'", "k=\"'Nord'\"\r\n"},
+        {"\"\"", "k=\"\"\"\"\r\n"},
+        {"''", "k=\"''\"\r\n"},
+        {"  S\xFC" "d 1  ", "k=\"  S\xFC" "d 1  \"\r\n"},
+        {" lead", "k=\" lead\"\r\n"},
+        {"Ende ", "k=\"Ende \"\r\n"},
+        {"\tTab", "k=\"\tTab\"\r\n"},
+        {"form\f", "k=\"form\f\"\r\n"},
+        {"\vtab", "k=\"\vtab\"\r\n"},
+        {"   ", "k=\"   \"\r\n"},
+        // Quotes that do not enclose the whole value stay as they are.
+        {"\"", "k=\"\r\n"},
+        {"S\xFC" "d\"", "k=S\xFC" "d\"\r\n"},
+        {"\"a\" und 'b'", "k=\"a\" und 'b'\r\n"},
+        {"'a\"", "k='a\"\r\n"},
+        {"Lager S\xFC" "d", "k=Lager S\xFC" "d\r\n"},
+        {"", "k=\r\n"},
+    };
+    std::filesystem::remove_all(configFolder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(WritePrivateProfileString("Texts", "k", c.value, "BKW.ini"));
+        EXPECT_EQ(readBytes(iniPath()), std::string("[Texts]\r\n") + c.line);
+        EXPECT_EQ(get("Texts", "k"), c.value);
+        EXPECT_EQ(getProfileText("Texts", "k", "", "BKW.ini"), c.value);
+        ASSERT_TRUE(WritePrivateProfileString("Texts", "k", c.value, "BKW.ini"));
+        EXPECT_EQ(readBytes(iniPath()), std::string("[Texts]\r\n") + c.line) << "written again, the same";
+    }
+    // A file written elsewhere still has its quotes and blanks taken off.
+    writeBytes(iniPath(), "[Texts]\r\nk=  \"Lager\"  \r\n");
+    EXPECT_EQ(get("Texts", "k"), "Lager");
 }
 
 TEST_F(PrivateProfile, AFileWithoutLastLineEndOrWithUnixLineEnds)

@@ -58,7 +58,10 @@ std::uint32_t GetPrivateProfileSection(const char* section, char* buffer, std::u
 
 // Sets key to value, adding the section and key when missing. A null value
 // deletes the key; a null key deletes the section with all its lines.
-// Deleting what does not exist succeeds.
+// Deleting what does not exist succeeds. The value reads back as it was
+// written: one with blanks at either end, or inside a pair of quotes, is
+// written inside a pair of double quotes, which the readers here and the
+// Windows functions take off again.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);
 
 // A record of size bytes stored as the hexadecimal digits of its bytes

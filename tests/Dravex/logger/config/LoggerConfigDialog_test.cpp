@@ -2,6 +2,7 @@
 #include "ConfigTestSupport.h"
 
 #include "Cp1252.h"
+#include "FreedSecretWatch.h"
 #include "LoggerString.h"
 #include "LoggerTextCases.h"
 
@@ -150,6 +151,23 @@ TEST_F(ConfigDialogTest, AReadAsksForEveryListedItemInOrderAndFillsTheSheetAndTh
     EXPECT_NE(dialog->Sheet().PageByTitle(QStringLiteral("Modbus")), nullptr);
     EXPECT_EQ(Control<QPushButton>(*dialog, CLoggerConfigDialog::IDC_CLOSE)->text(), QStringLiteral("Close"));
     EXPECT_FALSE(Control<QLabel>(*dialog, CLoggerConfigDialog::IDC_NOT_CONNECTED)->isVisible());
+}
+
+// The read hands the session the reset password it has put in the image:
+// the text made of the image's field on the way is wiped before it goes.
+TEST(ConfigReadResetPassword, TheSessionTakesItFromTheImageLeavingNoCopyUnwipedBehind)
+{
+    // Longer than a string keeps in itself, so that its copies live on the heap.
+    const std::string password = "Kessel-Reset S\xFC" "d 2024 Nord";
+    ConfigImage image;
+    ASSERT_TRUE(image.SetText(kItemPasswordToReset, LoggerText::FromLoggersOwnBytes(password)));
+    CLoggerSession session;
+    {
+        const FreedSecretWatch watch(password);
+        session.SetResetPassword(image.Text(kItemPasswordToReset));
+        EXPECT_EQ(watch.Found(), 0);
+    }
+    EXPECT_EQ(session.GetResetPassword().Bytes(), password);
 }
 
 // The read waits for the window's first drawing, but not for ever: a window

@@ -5,6 +5,7 @@
 #include "ConnectTestSupport.h"
 
 #include "ConnectionSettingsDialog.h"
+#include "ScopedLocale.h"
 #include "Screenshot.h"
 
 #include "SerialTestSupport.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <clocale>
 
 namespace connecttest {
 namespace {
@@ -107,7 +110,9 @@ TEST_F(ConnectionDialogTest, OpensWithTheDirectorySortedAndTheLastConnectionSele
 
 // The names sort alike whatever the user's locale: small letters among the
 // capitals, a letter with an umlaut or accent beside its plain letter, as
-// the program's own language sorts them.
+// the program's own language sorts them. The user's locale reaches both the
+// C library's collation (the C locale puts every small letter after "Z")
+// and Qt's default locale.
 TEST_F(ConnectionDialogTest, TheListSortsByNameAlikeUnderEveryLocale)
 {
     WriteEntries({Entry("Plant", kConnectionNetwork), Entry("bench", kConnectionRs232),
@@ -115,16 +120,21 @@ TEST_F(ConnectionDialogTest, TheListSortsByNameAlikeUnderEveryLocale)
                   Entry("\xC4" "pfel", kConnectionNetwork), Entry("apfel", kConnectionNetwork),
                   Entry("Remote", kConnectionNetwork)});
     const QLocale previous;
-    for (const char* locale : {"C", "de_DE", "sv_SE", "en_US"}) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-        Open();
-        std::vector<std::string> names;
-        for (const auto& row : Rows())
-            names.push_back(row[0]);
-        EXPECT_EQ(names, (std::vector<std::string>{"apfel", "\xC3\x84pfel", "bench", "Field", "\xC3\x96lturm", "Plant",
-                                                   "Remote"}))
-            << locale;
-        dialog.reset();
+    for (const char* collation : {"C", kDecimalCommaLocale}) {
+        const ScopedLocale library(collation);
+        ASSERT_TRUE(library.IsSet()) << kMissingLocale;
+        ASSERT_STREQ(std::setlocale(LC_COLLATE, nullptr), collation);
+        for (const char* locale : {"C", "de_DE", "sv_SE", "en_US"}) {
+            QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+            Open();
+            std::vector<std::string> names;
+            for (const auto& row : Rows())
+                names.push_back(row[0]);
+            EXPECT_EQ(names, (std::vector<std::string>{"apfel", "\xC3\x84pfel", "bench", "Field", "\xC3\x96lturm",
+                                                       "Plant", "Remote"}))
+                << collation << ", " << locale;
+            dialog.reset();
+        }
     }
     QLocale::setDefault(previous);
 }

@@ -4,6 +4,7 @@
 
 #include "ResetLoggerDialog.h"
 
+#include "FreedSecretWatch.h"
 #include "PasswordDialogTestSupport.h"
 #include "PeerConnection.h"
 #include "Screenshot.h"
@@ -12,69 +13,6 @@
 
 #include <QLabel>
 #include <QProgressBar>
-
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
-#include <malloc.h>
-#include <new>
-
-// Memory the program gives back is looked through for a secret while a
-// test watches for it: a copy freed unwiped is found there. The operators
-// stand for the whole test program, on malloc and free (the sanitizers see
-// the pairs they expect).
-namespace {
-
-std::atomic<const std::string*> g_watchedSecret{nullptr};
-std::atomic<int> g_freedHoldingSecret{0};
-
-void LookThroughFreed(void* p) noexcept
-{
-    const std::string* secret = g_watchedSecret.load();
-    if (p && secret && memmem(p, malloc_usable_size(p), secret->data(), secret->size()))
-        ++g_freedHoldingSecret;
-}
-
-void* AllocateForNew(std::size_t size)
-{
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void FreeForDelete(void* p) noexcept
-{
-    LookThroughFreed(p);
-    std::free(p);
-}
-
-// Watches the memory freed in its life for secret (longer than a string
-// keeps in itself, so that its copies live on the heap).
-class FreedSecretWatch {
-public:
-    explicit FreedSecretWatch(const std::string& secret)
-    {
-        g_freedHoldingSecret = 0;
-        g_watchedSecret = &secret;
-    }
-    ~FreedSecretWatch() { g_watchedSecret = nullptr; }
-    FreedSecretWatch(const FreedSecretWatch&) = delete;
-    FreedSecretWatch& operator=(const FreedSecretWatch&) = delete;
-    int Found() const { return g_freedHoldingSecret; }
-};
-
-}  // namespace
-
-void* operator new(std::size_t size) { return AllocateForNew(size); }
-void* operator new[](std::size_t size) { return AllocateForNew(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void operator delete(void* p) noexcept { FreeForDelete(p); }
-void operator delete[](void* p) noexcept { FreeForDelete(p); }
-void operator delete(void* p, std::size_t) noexcept { FreeForDelete(p); }
-void operator delete[](void* p, std::size_t) noexcept { FreeForDelete(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { FreeForDelete(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { FreeForDelete(p); }
 
 using namespace logintest;
 using ResetDlg = CResetLoggerDialog;
