@@ -401,6 +401,47 @@ TEST_F(WebDesignTest, TheMismatchBoxNamesTheControlsAsThePageMeansThem)
     }
 }
 
+// A name refused at OK is told alone and changes nothing: no probe point
+// check, the icon's pictures as they were, so Cancel leaves the icon as it
+// was and each try says only why the name is refused.
+TEST_F(WebDesignTest, ARefusedPageNameAtOkChangesNothingAndIsToldAlone)
+{
+    auto other = std::make_unique<CWebIcon>(200, 100);
+    other->SetName(*LoggerText::FromUtf8("Lobby"));
+    net->AddObject(std::move(other));
+    // The design window shows the icon's page with a picture the icon does
+    // not hold yet; the page names a probe point the net lacks.
+    const std::string held = Picture("held.png", Qt::darkGreen);
+    icon->SetImageControlIndex(0, 1);
+    ASSERT_EQ(icon->AddImage(held), 1);
+    underEdit.Set(icon);
+    DesignPage(Picture("logo.png", Qt::darkBlue), Picture("back.png", Qt::yellow));
+    icon->SetPageText(PageNamingProbe(12, "Flow"));
+
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->setText(QStringLiteral("LOBBY"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        boxes.clear();
+        dialog.accept();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(dialog.isVisible()) << attempt;
+        EXPECT_EQ(boxes.boxes().size(), 1u) << attempt;
+        ASSERT_FALSE(boxes.boxes().empty()) << attempt;
+        EXPECT_EQ(boxes.boxes().front().title.toStdString(), "Web Page Name") << attempt;
+    }
+    Control<QPushButton>(dialog, CIconDialog::IDC_CANCEL)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(icon->GetName().Bytes(), "Boiler");
+    ASSERT_EQ(icon->GetImageCount(), 1);
+    std::string path;
+    std::string shortName;
+    icon->GetImage(0, path, shortName);
+    EXPECT_EQ(path, held);
+    EXPECT_EQ(shortName, "held.png");
+    EXPECT_EQ(underEdit.Get(), icon);
+}
+
 TEST_F(WebDesignTest, DesignOpensTheIconsPageInTheDesignWindowAndTheDialogComesBackWithItsPicture)
 {
     // The icon's page, designed earlier, holds two controls; the window now shows another.
