@@ -211,15 +211,8 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
         return false;
     // A page no reader opens is not written: the file and the pictures
     // there stay as they were, and the page stays here to be mended.
-    if (PageControlCount() > kMaxPageControls) {
-        plat::ui::messageBox(QStringLiteral("This page holds more than %1 controls, the most a page may hold. It is "
-                                            "not saved.")
-                                 .arg(kMaxPageControls),
-                             QString::fromUtf8(kTooManyControlsTitle.data(),
-                                               static_cast<qsizetype>(kTooManyControlsTitle.size())),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
+    if (RefusesSaveAsTooLarge())
         return false;
-    }
     const std::string folder = GetFolderOfPath(file);
     std::vector<std::string> notCopied;
     CopyBackgroundImage(folder, notCopied);
@@ -235,6 +228,19 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
         PostNotice(NotCopiedText(file, notCopied, folder), kNoticeSaveFile);
     if (PicturesGoToLogger())
         TellPicturesTheLoggerCannotKeep(file);
+    return true;
+}
+
+bool CControlHandlingDoc::RefusesSaveAsTooLarge(QWidget* parent) const
+{
+    if (PageControlCount() <= kMaxPageControls)
+        return false;
+    plat::ui::messageBox(QStringLiteral("This page holds more than %1 controls, the most a page may hold. It is "
+                                        "not saved.")
+                             .arg(kMaxPageControls),
+                         QString::fromUtf8(kTooManyControlsTitle.data(),
+                                           static_cast<qsizetype>(kTooManyControlsTitle.size())),
+                         plat::ui::Buttons::Ok, plat::ui::Icon::Warning, parent);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CControlLibrary;
+class QWidget;
 
 class CControlHandlingDoc : public plat::ui::Document {
 public:
@@ -57,6 +58,10 @@ public:
     // where they go to the logger.
     bool onSaveDocument(const QString& path) override;
     void deleteContents() override;
+    // Tells, and answers true, when the page holds more controls than a
+    // page may: such a page is never written, since every reader of pages
+    // would refuse it. A save asks it before anything else.
+    bool RefusesSaveAsTooLarge(QWidget* parent = nullptr) const;
 
     // The page's folder for path (or none); the base keeps it as it is.
     virtual int SetPageFolder(const std::string* path);

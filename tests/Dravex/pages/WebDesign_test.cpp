@@ -22,6 +22,7 @@
 #include "FrameMessages.h"
 #include "LoggerString.h"
 #include "LoggerTextCases.h"
+#include "PageFile.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
@@ -766,6 +767,43 @@ TEST_F(WebDesignTest, APageSavedWithoutOneOfItsPicturesIsToldSavedOnce)
                                        "/pictures/Gone.png could not be copied to " + folder});
     EXPECT_EQ(WebDesignReadFile(folder + "Front.xml"), doc->GetPageText());
     EXPECT_FALSE(doc->isModified());
+}
+
+// A page of more controls than a page may hold (come past the page
+// designer) is refused by its document, in one box that says why: the save
+// adds none of its own, and asks for no file to save the page in.
+TEST_F(WebDesignTest, APageOfMoreControlsThanAPageMayHoldIsRefusedInOneBox)
+{
+    PageControl led;
+    led.type = 2;
+    led.width = led.height = 30;
+    std::string full = WritePageText(std::vector<PageControl>(kMaxPageControls, led), PageSetup{});
+    AppendChecksum(full);
+    ASSERT_TRUE(view->LoadDesignPage(full));
+    int added = -1;
+    ASSERT_EQ(library.AddControlToWindow(view->GetPageKey(), CControlHandlingDoc::kPaletteTypes[0], 10, 10, &added), 0);
+    ASSERT_EQ(ControlCount(), static_cast<int>(kMaxPageControls) + 1);
+    const std::string folder = m_root + "/pages/";
+    fs::create_directories(folder);
+    const std::string former = "the page saved before";
+    std::ofstream(folder + "Front.xml", std::ios::binary) << former;
+    doc->setPathName(QString::fromStdString(folder + "Front.xml"));
+    doc->setTitle(QStringLiteral("Front"));
+
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save As" : "Save");
+        boxes.clear();
+        files.scriptAnswer({QString::fromStdString(folder + "Other.xml")});
+        EXPECT_FALSE(view->OnSave(saveAs));
+        EXPECT_EQ(boxes.boxes().size(), 1u);
+        ASSERT_FALSE(boxes.boxes().empty());
+        EXPECT_EQ(boxes.boxes()[0].title.toStdString(), "Page Too Large");
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+                  "This page holds more than 1000 controls, the most a page may hold. It is not saved.");
+    }
+    EXPECT_TRUE(files.requests().empty()) << "no file asked for a page that cannot be saved";
+    EXPECT_EQ(WebDesignReadFile(folder + "Front.xml"), former);
+    EXPECT_FALSE(fs::exists(folder + "Other.xml"));
 }
 
 TEST_F(WebDesignTest, AChangedPageOfNoIconIsOfferedForSavingBeforeTheNetReplacesIt)
