@@ -154,8 +154,7 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
     const bool read = ReadPageText(text, content, &why);
     if (content.fault == PageTextFault::kTooManyControls) {
         plat::ui::messageBox(QString::fromStdString(TooManyControlsText()),
-                             QString::fromUtf8(kTooManyControlsTitle.data(),
-                                               static_cast<qsizetype>(kTooManyControlsTitle.size())),
+                             QString::fromUtf8(kTooManyControlsTitle),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
                              m_pFrame ? m_pFrame->GetWindow() : nullptr);
         if (m_pFrame)

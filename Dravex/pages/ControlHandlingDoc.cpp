@@ -235,13 +235,17 @@ bool CControlHandlingDoc::RefusesSaveAsTooLarge(QWidget* parent) const
 {
     if (PageControlCount() <= kMaxPageControls)
         return false;
-    plat::ui::messageBox(QStringLiteral("This page holds more than %1 controls, the most a page may hold. It is "
-                                        "not saved.")
-                             .arg(kMaxPageControls),
-                         QString::fromUtf8(kTooManyControlsTitle.data(),
-                                           static_cast<qsizetype>(kTooManyControlsTitle.size())),
-                         plat::ui::Buttons::Ok, plat::ui::Icon::Warning, parent);
+    TellTooManyControls(QStringLiteral("This page holds more than %1 controls, the most a page may hold. It is "
+                                       "not saved.")
+                            .arg(kMaxPageControls),
+                        parent);
     return true;
+}
+
+void CControlHandlingDoc::TellTooManyControls(const QString& why, QWidget* parent)
+{
+    plat::ui::messageBox(why, QString::fromUtf8(kTooManyControlsTitle), plat::ui::Buttons::Ok,
+                         plat::ui::Icon::Warning, parent);
 }
 
 std::size_t CControlHandlingDoc::PageControlCount() const
@@ -425,10 +429,7 @@ namespace {
 bool RefusePage(PageTextFault fault)
 {
     if (fault == PageTextFault::kTooManyControls)
-        plat::ui::messageBox(QString::fromStdString(TooManyControlsText()),
-                             QString::fromUtf8(kTooManyControlsTitle.data(),
-                                               static_cast<qsizetype>(kTooManyControlsTitle.size())),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
+        CControlHandlingDoc::TellTooManyControls(QString::fromStdString(TooManyControlsText()));
     else
         plat::ui::messageBox(QStringLiteral("Selected file appears to be corrupted"),
                              QStringLiteral("Checksum mismatch"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning);

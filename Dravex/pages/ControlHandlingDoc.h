@@ -62,6 +62,11 @@ public:
     // page may: such a page is never written, since every reader of pages
     // would refuse it. A save asks it before anything else.
     bool RefusesSaveAsTooLarge(QWidget* parent = nullptr) const;
+    // The box of a page that holds, or would hold, more controls than a
+    // page may ("Page Too Large"); why names the limit.
+    static void TellTooManyControls(const QString& why, QWidget* parent = nullptr);
+    // The controls the page text is written with: those of the page window.
+    std::size_t PageControlCount() const;
 
     // The page's folder for path (or none); the base keeps it as it is.
     virtual int SetPageFolder(const std::string* path);
@@ -173,8 +178,6 @@ private:
     // Copies each image control's picture beside the page saved as path;
     // adds the ones it could not to notCopied.
     void SavePictures(const std::string& path, std::vector<std::string>& notCopied);
-    // The controls the page text is written with: those of the page window.
-    std::size_t PageControlCount() const;
     // Each image control by index with the picture it names (empty when
     // it names none).
     struct ImagePicture {
