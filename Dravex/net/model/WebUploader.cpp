@@ -171,7 +171,8 @@ void CWebUploader::AddPageList()
     for (const FileEntry& entry : m_files)
         listed.emplace_back(entry.pageFlag != 0, entry.listedName);
     const std::string text = BuildPageList(listed);
-    AddFile(text.data(), static_cast<std::uint32_t>(text.size()), LoggerText::FromLoggersOwnBytes(kPageListName), 1);
+    AddFile(text.data(), static_cast<std::uint32_t>(text.size()),
+            LoggerText::FromUtf8(kPageListName).value_or(LoggerText()), 1);
 }
 
 void CWebUploader::Finish()

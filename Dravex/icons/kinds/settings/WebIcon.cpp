@@ -68,7 +68,7 @@ CWebIcon::CWebIcon(int x, int y) : CWebIcon()
 {
     SetupIcon(x, y, 0, 0, nullptr, nullptr, kRecordType, false, false, false, kKindName);
     // The id is given by the base's part of the set-up.
-    SetName(LoggerText::FromLoggersOwnBytes("Web" + std::to_string(GetId())));
+    SetName(LoggerText::FromUtf8("Web" + std::to_string(GetId())).value_or(LoggerText()));
 }
 
 CWebIcon::~CWebIcon()
