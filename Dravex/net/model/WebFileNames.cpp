@@ -94,13 +94,6 @@ char FoldedCp1252(char c)
     return c;
 }
 
-std::string FoldedListedName(const LoggerText& name)
-{
-    std::string listed = LoggerListedName(name).Bytes();
-    std::transform(listed.begin(), listed.end(), listed.begin(), FoldedCp1252);
-    return listed;
-}
-
 }  // namespace
 
 LoggerText WebPageNameOf(const LoggerText& typed)
@@ -133,9 +126,16 @@ std::optional<std::string> PageNameRefusal(const LoggerText& name)
     return std::nullopt;
 }
 
+std::string LoggerFileKey(const LoggerText& fileName)
+{
+    std::string listed = LoggerListedName(fileName).Bytes();
+    std::transform(listed.begin(), listed.end(), listed.begin(), FoldedCp1252);
+    return listed;
+}
+
 bool SameLoggerFile(const LoggerText& a, const LoggerText& b)
 {
-    return FoldedListedName(a) == FoldedListedName(b);
+    return LoggerFileKey(a) == LoggerFileKey(b);
 }
 
 bool SameLoggerPage(const LoggerText& a, const LoggerText& b)
