@@ -211,15 +211,8 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
         return false;
     // A page no reader opens is not written: the file and the pictures
     // there stay as they were, and the page stays here to be mended.
-    if (PageControlCount() > kMaxPageControls) {
-        plat::ui::messageBox(QStringLiteral("This page holds more than %1 controls, the most a page may hold. It is "
-                                            "not saved.")
-                                 .arg(kMaxPageControls),
-                             QString::fromUtf8(kTooManyControlsTitle.data(),
-                                               static_cast<qsizetype>(kTooManyControlsTitle.size())),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
+    if (RefusesSaveAsTooLarge())
         return false;
-    }
     const std::string folder = GetFolderOfPath(file);
     std::vector<std::string> notCopied;
     CopyBackgroundImage(folder, notCopied);
@@ -236,6 +229,23 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     if (PicturesGoToLogger())
         TellPicturesTheLoggerCannotKeep(file);
     return true;
+}
+
+bool CControlHandlingDoc::RefusesSaveAsTooLarge(QWidget* parent) const
+{
+    if (PageControlCount() <= kMaxPageControls)
+        return false;
+    TellTooManyControls(QStringLiteral("This page holds more than %1 controls, the most a page may hold. It is "
+                                       "not saved.")
+                            .arg(kMaxPageControls),
+                        parent);
+    return true;
+}
+
+void CControlHandlingDoc::TellTooManyControls(const QString& why, QWidget* parent)
+{
+    plat::ui::messageBox(why, QString::fromUtf8(kTooManyControlsTitle), plat::ui::Buttons::Ok,
+                         plat::ui::Icon::Warning, parent);
 }
 
 std::size_t CControlHandlingDoc::PageControlCount() const
@@ -419,10 +429,7 @@ namespace {
 bool RefusePage(PageTextFault fault)
 {
     if (fault == PageTextFault::kTooManyControls)
-        plat::ui::messageBox(QString::fromStdString(TooManyControlsText()),
-                             QString::fromUtf8(kTooManyControlsTitle.data(),
-                                               static_cast<qsizetype>(kTooManyControlsTitle.size())),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning);
+        CControlHandlingDoc::TellTooManyControls(QString::fromStdString(TooManyControlsText()));
     else
         plat::ui::messageBox(QStringLiteral("Selected file appears to be corrupted"),
                              QStringLiteral("Checksum mismatch"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning);

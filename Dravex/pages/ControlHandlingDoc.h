@@ -20,6 +20,7 @@
 #include <vector>
 
 class CControlLibrary;
+class QWidget;
 
 class CControlHandlingDoc : public plat::ui::Document {
 public:
@@ -57,6 +58,15 @@ public:
     // where they go to the logger.
     bool onSaveDocument(const QString& path) override;
     void deleteContents() override;
+    // Tells, and answers true, when the page holds more controls than a
+    // page may: such a page is never written, since every reader of pages
+    // would refuse it. A save asks it before anything else.
+    bool RefusesSaveAsTooLarge(QWidget* parent = nullptr) const;
+    // The box of a page that holds, or would hold, more controls than a
+    // page may ("Page Too Large"); why names the limit.
+    static void TellTooManyControls(const QString& why, QWidget* parent = nullptr);
+    // The controls the page text is written with: those of the page window.
+    std::size_t PageControlCount() const;
 
     // The page's folder for path (or none); the base keeps it as it is.
     virtual int SetPageFolder(const std::string* path);
@@ -168,8 +178,6 @@ private:
     // Copies each image control's picture beside the page saved as path;
     // adds the ones it could not to notCopied.
     void SavePictures(const std::string& path, std::vector<std::string>& notCopied);
-    // The controls the page text is written with: those of the page window.
-    std::size_t PageControlCount() const;
     // Each image control by index with the picture it names (empty when
     // it names none).
     struct ImagePicture {

@@ -347,15 +347,11 @@ int CControlHandlingView::AddControl(int index, const QPoint* point)
     if (!library)
         return 2;
     // Past the limit the saved page would be refused by every reader of pages.
-    int count = 0;
-    if (library->GetNumberOfWindowControls(GetPageKey(), &count) == 0 &&
-        count >= static_cast<int>(kMaxPageControls)) {
-        plat::ui::messageBox(QStringLiteral("This page holds %1 controls, the most a page may hold. The control is "
-                                            "not added.")
-                                 .arg(kMaxPageControls),
-                             QString::fromUtf8(kTooManyControlsTitle.data(),
-                                               static_cast<qsizetype>(kTooManyControlsTitle.size())),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    if (doc->PageControlCount() >= kMaxPageControls) {
+        CControlHandlingDoc::TellTooManyControls(
+            QStringLiteral("This page holds %1 controls, the most a page may hold. The control is not added.")
+                .arg(kMaxPageControls),
+            this);
         return kPageFull;
     }
     const QPoint at = point ? *point : QPoint(index % 5 * 100 + 100, index / 5 * 75 + 175);

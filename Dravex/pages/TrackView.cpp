@@ -433,7 +433,9 @@ void CTrackView::OnFileOpen()
 bool CTrackView::SavePage(bool saveAs)
 {
     CTrackDoc* doc = GetTrackDoc();
-    if (!doc)
+    // A page that cannot be saved is told once, by its document, before a
+    // file is asked for.
+    if (!doc || doc->RefusesSaveAsTooLarge(this))
         return false;
     CFolderSettings* folders = doc->GetServices().folders;
     const std::string title = doc->title().toStdString();

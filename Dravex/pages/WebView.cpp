@@ -120,7 +120,9 @@ void CWebView::OnOpen()
 bool CWebView::OnSave(bool saveAs)
 {
     CWebDoc* doc = GetWebDoc();
-    if (!doc)
+    // A page that cannot be saved is told once, by its document, before a
+    // file is asked for.
+    if (!doc || doc->RefusesSaveAsTooLarge(this))
         return false;
     CFolderSettings* folders = doc->GetServices().folders;
     const std::string title = doc->title().toStdString();

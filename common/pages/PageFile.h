@@ -146,7 +146,7 @@ inline bool IsWholePageText(std::string text)
 // What refuses a page of more than kMaxPageControls controls, naming the
 // limit: the text and the title of its box.
 std::string TooManyControlsText();
-constexpr std::string_view kTooManyControlsTitle = "Page Too Large";
+inline constexpr char kTooManyControlsTitle[] = "Page Too Large";
 
 // "<", "&" and ">" as entities: element text in a page file.
 std::string EscapePageText(std::string_view text);

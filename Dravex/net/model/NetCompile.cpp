@@ -347,13 +347,13 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
             uploader->Reset();
             return fail();
         }
-        bool imageFailed = false;
+        // A page or picture that cannot be packed drops the bundle: the
+        // logger is sent every page with its pictures, or nothing.
+        bool packFailed = false;
         for (CDravexIcon* icon : m_ExecutionList) {
             IWebPageIcon* web = icon->GetWebPage();
             if (!web)
                 continue;
-            if (imageFailed)
-                break;
             const std::string& page = web->GetPageText();
             if (page.empty()) {
                 web->ClearPageFileName();
@@ -363,24 +363,33 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
             // The record sent names the page, so that Download Net asks for it.
             if (web->GetPageFileName().empty())
                 web->SetPageFileName({});
-            // A page left out would be a page the logger never shows.
-            if (!uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()),
-                                   LoggerPageFileName(icon->GetName()), 1)) {
+            // The names check kept pages apart; a picture of a page before
+            // may still be named as this one.
+            const LoggerText pageFile = LoggerPageFileName(icon->GetName());
+            if (uploader->ListsFile(pageFile)) {
                 AddCheckError("The page of the web icon " + icon->GetName().ToUtf8() +
-                              " could not be packed for the logger.");
-                imageFailed = true;
+                              " would be kept on the logger as a picture of the bundle, " +
+                              LoggerListedName(pageFile).ToUtf8() +
+                              ": the logger keeps one file per name, whatever its letter case. Rename the web "
+                              "icon or the picture.");
+                packFailed = true;
                 break;
             }
-            for (int i = 0; i < web->GetImageCount() && !imageFailed; ++i) {
+            // A page left out would be a page the logger never shows; the
+            // bundle tells why it refuses one.
+            packFailed = !uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()), pageFile, 1);
+            for (int i = 0; i < web->GetImageCount() && !packFailed; ++i) {
                 std::string path;
                 std::string shortName;
                 web->GetImage(i, path, shortName);
-                imageFailed = AddWebImage(uploader, path.c_str(), 0) != 0;
+                packFailed = AddWebImage(uploader, path.c_str(), 0) != 0;
             }
-            if (!imageFailed && !web->GetPagePath().empty())
-                imageFailed = AddWebImage(uploader, web->GetPagePath().c_str(), 0) != 0;
+            if (!packFailed && !web->GetPagePath().empty())
+                packFailed = AddWebImage(uploader, web->GetPagePath().c_str(), 0) != 0;
+            if (packFailed)
+                break;
         }
-        if (imageFailed) {
+        if (packFailed) {
             uploader->Reset();
             return fail();
         }

@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cctype>
 #include <map>
 #include <set>
 
@@ -43,21 +42,17 @@ bool HasExtension(const std::string& path, const char* extension)
 // The file a web icon's page is saved to beside the net: named after the
 // icon, as the logger keeps it, whatever file it was read from, so that no
 // two pages share one. A name an earlier page of this save took (icons of an
-// older net whose names come to one file name) gets a number: each page is
-// kept, and the net's check tells the user to rename the icon.
+// older net whose names the logger would keep as one page) gets a number:
+// each page is kept, and the net's check tells the user to rename the icon.
+// saved holds the names taken, by LoggerFileKey.
 std::string PageFileToSave(const CDravexIcon& icon, std::set<std::string>& saved)
 {
-    const std::string name = LocalPageFileName(icon.GetName());
-    const std::string base = name.substr(0, name.rfind('.'));
-    std::string chosen = name;
-    const auto folded = [](std::string text) {
-        for (char& c : text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    for (int n = 2; !saved.insert(folded(chosen)).second; ++n)
-        chosen = base + "~" + std::to_string(n) + ".xml";
-    return chosen;
+    const LoggerText name = LoggerPageFileName(icon.GetName());
+    const LoggerText base = LoggerText::FromLoggersOwnBytes(name.Bytes().substr(0, name.Bytes().rfind('.')));
+    LoggerText chosen = name;
+    for (int n = 2; !saved.insert(LoggerFileKey(chosen)).second; ++n)
+        chosen = base + LoggerText::FromUtf8("~" + std::to_string(n) + ".xml").value_or(LoggerText());
+    return chosen.ToUtf8();
 }
 
 }  // namespace

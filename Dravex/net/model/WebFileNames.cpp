@@ -94,13 +94,6 @@ char FoldedCp1252(char c)
     return c;
 }
 
-std::string FoldedListedName(const LoggerText& name)
-{
-    std::string listed = LoggerListedName(name).Bytes();
-    std::transform(listed.begin(), listed.end(), listed.begin(), FoldedCp1252);
-    return listed;
-}
-
 }  // namespace
 
 LoggerText WebPageNameOf(const LoggerText& typed)
@@ -110,7 +103,9 @@ LoggerText WebPageNameOf(const LoggerText& typed)
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), FoldedCp1252);
     if (const std::size_t xml = lowered.find(".xml"); xml != std::string::npos)
         name.resize(xml);
-    return LoggerText::FromLoggersOwnBytes(name.empty() ? std::string("web") : name).Left(kMaxPageNameChars);
+    if (name.empty())
+        return LoggerText::FromUtf8("web").value_or(LoggerText());
+    return LoggerText::FromLoggersOwnBytes(name).Left(kMaxPageNameChars);
 }
 
 std::optional<std::string> PageNameRefusal(const LoggerText& name)
@@ -126,14 +121,21 @@ std::optional<std::string> PageNameRefusal(const LoggerText& name)
     }
     if (LocalFileNameOf(LoggerPageFileName(name).ToUtf8()).name.empty())
         return "The web page name " + shown + " gives no file name to keep the page under.";
-    if (SameLoggerPage(name, LoggerText::FromLoggersOwnBytes(kPageListName)))
+    if (SameLoggerPage(name, LoggerText::FromUtf8(kPageListName).value_or(LoggerText())))
         return "The web page name " + shown + " is the name of the logger's list of its pages.";
     return std::nullopt;
 }
 
+std::string LoggerFileKey(const LoggerText& fileName)
+{
+    std::string listed = LoggerListedName(fileName).Bytes();
+    std::transform(listed.begin(), listed.end(), listed.begin(), FoldedCp1252);
+    return listed;
+}
+
 bool SameLoggerFile(const LoggerText& a, const LoggerText& b)
 {
-    return FoldedListedName(a) == FoldedListedName(b);
+    return LoggerFileKey(a) == LoggerFileKey(b);
 }
 
 bool SameLoggerPage(const LoggerText& a, const LoggerText& b)

@@ -90,5 +90,8 @@ std::optional<std::string> PageNameRefusal(const LoggerText& name);
 // (LoggerListedName) they are one, whatever their letter case (that of the
 // logger's code page).
 bool SameLoggerFile(const LoggerText& a, const LoggerText& b);
+// The form by which the logger tells a file apart: SameLoggerFile(a, b) is
+// LoggerFileKey(a) == LoggerFileKey(b).
+std::string LoggerFileKey(const LoggerText& fileName);
 // The same for the pages named a and b (their LoggerPageFileName).
 bool SameLoggerPage(const LoggerText& a, const LoggerText& b);

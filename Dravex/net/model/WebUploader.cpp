@@ -107,14 +107,10 @@ int CWebUploader::AddFile(const void* data, std::uint32_t length, const LoggerTe
     if (!data || length == 0 || !m_staging)
         return 0;
     try {
-        const LoggerText listed = LoggerListedName(name);
         // The logger keeps one file per name whatever its letter case: a
         // second page of one name would be lost behind the first.
-        if (pageFlag) {
-            for (const FileEntry& entry : m_files)
-                if (SameLoggerFile(entry.listedName, listed))
-                    return 0;
-        }
+        if (pageFlag && ListsFile(name))
+            return 0;
         if (m_fileCount >= static_cast<std::uint32_t>(kMaxFiles)) {
             PostNotice("Only 1000 files allowed at one time", kNoticeWarning);
             return 0;
@@ -123,8 +119,10 @@ int CWebUploader::AddFile(const void* data, std::uint32_t length, const LoggerTe
         // the bundle is dropped instead, and the upload then fails.
         if (!WriteAll(m_staging, data, length) || std::fflush(m_staging) != 0) {
             Reset();
+            PostNotice("temp.bin File Could Not be Written", kNoticeWarning);
             return 0;
         }
+        const LoggerText listed = LoggerListedName(name);
         m_files.push_back({listed, length, m_dataSize, m_namesSize, pageFlag});
         ++m_fileCount;
         m_dataSize += length;
@@ -134,6 +132,13 @@ int CWebUploader::AddFile(const void* data, std::uint32_t length, const LoggerTe
         Reset();
         return 0;
     }
+}
+
+bool CWebUploader::ListsFile(const LoggerText& name) const
+{
+    const LoggerText listed = LoggerListedName(name);
+    return std::any_of(m_files.begin(), m_files.end(),
+                       [&](const FileEntry& entry) { return SameLoggerFile(entry.listedName, listed); });
 }
 
 std::string CWebUploader::BuildPageList(const std::vector<std::pair<bool, LoggerText>>& listed)
@@ -166,7 +171,8 @@ void CWebUploader::AddPageList()
     for (const FileEntry& entry : m_files)
         listed.emplace_back(entry.pageFlag != 0, entry.listedName);
     const std::string text = BuildPageList(listed);
-    AddFile(text.data(), static_cast<std::uint32_t>(text.size()), LoggerText::FromLoggersOwnBytes(kPageListName), 1);
+    AddFile(text.data(), static_cast<std::uint32_t>(text.size()),
+            LoggerText::FromUtf8(kPageListName).value_or(LoggerText()), 1);
 }
 
 void CWebUploader::Finish()

@@ -60,12 +60,16 @@ public:
     // the bundle. A file that cannot be made is told to the user; the steps
     // that need it then do nothing. 1, or 0 only on an unexpected failure.
     int Open();
-    // pageFlag non-zero: a page, refused when a page of its name (whatever
-    // its letter case, SameLoggerFile) is listed already: the logger would
-    // keep one of them. Pictures are always added. 1 added, 0 refused (no
-    // data, no staging file, a page of that name, 1000 files already, or the
-    // staging file could not be written: the bundle is then reset).
+    // pageFlag non-zero: a page, refused when a file of its name is listed
+    // already (ListsFile): the logger would keep one of them. Pictures are
+    // always added. 1 added, 0 refused (no data, no staging file, a page of
+    // that name, 1000 files already, or the staging file could not be
+    // written: the bundle is then reset). The file limit and a write error
+    // are told to the user here; the other refusals are the caller's to tell.
     int AddFile(const void* data, std::uint32_t length, const LoggerText& name, int pageFlag);
+    // Whether the bundle lists a file the logger would keep as name: one
+    // listed name, whatever its letter case (SameLoggerFile).
+    bool ListsFile(const LoggerText& name) const;
     // Adds the page list and writes the image; it stays open for sending. A
     // write error closes it, so that the upload fails.
     void Finish();

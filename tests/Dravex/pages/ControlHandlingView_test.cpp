@@ -27,6 +27,7 @@
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DocTemplate.h"
+#include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -300,6 +302,44 @@ TEST_F(PageViewTest, APageOfAsManyControlsAsAPageMayHoldTakesNoMore)
     EXPECT_EQ(ControlCount(), static_cast<int>(kMaxPageControls));
     EXPECT_EQ(ControlType(static_cast<int>(kMaxPageControls) - 1), 1) << "an angular gauge";
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A trending page of more controls than a page may hold (come past the
+// palette) is refused by its document, in one box that says why: the save
+// adds none of its own, and asks for no file to save the page in.
+TEST_F(PageViewTest, APageOfMoreControlsThanAPageMayHoldIsRefusedInOneBox)
+{
+    plat::ui::FileDialogRecorder files;
+    PageControl led;
+    led.type = 2;
+    led.width = led.height = 30;
+    std::string full = WritePageText(std::vector<PageControl>(kMaxPageControls, led), PageSetup{});
+    AppendChecksum(full);
+    ASSERT_TRUE(view->LoadPageText(full));
+    int added = -1;
+    ASSERT_EQ(library.AddControlToWindow(view->GetPageKey(), CControlHandlingDoc::kPaletteTypes[0], 10, 10, &added), 0);
+    ASSERT_EQ(ControlCount(), static_cast<int>(kMaxPageControls) + 1);
+    const std::string folder = m_root + "/pages/";
+    std::filesystem::create_directories(folder);
+    const std::string former = "the page saved before";
+    std::ofstream(folder + "Trend.xml", std::ios::binary) << former;
+    doc->setPathName(QString::fromStdString(folder + "Trend.xml"));
+
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save As" : "Save");
+        boxes.clear();
+        files.scriptAnswer({QString::fromStdString(folder + "Other.xml")});
+        EXPECT_FALSE(view->SavePage(saveAs));
+        EXPECT_EQ(boxes.boxes().size(), 1u);
+        ASSERT_FALSE(boxes.boxes().empty());
+        EXPECT_EQ(boxes.boxes()[0].title.toStdString(), "Page Too Large");
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+                  "This page holds more than 1000 controls, the most a page may hold. It is not saved.");
+    }
+    EXPECT_TRUE(files.requests().empty()) << "no file asked for a page that cannot be saved";
+    std::ifstream in(folder + "Trend.xml", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), former);
+    EXPECT_FALSE(std::filesystem::exists(folder + "Other.xml"));
 }
 
 TEST_F(PageViewTest, AControlMovedPastThePageEdgeStopsOnIt)

@@ -22,6 +22,7 @@
 #include "FrameMessages.h"
 #include "LoggerString.h"
 #include "LoggerTextCases.h"
+#include "PageFile.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
@@ -401,6 +402,47 @@ TEST_F(WebDesignTest, TheMismatchBoxNamesTheControlsAsThePageMeansThem)
     }
 }
 
+// A name refused at OK is told alone and changes nothing: no probe point
+// check, the icon's pictures as they were, so Cancel leaves the icon as it
+// was and each try says only why the name is refused.
+TEST_F(WebDesignTest, ARefusedPageNameAtOkChangesNothingAndIsToldAlone)
+{
+    auto other = std::make_unique<CWebIcon>(200, 100);
+    other->SetName(*LoggerText::FromUtf8("Lobby"));
+    net->AddObject(std::move(other));
+    // The design window shows the icon's page with a picture the icon does
+    // not hold yet; the page names a probe point the net lacks.
+    const std::string held = Picture("held.png", Qt::darkGreen);
+    icon->SetImageControlIndex(0, 1);
+    ASSERT_EQ(icon->AddImage(held), 1);
+    underEdit.Set(icon);
+    DesignPage(Picture("logo.png", Qt::darkBlue), Picture("back.png", Qt::yellow));
+    icon->SetPageText(PageNamingProbe(12, "Flow"));
+
+    CWebIconDialog dialog(*icon);
+    dialog.show();
+    Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->setText(QStringLiteral("LOBBY"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        boxes.clear();
+        dialog.accept();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(dialog.isVisible()) << attempt;
+        EXPECT_EQ(boxes.boxes().size(), 1u) << attempt;
+        ASSERT_FALSE(boxes.boxes().empty()) << attempt;
+        EXPECT_EQ(boxes.boxes().front().title.toStdString(), "Web Page Name") << attempt;
+    }
+    Control<QPushButton>(dialog, CIconDialog::IDC_CANCEL)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(icon->GetName().Bytes(), "Boiler");
+    ASSERT_EQ(icon->GetImageCount(), 1);
+    std::string path;
+    std::string shortName;
+    icon->GetImage(0, path, shortName);
+    EXPECT_EQ(path, held);
+    EXPECT_EQ(shortName, "held.png");
+    EXPECT_EQ(underEdit.Get(), icon);
+}
+
 TEST_F(WebDesignTest, DesignOpensTheIconsPageInTheDesignWindowAndTheDialogComesBackWithItsPicture)
 {
     // The icon's page, designed earlier, holds two controls; the window now shows another.
@@ -725,6 +767,43 @@ TEST_F(WebDesignTest, APageSavedWithoutOneOfItsPicturesIsToldSavedOnce)
                                        "/pictures/Gone.png could not be copied to " + folder});
     EXPECT_EQ(WebDesignReadFile(folder + "Front.xml"), doc->GetPageText());
     EXPECT_FALSE(doc->isModified());
+}
+
+// A page of more controls than a page may hold (come past the page
+// designer) is refused by its document, in one box that says why: the save
+// adds none of its own, and asks for no file to save the page in.
+TEST_F(WebDesignTest, APageOfMoreControlsThanAPageMayHoldIsRefusedInOneBox)
+{
+    PageControl led;
+    led.type = 2;
+    led.width = led.height = 30;
+    std::string full = WritePageText(std::vector<PageControl>(kMaxPageControls, led), PageSetup{});
+    AppendChecksum(full);
+    ASSERT_TRUE(view->LoadDesignPage(full));
+    int added = -1;
+    ASSERT_EQ(library.AddControlToWindow(view->GetPageKey(), CControlHandlingDoc::kPaletteTypes[0], 10, 10, &added), 0);
+    ASSERT_EQ(ControlCount(), static_cast<int>(kMaxPageControls) + 1);
+    const std::string folder = m_root + "/pages/";
+    fs::create_directories(folder);
+    const std::string former = "the page saved before";
+    std::ofstream(folder + "Front.xml", std::ios::binary) << former;
+    doc->setPathName(QString::fromStdString(folder + "Front.xml"));
+    doc->setTitle(QStringLiteral("Front"));
+
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save As" : "Save");
+        boxes.clear();
+        files.scriptAnswer({QString::fromStdString(folder + "Other.xml")});
+        EXPECT_FALSE(view->OnSave(saveAs));
+        EXPECT_EQ(boxes.boxes().size(), 1u);
+        ASSERT_FALSE(boxes.boxes().empty());
+        EXPECT_EQ(boxes.boxes()[0].title.toStdString(), "Page Too Large");
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+                  "This page holds more than 1000 controls, the most a page may hold. It is not saved.");
+    }
+    EXPECT_TRUE(files.requests().empty()) << "no file asked for a page that cannot be saved";
+    EXPECT_EQ(WebDesignReadFile(folder + "Front.xml"), former);
+    EXPECT_FALSE(fs::exists(folder + "Other.xml"));
 }
 
 TEST_F(WebDesignTest, AChangedPageOfNoIconIsOfferedForSavingBeforeTheNetReplacesIt)

@@ -162,7 +162,7 @@ void CMathIconDialog::OnGenerateEquation()
     // the user's locale.
     const std::string line = "(" + decimal::FormatGeneral(m_Gain, 6) + " * w) + " +
                              decimal::FormatGeneral(m_Offset, 6) + " ";
-    m_Equation = LoggerText::FromLoggersOwnBytes(line);
+    m_Equation = LoggerText::FromUtf8(line).value_or(LoggerText());
     UpdateData(false);
 }
 

@@ -196,10 +196,10 @@ void CTSIM2EventCountTTLIconDialog::ShowMode(int previousMode)
     case kCounter:
         // Units the user gave the counter stay while it stays a counter.
         if (previousMode != kCounter)
-            SetLoggerText(UnitsEdit(), LoggerText::FromLoggersOwnBytes("Counts"));
+            SetLoggerText(UnitsEdit(), LoggerText::FromUtf8("Counts").value_or(LoggerText()));
         modeText = "Counter Input";
         break;
-    default: SetLoggerText(UnitsEdit(), LoggerText::FromLoggersOwnBytes("Hi/Low")); break;
+    default: SetLoggerText(UnitsEdit(), LoggerText::FromUtf8("Hi/Low").value_or(LoggerText())); break;
     }
     SetChecked(this, IDC_EVENT, m_Mode == kEvent);
     SetChecked(this, IDC_COUNTER, m_Mode == kCounter);

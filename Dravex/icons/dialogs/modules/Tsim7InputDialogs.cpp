@@ -432,7 +432,7 @@ void CModuleVdcLowDialog::ChooseInputType(int type)
     const int previous = m_InputType;
     m_InputType = type;
     if (type == kVdcLow)
-        SetLoggerText(UnitsEdit(), LoggerText::FromLoggersOwnBytes("Vdc"));
+        SetLoggerText(UnitsEdit(), LoggerText::FromUtf8("Vdc").value_or(LoggerText()));
     if (type != previous)
         m_Range = 0;
     if (type == kThermocouple && (m_Range == 7 || (m_Limited && m_Range == kSRange)))
@@ -457,10 +457,12 @@ void CModuleVdcLowDialog::ApplyInputType(int previousType)
         const int channel = m_Icon.GetChannel();
         const std::optional<LoggerText> name = ToLoggerText(NameEdit()->text());
         const int other = tc ? CTSM_7inputsIcon::kVdcLowId : CTSM_7inputsIcon::kTcInputId;
-        const LoggerText otherDefault = LoggerText::FromLoggersOwnBytes(CTSM_7inputsIcon::DefaultName(other, address, channel));
+        const LoggerText otherDefault =
+            LoggerText::FromUtf8(CTSM_7inputsIcon::DefaultName(other, address, channel)).value_or(LoggerText());
         if (name && (name->empty() || *name == otherDefault))
             SetLoggerText(NameEdit(),
-                          LoggerText::FromLoggersOwnBytes(CTSM_7inputsIcon::DefaultName(GetWorkingTypeId(), address, channel)));
+                          LoggerText::FromUtf8(CTSM_7inputsIcon::DefaultName(GetWorkingTypeId(), address, channel))
+                              .value_or(LoggerText()));
     }
     UpdateRangeTexts();
     SelectRange(m_Range);
@@ -478,7 +480,7 @@ void CModuleVdcLowDialog::UpdateRangeTexts()
     }
     SetRangeTexts(m_Celsius ? (m_Limited ? kTcLimitedC : kTcFullC) : (m_Limited ? kTcLimitedF : kTcFullF));
     RangeButton(kSRange)->setEnabled(!m_Limited);
-    SetLoggerText(UnitsEdit(), LoggerText::FromLoggersOwnBytes(m_Celsius ? "'C" : "'F"));
+    SetLoggerText(UnitsEdit(), LoggerText::FromUtf8(m_Celsius ? "'C" : "'F").value_or(LoggerText()));
 }
 
 void CModuleVdcLowDialog::UpdateThermocoupleControls()
@@ -501,7 +503,7 @@ void CModuleVdcLowDialog::StoreEntries()
         word = static_cast<std::uint16_t>(word | CTSM_7inputsIcon::kThermocouple |
                                           (m_Limited ? CTSM_7inputsIcon::kLimitedRange : 0) |
                                           (m_Celsius ? 0 : CTSM_7inputsIcon::kFahrenheit) | (m_Range & 7));
-        m_Units = LoggerText::FromLoggersOwnBytes(m_Celsius ? "'C" : "'F");
+        m_Units = LoggerText::FromUtf8(m_Celsius ? "'C" : "'F").value_or(LoggerText());
     } else {
         word = static_cast<std::uint16_t>(word | (7 - m_Range));
     }
@@ -540,7 +542,7 @@ void CModuleCjcDialog::StoreEntries()
     m_Icon.SetConfigWord(static_cast<std::uint16_t>(
         CTSM_7inputsIcon::kColdJunction |
         (fahrenheit ? CTSM_7inputsIcon::kCjcFahrenheit : CTSM_7inputsIcon::kCjcCelsius)));
-    m_Icon.SetOutputUnits(LoggerText::FromLoggersOwnBytes(fahrenheit ? "'F" : "'C"));
+    m_Icon.SetOutputUnits(LoggerText::FromUtf8(fahrenheit ? "'F" : "'C").value_or(LoggerText()));
 }
 
 void RegisterTsim7InputDialogs(IconPropertyDialogs& dialogs)

@@ -157,6 +157,19 @@ bool CWebIconDialog::TakeEntries()
     CNetDoc* net = m_Icon.GetNet();
     if (!net || !UpdateData(true))
         return false;
+    m_PageName = WebPageNameOf(m_PageName);
+    std::optional<std::string> refused = PageNameRefusal(m_PageName);
+    if (const CDravexIcon* other = refused ? nullptr : net->WebIconWithSamePage(m_PageName, &m_Icon))
+        refused = "The web page name " + m_PageName.ToUtf8() + " is the page of the web icon " +
+                  other->GetName().ToUtf8() +
+                  ": the logger keeps one page per name, whatever its letter case. Choose another name.";
+    // A refused name is told alone and leaves the icon as it was.
+    if (refused) {
+        plat::ui::messageBox(QString::fromStdString(*refused), QStringLiteral("Web Page Name"), plat::ui::Buttons::Ok,
+                             plat::ui::Icon::Warning, this);
+        return false;
+    }
+
     if (m_DesignEnabled) {
         CProbePointList list;
         list.ReadPageProbePoints(m_Icon.GetPageText());
@@ -171,18 +184,6 @@ bool CWebIconDialog::TakeEntries()
         IWebPageDesign* design = Design();
         if (design && m_Icon.IsUnderEdit())
             m_Icon.CollectImages(design->GetPageLibrary(), design->GetPageWindow());
-    }
-
-    m_PageName = WebPageNameOf(m_PageName);
-    std::optional<std::string> refused = PageNameRefusal(m_PageName);
-    if (const CDravexIcon* other = refused ? nullptr : net->WebIconWithSamePage(m_PageName, &m_Icon))
-        refused = "The web page name " + m_PageName.ToUtf8() + " is the page of the web icon " +
-                  other->GetName().ToUtf8() +
-                  ": the logger keeps one page per name, whatever its letter case. Choose another name.";
-    if (refused) {
-        plat::ui::messageBox(QString::fromStdString(*refused), QStringLiteral("Web Page Name"), plat::ui::Buttons::Ok,
-                             plat::ui::Icon::Warning, this);
-        return false;
     }
     m_Name = m_PageName;
 

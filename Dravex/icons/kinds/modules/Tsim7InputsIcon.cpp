@@ -81,7 +81,7 @@ CTSM_7inputsIcon::CTSM_7inputsIcon(int x, int y, int address, int channel, int d
     SetDisplayTypeId(displayTypeId);
     SetupIcon(x, y, 0, 1, m_InputEntries.data(), m_OutputEntries.data(), kRecordType, true, true, false,
               DefaultName(displayTypeId, address, channel));
-    SetOutputUnits(LoggerText::FromLoggersOwnBytes(units));
+    SetOutputUnits(LoggerText::FromUtf8(units).value_or(LoggerText()));
 }
 
 int CTSM_7inputsIcon::DisplayTypeIdOf(std::uint16_t kindBits)

@@ -35,19 +35,6 @@ std::string Clipped(const std::string& text, std::size_t limit)
     return std::string(FitUtf8(text.c_str(), limit).text);
 }
 
-// The first count characters of a UTF-8 text: as many as the logger keeps
-// of it, a byte each in its code page.
-std::string FirstCharacters(const std::string& text, std::size_t count)
-{
-    std::size_t end = 0;
-    for (std::size_t chars = 0; end < text.size(); ++end) {
-        const bool starts = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
-        if (starts && chars++ == count)
-            break;
-    }
-    return text.substr(0, end);
-}
-
 bool HasFileNamePart(const std::string& path)
 {
     return !LocalFileNameOf(path).name.empty();
@@ -81,7 +68,7 @@ CWebIcon::CWebIcon(int x, int y) : CWebIcon()
 {
     SetupIcon(x, y, 0, 0, nullptr, nullptr, kRecordType, false, false, false, kKindName);
     // The id is given by the base's part of the set-up.
-    SetName(LoggerText::FromLoggersOwnBytes("Web" + std::to_string(GetId())));
+    SetName(LoggerText::FromUtf8("Web" + std::to_string(GetId())).value_or(LoggerText()));
 }
 
 CWebIcon::~CWebIcon()
@@ -343,7 +330,8 @@ int CWebIcon::SetImage(int i, const std::string& path)
         return 0;
     WebImage& image = m_Images[static_cast<std::size_t>(i)];
     image.path = Clipped(path, kMaxPathChars);
-    image.shortName = FirstCharacters(loggerName, kMaxShortNameChars);
+    // The logger keeps as many characters, a byte each in its code page.
+    image.shortName = std::string(FitUtf8Chars(loggerName, kMaxShortNameChars).text);
     return 1;
 }
 

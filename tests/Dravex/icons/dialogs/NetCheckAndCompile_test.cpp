@@ -780,6 +780,78 @@ TEST_F(NetCheckAndCompileTest, WebPagesAndTheirPicturesGoIntoTheBundle)
     EXPECT_EQ(ReadAll(NetBin()), CNetDoc::WriteNetImage(m_Net.Doc().GetExecutionList()));
 }
 
+// A page the bundle refuses stops the compile, told once: by the bundle
+// for its own limit and a staging file it cannot write, by the check for a
+// page the logger would keep as a picture of a page before it.
+TEST_F(NetCheckAndCompileTest, APageTheBundleHasNoRoomForIsToldOnceByTheBundle)
+{
+    RunnableNet(0);
+    // 50 pages of 19 pictures each fill the bundle's 1000 files; the 51st
+    // page finds no room, whichever page comes last.
+    const std::string picture = Picture("dot.gif", 1);
+    for (int i = 0; i < 51; ++i) {
+        auto& page = m_Net.Add<CWebIcon>(300, 10 + 40 * i);
+        page.SetPageText("<WebPage/>");
+        for (int p = 0; p < 19; ++p)
+            ASSERT_EQ(page.AddImage(picture), 1);
+    }
+    PutOldNetBin();
+    m_MainWindow.take();
+    EXPECT_FALSE(Compile(0, m_Uploader.get()));
+    EXPECT_EQ(m_Errors, Texts{});
+    EXPECT_EQ(m_MainWindow.noticeTexts(), Texts{"Only 1000 files allowed at one time"});
+    EXPECT_EQ(m_Uploader->GetFileCount(), 0);
+    EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
+}
+
+TEST_F(NetCheckAndCompileTest, APageThatCannotBeStagedIsToldOnceByTheBundle)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    std::filesystem::create_directories(Start());
+    std::filesystem::create_symlink("/dev/full", Start() + "/temp.bin");
+    RunnableNet(0);
+    auto& page = m_Net.Add<CWebIcon>(300, 10);
+    page.SetPageText("<WebPage/>");
+    PutOldNetBin();
+    m_MainWindow.take();
+    EXPECT_FALSE(Compile(0, m_Uploader.get()));
+    EXPECT_EQ(m_Errors, Texts{});
+    EXPECT_EQ(m_MainWindow.noticeTexts(), Texts{"temp.bin File Could Not be Written"});
+    EXPECT_EQ(m_Uploader->GetFileCount(), 0);
+    EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
+}
+
+TEST_F(NetCheckAndCompileTest, APageNamedAsAPictureOfAPageBeforeIsACheckErrorNamingIt)
+{
+    RunnableNet(0);
+    // Each page has a picture named as the other's page file: whichever
+    // page comes second is the one the logger would keep as a picture.
+    auto& alpha = m_Net.Add<CWebIcon>(300, 10);
+    alpha.SetName(*LoggerText::FromUtf8("Alpha"));
+    alpha.SetPageText("<WebPage/>");
+    ASSERT_EQ(alpha.AddImage(Picture("BETA.xml", 10, 1)), 1);
+    auto& beta = m_Net.Add<CWebIcon>(300, 100);
+    beta.SetName(*LoggerText::FromUtf8("Beta"));
+    beta.SetPageText("<WebPage/>");
+    ASSERT_EQ(beta.AddImage(Picture("alpha", 10, 2)), 1);
+    PutOldNetBin();
+    m_MainWindow.take();
+    EXPECT_FALSE(Compile(0, m_Uploader.get()));
+    const auto told = [](const std::string& icon, const std::string& file) {
+        return "The page of the web icon " + icon + " would be kept on the logger as a picture of the bundle, " +
+               file + ": the logger keeps one file per name, whatever its letter case. Rename the web icon or the "
+               "picture.";
+    };
+    ASSERT_EQ(m_Errors.size(), 2u) << testing::PrintToString(m_Errors);
+    EXPECT_TRUE(m_Errors[0] == told("Alpha", "/Alpha.xml") || m_Errors[0] == told("Beta", "/Beta.xml"))
+        << m_Errors[0];
+    EXPECT_EQ(m_Errors[1], "");
+    EXPECT_EQ(m_MainWindow.noticeTexts(), Texts{});
+    EXPECT_EQ(m_Uploader->GetFileCount(), 0);
+    EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
+}
+
 // A picture whose name the logger cannot keep, or the page list cannot
 // hold, stops the compile with a check error that names it and the
 // character; nothing goes into the bundle.

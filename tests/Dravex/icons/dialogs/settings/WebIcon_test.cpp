@@ -791,6 +791,31 @@ TEST_F(WebIconPageFiles, APageIsKeptBesideTheNetUnderItsNameAsShown)
     EXPECT_TRUE(notices.noticeTexts().empty());
 }
 
+// Names of an older net that the logger would keep as one page, letter case
+// ignored as the logger ignores it in its code page: each page is kept
+// beside the net, the later ones under a numbered name.
+TEST_F(WebIconPageFiles, PagesTheLoggerWouldKeepAsOneAreEachKeptBesideTheNet)
+{
+    FakeMainWindow notices;
+    const std::vector<std::string> names = {"Pumpe", "PUMPE", "K\xC3\xBC" "che", "K\xC3\x9C" "CHE", "pUMPE"};
+    const std::vector<std::string> files = {"Pumpe.xml", "PUMPE~2.xml", "K\xC3\xBC" "che.xml",
+                                            "K\xC3\x9C" "CHE~2.xml", "pUMPE~3.xml"};
+    nettest::IconNet net{AllIconKinds()};
+    std::vector<CWebIcon*> icons;
+    for (const std::string& name : names) {
+        auto& web = net.Add<CWebIcon>(80, 40 + 40 * static_cast<int>(icons.size()));
+        web.SetName(*LoggerText::FromUtf8(name));
+        web.SetPageText(PageBytes(name));
+        icons.push_back(&web);
+    }
+    ASSERT_TRUE(net.Doc().SaveNet(true, m_root + "/nets/Site.nt2"));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(icons[i]->GetPageFileName(), m_root + "/nets/Site/" + files[i]) << names[i];
+        EXPECT_TRUE(WebIconReadFile(m_root + "/nets/Site/" + files[i]) == PageBytes(names[i])) << names[i];
+    }
+    EXPECT_TRUE(notices.noticeTexts().empty());
+}
+
 // Without a design window that holds pages (a net on its own, or no display
 // library) the page is written as it is: beside the net under its icon's
 // name when it has no file yet, in the start folder for a bare ".xml".
