@@ -7,7 +7,8 @@
 // they check nothing, since every byte is a character of the code page. A
 // program's string (what a user typed, a file name, anything Qt or the host
 // gives) goes in through FromUtf8 (or the Qt pair, LoggerString.h), which
-// refuses what the code page cannot hold, and comes out through ToUtf8, so
+// refuses what the code page cannot hold (a literal of its own in ASCII
+// through FromAscii), and comes out through ToUtf8, so
 // that a string in another encoding does not land in a record, nor a
 // record's bytes on screen, by mistake.
 
@@ -22,6 +23,24 @@
 class LoggerText {
 public:
     LoggerText() = default;
+
+    // A literal of the program's own (a default name, a unit, a fixed path)
+    // in ASCII, which the code page holds as it stands: a literal outside
+    // ASCII does not compile.
+    class AsciiLiteral {
+    public:
+        consteval AsciiLiteral(const char* text) : m_Text(text)  // NOLINT: a literal converts
+        {
+            for (const char* c = text; *c; ++c)
+                if (static_cast<unsigned char>(*c) >= 0x80)
+                    throw "a program's literal for the logger is ASCII: take any other text through FromUtf8";
+        }
+        const char* Text() const { return m_Text; }
+
+    private:
+        const char* m_Text;
+    };
+    static LoggerText FromAscii(AsciiLiteral literal) { return LoggerText(std::string(literal.Text())); }
 
     // Bytes as a record, a reply or the logger holds them, taken unchecked.
     // Never a program's string: `FromLoggersOwnBytes(edit.toStdString())`

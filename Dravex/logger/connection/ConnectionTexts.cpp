@@ -47,13 +47,13 @@ LoggerText GetConnectionDetailsText(const LoggerDirectoryEntry& entry, const CUs
     case kConnectionUsb: {
         const int device = usbFinder.FindDevice(FixedStringText(entry.UsbSerial).ToUtf8());
         if (device < 0)
-            return LoggerText::FromLoggersOwnBytes("Virtual Port: Unconnected");
+            return LoggerText::FromAscii("Virtual Port: Unconnected");
         return Format("Virtual Port:  COM%u", usbFinder.GetPortNumber(device));
     }
     case kConnectionModem:
         return FixedStringText(entry.PhoneNumber) + Format(":     COM%d  %u bps", entry.ComPortIndex + 1,
                                                           BaudRateFromIndex(entry.BaudRateIndex));
     default:
-        return LoggerText::FromLoggersOwnBytes("Unknown");
+        return LoggerText::FromAscii("Unknown");
     }
 }

@@ -131,13 +131,13 @@ bool readUpTo(int fd, std::vector<std::uint8_t>& buffer, std::size_t size)
 LoggerDirectoryEntry MakeNewLoggerDirectoryEntry()
 {
     LoggerDirectoryEntry e{};
-    SetFixedString(e.Name, LoggerText::FromLoggersOwnBytes("MyLogger"));
+    SetFixedString(e.Name, LoggerText::FromAscii("MyLogger"));
     e.ConnectionType = kConnectionNetwork;
-    SetFixedString(e.Address, LoggerText::FromLoggersOwnBytes("192.168.0.111"));
+    SetFixedString(e.Address, LoggerText::FromAscii("192.168.0.111"));
     e.TcpPort = 4660;
     e.ComPortIndex = 0;
     e.BaudRateIndex = 0;
-    SetFixedString(e.ModemInit, LoggerText::FromLoggersOwnBytes("AT"));
+    SetFixedString(e.ModemInit, LoggerText::FromAscii("AT"));
     return e;
 }
 

@@ -104,7 +104,7 @@ LoggerText WebPageNameOf(const LoggerText& typed)
     if (const std::size_t xml = lowered.find(".xml"); xml != std::string::npos)
         name.resize(xml);
     if (name.empty())
-        return LoggerText::FromUtf8("web").value_or(LoggerText());
+        return LoggerText::FromAscii("web");
     return LoggerText::FromLoggersOwnBytes(name).Left(kMaxPageNameChars);
 }
 
@@ -121,7 +121,7 @@ std::optional<std::string> PageNameRefusal(const LoggerText& name)
     }
     if (LocalFileNameOf(LoggerPageFileName(name).ToUtf8()).name.empty())
         return "The web page name " + shown + " gives no file name to keep the page under.";
-    if (SameLoggerPage(name, LoggerText::FromUtf8(kPageListName).value_or(LoggerText())))
+    if (SameLoggerPage(name, LoggerText::FromAscii(kPageListName)))
         return "The web page name " + shown + " is the name of the logger's list of its pages.";
     return std::nullopt;
 }

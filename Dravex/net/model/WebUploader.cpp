@@ -172,7 +172,7 @@ void CWebUploader::AddPageList()
         listed.emplace_back(entry.pageFlag != 0, entry.listedName);
     const std::string text = BuildPageList(listed);
     AddFile(text.data(), static_cast<std::uint32_t>(text.size()),
-            LoggerText::FromUtf8(kPageListName).value_or(LoggerText()), 1);
+            LoggerText::FromAscii(kPageListName), 1);
 }
 
 void CWebUploader::Finish()

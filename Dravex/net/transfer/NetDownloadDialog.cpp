@@ -63,7 +63,7 @@ std::string ReadPage(const std::string& path)
 // The logger's path of a file it lists under name.
 LoggerText CustomPathOf(const LoggerText& name)
 {
-    return LoggerText::FromUtf8("/custom").value_or(LoggerText()) + LoggerListedName(name);
+    return LoggerText::FromAscii("/custom") + LoggerListedName(name);
 }
 
 // The icons of the net that carry a web page.

@@ -148,4 +148,13 @@ TEST(LoggerText, FromUtf8RefusesWhatTheLoggerCannotKeep)
     }
 }
 
+// A literal of the program's own is ASCII (one outside it does not
+// compile), the same bytes in the code page as in UTF-8.
+TEST(LoggerText, AnAsciiLiteralIsTheSameTextAsThroughTheCodec)
+{
+    EXPECT_EQ(LoggerText::FromAscii("Hi/Low"), LoggerText::FromUtf8("Hi/Low"));
+    EXPECT_EQ(LoggerText::FromAscii("'C").Bytes(), "'C");
+    EXPECT_TRUE(LoggerText::FromAscii("").empty());
+}
+
 }  // namespace

@@ -322,8 +322,8 @@ void CEngInputsIconDialog::UpdateControls()
             m_InputTypeGroup->hide();
             break;
         case Icon::kVdcLowId:
-            if (m_Name.empty() || m_Name == LoggerText::FromLoggersOwnBytes("Thrmocpl"))
-                m_Name = LoggerText::FromLoggersOwnBytes("VDC low");
+            if (m_Name.empty() || m_Name == LoggerText::FromAscii("Thrmocpl"))
+                m_Name = LoggerText::FromAscii("VDC low");
             setTexts(kVdcLowRanges);
             break;
         case Icon::kMilliampId:
@@ -331,8 +331,8 @@ void CEngInputsIconDialog::UpdateControls()
             m_InputTypeGroup->hide();
             break;
         case Icon::kThermocoupleId:
-            if (m_Name.empty() || m_Name == LoggerText::FromLoggersOwnBytes("VDC low"))
-                m_Name = LoggerText::FromLoggersOwnBytes("TC");
+            if (m_Name.empty() || m_Name == LoggerText::FromAscii("VDC low"))
+                m_Name = LoggerText::FromAscii("TC");
             UpdateThermocoupleLabels();
             break;
         default: break;
@@ -385,7 +385,7 @@ void CEngInputsIconDialog::UpdateUnits()
 {
     if (m_WorkingId == Icon::kThermocoupleId)
         m_Units = LoggerText::FromLoggersOwnBytes(Celsius() ? "'C" : "'F");
-    else if (!m_Scaling || m_Units == LoggerText::FromLoggersOwnBytes("'C") || m_Units == LoggerText::FromLoggersOwnBytes("'F"))
+    else if (!m_Scaling || m_Units == LoggerText::FromAscii("'C") || m_Units == LoggerText::FromAscii("'F"))
         // A text the user typed under scaling stays.
         m_Units = LoggerText::FromLoggersOwnBytes(m_WorkingId == Icon::kMilliampId ? "mA" : "VDC");
     SetLoggerText(UnitsEdit(), m_Units);

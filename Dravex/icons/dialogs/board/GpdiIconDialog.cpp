@@ -219,16 +219,16 @@ void CGpdiIconDialog::UpdateModeControls(int previousMode)
     const char* modeName = "Event";
     switch (m_Mode) {
     case kFrequency:
-        m_Units = LoggerText::FromLoggersOwnBytes("Hz");
+        m_Units = LoggerText::FromAscii("Hz");
         modeName = "Frequency";
         break;
     case kCounter:
         // Units the user gave the counter stay while it stays a counter.
         if (previousMode != kCounter)
-            m_Units = LoggerText::FromLoggersOwnBytes("Counts");
+            m_Units = LoggerText::FromAscii("Counts");
         modeName = "Counter";
         break;
-    default: m_Units = LoggerText::FromLoggersOwnBytes("Hi/Low"); break;
+    default: m_Units = LoggerText::FromAscii("Hi/Low"); break;
     }
     SetLoggerText(UnitsEdit(), m_Units);
 

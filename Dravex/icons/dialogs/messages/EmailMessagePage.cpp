@@ -252,9 +252,9 @@ void CEmailMessagePage::FillInputList()
         input.sourceName = source->GetName();
         email::InputText& texts = m_Texts[static_cast<std::size_t>(slot)];
         if (!input.onOff && texts.low.empty()) {
-            texts.low = LoggerText::FromLoggersOwnBytes("xx");
+            texts.low = LoggerText::FromAscii("xx");
             if (texts.high.empty())
-                texts.high = LoggerText::FromLoggersOwnBytes("x");
+                texts.high = LoggerText::FromAscii("x");
         }
     }
     if (selected >= count)

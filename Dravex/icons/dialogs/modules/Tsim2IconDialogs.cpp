@@ -196,10 +196,10 @@ void CTSIM2EventCountTTLIconDialog::ShowMode(int previousMode)
     case kCounter:
         // Units the user gave the counter stay while it stays a counter.
         if (previousMode != kCounter)
-            SetLoggerText(UnitsEdit(), LoggerText::FromUtf8("Counts").value_or(LoggerText()));
+            SetLoggerText(UnitsEdit(), LoggerText::FromAscii("Counts"));
         modeText = "Counter Input";
         break;
-    default: SetLoggerText(UnitsEdit(), LoggerText::FromUtf8("Hi/Low").value_or(LoggerText())); break;
+    default: SetLoggerText(UnitsEdit(), LoggerText::FromAscii("Hi/Low")); break;
     }
     SetChecked(this, IDC_EVENT, m_Mode == kEvent);
     SetChecked(this, IDC_COUNTER, m_Mode == kCounter);

@@ -432,7 +432,7 @@ void CModuleVdcLowDialog::ChooseInputType(int type)
     const int previous = m_InputType;
     m_InputType = type;
     if (type == kVdcLow)
-        SetLoggerText(UnitsEdit(), LoggerText::FromUtf8("Vdc").value_or(LoggerText()));
+        SetLoggerText(UnitsEdit(), LoggerText::FromAscii("Vdc"));
     if (type != previous)
         m_Range = 0;
     if (type == kThermocouple && (m_Range == 7 || (m_Limited && m_Range == kSRange)))
@@ -480,7 +480,7 @@ void CModuleVdcLowDialog::UpdateRangeTexts()
     }
     SetRangeTexts(m_Celsius ? (m_Limited ? kTcLimitedC : kTcFullC) : (m_Limited ? kTcLimitedF : kTcFullF));
     RangeButton(kSRange)->setEnabled(!m_Limited);
-    SetLoggerText(UnitsEdit(), LoggerText::FromUtf8(m_Celsius ? "'C" : "'F").value_or(LoggerText()));
+    SetLoggerText(UnitsEdit(), m_Celsius ? LoggerText::FromAscii("'C") : LoggerText::FromAscii("'F"));
 }
 
 void CModuleVdcLowDialog::UpdateThermocoupleControls()
@@ -503,7 +503,7 @@ void CModuleVdcLowDialog::StoreEntries()
         word = static_cast<std::uint16_t>(word | CTSM_7inputsIcon::kThermocouple |
                                           (m_Limited ? CTSM_7inputsIcon::kLimitedRange : 0) |
                                           (m_Celsius ? 0 : CTSM_7inputsIcon::kFahrenheit) | (m_Range & 7));
-        m_Units = LoggerText::FromUtf8(m_Celsius ? "'C" : "'F").value_or(LoggerText());
+        m_Units = m_Celsius ? LoggerText::FromAscii("'C") : LoggerText::FromAscii("'F");
     } else {
         word = static_cast<std::uint16_t>(word | (7 - m_Range));
     }
@@ -542,7 +542,7 @@ void CModuleCjcDialog::StoreEntries()
     m_Icon.SetConfigWord(static_cast<std::uint16_t>(
         CTSM_7inputsIcon::kColdJunction |
         (fahrenheit ? CTSM_7inputsIcon::kCjcFahrenheit : CTSM_7inputsIcon::kCjcCelsius)));
-    m_Icon.SetOutputUnits(LoggerText::FromUtf8(fahrenheit ? "'F" : "'C").value_or(LoggerText()));
+    m_Icon.SetOutputUnits(fahrenheit ? LoggerText::FromAscii("'F") : LoggerText::FromAscii("'C"));
 }
 
 void RegisterTsim7InputDialogs(IconPropertyDialogs& dialogs)

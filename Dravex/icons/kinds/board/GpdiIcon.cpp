@@ -61,15 +61,15 @@ void CGpdiIcon::SetVariantFlags(std::uint16_t modeBits)
         m_DisplayTypeId = kCounterPicture;
         // Units the user gave a counter stay.
         if (m_OutputEntries[0].units[0] == 0)
-            SetOutputUnits(LoggerText::FromLoggersOwnBytes("Counts"));
+            SetOutputUnits(LoggerText::FromAscii("Counts"));
         break;
     case kFrequencyMode:
         m_DisplayTypeId = kFrequencyPicture;
-        SetOutputUnits(LoggerText::FromLoggersOwnBytes("Hz"));
+        SetOutputUnits(LoggerText::FromAscii("Hz"));
         break;
     default:
         m_DisplayTypeId = kEventPicture;
-        SetOutputUnits(LoggerText::FromLoggersOwnBytes("Hi/Low"));
+        SetOutputUnits(LoggerText::FromAscii("Hi/Low"));
         break;
     }
 }

@@ -198,7 +198,7 @@ void CWiringList::BuildModuleListings()
             if (icon->GetTerminalLine(*entry, n) != 0)
                 continue;
             if (!used)
-                entry->name = LoggerText::FromLoggersOwnBytes("Unused");
+                entry->name = LoggerText::FromAscii("Unused");
             listing->SetEntry(std::move(entry));
         }
     }

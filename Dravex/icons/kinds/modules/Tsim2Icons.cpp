@@ -194,7 +194,7 @@ void CTSIM2EventCountTTLIcon::SetVariantFlags(std::uint16_t mode)
     case kEventIn:
         m_DisplayTypeId = kEventPicture;
         if (m_OutputEntries[0].units[0] == 0)
-            SetOutputUnits(LoggerText::FromUtf8("Hi/Low").value_or(LoggerText()));
+            SetOutputUnits(LoggerText::FromAscii("Hi/Low"));
         break;
     case kDiscreteOut: m_DisplayTypeId = kOutputPicture; break;
     default: m_DisplayTypeId = kCounterPicture; break;
@@ -255,7 +255,7 @@ void CTSIM2FreqInIcon::InitRecord()
     m_OutputEntries[0].kind = kDataLink;
     m_Record.length = kHeaderLength;
     m_TextFlags |= kNeverInheritUnits;
-    SetOutputUnits(LoggerText::FromUtf8("Hz").value_or(LoggerText()));
+    SetOutputUnits(LoggerText::FromAscii("Hz"));
 }
 
 void CTSIM2FreqInIcon::RebuildConnectors()
