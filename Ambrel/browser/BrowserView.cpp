@@ -40,7 +40,6 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -140,6 +139,9 @@ bool ReadLocalFile(const QString& path, QByteArray& bytes, QString& why)
 }
 
 // A picture decoded within room bytes; null when it is none or would take more.
+// Checked by its header's size before it is decoded, and by what it took
+// after: Qt's allocation limit is the whole program's, which the page view's
+// pictures share, and stays as it is.
 QImage DecodePicture(const QByteArray& bytes, qint64 room)
 {
     QBuffer buffer;
@@ -150,7 +152,6 @@ QImage DecodePicture(const QByteArray& bytes, qint64 room)
     const QSize size = reader.size();
     if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > room)
         return {};
-    reader.setAllocationLimit(static_cast<int>(std::max<qint64>(1, room / (1024 * 1024))));
     const QImage picture = reader.read();
     return picture.sizeInBytes() > room ? QImage() : picture;
 }
