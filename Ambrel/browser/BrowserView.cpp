@@ -158,7 +158,10 @@ QImage DecodePicture(const QByteArray& bytes, qint64 room)
 
 }  // namespace
 
-// The HTML view: pictures come from the view's own transfers.
+// The HTML view: pictures come from the view's own transfers, style sheets
+// from the view. Every resource gets an answer, empty when there is none:
+// without one, Qt's document would read a file of this computer for itself,
+// whole, whatever it is and whatever page named it.
 class CBrowserView::HtmlBrowser final : public QTextBrowser {
 public:
     explicit HtmlBrowser(CBrowserView& owner) : QTextBrowser(&owner), m_Owner(owner) {}
@@ -166,7 +169,9 @@ public:
     {
         if (type == QTextDocument::ImageResource)
             return m_Owner.Picture(name);
-        return {};
+        if (type == QTextDocument::StyleSheetResource)
+            return m_Owner.StyleSheet(name);
+        return QByteArray();
     }
 
 private:
@@ -483,19 +488,26 @@ QVariant CBrowserView::Picture(const QUrl& name) const
     const QUrl url = m_BaseUrl.resolved(name);
     if (auto it = m_Pictures.find(url.toString()); it != m_Pictures.end())
         return it->second;
-    // A page of this computer shows its own pictures as they were read
-    // (FetchPictures), and nothing for one that could not be.
-    if (url.isLocalFile() && m_BaseUrl.isLocalFile())
-        return {};
-    // A picture on its way (or that never came) takes no room, and the view
-    // then looks for it nowhere else: a page from the network shows nothing
-    // of this computer's files.
-    static const QImage kNoPictureYet = [] {
+    // A picture on its way, or one not kept (refused, not a picture, or past
+    // the pictures' memory), takes no room.
+    static const QImage kNoPicture = [] {
         QImage blank(1, 1, QImage::Format_ARGB32);
         blank.fill(Qt::transparent);
         return blank;
     }();
-    return kNoPictureYet;
+    return kNoPicture;
+}
+
+QVariant CBrowserView::StyleSheet(const QUrl& name) const
+{
+    // A page of this computer reads its own, as a download is bounded;
+    // a page from the network is given none.
+    const QUrl url = m_BaseUrl.resolved(name);
+    QByteArray bytes;
+    QString why;
+    if (url.isLocalFile() && m_BaseUrl.isLocalFile() && ReadLocalFile(url.toLocalFile(), bytes, why))
+        return bytes;
+    return QByteArray();
 }
 
 void CBrowserView::FetchPictures()
