@@ -40,8 +40,14 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,29 +118,54 @@ QString TransferEndText(CBrowserTransfer::End end)
 
 // A file of this computer, read as a download is bounded: a regular file
 // (never a device, a pipe or a folder, however it is linked to) of at most
-// the download's size limit. False, with why, when it cannot be.
+// the download's size limit. Opened without waiting for a pipe's writer or a
+// device, then checked as opened, so that nothing put in its place between
+// a look and the open is read. False, with why, when it cannot be.
 bool ReadLocalFile(const QString& path, QByteArray& bytes, QString& why)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        why = QStringLiteral("It is not a file that can be shown (a folder, a device or a pipe).");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = qt_error_string(errno);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-        return false;
-    }
-    bytes = file.read(CHttpDownload::kSizeLimitBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        why = file.errorString();
-        return false;
-    }
-    if (bytes.size() > CHttpDownload::kSizeLimitBytes) {
+    const auto fail = [&](const QString& text) {
+        ::close(fd);
         bytes.clear();
-        why = LimitSentence(kDownloadPastSizeLimit);
+        why = text;
         return false;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(qt_error_string(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(QStringLiteral("It is not a file that can be shown (a folder, a device or a pipe)."));
+    if (st.st_size > CHttpDownload::kSizeLimitBytes)
+        return fail(LimitSentence(kDownloadPastSizeLimit));
+    // At most one byte past the limit: a file grown since it was looked at
+    // is told as one past it.
+    constexpr qint64 kMost = CHttpDownload::kSizeLimitBytes + 1;
+    bytes.resize(std::min<qint64>(st.st_size + 1, kMost));
+    qint64 held = 0;
+    for (;;) {
+        if (held == bytes.size()) {
+            if (held == kMost)
+                break;
+            bytes.resize(std::min<qint64>(2 * held, kMost));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + held, static_cast<std::size_t>(bytes.size() - held));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(qt_error_string(errno));
+        }
+        held += n;
     }
+    if (held > CHttpDownload::kSizeLimitBytes)
+        return fail(LimitSentence(kDownloadPastSizeLimit));
+    ::close(fd);
+    bytes.resize(held);
     return true;
 }
 
