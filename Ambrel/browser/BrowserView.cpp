@@ -459,9 +459,11 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
                                    path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
                                    path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
                                    (contentType.isEmpty() && Qt::mightBeRichText(text)));
+    // The page's text as the plain readers take it, UTF-8.
+    const std::string markup = html ? text.toStdString() : std::string();
     // A page nested deeper than the view lays out in good time is told, not
     // laid out for an age.
-    if (html && HtmlNestingDepth(text.toStdString()) > kHtmlNestingLimit) {
+    if (html && HtmlNestingDepth(markup) > kHtmlNestingLimit) {
         ShowError(url, tr("It is nested deeper than %1 levels, more than this view shows.").arg(kHtmlNestingLimit));
         return;
     }
@@ -477,7 +479,7 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
         KeepPicture(url.toString(), bytes);
         m_Html->setHtml(QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped()));
     } else if (html) {
-        m_Html->setHtml(QString::fromStdString(CutLongHtmlLists(text.toStdString())));
+        m_Html->setHtml(QString::fromStdString(CutLongHtmlLists(markup)));
     } else {
         m_Html->setPlainText(QString::fromUtf8(bytes));
     }
