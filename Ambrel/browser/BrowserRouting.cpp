@@ -1,25 +1,7 @@
 #include "BrowserRouting.h"
 
+#include "AsciiCase.h"
 #include "CustomPageAddress.h"
-
-#include <cctype>
-
-namespace {
-
-std::string BrowserUpper(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
-bool BrowserEqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && BrowserUpper(a) == BrowserUpper(b);
-}
-
-}  // namespace
 
 std::string_view FilePartOf(std::string_view path)
 {
@@ -30,8 +12,8 @@ std::string_view FilePartOf(std::string_view path)
 BrowserDecision DecideNavigation(std::string_view url)
 {
     BrowserDecision decision;
-    if (BrowserEqualsNoCase(FilePartOf(url), "custom-pages.htm")) {
-        const std::size_t at = BrowserUpper(url).find("CUSTOM-PAGES.HTM");
+    if (EqualsAsciiNoCase(FilePartOf(url), "custom-pages.htm")) {
+        const std::size_t at = AsciiUpperCopy(url).find("CUSTOM-PAGES.HTM");
         decision.kind = BrowserDecision::Kind::CustomIndex;
         decision.target = std::string(url.substr(0, at)) + "custom-pages2.htm";
         return decision;
@@ -51,8 +33,8 @@ BrowserDecision DecideNavigation(std::string_view url)
 std::string ShownAddress(std::string_view url)
 {
     constexpr std::string_view kSecond = "custom-pages2.htm";
-    if (url.size() < kSecond.size() || !BrowserEqualsNoCase(url.substr(url.size() - kSecond.size()), kSecond))
+    if (url.size() < kSecond.size() || !EqualsAsciiNoCase(url.substr(url.size() - kSecond.size()), kSecond))
         return std::string(url);
-    const std::size_t at = BrowserUpper(url).find("CUSTOM-PAGES2.HTM");
+    const std::size_t at = AsciiUpperCopy(url).find("CUSTOM-PAGES2.HTM");
     return std::string(url.substr(0, at)) + "custom-pages.htm";
 }

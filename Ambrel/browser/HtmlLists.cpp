@@ -1,5 +1,7 @@
 #include "HtmlLists.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -7,21 +9,9 @@
 
 namespace {
 
-char LowerAscii(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string LowerCopy(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
-    return lower;
 }
 
 // Where needle starts in text from at on, in any case; npos for nowhere.
@@ -29,7 +19,7 @@ std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size
 {
     const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size())), text.end(),
                                    needle.begin(), needle.end(),
-                                   [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+                                   [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
     return found == text.end() ? std::string_view::npos : static_cast<std::size_t>(found - text.begin());
 }
 
@@ -54,7 +44,7 @@ std::vector<Attribute> ReadAttributes(std::string_view tag, std::size_t at)
         while (at < tag.size() && !IsSpace(tag[at]) && tag[at] != '=' && tag[at] != '>' && tag[at] != '/')
             ++at;
         Attribute attribute;
-        attribute.name = LowerCopy(tag.substr(start, at - start));
+        attribute.name = AsciiLowerCopy(tag.substr(start, at - start));
         std::size_t next = at;
         while (next < tag.size() && IsSpace(tag[next]))
             ++next;
@@ -146,7 +136,7 @@ std::vector<ListTag> ReadListTags(std::string_view html)
         // A name runs to a blank, '/' or '>': "<ul<li>" is no list.
         const bool named = nameEnd == html.size() || IsSpace(html[nameEnd]) || html[nameEnd] == '/' ||
                            html[nameEnd] == '>';
-        const std::string name = named ? LowerCopy(html.substr(nameStart, nameEnd - nameStart)) : std::string();
+        const std::string name = named ? AsciiLowerCopy(html.substr(nameStart, nameEnd - nameStart)) : std::string();
         const std::size_t end = TagEnd(html, nameEnd);
         if (name == "ul" || name == "ol")
             tags.push_back({closing ? ListTag::kClose : ListTag::kOpen, name == "ol", at, end, nameEnd});
@@ -180,7 +170,7 @@ std::optional<Numbering> NumberingOfCss(std::string_view style)
     std::size_t end = at;
     while (end < style.size() && style[end] != ';' && !IsSpace(style[end]))
         ++end;
-    const std::string value = LowerCopy(style.substr(at, end - at));
+    const std::string value = AsciiLowerCopy(style.substr(at, end - at));
     if (value == "decimal")
         return Numbering::kDecimal;
     if (value == "lower-alpha" || value == "lower-latin")

@@ -1,5 +1,7 @@
 #include "HtmlNesting.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -64,9 +66,7 @@ std::size_t HtmlNestingDepth(std::string_view html, std::size_t limit)
             ++at;
             continue;
         }
-        std::string name(html.substr(nameStart, nameEnd - nameStart));
-        for (char& c : name)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string name = AsciiLowerCopy(html.substr(nameStart, nameEnd - nameStart));
         const std::size_t end = html.find('>', nameEnd);
         if (end == std::string_view::npos)
             break;
@@ -83,10 +83,7 @@ std::size_t HtmlNestingDepth(std::string_view html, std::size_t limit)
             // Their content is no markup, up to their end tag.
             std::size_t close = at;
             while ((close = html.find("</", close)) != std::string_view::npos) {
-                std::string tag(html.substr(close + 2, name.size()));
-                for (char& c : tag)
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                if (tag == name)
+                if (EqualsAsciiNoCase(html.substr(close + 2, name.size()), name))
                     break;
                 close += 2;
             }
