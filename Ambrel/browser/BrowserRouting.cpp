@@ -12,10 +12,9 @@ std::string_view FilePartOf(std::string_view path)
 BrowserDecision DecideNavigation(std::string_view url)
 {
     BrowserDecision decision;
-    if (EqualsAsciiNoCase(FilePartOf(url), "custom-pages.htm")) {
-        const std::size_t at = AsciiUpperCopy(url).find("CUSTOM-PAGES.HTM");
+    if (const std::string_view name = FilePartOf(url); EqualsAsciiNoCase(name, "custom-pages.htm")) {
         decision.kind = BrowserDecision::Kind::CustomIndex;
-        decision.target = std::string(url.substr(0, at)) + "custom-pages2.htm";
+        decision.target = std::string(url.substr(0, url.size() - name.size())) + "custom-pages2.htm";
         return decision;
     }
     // The main frame's rule: what it would fetch as a custom page (or
@@ -32,9 +31,8 @@ BrowserDecision DecideNavigation(std::string_view url)
 
 std::string ShownAddress(std::string_view url)
 {
-    constexpr std::string_view kSecond = "custom-pages2.htm";
-    if (url.size() < kSecond.size() || !EqualsAsciiNoCase(url.substr(url.size() - kSecond.size()), kSecond))
+    const std::string_view name = FilePartOf(url);
+    if (!EqualsAsciiNoCase(name, "custom-pages2.htm"))
         return std::string(url);
-    const std::size_t at = AsciiUpperCopy(url).find("CUSTOM-PAGES2.HTM");
-    return std::string(url.substr(0, at)) + "custom-pages.htm";
+    return std::string(url.substr(0, url.size() - name.size())) + "custom-pages.htm";
 }
