@@ -1,9 +1,9 @@
 #include "HtmlLists.h"
 
 #include "AsciiCase.h"
+#include "HtmlTags.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -86,68 +86,33 @@ struct ListTag {
     int index = 0;   // kItem: its place in its list
 };
 
-// The end of the tag whose name ends at at: after its '>', quotes in
-// attribute values passed over.
-std::size_t TagEnd(std::string_view html, std::size_t at)
-{
-    while (at < html.size() && html[at] != '>') {
-        if (html[at] == '=') {
-            ++at;
-            while (at < html.size() && IsSpace(html[at]))
-                ++at;
-            if (at < html.size() && (html[at] == '"' || html[at] == '\'')) {
-                const std::size_t close = html.find(html[at], at + 1);
-                if (close == std::string_view::npos)
-                    return html.size();
-                at = close + 1;
-            }
-            continue;
-        }
-        ++at;
-    }
-    return at < html.size() ? at + 1 : html.size();
-}
-
 std::vector<ListTag> ReadListTags(std::string_view html)
 {
     std::vector<ListTag> tags;
-    std::size_t at = 0;
-    while ((at = html.find('<', at)) != std::string_view::npos) {
-        if (html.substr(at, 4) == "<!--") {
-            const std::size_t close = html.find("-->", at + 4);
-            at = close == std::string_view::npos ? html.size() : close + 3;
+    HtmlTagWalker walker(html);
+    HtmlTag tag;
+    // The script or style the walk is in: Qt shows nothing of it.
+    std::string hidden;
+    while (walker.Next(tag)) {
+        if (!hidden.empty()) {
+            if (tag.isEnd && tag.name == hidden)
+                hidden.clear();
             continue;
         }
-        const std::size_t afterLt = at + 1;
-        if (afterLt < html.size() && (html[afterLt] == '!' || html[afterLt] == '?')) {
-            const std::size_t close = html.find('>', afterLt);
-            at = close == std::string_view::npos ? html.size() : close + 1;
+        if (!tag.isEnd && !tag.holdsNothing && (tag.name == "script" || tag.name == "style")) {
+            hidden = tag.name;
             continue;
         }
-        const bool closing = afterLt < html.size() && html[afterLt] == '/';
-        const std::size_t nameStart = afterLt + (closing ? 1 : 0);
-        std::size_t nameEnd = nameStart;
-        while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
-            ++nameEnd;
-        if (nameEnd == nameStart || !std::isalpha(static_cast<unsigned char>(html[nameStart]))) {
-            at = afterLt;  // a '<' of the text
+        // Only a start tag whose name a blank, '/' or '>' follows takes a
+        // style where Qt reads it: "<ul<li>" is left as it is.
+        const std::size_t after = tag.nameEnd;
+        if (!tag.isEnd && !tag.hasAttributes && after < html.size() && html[after] != '/' && html[after] != '>')
             continue;
-        }
-        // A name runs to a blank, '/' or '>': "<ul<li>" is no list.
-        const bool named = nameEnd == html.size() || IsSpace(html[nameEnd]) || html[nameEnd] == '/' ||
-                           html[nameEnd] == '>';
-        const std::string name = named ? AsciiLowerCopy(html.substr(nameStart, nameEnd - nameStart)) : std::string();
-        const std::size_t end = TagEnd(html, nameEnd);
-        if (name == "ul" || name == "ol")
-            tags.push_back({closing ? ListTag::kClose : ListTag::kOpen, name == "ol", at, end, nameEnd});
-        else if (name == "li" && !closing)
-            tags.push_back({ListTag::kItem, false, at, end, nameEnd});
-        at = end;
-        if (!closing && (name == "script" || name == "style")) {
-            // Their text is no markup: it ends at their own end tag.
-            const std::size_t close = FindNoCase(html, "</" + name, at);
-            at = close == std::string_view::npos ? html.size() : close;
-        }
+        if (tag.name == "ul" || tag.name == "ol")
+            tags.push_back({tag.isEnd ? ListTag::kClose : ListTag::kOpen, tag.name == "ol", tag.begin, tag.end,
+                            tag.nameEnd});
+        else if (tag.name == "li" && !tag.isEnd)
+            tags.push_back({ListTag::kItem, false, tag.begin, tag.end, tag.nameEnd});
     }
     return tags;
 }

@@ -12,9 +12,10 @@
 // the numbers run on across the pieces. Shorter lists, and everything else,
 // pass unchanged.
 //
-// Plain C++: the page's text in UTF-8, tags read as HTML writes them
-// (names in any case, attributes quoted or not, comments, and the text of
-// script and style elements passed over).
+// Plain C++: the page's text in UTF-8, its tags as Qt's reader takes them
+// (HtmlTags.h); the lists in a script or a style, which Qt does not show,
+// are left as they are, and so is a list whose start tag's name runs into
+// more than a blank, '/' or '>' ("<ul<li>"), where Qt would read no style.
 
 #include <cstddef>
 #include <string>
