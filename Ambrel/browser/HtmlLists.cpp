@@ -4,6 +4,7 @@
 #include "HtmlTags.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -176,13 +177,13 @@ Numbering NumberingOf(bool ordered, const std::vector<Attribute>& attributes)
     return numbering;
 }
 
-std::string Roman(int number, bool upper)
+std::string Roman(long long number, bool upper)
 {
     // As the HTML view writes them: up to 4999, else a question mark.
     if (number >= 5000)
         return "?";
     static const struct {
-        int value;
+        long long value;
         const char* lower;
         const char* upper;
     } kSymbols[] = {{1000, "m", "M"}, {900, "cm", "CM"}, {500, "d", "D"}, {400, "cd", "CD"}, {100, "c", "C"},
@@ -195,18 +196,21 @@ std::string Roman(int number, bool upper)
     return text;
 }
 
-std::string Letters(int number, bool upper)
+std::string Letters(long long number, bool upper)
 {
     std::string text;
-    for (int n = number; n > 0; n /= 26) {
+    for (long long n = number; n > 0; n /= 26) {
         --n;
         text.insert(text.begin(), static_cast<char>((upper ? 'A' : 'a') + n % 26));
     }
     return text;
 }
 
-std::string Marker(Numbering numbering, int number)
+std::string Marker(Numbering numbering, long long number)
 {
+    // Letters and numerals start at 1: a number below is written in figures.
+    if (number < 1 && numbering != Numbering::kNone)
+        numbering = Numbering::kDecimal;
     switch (numbering) {
     case Numbering::kDecimal: return std::to_string(number) + ". ";
     case Numbering::kLowerAlpha: return Letters(number, false) + ". ";
@@ -218,13 +222,66 @@ std::string Marker(Numbering numbering, int number)
     return {};
 }
 
+// An integer as HTML reads one: blanks, a sign and figures, whatever
+// follows; none without a figure or past what an int holds.
+std::optional<long long> HtmlInteger(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    long long value = 0;
+    const std::size_t first = at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10 + (text[at] - '0');
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    if (at == first)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
 struct List {
     bool ordered = false;
     std::size_t open = 0;  // its start tag among the tags
     int items = 0;
     Numbering numbering = Numbering::kNone;
     std::vector<Attribute> attributes;
+    // An ordered list's next number and its step (-1 reversed).
+    long long next = 1;
+    int step = 1;
 };
+
+// Where a cut list's numbers start and which way they run: an ordered
+// list's start, 1 or, reversed, its count of items, unless it says.
+void StartNumbering(List& list)
+{
+    if (!list.ordered)
+        return;
+    const bool reversed = FirstNamed(list.attributes, "reversed") != nullptr;
+    list.step = reversed ? -1 : 1;
+    list.next = reversed ? list.items : 1;
+    if (const Attribute* start = FirstNamed(list.attributes, "start"))
+        if (const auto number = HtmlInteger(start->value))
+            list.next = *number;
+}
+
+// The number of an item of a cut list: its own value in an ordered list,
+// else the list's next.
+long long ItemNumber(std::string_view html, const ListTag& item, List& list)
+{
+    long long number = list.next;
+    if (list.ordered) {
+        const std::vector<Attribute> attributes = ReadAttributes(html.substr(0, item.end), item.nameEnd);
+        if (const Attribute* value = FirstNamed(attributes, "value"))
+            number = HtmlInteger(value->value).value_or(number);
+    }
+    list.next = number + list.step;
+    return number;
+}
 
 // A piece's start tag: the list's own, its style (the first, which counts)
 // followed by what joins it to the pieces beside it and, for numbers
@@ -314,6 +371,7 @@ std::string CutLongHtmlLists(std::string_view html)
         const ListTag& tag = tags[list.open];
         list.attributes = ReadAttributes(html.substr(0, tag.end), tag.nameEnd);
         list.numbering = NumberingOf(list.ordered, list.attributes);
+        StartNumbering(list);
     }
     if (!any)
         return std::string(html);
@@ -324,7 +382,7 @@ std::string CutLongHtmlLists(std::string_view html)
     for (const ListTag& tag : tags) {
         if (tag.list < 0 || tag.kind == ListTag::kClose)
             continue;
-        const List& list = lists[static_cast<std::size_t>(tag.list)];
+        List& list = lists[static_cast<std::size_t>(tag.list)];
         if (list.items <= kPiece)
             continue;
         const int pieces = (list.items + kPiece - 1) / kPiece;
@@ -338,7 +396,8 @@ std::string CutLongHtmlLists(std::string_view html)
                 out += PieceTag(html, openTag, list, tag.index / kPiece, pieces);
             }
             out.append(html.substr(tag.begin, tag.end - tag.begin));
-            out += Marker(list.numbering, tag.index + 1);
+            const long long number = ItemNumber(html, tag, list);
+            out += Marker(list.numbering, number);
         }
         copied = tag.end;
     }
