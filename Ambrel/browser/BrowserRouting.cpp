@@ -1,25 +1,7 @@
 #include "BrowserRouting.h"
 
+#include "AsciiCase.h"
 #include "CustomPageAddress.h"
-
-#include <cctype>
-
-namespace {
-
-std::string BrowserUpper(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
-bool BrowserEqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && BrowserUpper(a) == BrowserUpper(b);
-}
-
-}  // namespace
 
 std::string_view FilePartOf(std::string_view path)
 {
@@ -30,10 +12,9 @@ std::string_view FilePartOf(std::string_view path)
 BrowserDecision DecideNavigation(std::string_view url)
 {
     BrowserDecision decision;
-    if (BrowserEqualsNoCase(FilePartOf(url), "custom-pages.htm")) {
-        const std::size_t at = BrowserUpper(url).find("CUSTOM-PAGES.HTM");
+    if (const std::string_view name = FilePartOf(url); EqualsAsciiNoCase(name, "custom-pages.htm")) {
         decision.kind = BrowserDecision::Kind::CustomIndex;
-        decision.target = std::string(url.substr(0, at)) + "custom-pages2.htm";
+        decision.target = std::string(url.substr(0, url.size() - name.size())) + "custom-pages2.htm";
         return decision;
     }
     // The main frame's rule: what it would fetch as a custom page (or
@@ -50,9 +31,8 @@ BrowserDecision DecideNavigation(std::string_view url)
 
 std::string ShownAddress(std::string_view url)
 {
-    constexpr std::string_view kSecond = "custom-pages2.htm";
-    if (url.size() < kSecond.size() || !BrowserEqualsNoCase(url.substr(url.size() - kSecond.size()), kSecond))
+    const std::string_view name = FilePartOf(url);
+    if (!EqualsAsciiNoCase(name, "custom-pages2.htm"))
         return std::string(url);
-    const std::size_t at = BrowserUpper(url).find("CUSTOM-PAGES2.HTM");
-    return std::string(url.substr(0, at)) + "custom-pages.htm";
+    return std::string(url.substr(0, url.size() - name.size())) + "custom-pages.htm";
 }

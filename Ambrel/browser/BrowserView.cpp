@@ -41,8 +41,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,33 +118,61 @@ QString TransferEndText(CBrowserTransfer::End end)
 
 // A file of this computer, read as a download is bounded: a regular file
 // (never a device, a pipe or a folder, however it is linked to) of at most
-// the download's size limit. False, with why, when it cannot be.
+// the download's size limit. Opened without waiting for a pipe's writer or a
+// device, then checked as opened, so that nothing put in its place between
+// a look and the open is read. False, with why, when it cannot be.
 bool ReadLocalFile(const QString& path, QByteArray& bytes, QString& why)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        why = QStringLiteral("It is not a file that can be shown (a folder, a device or a pipe).");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = qt_error_string(errno);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-        return false;
-    }
-    bytes = file.read(CHttpDownload::kSizeLimitBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        why = file.errorString();
-        return false;
-    }
-    if (bytes.size() > CHttpDownload::kSizeLimitBytes) {
+    const auto fail = [&](const QString& text) {
+        ::close(fd);
         bytes.clear();
-        why = LimitSentence(kDownloadPastSizeLimit);
+        why = text;
         return false;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(qt_error_string(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(QStringLiteral("It is not a file that can be shown (a folder, a device or a pipe)."));
+    if (st.st_size > CHttpDownload::kSizeLimitBytes)
+        return fail(LimitSentence(kDownloadPastSizeLimit));
+    // At most one byte past the limit: a file grown since it was looked at
+    // is told as one past it.
+    constexpr qint64 kMost = CHttpDownload::kSizeLimitBytes + 1;
+    bytes.resize(std::min<qint64>(st.st_size + 1, kMost));
+    qint64 held = 0;
+    for (;;) {
+        if (held == bytes.size()) {
+            if (held == kMost)
+                break;
+            bytes.resize(std::min<qint64>(2 * held, kMost));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + held, static_cast<std::size_t>(bytes.size() - held));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(qt_error_string(errno));
+        }
+        held += n;
     }
+    if (held > CHttpDownload::kSizeLimitBytes)
+        return fail(LimitSentence(kDownloadPastSizeLimit));
+    ::close(fd);
+    bytes.resize(held);
     return true;
 }
 
 // A picture decoded within room bytes; null when it is none or would take more.
+// Checked by its header's size before it is decoded, and by what it took
+// after: Qt's allocation limit is the whole program's, which the page view's
+// pictures share, and stays as it is.
 QImage DecodePicture(const QByteArray& bytes, qint64 room)
 {
     QBuffer buffer;
@@ -150,14 +183,16 @@ QImage DecodePicture(const QByteArray& bytes, qint64 room)
     const QSize size = reader.size();
     if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > room)
         return {};
-    reader.setAllocationLimit(static_cast<int>(std::max<qint64>(1, room / (1024 * 1024))));
     const QImage picture = reader.read();
     return picture.sizeInBytes() > room ? QImage() : picture;
 }
 
 }  // namespace
 
-// The HTML view: pictures come from the view's own transfers.
+// The HTML view: pictures come from the view's own transfers, style sheets
+// from the view. Every resource gets an answer, empty when there is none:
+// without one, Qt's document would read a file of this computer for itself,
+// whole, whatever it is and whatever page named it.
 class CBrowserView::HtmlBrowser final : public QTextBrowser {
 public:
     explicit HtmlBrowser(CBrowserView& owner) : QTextBrowser(&owner), m_Owner(owner) {}
@@ -165,7 +200,9 @@ public:
     {
         if (type == QTextDocument::ImageResource)
             return m_Owner.Picture(name);
-        return {};
+        if (type == QTextDocument::StyleSheetResource)
+            return m_Owner.StyleSheet(name);
+        return QByteArray();
     }
 
 private:
@@ -422,9 +459,11 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
                                    path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
                                    path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
                                    (contentType.isEmpty() && Qt::mightBeRichText(text)));
+    // The page's text as the plain readers take it, UTF-8.
+    const std::string markup = html ? text.toStdString() : std::string();
     // A page nested deeper than the view lays out in good time is told, not
     // laid out for an age.
-    if (html && HtmlNestingDepth(text.toStdString()) > kHtmlNestingLimit) {
+    if (html && HtmlNestingDepth(markup) > kHtmlNestingLimit) {
         ShowError(url, tr("It is nested deeper than %1 levels, more than this view shows.").arg(kHtmlNestingLimit));
         return;
     }
@@ -440,7 +479,7 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
         KeepPicture(url.toString(), bytes);
         m_Html->setHtml(QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped()));
     } else if (html) {
-        m_Html->setHtml(QString::fromStdString(CutLongHtmlLists(text.toStdString())));
+        m_Html->setHtml(QString::fromStdString(CutLongHtmlLists(markup)));
     } else {
         m_Html->setPlainText(QString::fromUtf8(bytes));
     }
@@ -482,19 +521,26 @@ QVariant CBrowserView::Picture(const QUrl& name) const
     const QUrl url = m_BaseUrl.resolved(name);
     if (auto it = m_Pictures.find(url.toString()); it != m_Pictures.end())
         return it->second;
-    // A page of this computer shows its own pictures as they were read
-    // (FetchPictures), and nothing for one that could not be.
-    if (url.isLocalFile() && m_BaseUrl.isLocalFile())
-        return {};
-    // A picture on its way (or that never came) takes no room, and the view
-    // then looks for it nowhere else: a page from the network shows nothing
-    // of this computer's files.
-    static const QImage kNoPictureYet = [] {
+    // A picture on its way, or one not kept (refused, not a picture, or past
+    // the pictures' memory), takes no room.
+    static const QImage kNoPicture = [] {
         QImage blank(1, 1, QImage::Format_ARGB32);
         blank.fill(Qt::transparent);
         return blank;
     }();
-    return kNoPictureYet;
+    return kNoPicture;
+}
+
+QVariant CBrowserView::StyleSheet(const QUrl& name) const
+{
+    // A page of this computer reads its own, as a download is bounded;
+    // a page from the network is given none.
+    const QUrl url = m_BaseUrl.resolved(name);
+    QByteArray bytes;
+    QString why;
+    if (url.isLocalFile() && m_BaseUrl.isLocalFile() && ReadLocalFile(url.toLocalFile(), bytes, why))
+        return bytes;
+    return QByteArray();
 }
 
 void CBrowserView::FetchPictures()

@@ -153,7 +153,9 @@ private:
     void KeepPicture(const QString& name, const QByteArray& bytes);
     void Relayout();
     void AbortTransfers();
+    // What the HTML view draws for a picture, and the text of a style sheet.
     QVariant Picture(const QUrl& name) const;
+    QVariant StyleSheet(const QUrl& name) const;
 
     QTextBrowser* m_Html = nullptr;
     QNetworkAccessManager* m_Network = nullptr;

@@ -1,27 +1,18 @@
 #include "HtmlLists.h"
 
+#include "AsciiCase.h"
+#include "HtmlTags.h"
+
 #include <algorithm>
-#include <cctype>
+#include <limits>
 #include <optional>
 #include <vector>
 
 namespace {
 
-char LowerAscii(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string LowerCopy(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
-    return lower;
 }
 
 // Where needle starts in text from at on, in any case; npos for nowhere.
@@ -29,7 +20,7 @@ std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size
 {
     const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size())), text.end(),
                                    needle.begin(), needle.end(),
-                                   [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+                                   [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
     return found == text.end() ? std::string_view::npos : static_cast<std::size_t>(found - text.begin());
 }
 
@@ -54,7 +45,7 @@ std::vector<Attribute> ReadAttributes(std::string_view tag, std::size_t at)
         while (at < tag.size() && !IsSpace(tag[at]) && tag[at] != '=' && tag[at] != '>' && tag[at] != '/')
             ++at;
         Attribute attribute;
-        attribute.name = LowerCopy(tag.substr(start, at - start));
+        attribute.name = AsciiLowerCopy(tag.substr(start, at - start));
         std::size_t next = at;
         while (next < tag.size() && IsSpace(tag[next]))
             ++next;
@@ -96,68 +87,33 @@ struct ListTag {
     int index = 0;   // kItem: its place in its list
 };
 
-// The end of the tag whose name ends at at: after its '>', quotes in
-// attribute values passed over.
-std::size_t TagEnd(std::string_view html, std::size_t at)
-{
-    while (at < html.size() && html[at] != '>') {
-        if (html[at] == '=') {
-            ++at;
-            while (at < html.size() && IsSpace(html[at]))
-                ++at;
-            if (at < html.size() && (html[at] == '"' || html[at] == '\'')) {
-                const std::size_t close = html.find(html[at], at + 1);
-                if (close == std::string_view::npos)
-                    return html.size();
-                at = close + 1;
-            }
-            continue;
-        }
-        ++at;
-    }
-    return at < html.size() ? at + 1 : html.size();
-}
-
 std::vector<ListTag> ReadListTags(std::string_view html)
 {
     std::vector<ListTag> tags;
-    std::size_t at = 0;
-    while ((at = html.find('<', at)) != std::string_view::npos) {
-        if (html.substr(at, 4) == "<!--") {
-            const std::size_t close = html.find("-->", at + 4);
-            at = close == std::string_view::npos ? html.size() : close + 3;
+    HtmlTagWalker walker(html);
+    HtmlTag tag;
+    // The script or style the walk is in: Qt shows nothing of it.
+    std::string hidden;
+    while (walker.Next(tag)) {
+        if (!hidden.empty()) {
+            if (tag.isEnd && tag.name == hidden)
+                hidden.clear();
             continue;
         }
-        const std::size_t afterLt = at + 1;
-        if (afterLt < html.size() && (html[afterLt] == '!' || html[afterLt] == '?')) {
-            const std::size_t close = html.find('>', afterLt);
-            at = close == std::string_view::npos ? html.size() : close + 1;
+        if (!tag.isEnd && !tag.holdsNothing && (tag.name == "script" || tag.name == "style")) {
+            hidden = tag.name;
             continue;
         }
-        const bool closing = afterLt < html.size() && html[afterLt] == '/';
-        const std::size_t nameStart = afterLt + (closing ? 1 : 0);
-        std::size_t nameEnd = nameStart;
-        while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
-            ++nameEnd;
-        if (nameEnd == nameStart || !std::isalpha(static_cast<unsigned char>(html[nameStart]))) {
-            at = afterLt;  // a '<' of the text
+        // Only a start tag whose name a blank, '/' or '>' follows takes a
+        // style where Qt reads it: "<ul<li>" is left as it is.
+        const std::size_t after = tag.nameEnd;
+        if (!tag.isEnd && !tag.hasAttributes && after < html.size() && html[after] != '/' && html[after] != '>')
             continue;
-        }
-        // A name runs to a blank, '/' or '>': "<ul<li>" is no list.
-        const bool named = nameEnd == html.size() || IsSpace(html[nameEnd]) || html[nameEnd] == '/' ||
-                           html[nameEnd] == '>';
-        const std::string name = named ? LowerCopy(html.substr(nameStart, nameEnd - nameStart)) : std::string();
-        const std::size_t end = TagEnd(html, nameEnd);
-        if (name == "ul" || name == "ol")
-            tags.push_back({closing ? ListTag::kClose : ListTag::kOpen, name == "ol", at, end, nameEnd});
-        else if (name == "li" && !closing)
-            tags.push_back({ListTag::kItem, false, at, end, nameEnd});
-        at = end;
-        if (!closing && (name == "script" || name == "style")) {
-            // Their text is no markup: it ends at their own end tag.
-            const std::size_t close = FindNoCase(html, "</" + name, at);
-            at = close == std::string_view::npos ? html.size() : close;
-        }
+        if (tag.name == "ul" || tag.name == "ol")
+            tags.push_back({tag.isEnd ? ListTag::kClose : ListTag::kOpen, tag.name == "ol", tag.begin, tag.end,
+                            tag.nameEnd});
+        else if (tag.name == "li" && !tag.isEnd)
+            tags.push_back({ListTag::kItem, false, tag.begin, tag.end, tag.nameEnd});
     }
     return tags;
 }
@@ -180,7 +136,7 @@ std::optional<Numbering> NumberingOfCss(std::string_view style)
     std::size_t end = at;
     while (end < style.size() && style[end] != ';' && !IsSpace(style[end]))
         ++end;
-    const std::string value = LowerCopy(style.substr(at, end - at));
+    const std::string value = AsciiLowerCopy(style.substr(at, end - at));
     if (value == "decimal")
         return Numbering::kDecimal;
     if (value == "lower-alpha" || value == "lower-latin")
@@ -221,13 +177,13 @@ Numbering NumberingOf(bool ordered, const std::vector<Attribute>& attributes)
     return numbering;
 }
 
-std::string Roman(int number, bool upper)
+std::string Roman(long long number, bool upper)
 {
     // As the HTML view writes them: up to 4999, else a question mark.
     if (number >= 5000)
         return "?";
     static const struct {
-        int value;
+        long long value;
         const char* lower;
         const char* upper;
     } kSymbols[] = {{1000, "m", "M"}, {900, "cm", "CM"}, {500, "d", "D"}, {400, "cd", "CD"}, {100, "c", "C"},
@@ -240,18 +196,21 @@ std::string Roman(int number, bool upper)
     return text;
 }
 
-std::string Letters(int number, bool upper)
+std::string Letters(long long number, bool upper)
 {
     std::string text;
-    for (int n = number; n > 0; n /= 26) {
+    for (long long n = number; n > 0; n /= 26) {
         --n;
         text.insert(text.begin(), static_cast<char>((upper ? 'A' : 'a') + n % 26));
     }
     return text;
 }
 
-std::string Marker(Numbering numbering, int number)
+std::string Marker(Numbering numbering, long long number)
 {
+    // Letters and numerals start at 1: a number below is written in figures.
+    if (number < 1 && numbering != Numbering::kNone)
+        numbering = Numbering::kDecimal;
     switch (numbering) {
     case Numbering::kDecimal: return std::to_string(number) + ". ";
     case Numbering::kLowerAlpha: return Letters(number, false) + ". ";
@@ -263,13 +222,66 @@ std::string Marker(Numbering numbering, int number)
     return {};
 }
 
+// An integer as HTML reads one: blanks, a sign and figures, whatever
+// follows; none without a figure or past what an int holds.
+std::optional<long long> HtmlInteger(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    long long value = 0;
+    const std::size_t first = at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10 + (text[at] - '0');
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    if (at == first)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
 struct List {
     bool ordered = false;
     std::size_t open = 0;  // its start tag among the tags
     int items = 0;
     Numbering numbering = Numbering::kNone;
     std::vector<Attribute> attributes;
+    // An ordered list's next number and its step (-1 reversed).
+    long long next = 1;
+    int step = 1;
 };
+
+// Where a cut list's numbers start and which way they run: an ordered
+// list's start, 1 or, reversed, its count of items, unless it says.
+void StartNumbering(List& list)
+{
+    if (!list.ordered)
+        return;
+    const bool reversed = FirstNamed(list.attributes, "reversed") != nullptr;
+    list.step = reversed ? -1 : 1;
+    list.next = reversed ? list.items : 1;
+    if (const Attribute* start = FirstNamed(list.attributes, "start"))
+        if (const auto number = HtmlInteger(start->value))
+            list.next = *number;
+}
+
+// The number of an item of a cut list: its own value in an ordered list,
+// else the list's next.
+long long ItemNumber(std::string_view html, const ListTag& item, List& list)
+{
+    long long number = list.next;
+    if (list.ordered) {
+        const std::vector<Attribute> attributes = ReadAttributes(html.substr(0, item.end), item.nameEnd);
+        if (const Attribute* value = FirstNamed(attributes, "value"))
+            number = HtmlInteger(value->value).value_or(number);
+    }
+    list.next = number + list.step;
+    return number;
+}
 
 // A piece's start tag: the list's own, its style (the first, which counts)
 // followed by what joins it to the pieces beside it and, for numbers
@@ -359,6 +371,7 @@ std::string CutLongHtmlLists(std::string_view html)
         const ListTag& tag = tags[list.open];
         list.attributes = ReadAttributes(html.substr(0, tag.end), tag.nameEnd);
         list.numbering = NumberingOf(list.ordered, list.attributes);
+        StartNumbering(list);
     }
     if (!any)
         return std::string(html);
@@ -369,7 +382,7 @@ std::string CutLongHtmlLists(std::string_view html)
     for (const ListTag& tag : tags) {
         if (tag.list < 0 || tag.kind == ListTag::kClose)
             continue;
-        const List& list = lists[static_cast<std::size_t>(tag.list)];
+        List& list = lists[static_cast<std::size_t>(tag.list)];
         if (list.items <= kPiece)
             continue;
         const int pieces = (list.items + kPiece - 1) / kPiece;
@@ -383,7 +396,8 @@ std::string CutLongHtmlLists(std::string_view html)
                 out += PieceTag(html, openTag, list, tag.index / kPiece, pieces);
             }
             out.append(html.substr(tag.begin, tag.end - tag.begin));
-            out += Marker(list.numbering, tag.index + 1);
+            const long long number = ItemNumber(html, tag, list);
+            out += Marker(list.numbering, number);
         }
         copied = tag.end;
     }

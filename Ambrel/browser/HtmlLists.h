@@ -8,13 +8,17 @@
 // taken out, so that it looks one list and costs its items once each. An
 // ordered list so cut numbers its items in their text ("12. "), in the
 // list's numbering (decimal, letters or Roman numerals, by its type
-// attribute or list-style-type), with the list's markers left out, so that
-// the numbers run on across the pieces. Shorter lists, and everything else,
-// pass unchanged.
+// attribute or list-style-type; figures for a number below 1), with the
+// list's markers left out, so that the numbers run on across the pieces:
+// from its start attribute (1 by default), down from it when reversed (from
+// its count of items by default), and on from an item's own value, as a
+// browser numbers it. Shorter lists, and everything else, pass unchanged
+// (Qt numbers those from 1, whatever they say).
 //
-// Plain C++: the page's text in UTF-8, tags read as HTML writes them
-// (names in any case, attributes quoted or not, comments, and the text of
-// script and style elements passed over).
+// Plain C++: the page's text in UTF-8, its tags as Qt's reader takes them
+// (HtmlTags.h); the lists in a script or a style, which Qt does not show,
+// are left as they are, and so is a list whose start tag's name runs into
+// more than a blank, '/' or '>' ("<ul<li>"), where Qt would read no style.
 
 #include <cstddef>
 #include <string>

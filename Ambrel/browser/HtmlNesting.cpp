@@ -1,106 +1,143 @@
 #include "HtmlNesting.h"
 
+#include "HtmlTags.h"
+
 #include <algorithm>
-#include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-bool IsTagNameChar(char c)
+// The elements whose place Qt's reader decides by their kind.
+enum class Kind { Other, P, Li, Td, Th, Tr, Table, TableSection, Dl, DefinitionItem, Body, Head };
+
+Kind KindOf(std::string_view name)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+    static const std::pair<std::string_view, Kind> kKinds[] = {
+        {"p", Kind::P},         {"li", Kind::Li},         {"td", Kind::Td},
+        {"th", Kind::Th},       {"tr", Kind::Tr},         {"table", Kind::Table},
+        {"thead", Kind::TableSection}, {"tbody", Kind::TableSection}, {"tfoot", Kind::TableSection},
+        {"caption", Kind::TableSection}, {"dl", Kind::Dl}, {"dd", Kind::DefinitionItem},
+        {"dt", Kind::DefinitionItem}, {"body", Kind::Body}, {"qt", Kind::Body},
+        {"head", Kind::Head}};
+    for (const auto& [known, kind] : kKinds)
+        if (name == known)
+            return kind;
+    return Kind::Other;
 }
 
-bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names)
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool OpensNothing(const std::string& name)
+// The elements Qt gives no children.
+bool HoldsNothing(std::string_view name)
 {
-    return IsOneOf(name, {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img", "input", "isindex",
-                          "link", "meta", "param", "source", "track", "wbr"});
+    return IsOneOf(name, {"img", "hr", "br", "meta"});
 }
 
-// An element whose start closes the open one of these kinds on top.
-bool ClosesOnTop(const std::string& opening, const std::string& top)
+// Those Qt lays out as blocks, and those it does not show (nor anything in them).
+bool IsBlock(std::string_view name)
 {
-    if (opening == "tr")
-        return IsOneOf(top, {"tr", "td", "th"});
-    if (opening == "td" || opening == "th")
-        return IsOneOf(top, {"td", "th"});
-    if (opening == "dt" || opening == "dd")
-        return IsOneOf(top, {"dt", "dd"});
-    return opening == top && IsOneOf(opening, {"p", "li", "option"});
+    return IsOneOf(name, {"blockquote", "body", "qt", "caption", "center", "dd", "div", "dl", "dt", "h1", "h2",
+                          "h3", "h4", "h5", "h6", "hr", "li", "ol", "p", "pre", "td", "th", "ul"});
 }
+
+bool IsHidden(std::string_view name)
+{
+    return IsOneOf(name, {"head", "link", "meta", "script", "style", "title"});
+}
+
+// Whether an element of that kind may stand in one of parent's.
+bool FitsIn(Kind kind, Kind parent)
+{
+    switch (kind) {
+    case Kind::DefinitionItem: return parent == Kind::Dl;
+    case Kind::Tr: return parent == Kind::Table || parent == Kind::TableSection;
+    case Kind::Td:
+    case Kind::Th: return parent == Kind::Tr;
+    case Kind::TableSection: return parent == Kind::Table;
+    case Kind::Body: return parent != Kind::Head;
+    default: return true;
+    }
+}
+
+struct OpenElement {
+    std::string name;
+    Kind kind = Kind::Other;
+    bool block = false;
+    bool hidden = false;
+};
+
+class Elements {
+public:
+    std::size_t Depth() const { return m_Open.size(); }
+
+    void Start(const HtmlTag& tag)
+    {
+        const Kind kind = KindOf(tag.name);
+        // A table and a row made for a cell or a row without them.
+        if (kind == Kind::Td && !Holds(Kind::Tr)) {
+            OpenMade(Kind::Table);
+            OpenMade(Kind::Tr);
+        } else if (kind == Kind::Tr && !Holds(Kind::Table)) {
+            OpenMade(Kind::Table);
+        }
+        std::size_t parent = m_Open.size();  // the element it goes in, counted from 1; 0 for the top
+        if (kind == Kind::P) {
+            std::size_t block = parent;
+            while (block > 0 && !m_Open[block - 1].block)
+                --block;
+            if (block > 0 && m_Open[block - 1].kind == Kind::P)
+                parent = block;
+        }
+        if ((kind == Kind::P || kind == Kind::Li) && parent > 0 && m_Open[parent - 1].kind == kind)
+            --parent;
+        while (parent > 0 && !FitsIn(kind, m_Open[parent - 1].kind))
+            --parent;
+        m_Open.resize(parent);
+        if (tag.holdsNothing || HoldsNothing(tag.name))
+            return;
+        const bool inHidden = parent > 0 && m_Open[parent - 1].hidden;
+        m_Open.push_back({tag.name, kind, IsBlock(tag.name) && !inHidden, IsHidden(tag.name) || inHidden});
+    }
+
+    void End(const HtmlTag& tag)
+    {
+        const auto named = std::find_if(m_Open.rbegin(), m_Open.rend(),
+                                        [&](const OpenElement& open) { return open.name == tag.name; });
+        if (named != m_Open.rend())
+            m_Open.erase(std::next(named).base(), m_Open.end());
+    }
+
+private:
+    bool Holds(Kind kind) const
+    {
+        return std::any_of(m_Open.begin(), m_Open.end(), [&](const OpenElement& open) { return open.kind == kind; });
+    }
+    // Qt's own table or row: neither a block nor hidden, whatever holds it.
+    void OpenMade(Kind kind) { m_Open.push_back({kind == Kind::Table ? "table" : "tr", kind, false, false}); }
+
+    std::vector<OpenElement> m_Open;
+};
 
 }  // namespace
 
 std::size_t HtmlNestingDepth(std::string_view html, std::size_t limit)
 {
-    std::vector<std::string> open;
+    Elements elements;
     std::size_t deepest = 0;
-    std::size_t at = 0;
-    while ((at = html.find('<', at)) != std::string_view::npos) {
-        if (html.substr(at, 4) == "<!--") {
-            at = html.find("-->", at + 4);
-            if (at == std::string_view::npos)
-                break;
-            at += 3;
+    HtmlTagWalker walker(html);
+    HtmlTag tag;
+    while (deepest <= limit && walker.Next(tag)) {
+        if (tag.isEnd) {
+            elements.End(tag);
             continue;
         }
-        if (at + 1 < html.size() && (html[at + 1] == '!' || html[at + 1] == '?')) {
-            at = html.find('>', at);
-            continue;
-        }
-        const bool closing = at + 1 < html.size() && html[at + 1] == '/';
-        const std::size_t nameStart = at + 1 + (closing ? 1 : 0);
-        std::size_t nameEnd = nameStart;
-        while (nameEnd < html.size() && IsTagNameChar(html[nameEnd]))
-            ++nameEnd;
-        if (nameEnd == nameStart) {
-            // A '<' that starts no tag is text.
-            ++at;
-            continue;
-        }
-        std::string name(html.substr(nameStart, nameEnd - nameStart));
-        for (char& c : name)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const std::size_t end = html.find('>', nameEnd);
-        if (end == std::string_view::npos)
-            break;
-        at = end + 1;
-        if (closing) {
-            const auto named = std::find(open.rbegin(), open.rend(), name);
-            if (named != open.rend())
-                open.erase(std::next(named).base(), open.end());
-            continue;
-        }
-        if (OpensNothing(name) || html[end - 1] == '/')
-            continue;
-        if (name == "script" || name == "style") {
-            // Their content is no markup, up to their end tag.
-            std::size_t close = at;
-            while ((close = html.find("</", close)) != std::string_view::npos) {
-                std::string tag(html.substr(close + 2, name.size()));
-                for (char& c : tag)
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                if (tag == name)
-                    break;
-                close += 2;
-            }
-            at = close;
-            if (at == std::string_view::npos)
-                break;
-            continue;
-        }
-        while (!open.empty() && ClosesOnTop(name, open.back()))
-            open.pop_back();
-        open.push_back(std::move(name));
-        deepest = std::max(deepest, open.size());
-        if (deepest > limit)
-            break;
+        elements.Start(tag);
+        deepest = std::max(deepest, elements.Depth());
     }
     return deepest;
 }

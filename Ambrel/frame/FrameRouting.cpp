@@ -1,27 +1,11 @@
 #include "FrameRouting.h"
 
+#include "AsciiCase.h"
 #include "CustomPageAddress.h"
+#include "HexDigit.h"
 #include "LoggerAddress.h"
 
-#include <cctype>
-
 namespace {
-
-std::string UpperRouteText(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
-int RouteHexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper >= 'A' && upper <= 'F' ? upper - 'A' + 10 : -1;
-}
 
 // A URL's path with its "%XX" escapes decoded; false for a broken escape.
 bool DecodeUrlPath(std::string_view text, std::string& path)
@@ -34,8 +18,8 @@ bool DecodeUrlPath(std::string_view text, std::string& path)
         }
         if (i + 2 >= text.size())
             return false;
-        const int high = RouteHexValue(text[i + 1]);
-        const int low = RouteHexValue(text[i + 2]);
+        const int high = HexDigitValue(text[i + 1]);
+        const int low = HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return false;
         path += static_cast<char>(high * 16 + low);
@@ -50,7 +34,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail)
 {
     if (text.size() < tail.size())
         return false;
-    return UpperRouteText(text.substr(text.size() - tail.size())) == UpperRouteText(tail);
+    return EqualsAsciiNoCase(text.substr(text.size() - tail.size()), tail);
 }
 
 PageRoute RouteAddress(std::string_view url)
@@ -85,14 +69,14 @@ PageRoute RouteAddress(std::string_view url)
 std::string PageFilePath(std::string_view url)
 {
     std::string path;
-    if (UpperRouteText(url.substr(0, 5)) == "FILE:") {
+    if (EqualsAsciiNoCase(url.substr(0, 5), "file:")) {
         std::string_view rest = url.substr(5);
         if (rest.substr(0, 2) == "//") {
             rest.remove_prefix(2);
             const std::size_t slash = rest.find('/');
             // Another computer's file is not this one's.
             if (slash == std::string_view::npos ||
-                (slash != 0 && UpperRouteText(rest.substr(0, slash)) != "LOCALHOST"))
+                (slash != 0 && !EqualsAsciiNoCase(rest.substr(0, slash), "localhost")))
                 return {};
             rest.remove_prefix(slash);
         }

@@ -1,19 +1,13 @@
 #include "CustomPageAddress.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <system_error>
 
 namespace {
-
-std::string UpperPageText(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 bool IsSeparator(char c)
 {
@@ -80,15 +74,15 @@ CustomPageAddress ReadCustomPageAddress(std::string_view url)
     std::string_view trimmed = path;
     while (!trimmed.empty() && trimmed.back() == '/')
         trimmed.remove_suffix(1);
-    const std::string upper = UpperPageText(trimmed);
+    const std::string upper = AsciiUpperCopy(trimmed);
     const std::size_t custom = upper.find("/CUSTOM/");
     if (upper.size() < 4 || upper.compare(upper.size() - 4, 4, ".XML") != 0 || custom == std::string::npos)
         return page;
 
     page.isCustomPage = true;
-    page.host = UpperPageText(rest.substr(0, hostEnd));
+    page.host = AsciiUpperCopy(rest.substr(0, hostEnd));
     page.serverPath = path.substr(custom);
-    if (!scheme.empty() && UpperPageText(scheme) != "HTTP") {
+    if (!scheme.empty() && !EqualsAsciiNoCase(scheme, "http")) {
         page.fault = CustomPageAddress::Fault::Scheme;
         page.text = std::string(scheme);
         return page;

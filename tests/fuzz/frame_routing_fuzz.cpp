@@ -2,6 +2,7 @@
 #include "FrameRouting.h"
 #include "HtmlNesting.h"
 
+#include "AsciiCase.h"
 #include "Cp1252.h"
 #include "LoggerAddress.h"
 
@@ -123,14 +124,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         break;
     }
-    // The same text as a web page: its depth stops just past the limit, and
-    // no element opens without its '<'.
+    // The same text as a web page: its depth stops just past the limit (a
+    // cell opens its own table and row besides), and no more than three
+    // elements open for each '<'.
     const std::size_t depth = HtmlNestingDepth(url);
-    if (depth > kHtmlNestingLimit + 1 || depth > static_cast<std::size_t>(std::count(url.begin(), url.end(), '<')))
+    if (depth > kHtmlNestingLimit + 3 ||
+        depth > 3 * static_cast<std::size_t>(std::count(url.begin(), url.end(), '<')))
         std::abort();
+    // The second custom-pages page shows as the first in its folder; any
+    // other address as it is.
     const std::string shown = ShownAddress(url);
-    if (EndsWithNoCase(url, "custom-pages2.htm") ? !EndsWithNoCase(shown, "custom-pages.htm") || shown.size() >= url.size()
-                                                 : shown != url)
+    if (EqualsAsciiNoCase(FilePartOf(url), "custom-pages2.htm")
+            ? !EqualsAsciiNoCase(FilePartOf(shown), "custom-pages.htm") || shown.size() + 1 != url.size() ||
+                  url.substr(0, url.size() - 17) != std::string_view(shown).substr(0, shown.size() - 16)
+            : shown != url)
         std::abort();
     return 0;
 }

@@ -3,11 +3,14 @@
 // announced, one still coming at the time limit and one silent past the
 // silence limit (on the manual clock) give the short page naming the limit;
 // Stop ends a load before any limit; the pictures of a page keep within
-// their memory together, as they come and once decoded.
+// their memory together, as they come and once decoded, leaving the
+// process's own bound on a picture's decoding as it was.
 
 #include "BrowserFixture.h"
 
 #include "Screenshot.h"
+
+#include <QImageReader>
 
 #include <algorithm>
 
@@ -186,6 +189,27 @@ TEST_F(BrowserBounds, ThePicturesOfAPageKeepWithinTheirMemory)
     // Each connection may hold some megabytes on its way besides.
     EXPECT_LT(m_Web.SentBytes() - sentBefore,
               static_cast<std::uint64_t>(kEndless) * (CHttpDownload::kSizeLimitBytes + 16 * 1024 * 1024));
+}
+
+// The view bounds its pictures by its own count: the bound Qt puts on every
+// picture the process decodes (the page view's pictures and background
+// among them) stays as it was, however little room the view has left.
+TEST_F(BrowserBounds, ThePicturesOfAPageLeaveTheProgramsPictureBoundAsItWas)
+{
+    const int before = QImageReader::allocationLimit();
+    Serve("/big.png", PngOfSize(3000, 3000));
+    Serve("/small.png", PngOfSize(16, 8));
+    Serve("/pictures.htm", "<html><body><img src=\"big.png\"><img src=\"small.png\"></body></html>");
+    m_View->Navigate(Url("/pictures.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    ASSERT_EQ(Picture(QStringLiteral("big.png")).width(), 3000);
+    ASSERT_EQ(Picture(QStringLiteral("small.png")).width(), 16);
+
+    EXPECT_EQ(QImageReader::allocationLimit(), before);
+    // A picture of 40 MB, within what a page view's picture may take, still decodes.
+    const std::string bytes = PngOfSize(5000, 2000);
+    const QImage decoded = QImage::fromData(QByteArray::fromStdString(bytes));
+    EXPECT_EQ(decoded.size(), QSize(5000, 2000));
 }
 
 }  // namespace

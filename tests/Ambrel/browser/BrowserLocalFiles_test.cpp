@@ -1,13 +1,19 @@
 // The browser view and the files of this computer: it reads a regular file
 // only, within the download's size limit, never a device, a pipe or a
 // folder however it is named or linked to; and a page from the network never
-// opens one (by a link, a redirect or a picture), while a page of this
-// computer, the start page among them, may.
+// opens one (by a link, a redirect, a picture or a style sheet), while a
+// page of this computer, the start page among them, may; and a picture or a
+// style sheet the view did not read is never read by Qt's document itself.
 
 #include "BrowserFixture.h"
 
 #include "Screenshot.h"
 
+#include <QTextBlock>
+#include <QTextCharFormat>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +24,38 @@ namespace {
 class BrowserLocalFiles : public BrowserView {
 protected:
     QString Shown() const { return m_View->GetHtmlView()->toPlainText(); }
+    static std::string PngBytes(QColor colour, int width, int height)
+    {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes.toStdString();
+    }
+    // What the page's document finds for a picture's name, as it looks for it when it draws.
+    QVariant DocumentPicture(const QString& name) const
+    {
+        return m_View->GetHtmlView()->document()->resource(QTextDocument::ImageResource, QUrl(name));
+    }
+    // The colour the page's text of that name is drawn in.
+    QColor TextColour(const QString& text) const
+    {
+        for (QTextBlock block = m_View->GetHtmlView()->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().text() == text)
+                    return it.fragment().charFormat().foreground().color();
+        return {};
+    }
+    // True when no one holds the pipe open for reading.
+    static bool Unread(const std::filesystem::path& fifo)
+    {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        return fd < 0 && errno == ENXIO;
+    }
 };
 
 TEST_F(BrowserLocalFiles, OnlyARegularFileWithinTheLimitIsRead)
@@ -113,6 +151,76 @@ TEST_F(BrowserLocalFiles, APageFromTheNetworkNeverOpensAFileOfThisComputer)
     ASSERT_TRUE(LoadedAndShown(4));
     EXPECT_EQ(Shown(), QStringLiteral("TOP SECRET"));
     EXPECT_EQ(m_Boxes.boxes().size(), 1u);
+}
+
+// A page of this computer shows only the pictures the view read and kept:
+// one past the download's size limit or past the pictures' memory shows
+// nothing, and the document does not read it for itself instead.
+TEST_F(BrowserLocalFiles, APictureTheViewDidNotKeepIsNotReadByTheDocument)
+{
+    // A picture past the size limit (a PNG ends at its end chunk, whatever follows).
+    std::string large = PngBytes(Qt::blue, 16, 8);
+    large.resize(static_cast<std::size_t>(CHttpDownload::kSizeLimitBytes) + 1, '\0');
+    WriteFile(m_Folder / "large.png", large);
+    // One that decodes to more than the pictures' memory.
+    WriteFile(m_Folder / "wide.png", PngBytes(Qt::red, 4200, 4200));
+    WriteFile(m_Folder / "pictures.htm", "<html><body><p>pictures</p><img src=\"large.png\"><img src=\"wide.png\">"
+                                         "</body></html>");
+    m_View->Navigate((m_Folder / "pictures.htm").string());
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_FALSE(ShowsColour(Qt::blue));
+    EXPECT_FALSE(ShowsColour(Qt::red));
+    // What the document draws for them is the view's empty stand-in.
+    for (const char* name : {"large.png", "wide.png"}) {
+        const QVariant drawn = DocumentPicture(QString::fromLatin1(name));
+        EXPECT_EQ(drawn.typeId(), QMetaType::QImage) << name << " " << drawn.typeName();
+        EXPECT_EQ(drawn.value<QImage>().size(), QSize(1, 1)) << name;
+    }
+    EXPECT_EQ(m_View->GetPictureBytes(), 0);
+}
+
+// A device or a pipe named as a picture, a background or a style sheet is
+// never opened to be read: the page comes at once and the window answers.
+TEST_F(BrowserLocalFiles, DevicesAndPipesNamedByAPageAreNeverRead)
+{
+    const std::filesystem::path pictures = m_Folder / "pictures.fifo";
+    const std::filesystem::path background = m_Folder / "background.fifo";
+    const std::filesystem::path sheet = m_Folder / "sheet.fifo";
+    for (const auto& fifo : {pictures, background, sheet})
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteFile(m_Folder / "devices.htm",
+              "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"sheet.fifo\"></head>"
+              "<body background=\"background.fifo\"><p>devices</p><img src=\"/dev/zero\">"
+              "<img src=\"file:///dev/zero\"><img src=\"pictures.fifo\"></body></html>");
+    m_View->Navigate((m_Folder / "devices.htm").string());
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_TRUE(Shown().startsWith(QStringLiteral("devices"))) << Shown().toStdString();
+    for (const auto& fifo : {pictures, background, sheet})
+        EXPECT_TRUE(Unread(fifo)) << fifo;
+    for (const char* name : {"/dev/zero", "file:///dev/zero", "pictures.fifo", "background.fifo"})
+        EXPECT_EQ(DocumentPicture(QString::fromLatin1(name)).value<QImage>().size(), QSize(1, 1)) << name;
+}
+
+// A style sheet of this computer is read for a page of this computer, as a
+// download is bounded, and never for a page from the network.
+TEST_F(BrowserLocalFiles, AStyleSheetOfThisComputerIsReadForItsOwnPagesOnly)
+{
+    WriteFile(m_Folder / "red.css", "p { color: #ff0000; }");
+    const std::string sheet = QUrl::fromLocalFile(QString::fromStdString((m_Folder / "red.css").string()))
+                                  .toString()
+                                  .toStdString();
+    const std::string page = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + sheet +
+                             "\"></head><body><p>styled</p></body></html>";
+    Serve("/styled.htm", page);
+    m_View->Navigate(Url("/styled.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    ASSERT_TRUE(Shown().startsWith(QStringLiteral("styled"))) << Shown().toStdString();
+    EXPECT_NE(TextColour(QStringLiteral("styled")), QColor(Qt::red));
+
+    WriteFile(m_Folder / "styled.htm", page);
+    m_View->Navigate((m_Folder / "styled.htm").string());
+    ASSERT_TRUE(LoadedAndShown(2));
+    EXPECT_EQ(TextColour(QStringLiteral("styled")), QColor(Qt::red));
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ TEST(BrowserRouting, AddressesAreLoadedHandedOverOrReplaced)
         {"custom-pages.htm", Kind::CustomIndex, "custom-pages2.htm"},
         {"http://10.0.0.5/custom-pages2.htm", Kind::Load, ""},
         {"http://10.0.0.5/custom-pages.htm?x=1", Kind::Load, ""},
+        // The page's own name is replaced, not the same text in a folder before it.
+        {"http://10.0.0.5/custom-pages.htm.d/custom-pages.htm", Kind::CustomIndex,
+         "http://10.0.0.5/custom-pages.htm.d/custom-pages2.htm"},
     };
     for (const DecisionRow& row : rows) {
         const BrowserDecision decision = DecideNavigation(row.url);
@@ -57,6 +60,10 @@ TEST(BrowserRouting, TheSecondCustomPagesPageShowsAsTheFirst)
         {"http://10.0.0.5/a/Custom-Pages2.HTM", "http://10.0.0.5/a/custom-pages.htm"},
         {"http://10.0.0.5/index.htm", "http://10.0.0.5/index.htm"},
         {"ustom-pages2.htm", "ustom-pages2.htm"},
+        // Its own name, whatever comes before it.
+        {"http://10.0.0.5/custom-pages2.htm.d/custom-pages2.htm", "http://10.0.0.5/custom-pages2.htm.d/custom-pages.htm"},
+        {"http://10.0.0.5/mycustom-pages2.htm", "http://10.0.0.5/mycustom-pages2.htm"},
+        {"custom-pages2.htm", "custom-pages.htm"},
         {"", ""},
     };
     for (const auto& [url, shown] : rows)

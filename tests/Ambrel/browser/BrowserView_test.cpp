@@ -319,6 +319,41 @@ TEST_F(BrowserView, ALongListOfPagesShowsAsOneListOfPiecesAtMost)
     EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_long_list")).isEmpty());
 }
 
+// A long ordered list that starts elsewhere than 1 is numbered from there,
+// down when reversed, across its pieces.
+TEST_F(BrowserView, ALongListNumbersFromItsStart)
+{
+    std::string page = "<html><body><ol start=5>";
+    for (int i = 1; i <= 150; ++i)
+        page += "<li>Step " + std::to_string(i) + "</li>\n";
+    page += "</ol><ol reversed>";
+    for (int i = 1; i <= 150; ++i)
+        page += "<li>Stage " + std::to_string(i) + "</li>\n";
+    page += "</ol></body></html>";
+    Serve("/steps.htm", page);
+    m_View->Navigate(Url("/steps.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+
+    std::vector<QString> items;
+    for (QTextBlock block = m_View->GetHtmlView()->document()->begin(); block.isValid(); block = block.next())
+        if (block.textList())
+            items.push_back(block.text());
+    ASSERT_EQ(items.size(), 300u);
+    EXPECT_EQ(items[0], QStringLiteral("5. Step 1"));
+    EXPECT_EQ(items[100], QStringLiteral("105. Step 101"));
+    EXPECT_EQ(items[150], QStringLiteral("150. Stage 1"));
+    EXPECT_EQ(items[299], QStringLiteral("1. Stage 150"));
+
+    m_Frame.m_Window.resize(480, 300);
+    QAbstractTextDocumentLayout* layout = m_View->GetHtmlView()->document()->documentLayout();
+    QTextBlock block = m_View->GetHtmlView()->document()->begin();
+    while (block.isValid() && block.text() != QStringLiteral("101. Step 97"))
+        block = block.next();
+    ASSERT_TRUE(block.isValid());
+    m_View->GetHtmlView()->verticalScrollBar()->setValue(static_cast<int>(layout->blockBoundingRect(block).top()));
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_list_from_its_start")).isEmpty());
+}
+
 class BrowserWithoutLibrary : public BrowserView {
 protected:
     BrowserWithoutLibrary() : BrowserView("libNoSuchControls.so") {}

@@ -116,6 +116,44 @@ TEST(HtmlLists, AnOrderedListCutNumbersItsItemsInItsOwnNumbering)
     EXPECT_NE(roman.find("<li>MMMMCMXCIX. x<li>?. x"), std::string::npos);
 }
 
+// A cut ordered list numbers from its start, down when reversed, and on
+// from an item's own value, as a browser numbers it.
+TEST(HtmlLists, ACutOrderedListNumbersFromItsStart)
+{
+    const struct {
+        const char* what;
+        std::string open;
+        int valued;  // the item (1-based) given value="50", 0 for none
+        std::vector<std::string> markers;  // of items 1, 2, 101, 120, 121 and 250
+    } rows[] = {
+        {"from 5", "<ol start=5>", 0, {"5. ", "6. ", "105. ", "124. ", "125. ", "254. "}},
+        {"from -2", "<ol start=\"-2\">", 0, {"-2. ", "-1. ", "98. ", "117. ", "118. ", "247. "}},
+        {"letters from c", "<ol type=a start='3'>", 0, {"c. ", "d. ", "cy. ", "dr. ", "ds. ", "ir. "}},
+        {"roman from 0, which has no numeral", "<ol type=I start=0>", 0, {"0. ", "I. ", "C. ", "CXIX. ", "CXX. ", "CCXLIX. "}},
+        {"the integer a start begins with", "<ol start=\" 7th\">", 0, {"7. ", "8. ", "107. ", "126. ", "127. ", "256. "}},
+        {"a start that is no number", "<ol start=x7>", 0, {"1. ", "2. ", "101. ", "120. ", "121. ", "250. "}},
+        {"an item's value", "<ol>", 120, {"1. ", "2. ", "101. ", "50. ", "51. ", "180. "}},
+        {"reversed: from its count", "<ol reversed>", 0, {"250. ", "249. ", "150. ", "131. ", "130. ", "1. "}},
+        {"reversed from 10", "<OL REVERSED start=10>", 0, {"10. ", "9. ", "-90. ", "-109. ", "-110. ", "-239. "}},
+        {"reversed on from an item's value", "<ol reversed>", 120, {"250. ", "249. ", "150. ", "50. ", "49. ", "-80. "}},
+        {"an unordered list takes neither", "<ul style=\"list-style-type: decimal\" start=5 reversed>", 120,
+         {"1. ", "2. ", "101. ", "120. ", "121. ", "250. "}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string items;
+        for (int i = 1; i <= 250; ++i)
+            items += (i == row.valued ? "<li value=\"50\">P" : "<li>P") + std::to_string(i) + "</li>";
+        const std::string cut = CutLongHtmlLists(row.open + items + "</ol>");
+        const int numbers[] = {1, 2, 101, 120, 121, 250};
+        for (std::size_t k = 0; k < std::size(numbers); ++k) {
+            const std::string item = std::string(numbers[k] == row.valued ? "<li value=\"50\">" : "<li>") +
+                                     row.markers[k] + "P" + std::to_string(numbers[k]) + "</li>";
+            EXPECT_NE(cut.find(item), std::string::npos) << item;
+        }
+    }
+}
+
 // Lists inside lists: each counts its own items, and a list is cut only
 // between its own.
 TEST(HtmlLists, EachListCountsItsOwnItems)

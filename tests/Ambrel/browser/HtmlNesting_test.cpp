@@ -1,4 +1,4 @@
-// How deeply a web page nests its elements, as the HTML view would build
+// How deeply a web page nests its elements, as Qt's HTML reader builds
 // them, by a scan of its tags.
 
 #include "HtmlNesting.h"
@@ -20,6 +20,13 @@ std::string Nested(const std::string& open, const std::string& close, int levels
     return text;
 }
 
+std::string Repeated(const std::string& text, int times)
+{
+    return Nested(text, "", times);
+}
+
+constexpr std::size_t kPast = kHtmlNestingLimit + 1;
+
 TEST(HtmlNesting, ThePagesDeepestElementIsFound)
 {
     const struct {
@@ -28,25 +35,67 @@ TEST(HtmlNesting, ThePagesDeepestElementIsFound)
         std::size_t depth;
     } rows[] = {
         {"a usual page", "<html><head><title>t</title></head><body><div><p>a<b>b</b></p></div></body></html>", 5},
-        {"nothing", "plain text, 1 < 2 and 3 > 2", 0},
-        {"void elements and <x/> open nothing", "<body><br><img src=a.png><hr/><p/><input type=x></body>", 1},
+        {"nothing", "plain text, no tag & 3 > 2", 0},
+        {"elements Qt gives no children, and <x/>, open nothing",
+         "<body><br><img src=a.png><hr/><meta name=x><p/><span title=\"a\" /></body>", 1},
         {"end tags in any case", "<DIV><div></Div></DIV><div></div>", 2},
         {"an end tag closes those left open inside", "<div><span><b></div><div></div>", 3},
         {"an end tag of no open element closes nothing", "<div></span><b></b></div>", 2},
         {"paragraphs and items left open close their kind",
          "<body><p>a<p>b<p>c<ul><li>1<li>2<li>3</ul></p><table><tr><td>x<td>y<tr><td>z</table></body>", 4},
-        {"comments, declarations and scripts are no markup",
-         "<!DOCTYPE html><?xml x?><!-- <div><div><div> --><script>if (a<b) x='<div><div>'</script>"
-         "<style>p>b{}</STYLE><p>t</p>",
-         1},
+        {"comments and declarations are no markup", "<!DOCTYPE html><!-- <div><div><div> --><! x ><p>t</p>", 1},
         {"a thousand levels", Nested("<div>", "</div>", 1000), 1000},
-        {"fonts left open nest", Nested("<font color=red>", "", 2000), kHtmlNestingLimit + 1},
-        {"200,000 levels: the scan stops past the limit", Nested("<div>", "</div>", 200'000), kHtmlNestingLimit + 1},
-        {"a tag cut short ends the scan", "<div><div", 1},
+        {"fonts left open nest", Nested("<font color=red>", "", 2000), kPast},
+        {"200,000 levels: the scan stops past the limit", Nested("<div>", "</div>", 200'000), kPast},
+        {"a tag cut short at the text's end still opens", "<div><div", 2},
     };
     for (const auto& row : rows)
         EXPECT_EQ(HtmlNestingDepth(row.html), row.depth) << row.what;
     EXPECT_EQ(HtmlNestingDepth(Nested("<div>", "</div>", 10), 3), 4u);
+}
+
+// What Qt's reader nests, and what it does not, where a browser would
+// read the page otherwise.
+TEST(HtmlNesting, ElementsNestAsQtBuildsThem)
+{
+    const struct {
+        const char* what;
+        std::string html;
+        std::size_t depth;
+    } rows[] = {
+        // Void in HTML, not to Qt; no element closes one of its kind but "p" and "li".
+        {"inputs", Repeated("<input type=text>", 2000), kPast},
+        {"options", "<select>" + Repeated("<option>x", 2000) + "</select>", kPast},
+        {"an element Qt does not know", Repeated("<x-gauge value=1>", 2000), kPast},
+        {"the other elements void in HTML",
+         Repeated("<link><param><source><track><wbr><embed><area><col><frame><base><basefont><isindex>", 200), kPast},
+        {"items with their text in bold", Repeated("<li><b>x", 2000), kPast},
+        {"paragraphs with their text in bold", Repeated("<p><b>x", 2000), 2},
+        {"a paragraph in a block of its own", Repeated("<p><div>x", 2000), kPast},
+        // Tables and definitions go into their nearest table, row or list.
+        {"cells without a table", "<body>" + Repeated("<td>x", 2000), 4},
+        {"cells that hold nothing", Repeated("<td/>", 2000), 2},
+        {"rows without a table", Repeated("<tr>", 2000), 2},
+        {"tables in cells", Repeated("<table><tr><td>x", 400), kPast},
+        {"definitions without a list", "<body><b>" + Repeated("<dd>x", 2000), 2},
+        {"definition lists in definitions", Repeated("<dl><dd>x", 2000), kPast},
+        // Tags as Qt reads them.
+        {"script and style are markup", "<script>a<b>c</script><style><div></style>", 2},
+        {"markup in a script", "<script>" + Repeated("<div>", 2000) + "</script>", kPast},
+        {"a '<' starts a tag wherever it stands", "plain text, 1 < 2 and 3 > 2", 1},
+        {"a blank before the name", Repeated("< span>x", 2000), kPast},
+        {"an end tag with a blank before its name closes nothing", Repeated("<span>x</ span>", 2000), kPast},
+        {"a declaration of XML opens", "<?xml version=\"1.0\"?><p>t</p>", 2},
+        {"a name runs to a blank", Repeated("<span/ >x", 2000), kPast},
+        {"a quoted '/' holds something", Repeated("<span a='/'>x", 2000), kPast},
+        {"an unquoted '/' before '>' holds nothing", Repeated("<span a=/>x", 2000), 0},
+        {"a '>' quoted in a value ends no tag", Repeated("<b title='></b>'>", 2000), kPast},
+        {"after a blank of Unicode's", Repeated("<b\xC2\xA0title='></b>'>", 2000), kPast},
+        {"without a blank, no value is read", Repeated("<b='></b>'>", 2000), 1},
+        {"a quote escaped in single quotes", Repeated("<b title='\\'></b>'>", 2000), kPast},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(HtmlNestingDepth(row.html), row.depth) << row.what;
 }
 
 }  // namespace
