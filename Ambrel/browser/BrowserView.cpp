@@ -463,9 +463,17 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
     const std::string markup = html ? text.toStdString() : std::string();
     // A page nested deeper than the view lays out in good time is told, not
     // laid out for an age.
-    if (html && HtmlNestingDepth(markup) > kHtmlNestingLimit) {
-        ShowError(url, tr("It is nested deeper than %1 levels, more than this view shows.").arg(kHtmlNestingLimit));
-        return;
+    if (html) {
+        const HtmlNesting nesting = MeasureHtmlNesting(markup);
+        if (nesting.depth > kHtmlNestingLimit) {
+            ShowError(url, tr("It is nested deeper than %1 levels, more than this view shows.").arg(kHtmlNestingLimit));
+            return;
+        }
+        if (nesting.tables > kHtmlTableNestingLimit) {
+            ShowError(url, tr("It holds tables nested deeper than %1 levels, more than this view shows.")
+                               .arg(kHtmlTableNestingLimit));
+            return;
+        }
     }
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());

@@ -74,6 +74,7 @@ struct OpenElement {
 class Elements {
 public:
     std::size_t Depth() const { return m_Open.size(); }
+    std::size_t Tables() const { return m_Tables; }
 
     void Start(const HtmlTag& tag)
     {
@@ -97,11 +98,11 @@ public:
             --parent;
         while (parent > 0 && !FitsIn(kind, m_Open[parent - 1].kind))
             --parent;
-        m_Open.resize(parent);
+        Truncate(parent);
         if (tag.holdsNothing || HoldsNothing(tag.name))
             return;
         const bool inHidden = parent > 0 && m_Open[parent - 1].hidden;
-        m_Open.push_back({tag.name, kind, IsBlock(tag.name) && !inHidden, IsHidden(tag.name) || inHidden});
+        Push({tag.name, kind, IsBlock(tag.name) && !inHidden, IsHidden(tag.name) || inHidden});
     }
 
     void End(const HtmlTag& tag)
@@ -109,7 +110,7 @@ public:
         const auto named = std::find_if(m_Open.rbegin(), m_Open.rend(),
                                         [&](const OpenElement& open) { return open.name == tag.name; });
         if (named != m_Open.rend())
-            m_Open.erase(std::next(named).base(), m_Open.end());
+            Truncate(static_cast<std::size_t>(std::next(named).base() - m_Open.begin()));
     }
 
 private:
@@ -118,26 +119,41 @@ private:
         return std::any_of(m_Open.begin(), m_Open.end(), [&](const OpenElement& open) { return open.kind == kind; });
     }
     // Qt's own table or row: neither a block nor hidden, whatever holds it.
-    void OpenMade(Kind kind) { m_Open.push_back({kind == Kind::Table ? "table" : "tr", kind, false, false}); }
+    void OpenMade(Kind kind) { Push({kind == Kind::Table ? "table" : "tr", kind, false, false}); }
+
+    void Push(OpenElement element)
+    {
+        m_Tables += element.kind == Kind::Table;
+        m_Open.push_back(std::move(element));
+    }
+    void Truncate(std::size_t size)
+    {
+        while (m_Open.size() > size) {
+            m_Tables -= m_Open.back().kind == Kind::Table;
+            m_Open.pop_back();
+        }
+    }
 
     std::vector<OpenElement> m_Open;
+    std::size_t m_Tables = 0;  // the tables among m_Open
 };
 
 }  // namespace
 
-std::size_t HtmlNestingDepth(std::string_view html, std::size_t limit)
+HtmlNesting MeasureHtmlNesting(std::string_view html, std::size_t limit, std::size_t tableLimit)
 {
     Elements elements;
-    std::size_t deepest = 0;
+    HtmlNesting deepest;
     HtmlTagWalker walker(html);
     HtmlTag tag;
-    while (deepest <= limit && walker.Next(tag)) {
+    while (deepest.depth <= limit && deepest.tables <= tableLimit && walker.Next(tag)) {
         if (tag.isEnd) {
             elements.End(tag);
             continue;
         }
         elements.Start(tag);
-        deepest = std::max(deepest, elements.Depth());
+        deepest.depth = std::max(deepest.depth, elements.Depth());
+        deepest.tables = std::max(deepest.tables, elements.Tables());
     }
     return deepest;
 }

@@ -27,7 +27,18 @@
 #include <string_view>
 
 constexpr std::size_t kHtmlNestingLimit = 1024;
+// Tables in tables cost the layout far more: each level about doubles the
+// time (12 levels take a tenth of a second, 16 a second, 20 a quarter of a
+// minute), so a page of tables nested deeper than this is not shown either.
+constexpr std::size_t kHtmlTableNestingLimit = 12;
 
-// The depth of html's deepest element; once past limit, the scan stops and
-// answers the depth it reached (at most three past it).
-std::size_t HtmlNestingDepth(std::string_view html, std::size_t limit = kHtmlNestingLimit);
+struct HtmlNesting {
+    std::size_t depth = 0;   // of the deepest element
+    std::size_t tables = 0;  // the most tables one element stands in, its own included
+};
+
+// How deeply html nests its elements and its tables; once either is past its
+// limit, the scan stops and answers what it reached (an element's depth at
+// most three past its limit).
+HtmlNesting MeasureHtmlNesting(std::string_view html, std::size_t limit = kHtmlNestingLimit,
+                               std::size_t tableLimit = kHtmlTableNestingLimit);

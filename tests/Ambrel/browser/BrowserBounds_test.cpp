@@ -144,6 +144,19 @@ TEST_F(BrowserBounds, APageNestedTooDeeplyIsTold)
     EXPECT_TRUE(Shown().contains(QStringLiteral("It is nested deeper than 1024 levels, more than this view shows.")))
         << Shown().toStdString();
     EXPECT_EQ(m_View->GetLocationUrl(), Url("/deep.htm"));
+
+    // Tables in tables hold the layout long before that: 20 levels would
+    // take it a quarter of a minute.
+    std::string tables = "<html><body>";
+    for (int i = 0; i < 20; ++i)
+        tables += "<table border=1><tr><td>x";
+    for (int i = 0; i < 20; ++i)
+        tables += "</td></tr></table>";
+    Serve("/tables.htm", tables + "</body></html>");
+    m_View->Navigate(Url("/tables.htm"));
+    ASSERT_TRUE(LoadedAndShown(2));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("It holds tables nested deeper than 12 levels, more than this view shows.")))
+        << Shown().toStdString();
 }
 
 // Pictures that would together take more than the pictures' memory are

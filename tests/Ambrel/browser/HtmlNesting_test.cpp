@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -26,6 +27,12 @@ std::string Repeated(const std::string& text, int times)
 }
 
 constexpr std::size_t kPast = kHtmlNestingLimit + 1;
+
+// The depth of the deepest element, tables nested as deep as they come.
+std::size_t Depth(std::string_view html, std::size_t limit = kHtmlNestingLimit)
+{
+    return MeasureHtmlNesting(html, limit, SIZE_MAX).depth;
+}
 
 TEST(HtmlNesting, ThePagesDeepestElementIsFound)
 {
@@ -50,8 +57,8 @@ TEST(HtmlNesting, ThePagesDeepestElementIsFound)
         {"a tag cut short at the text's end still opens", "<div><div", 2},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(HtmlNestingDepth(row.html), row.depth) << row.what;
-    EXPECT_EQ(HtmlNestingDepth(Nested("<div>", "</div>", 10), 3), 4u);
+        EXPECT_EQ(Depth(row.html), row.depth) << row.what;
+    EXPECT_EQ(Depth(Nested("<div>", "</div>", 10), 3), 4u);
 }
 
 // What Qt's reader nests, and what it does not, where a browser would
@@ -95,7 +102,33 @@ TEST(HtmlNesting, ElementsNestAsQtBuildsThem)
         {"a quote escaped in single quotes", Repeated("<b title='\\'></b>'>", 2000), kPast},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(HtmlNestingDepth(row.html), row.depth) << row.what;
+        EXPECT_EQ(Depth(row.html), row.depth) << row.what;
+}
+
+// Tables in tables, which the view's layout takes far longer over than any
+// other nesting: counted as Qt's reader places them, and the scan stops one
+// past the limit.
+TEST(HtmlNesting, TablesInTablesAreCounted)
+{
+    const std::string cell = "<table><tr><td>";
+    const std::string cellEnd = "</td></tr></table>";
+    const struct {
+        const char* what;
+        std::string html;
+        std::size_t tables;
+    } rows[] = {
+        {"no table", "<body><div><p>x</p></div></body>", 0},
+        {"a page laid out in three", Nested(cell, cellEnd, 3), 3},
+        {"tables side by side", Repeated(cell + "x" + cellEnd, 500), 1},
+        {"as many as the view shows", Nested(cell, cellEnd, static_cast<int>(kHtmlTableNestingLimit)),
+         kHtmlTableNestingLimit},
+        {"one more", Nested(cell, cellEnd, static_cast<int>(kHtmlTableNestingLimit) + 1), kHtmlTableNestingLimit + 1},
+        {"200 deep: the scan stops past the limit", Nested(cell, cellEnd, 200), kHtmlTableNestingLimit + 1},
+        {"a cell's table is closed by the next cell of the row it stands in", Repeated("<td>x<table>", 100), 2},
+        {"a table closed before the next", Repeated("<table><tr><td>x</table>", 100), 1},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(MeasureHtmlNesting(row.html).tables, row.tables) << row.what;
 }
 
 }  // namespace
