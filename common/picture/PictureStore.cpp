@@ -41,23 +41,34 @@ qint64 PixelsOf(const QSize& size)
     return size.isValid() ? qint64{size.width()} * size.height() : 0;
 }
 
-// The frames of a GIF of several that decoding keeps, walked without
-// decoding them: each costs a whole screen to decode, and is kept as its
-// own area on the screen.
-qint64 GifFramePixels(GifBlocks& gif)
+// Walks the frames of a GIF of several that decoding takes, giving each with
+// its area on the screen. Each frame decodes to a picture of the whole
+// screen, however small its own area: the decoding is what a GIF of many
+// small frames on a large screen costs, so that is what is counted, and the
+// frames past kMaxDecodedPixels are left out. A plain text frame has no
+// picture to decode and is left out too.
+template <class Take>
+void WalkGifFrames(GifBlocks& gif, Take take)
 {
     const QRect screen(0, 0, gif.GetScreenWidth(), gif.GetScreenHeight());
     const qint64 screenPixels = PixelsOf(screen.size());
     qint64 decoded = 0;
-    qint64 kept = 0;
     while (auto frame = gif.NextFrame()) {
         if (!frame->hasImage)
             continue;
         decoded += screenPixels;
         if (decoded > CPictureStore::kMaxDecodedPixels)
             break;
-        kept += PixelsOf(QRect(frame->left, frame->top, frame->width, frame->height).intersected(screen).size());
+        take(*frame, QRect(frame->left, frame->top, frame->width, frame->height).intersected(screen));
     }
+}
+
+// What the frames decoding keeps hold, counted without decoding them: each
+// is kept as its own area on the screen.
+qint64 GifFramePixels(GifBlocks& gif)
+{
+    qint64 kept = 0;
+    WalkGifFrames(gif, [&](const auto&, const QRect& area) { kept += PixelsOf(area.size()); });
     return kept;
 }
 
@@ -102,30 +113,17 @@ Decoding DecodeGif(const QByteArray& data)
 
     auto picture = std::make_unique<DecodedPicture>();
     picture->size = size;
-    const QRect screen(QPoint(0, 0), size);
-    // Each frame decodes to a picture of the whole screen, however small
-    // its own area: the decoding is what a GIF of many small frames on a
-    // large screen costs, so that is what is counted.
-    const qint64 screenPixels = PixelsOf(size);
-    qint64 decoded = 0;
-    while (auto frame = gif.NextFrame()) {
-        // A plain text frame has no picture to decode; it is left out, as is
-        // any frame that does not decode.
-        if (!frame->hasImage)
-            continue;
-        decoded += screenPixels;
-        if (decoded > CPictureStore::kMaxDecodedPixels)
-            break;
-        const QImage whole = DecodeImage(QByteArray(reinterpret_cast<const char*>(frame->data.data()),
-                                                    static_cast<qsizetype>(frame->data.size())),
+    // A frame that does not decode is left out.
+    WalkGifFrames(gif, [&](const auto& frame, const QRect& area) {
+        const QImage whole = DecodeImage(QByteArray(reinterpret_cast<const char*>(frame.data.data()),
+                                                    static_cast<qsizetype>(frame.data.size())),
                                          "gif");
-        const QRect area = QRect(frame->left, frame->top, frame->width, frame->height).intersected(screen);
         if (whole.isNull() || area.isEmpty())
-            continue;
+            return;
         const QImage image =
             whole.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(area.intersected(whole.rect()));
-        picture->frames.push_back({image, area.topLeft(), frame->delay, frame->disposal});
-    }
+        picture->frames.push_back({image, area.topLeft(), frame.delay, frame.disposal});
+    });
     if (picture->frames.empty())
         return Refused(QStringLiteral("No frame of the GIF could be decoded"));
     if (picture->frames.size() == 1) {

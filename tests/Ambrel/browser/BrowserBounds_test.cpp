@@ -34,16 +34,6 @@ protected:
         return processEventsUntil([&] { return m_View->GetPageBytesUnderWay() == bytes; }, kHang);
     }
     static loggersim::Bytes BytesOf(const std::string& text) { return loggersim::Bytes(text.begin(), text.end()); }
-    static std::string PngOfSize(int width, int height)
-    {
-        QImage picture(width, height, QImage::Format_RGB32);
-        picture.fill(Qt::green);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        return bytes.toStdString();
-    }
 };
 
 TEST_F(BrowserBounds, APagePastTheSizeLimitIsCutThere)
@@ -166,7 +156,7 @@ TEST_F(BrowserBounds, APageNestedTooDeeplyIsTold)
 // what an unbounded reading would.
 TEST_F(BrowserBounds, ThePicturesOfAPageKeepWithinTheirMemory)
 {
-    const std::string big = PngOfSize(3000, 3000);
+    const std::string big = PictureBytes(Qt::green, 3000, 3000);
     Serve("/big1.png", big);
     Serve("/big2.png", big);
     Serve("/big3.png", big);
@@ -210,8 +200,8 @@ TEST_F(BrowserBounds, ThePicturesOfAPageKeepWithinTheirMemory)
 TEST_F(BrowserBounds, ThePicturesOfAPageLeaveTheProgramsPictureBoundAsItWas)
 {
     const int before = QImageReader::allocationLimit();
-    Serve("/big.png", PngOfSize(3000, 3000));
-    Serve("/small.png", PngOfSize(16, 8));
+    Serve("/big.png", PictureBytes(Qt::green, 3000, 3000));
+    Serve("/small.png", PictureBytes(Qt::green, 16, 8));
     Serve("/pictures.htm", "<html><body><img src=\"big.png\"><img src=\"small.png\"></body></html>");
     m_View->Navigate(Url("/pictures.htm"));
     ASSERT_TRUE(LoadedAndShown(1));
@@ -220,7 +210,7 @@ TEST_F(BrowserBounds, ThePicturesOfAPageLeaveTheProgramsPictureBoundAsItWas)
 
     EXPECT_EQ(QImageReader::allocationLimit(), before);
     // A picture of 40 MB, within what a page view's picture may take, still decodes.
-    const std::string bytes = PngOfSize(5000, 2000);
+    const std::string bytes = PictureBytes(Qt::green, 5000, 2000);
     const QImage decoded = QImage::fromData(QByteArray::fromStdString(bytes));
     EXPECT_EQ(decoded.size(), QSize(5000, 2000));
 }

@@ -76,9 +76,10 @@ protected:
     {
         m_Peer.WithModel([&](loggersim::LoggerModel& m) { m.files[path] = loggersim::Bytes(bytes.begin(), bytes.end()); });
     }
-    static std::string PictureBytes(QColor colour)
+    // A PNG of one colour, 16 by 8 unless a test needs another size.
+    static std::string PictureBytes(QColor colour, int width = 16, int height = 8)
     {
-        QImage picture(16, 8, QImage::Format_RGB32);
+        QImage picture(width, height, QImage::Format_RGB32);
         picture.fill(colour);
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -24,16 +24,6 @@ namespace {
 class BrowserLocalFiles : public BrowserView {
 protected:
     QString Shown() const { return m_View->GetHtmlView()->toPlainText(); }
-    static std::string PngBytes(QColor colour, int width, int height)
-    {
-        QImage picture(width, height, QImage::Format_RGB32);
-        picture.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        return bytes.toStdString();
-    }
     // What the page's document finds for a picture's name, as it looks for it when it draws.
     QVariant DocumentPicture(const QString& name) const
     {
@@ -159,11 +149,11 @@ TEST_F(BrowserLocalFiles, APageFromTheNetworkNeverOpensAFileOfThisComputer)
 TEST_F(BrowserLocalFiles, APictureTheViewDidNotKeepIsNotReadByTheDocument)
 {
     // A picture past the size limit (a PNG ends at its end chunk, whatever follows).
-    std::string large = PngBytes(Qt::blue, 16, 8);
+    std::string large = PictureBytes(Qt::blue, 16, 8);
     large.resize(static_cast<std::size_t>(CHttpDownload::kSizeLimitBytes) + 1, '\0');
     WriteFile(m_Folder / "large.png", large);
     // One that decodes to more than the pictures' memory.
-    WriteFile(m_Folder / "wide.png", PngBytes(Qt::red, 4200, 4200));
+    WriteFile(m_Folder / "wide.png", PictureBytes(Qt::red, 4200, 4200));
     WriteFile(m_Folder / "pictures.htm", "<html><body><p>pictures</p><img src=\"large.png\"><img src=\"wide.png\">"
                                          "</body></html>");
     m_View->Navigate((m_Folder / "pictures.htm").string());

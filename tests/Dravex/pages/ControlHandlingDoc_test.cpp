@@ -9,6 +9,7 @@
 
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
+#include "LedPage.h"
 #include "LoggerString.h"
 #include "LoggerTextCases.h"
 #include "PageFile.h"
@@ -152,10 +153,7 @@ TEST_F(PageDocTest, DamagedPagesAreRefusedAndLeaveTheDocumentAsItWas)
     changed[60] ^= 0x20;
     std::string lowered = good;
     lowered.replace(good.size() - kPageChecksumLength, 10, "<checksum>");
-    PageControl led;
-    led.type = 2;
-    std::string crowded = WritePageText(std::vector<PageControl>(kMaxPageControls + 1, led), PageSetup{});
-    AppendChecksum(crowded);
+    const std::string crowded = pagetests::LedPageFile(kMaxPageControls + 1);
     const std::string corrupted = "Selected file appears to be corrupted";
     struct Case {
         const char* what;
@@ -209,10 +207,7 @@ TEST_F(PageDocTest, APageFileThatFailsItsCheckLeavesTheDocumentAsItWas)
     changed[page.size() - kPageChecksumLength - 1] ^= 0x01;  // the page's last byte
     WriteFile(elsewhere + "Changed.xml", changed);
     WriteFile(elsewhere + "Empty.xml", "");
-    PageControl led;
-    led.type = 2;
-    std::string crowded = WritePageText(std::vector<PageControl>(kMaxPageControls + 1, led), PageSetup{});
-    AppendChecksum(crowded);
+    const std::string crowded = pagetests::LedPageFile(kMaxPageControls + 1);
     WriteFile(elsewhere + "Crowded.xml", crowded);
     fs::create_directories(elsewhere + "Folder.xml");
     library.ReleaseWindowControls(key());
@@ -384,11 +379,7 @@ TEST_F(PageDocTest, APageOfMoreControlsThanAPageMayHoldIsNotSaved)
     WriteFile(target + "Page.xml", former);
     const std::string picture = Root() + "pictures/logo.gif";
     WriteFile(picture, "GIF89a");
-    PageControl led;
-    led.type = 2;
-    led.width = led.height = 30;
-    std::string full = WritePageText(std::vector<PageControl>(kMaxPageControls, led), PageSetup{});
-    AppendChecksum(full);
+    const std::string full = pagetests::LedPageFile(kMaxPageControls);
     ASSERT_TRUE(doc.LoadPageXml(full));
     AddImage(picture);
     ASSERT_EQ(ControlCount(), static_cast<int>(kMaxPageControls) + 1);

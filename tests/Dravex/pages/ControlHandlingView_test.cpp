@@ -16,6 +16,7 @@
 #include "ControlLibrary.h"
 #include "Cp1252.h"
 #include "FrameMessages.h"
+#include "LedPage.h"
 #include "PageFile.h"
 #include "ProbePointList.h"
 #include "RecentFiles.h"
@@ -266,11 +267,7 @@ TEST_F(PageViewTest, APaletteDropAddsTheControlWhereItFalls)
 // palette: saved, the page would be refused by every reader of pages.
 TEST_F(PageViewTest, APageOfAsManyControlsAsAPageMayHoldTakesNoMore)
 {
-    PageControl led;
-    led.type = 2;
-    led.width = led.height = 30;
-    std::string full = WritePageText(std::vector<PageControl>(kMaxPageControls, led), PageSetup{});
-    AppendChecksum(full);
+    const std::string full = pagetests::LedPageFile(kMaxPageControls);
     ASSERT_TRUE(view->LoadPageText(full));
     ASSERT_EQ(ControlCount(), static_cast<int>(kMaxPageControls));
     ASSERT_TRUE(boxes.boxes().empty());
@@ -310,11 +307,7 @@ TEST_F(PageViewTest, APageOfAsManyControlsAsAPageMayHoldTakesNoMore)
 TEST_F(PageViewTest, APageOfMoreControlsThanAPageMayHoldIsRefusedInOneBox)
 {
     plat::ui::FileDialogRecorder files;
-    PageControl led;
-    led.type = 2;
-    led.width = led.height = 30;
-    std::string full = WritePageText(std::vector<PageControl>(kMaxPageControls, led), PageSetup{});
-    AppendChecksum(full);
+    const std::string full = pagetests::LedPageFile(kMaxPageControls);
     ASSERT_TRUE(view->LoadPageText(full));
     int added = -1;
     ASSERT_EQ(library.AddControlToWindow(view->GetPageKey(), CControlHandlingDoc::kPaletteTypes[0], 10, 10, &added), 0);

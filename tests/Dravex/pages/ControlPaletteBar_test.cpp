@@ -11,6 +11,7 @@
 
 #include "ControlLibrary.h"
 #include "FrameMessages.h"
+#include "LedPage.h"
 #include "PageFile.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
@@ -287,11 +288,7 @@ TEST_F(ControlPaletteTest, ADragDropsTheControlOnThePageAndADoubleClickAddsItAtI
 
 TEST_F(ControlPaletteTest, OnAPageOfAsManyControlsAsAPageMayHoldNeitherADropNorADoubleClickAddsOne)
 {
-    PageControl led;
-    led.type = 2;
-    led.width = led.height = 30;
-    std::string full = WritePageText(std::vector<PageControl>(kMaxPageControls, led), PageSetup{});
-    AppendChecksum(full);
+    const std::string full = pagetests::LedPageFile(kMaxPageControls);
     ASSERT_TRUE(view->LoadPageText(full));
     ASSERT_EQ(ControlCount(), static_cast<int>(kMaxPageControls));
     doc->setModified(false);

@@ -20,6 +20,7 @@
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 #include "FrameMessages.h"
+#include "LedPage.h"
 #include "LoggerString.h"
 #include "LoggerTextCases.h"
 #include "PageFile.h"
@@ -774,11 +775,7 @@ TEST_F(WebDesignTest, APageSavedWithoutOneOfItsPicturesIsToldSavedOnce)
 // adds none of its own, and asks for no file to save the page in.
 TEST_F(WebDesignTest, APageOfMoreControlsThanAPageMayHoldIsRefusedInOneBox)
 {
-    PageControl led;
-    led.type = 2;
-    led.width = led.height = 30;
-    std::string full = WritePageText(std::vector<PageControl>(kMaxPageControls, led), PageSetup{});
-    AppendChecksum(full);
+    const std::string full = pagetests::LedPageFile(kMaxPageControls);
     ASSERT_TRUE(view->LoadDesignPage(full));
     int added = -1;
     ASSERT_EQ(library.AddControlToWindow(view->GetPageKey(), CControlHandlingDoc::kPaletteTypes[0], 10, 10, &added), 0);

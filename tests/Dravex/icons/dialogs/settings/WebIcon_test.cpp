@@ -14,6 +14,7 @@
 #include "GlobalIcon.h"
 #include "IconKindRegistry.h"
 #include "IconNumberAllocator.h"
+#include "LedPage.h"
 #include "NetFile.h"
 #include "PageFile.h"
 #include "PictureBitmaps.h"
@@ -592,10 +593,7 @@ TEST_F(WebIconPageFiles, ACorruptPageFileIsToldByNameAndTheIconKeepsItsPage)
     wrongRoot.replace(wrongRoot.find("WebtallyPage"), 12, "WebTallyPage");
     wrongRoot.replace(wrongRoot.rfind("WebtallyPage"), 12, "WebTallyPage");
     AppendChecksum(wrongRoot);
-    PageControl led;
-    led.type = 2;
-    std::string crowded = WritePageText(std::vector<PageControl>(kMaxPageControls + 1, led), PageSetup{});
-    AppendChecksum(crowded);
+    const std::string crowded = pagetests::LedPageFile(kMaxPageControls + 1);
     const std::string corrupted = " of Boiler appears to be corrupted. The icon keeps the page it had.";
     const struct {
         const char* label;
