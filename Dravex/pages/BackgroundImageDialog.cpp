@@ -26,21 +26,22 @@ namespace {
 constexpr int kPreviewWidth = 174;
 constexpr int kPreviewHeight = 104;
 
-// A web page's picture goes to the logger under its file name: one the
-// logger cannot keep is refused, told, here rather than at the upload.
+}  // namespace
+
 bool RefusedAsWebPicture(const QString& path, QWidget* parent)
 {
-    const char32_t refused = LoggerFileNameOf(path.toStdString()).refused;
-    if (refused == 0)
+    const std::string file = path.toStdString();
+    const char32_t refused = LoggerFileNameOf(file).refused;
+    const std::optional<std::string> tooLong = refused == 0 ? LoggerFileNameTooLong(file) : std::nullopt;
+    if (refused == 0 && !tooLong)
         return false;
     plat::ui::messageBox(QStringLiteral("The picture %1 cannot go to the logger: %2 Rename the picture.")
-                             .arg(QFileInfo(path).fileName(), LoggerCannotKeepMessage(refused)),
-                         QStringLiteral("Unacceptable Character"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                         parent);
+                             .arg(QFileInfo(path).fileName(),
+                                  tooLong ? QString::fromStdString(*tooLong) : LoggerCannotKeepMessage(refused)),
+                         tooLong ? QStringLiteral("Picture Name Too Long") : QStringLiteral("Unacceptable Character"),
+                         plat::ui::Buttons::Ok, plat::ui::Icon::Warning, parent);
     return true;
 }
-
-}  // namespace
 
 QString QtFileFilter(const QString& windowsFilter)
 {
