@@ -64,7 +64,6 @@ CBackgroundImageDialog::CBackgroundImageDialog(bool trendingPage, QWidget* paren
     setWindowTitle(QStringLiteral("Insert Background Image "));
     auto* group = new QGroupBox(QStringLiteral("Image Path Filename"), this);
     m_PathEdit = plat::ui::withControlId(new QLineEdit(group), IDC_PATH);
-    m_PathEdit->setMaxLength(kMaxPathChars);
     m_PathEdit->setMinimumWidth(m_PathEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
     m_BrowseButton = plat::ui::withControlId(new QPushButton(QStringLiteral("&Browse..."), group), IDC_BROWSE);
     m_Note = plat::ui::withControlId(new QLabel(QStringLiteral("(JPG, GIF and BMP images are supported)"), group),

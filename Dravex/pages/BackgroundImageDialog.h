@@ -3,8 +3,9 @@
 // preview, and whether it is stretched to the page. A web page's picture
 // goes to the logger and is held to 81920 bytes and to a name the logger
 // can keep whole; a trending page's picture is neither limited nor
-// stretched. The caller sets the path and the stretch flag before exec()
-// and reads the path and both flags after OK.
+// stretched. The path is taken whole, however long. The caller sets the
+// path and the stretch flag before exec() and reads the path and both
+// flags after OK.
 
 #include "DialogChores.h"
 
@@ -32,7 +33,6 @@ public:
         IDC_HELP = 57670,
     };
     static constexpr qint64 kMaxWebImageBytes = 81920;
-    static constexpr int kMaxPathChars = 255;
     static constexpr const char* kFilter = "Image Files (*.bmp, *.gif, *.jpg)|*.bmp;*.gif;*.jpg|Bitmaps (*.bmp)|*.bmp|"
                                            "GIF Files (*.gif)|*.gif|JPEG Files (*.jpg)|*.jpg||";
 

@@ -300,6 +300,38 @@ TEST_F(BackgroundImageDialogTest, AWebPagePictureNamedLongerThanTheLoggerKeepsIs
     }
 }
 
+// A path is taken whole however long, browsed to or typed: the field shows
+// it all and OK gives it back all.
+TEST_F(BackgroundImageDialogTest, APathLongerThan255CharactersIsTakenWhole)
+{
+    fs::path folder = m_Root;
+    for (const char c : {'f', 'g', 'h'})
+        folder /= std::string(100, c);
+    fs::create_directories(folder);
+    const QString picture = QString::fromStdString((folder / "sky.bmp").string());
+    ASSERT_TRUE(fs::copy_file(m_Small.toStdString(), picture.toStdString()));
+    ASSERT_GT(picture.size(), 310);
+    for (const bool trending : {false, true}) {
+        SCOPED_TRACE(trending ? "trending" : "web");
+        for (const bool typed : {false, true}) {
+            CBackgroundImageDialog dialog(trending);
+            dialog.show();
+            Click(dialog, CBackgroundImageDialog::IDC_ENABLED);
+            if (typed) {
+                Control<QLineEdit>(dialog, CBackgroundImageDialog::IDC_PATH)->setText(picture);
+            } else {
+                files.scriptAnswer({picture});
+                Click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+            }
+            EXPECT_EQ(Text(dialog, CBackgroundImageDialog::IDC_PATH), picture);
+            Click(dialog, CBackgroundImageDialog::IDC_OK);
+            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_EQ(dialog.m_PathText, picture);
+            EXPECT_TRUE(dialog.m_Enabled);
+        }
+    }
+}
+
 TEST_F(BackgroundImageDialogTest, ATrendingPageTakesAnySizeAndNeverStretches)
 {
     CBackgroundImageDialog dialog(true);
