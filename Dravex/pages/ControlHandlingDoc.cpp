@@ -9,6 +9,7 @@
 #include "PageControls.h"
 #include "RecentFiles.h"
 
+#include "AsciiCase.h"
 #include "ControlLibrary.h"
 
 #include "plat/AtomicFile.h"
@@ -23,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <strings.h>
 
 namespace fs = std::filesystem;
 
@@ -94,7 +94,7 @@ std::string PictureInFolder(const std::string& folder, const std::string& name)
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
         std::error_code typeError;
-        if (strcasecmp(candidate.c_str(), name.c_str()) == 0 && it->is_regular_file(typeError)) {
+        if (EqualsAsciiNoCase(candidate, name) && it->is_regular_file(typeError)) {
             found = candidate;
             ++matches;
         }

@@ -146,6 +146,11 @@ public:
     // one a page's name (PageNameRefusal), no two kept by the logger as one
     // file (SameLoggerPage); messages added for the others.
     void CheckWebPageNames();
+    // The pictures those pages name and send: each name whole within what
+    // the logger keeps (LoggerFileNameTooLong), and no two different files
+    // (by their bytes) kept by the logger as one (SameLoggerFile); messages
+    // added for the others, naming the pictures and their pages.
+    void CheckWebPictureNames();
     // Adds the picture at path to the bundle under its logger file name:
     // 0 added, 1 failed (told to the user; the compile stops).
     int AddWebImage(CWebUploader* uploader, const char* path, int flag);
