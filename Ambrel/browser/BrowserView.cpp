@@ -9,6 +9,7 @@
 #include "AmbrelFrame.h"
 #include "AmbrelSettings.h"
 #include "AmbrelView.h"
+#include "PageLinks.h"
 
 #include "Utf8Fit.h"
 
@@ -231,11 +232,11 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
             return;
         }
         const std::string address = BrowserAddressOf(target);
-        // A page from the network never opens a file of this computer.
-        if (!m_BaseUrl.isLocalFile() && BrowserUrlOf(address).isLocalFile()) {
-            plat::ui::messageBox(tr("A page from the network cannot open a file of this computer:\n\n%1")
-                                     .arg(QString::fromStdString(address)),
-                                 tr("Link Not Followed"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        // The page view's rule: a page from the network never opens a file
+        // of this computer, nor any page an address of a kind not fetched.
+        if (const QString refused = LinkNotFollowedText(m_BaseUrl, BrowserUrlOf(address)); !refused.isEmpty()) {
+            plat::ui::messageBox(refused, QString::fromUtf8(kLinkNotFollowedTitle), plat::ui::Buttons::Ok,
+                                 plat::ui::Icon::Warning, this);
             return;
         }
         Navigate(address);
