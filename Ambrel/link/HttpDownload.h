@@ -47,7 +47,6 @@ public:
     static constexpr std::uint32_t kSilenceLimitMs = CHttpGet::kSilenceLimitMs;
     static constexpr std::int64_t kSizeLimitBytes = CHttpGet::kSizeLimitBytes;
     static constexpr std::uint32_t kTimeLimitMs = CHttpGet::kTimeLimitMs;
-    static constexpr std::int64_t kReadBufferBytes = CHttpGet::kReadBufferBytes;
 
     using Done = std::function<void(int result)>;
 
