@@ -29,9 +29,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringConverter>
@@ -87,9 +84,10 @@ QString PageText(const QByteArray& bytes)
     return decoder(bytes);
 }
 
-bool IsWebUrl(const QUrl& url)
+// The view fetches over http alone, as the comms window does.
+bool IsHttpUrl(const QUrl& url)
 {
-    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    return url.scheme() == QLatin1String("http");
 }
 
 // A sentence of a limit's clause ("it is larger than ...").
@@ -108,8 +106,7 @@ QString TransferEndText(CBrowserTransfer::End end)
     switch (end) {
     case CBrowserTransfer::End::PastSizeLimit: return LimitSentence(kDownloadPastSizeLimit);
     case CBrowserTransfer::End::PastTimeLimit: return LimitSentence(kDownloadPastTimeLimit);
-    case CBrowserTransfer::End::Silent:
-        return QStringLiteral("The server sent nothing for %1 seconds.").arg(CHttpDownload::kSilenceLimitMs / 1000);
+    case CBrowserTransfer::End::Silent: return LimitSentence(kDownloadSilent);
     case CBrowserTransfer::End::OverMemory:
     case CBrowserTransfer::End::Done:
     case CBrowserTransfer::End::Failed: break;
@@ -224,7 +221,6 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
     m_Html->viewport()->installEventFilter(this);
     layout->addWidget(m_Html);
     m_BasePointSize = m_Html->document()->defaultFont().pointSizeF();
-    m_Network = new QNetworkAccessManager(this);
     connect(m_Html, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         const QUrl target = m_BaseUrl.resolved(link);
         if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == m_BaseUrl.adjusted(QUrl::RemoveFragment)) {
@@ -298,7 +294,7 @@ QString CBrowserView::GetLocationName() const
 
 bool CBrowserView::IsBusy() const
 {
-    return m_PageTransfer || !m_PictureTransfers.empty();
+    return m_PageTransfer || !m_PictureTransfers.empty() || !m_PictureQueue.empty();
 }
 
 qint64 CBrowserView::GetPageBytesUnderWay() const
@@ -390,7 +386,11 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
         ShowPage(url, bytes, QString());
         return;
     }
-    if (!IsWebUrl(url)) {
+    if (url.scheme() == QLatin1String("https")) {
+        ShowError(url, tr("This view fetches pages over http, and does not speak https."));
+        return;
+    }
+    if (!IsHttpUrl(url)) {
         ShowError(url, tr("Addresses of this kind (%1:) cannot be opened here.").arg(url.scheme()));
         return;
     }
@@ -399,25 +399,22 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
 
 void CBrowserView::Fetch(const QUrl& url, int redirects)
 {
-    QNetworkRequest request(url);
-    // Every step of a redirect passes the view's decision.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Every step of a redirect passes the view's decision: the transfer follows none.
     m_PageTransfer = std::make_unique<CBrowserTransfer>(
-        *m_Network, request, nullptr,
+        url, 0, nullptr,
         [this, redirects](CBrowserTransfer&, CBrowserTransfer::End end) { OnPageReply(end, redirects); });
 }
 
 void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
 {
     const std::unique_ptr<CBrowserTransfer> transfer = std::move(m_PageTransfer);
-    const QNetworkReply& reply = transfer->Reply();
-    const QUrl url = reply.url();
+    const QUrl url = transfer->Url();
     if (const QString limit = TransferEndText(end); !limit.isEmpty()) {
         ShowError(url, limit);
         return;
     }
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray location = reply.rawHeader("Location");
+    const int status = transfer->Status();
+    const QByteArray location = transfer->Field("Location");
     if (status >= 300 && status < 400 && !location.isEmpty()) {
         const QUrl next = url.resolved(QUrl::fromEncoded(location));
         if (redirects >= kRedirectLimit) {
@@ -432,7 +429,7 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
                                .arg(next.toString()));
             return;
         }
-        if (!IsWebUrl(next)) {
+        if (!IsHttpUrl(next)) {
             ShowError(url, tr("The server sent this page on to %1, an address of a kind that cannot be opened here.")
                                .arg(next.toString()));
             return;
@@ -444,10 +441,10 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
         return;
     }
     if (end != CBrowserTransfer::End::Done) {
-        ShowError(url, reply.errorString());
+        ShowError(url, transfer->Error());
         return;
     }
-    ShowPage(url, transfer->TakeBody(), reply.header(QNetworkRequest::ContentTypeHeader).toString());
+    ShowPage(url, transfer->TakeBody(), QString::fromLatin1(transfer->Field("Content-Type")));
 }
 
 void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType)
@@ -577,13 +574,23 @@ void CBrowserView::FetchPictures()
             }
             continue;
         }
-        if (!IsWebUrl(url))
+        if (!IsHttpUrl(url))
             continue;
         m_Waiting.insert(key);
-        QNetworkRequest request(url);
-        // Redirects only within the web, never to a file of this computer.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setMaximumRedirectsAllowed(kRedirectLimit);
+        m_PictureQueue.push_back(url);
+    }
+    StartPictures();
+    if (localRead) {
+        m_bRelayoutDue = true;
+        Relayout();
+    }
+}
+
+void CBrowserView::StartPictures()
+{
+    while (m_PictureTransfers.size() < kPictureConnections && !m_PictureQueue.empty()) {
+        const QUrl url = m_PictureQueue.front();
+        m_PictureQueue.pop_front();
         // The pictures together keep within their memory.
         auto take = [this](qint64 bytes) {
             if (bytes > kPictureMemoryBytes - m_PictureBytes)
@@ -591,15 +598,12 @@ void CBrowserView::FetchPictures()
             m_PictureBytes += bytes;
             return true;
         };
+        // Redirects only within http, never to a file of this computer.
         auto transfer = std::make_unique<CBrowserTransfer>(
-            *m_Network, request, take,
+            url, kRedirectLimit, take,
             [this](CBrowserTransfer& done, CBrowserTransfer::End end) { OnPictureReply(&done, end); });
         CBrowserTransfer* const started = transfer.get();
-        m_PictureTransfers[started] = {std::move(transfer), key};
-    }
-    if (localRead) {
-        m_bRelayoutDue = true;
-        Relayout();
+        m_PictureTransfers[started] = {std::move(transfer), url.toString()};
     }
 }
 
@@ -623,18 +627,18 @@ void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::
     const std::unique_ptr<CBrowserTransfer> owned = std::move(it->second.transfer);
     const QString name = it->second.name;
     m_PictureTransfers.erase(it);
-    const QByteArray bytes = owned->TakeBody();
     // The bytes as they came give way to the picture they make.
-    m_PictureBytes -= bytes.size();
+    m_PictureBytes -= owned->Held();
     if (end == CBrowserTransfer::End::Done) {
         const qint64 before = m_PictureBytes;
-        KeepPicture(name, bytes);
+        KeepPicture(name, owned->TakeBody());
         // Pictures that arrive together are laid out once.
         if (m_PictureBytes != before && !m_bRelayoutDue) {
             m_bRelayoutDue = true;
             QMetaObject::invokeMethod(this, [this] { Relayout(); }, Qt::QueuedConnection);
         }
     }
+    StartPictures();
     if (m_PictureTransfers.empty()) {
         Relayout();
         Complete();
@@ -657,6 +661,7 @@ void CBrowserView::AbortTransfers()
     for (auto& [transfer, picture] : m_PictureTransfers)
         m_PictureBytes -= transfer->Held();
     m_PictureTransfers.clear();
+    m_PictureQueue.clear();
 }
 
 // The view's own history.

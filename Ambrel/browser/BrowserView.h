@@ -1,8 +1,8 @@
 #pragma once
 // The view for every address that is not a logger's custom page: an HTML
 // view over QTextBrowser (HTML 4, basic CSS, pictures, tables, links; no
-// scripts, no forms) that loads through Qt Network itself, so that every
-// navigation, redirects included, passes the view's decision first: a
+// scripts, no forms) that loads over http itself (BrowserTransfer.h), so
+// that every navigation, redirects included, passes its decision first: a
 // logger's custom page goes to the main frame for the page view, and the
 // logger's "custom-pages.htm" is shown from its "custom-pages2.htm". The
 // view keeps its own Back and Forward list for the mouse's extra buttons.
@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,7 +38,6 @@
 
 class CAmbrelDoc;
 class QDialog;
-class QNetworkAccessManager;
 class QTextBrowser;
 
 // Main frame and document -> browser view (posted); lParam: a 261-byte
@@ -70,6 +70,9 @@ public:
     // and once decoded: four downloads' worth. A picture that would pass it
     // is not shown.
     static constexpr qint64 kPictureMemoryBytes = 4 * CHttpDownload::kSizeLimitBytes;
+    // The pictures of a page on their way at once, each on a connection of
+    // its own, as browsers ask a server; the others wait their turn.
+    static constexpr std::size_t kPictureConnections = 6;
     // The filter of the open dialog.
     static constexpr const char* kOpenFilter =
         "HTML Files|*.htm;*.html|Text Files|*.txt|GIF Files|*.gif|JPEG Files|*.jpg;*.jpeg|AU Files|*.au|"
@@ -148,6 +151,8 @@ private:
     void ShowError(const QUrl& url, const QString& error);
     void Complete();
     void FetchPictures();
+    // Starts the pictures waiting, as many as may be on their way.
+    void StartPictures();
     void OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end);
     // Takes a decoded picture for name when the pictures' memory holds it.
     void KeepPicture(const QString& name, const QByteArray& bytes);
@@ -158,13 +163,13 @@ private:
     QVariant StyleSheet(const QUrl& name) const;
 
     QTextBrowser* m_Html = nullptr;
-    QNetworkAccessManager* m_Network = nullptr;
     std::unique_ptr<CBrowserTransfer> m_PageTransfer;
     struct PictureTransfer {
         std::unique_ptr<CBrowserTransfer> transfer;
         QString name;
     };
     std::map<CBrowserTransfer*, PictureTransfer> m_PictureTransfers;
+    std::deque<QUrl> m_PictureQueue;
     qint64 m_PictureBytes = 0;
     // The pictures arrived for the page and those asked for, by their
     // resolved addresses.

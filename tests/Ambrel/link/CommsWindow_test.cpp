@@ -156,7 +156,7 @@ TEST_F(CommsWindowTest, RefusedAndBrokenAnswersFailAndLeaveNoFile)
         {"/custom/secret.xml", WebAnswer::Status(401), kDownloadRefused, 0},
         {"/custom/missing.xml", WebAnswer::Status(404), kDownloadNotFound, 0},
         {"/custom/broken.xml", WebAnswer::Status(500), kDownloadRefused, 0},
-        {"/custom/stalled.gif", WebAnswer::Stall(body, 3000), kDownloadBroken, 3000},
+        {"/custom/stalled.gif", WebAnswer::Stall(body, 3000), kDownloadSilent, 3000},
         {"/custom/cut.gif", WebAnswer::Cut(body, 3000), kDownloadBroken, 0},
     };
     ConnectToPeer();
