@@ -1,5 +1,6 @@
 #include "BrowserView.h"
 
+#include "BrowserPictures.h"
 #include "BrowserRouting.h"
 #include "HtmlLists.h"
 #include "HtmlNesting.h"
@@ -18,6 +19,7 @@
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/PrintDialog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -189,10 +191,11 @@ QImage DecodePicture(const QByteArray& bytes, qint64 room)
 
 }  // namespace
 
-// The HTML view: pictures come from the view's own transfers, style sheets
-// from the view. Every resource gets an answer, empty when there is none:
-// without one, Qt's document would read a file of this computer for itself,
-// whole, whatever it is and whatever page named it.
+// The HTML view: pictures come from the view's own transfers, drawn by the
+// view's own (BrowserPictures.h), style sheets from the view. Every resource
+// gets an answer, empty when there is none: without one, Qt's document would
+// read a file of this computer for itself, whole, whatever it is and
+// whatever page named it.
 class CBrowserView::HtmlBrowser final : public QTextBrowser {
 public:
     explicit HtmlBrowser(CBrowserView& owner) : QTextBrowser(&owner), m_Owner(owner) {}
@@ -222,6 +225,9 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
     m_Html->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     m_Html->viewport()->installEventFilter(this);
     layout->addWidget(m_Html);
+    m_Html->document()->documentLayout()->registerHandler(
+        QTextFormat::ImageObject,
+        new CBrowserPictures([this](const QString& name) { return Picture(QUrl(name)).value<QImage>(); }, this));
     m_BasePointSize = m_Html->document()->defaultFont().pointSizeF();
     m_Network = new QNetworkAccessManager(this);
     connect(m_Html, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
@@ -609,9 +615,6 @@ void CBrowserView::KeepPicture(const QString& name, const QByteArray& bytes)
         return;
     m_PictureBytes += picture.sizeInBytes();
     m_Pictures[name] = picture;
-    // In place of the stand-in the view drew while it was on its way (the
-    // document keeps resources by their resolved addresses).
-    m_Html->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
 }
 
 void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end)
