@@ -1,10 +1,17 @@
 #include "BrowserPictures.h"
 
+#include "GifBlocks.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextFormat>
+
+#include <cstdint>
+#include <span>
 
 namespace {
 
@@ -12,6 +19,21 @@ namespace {
 constexpr qreal kScreenDpi = 96;
 
 }  // namespace
+
+QSize BrowserPictureSize(const QByteArray& bytes)
+{
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size()));
+    if (GifBlocks::HasGifSignature(data)) {
+        GifBlocks gif;
+        return gif.Open(data) ? QSize(gif.GetScreenWidth(), gif.GetScreenHeight()) : QSize();
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return QImageReader(&buffer).size();
+}
 
 CBrowserPictures::CBrowserPictures(Lookup lookup, QObject* parent) : QObject(parent), m_Lookup(std::move(lookup)) {}
 

@@ -11,12 +11,21 @@
 // picture's own size for one not given (kept in proportion when the other
 // is), scaled to a printer's resolution when the document is printed.
 
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QTextObjectInterface>
 
 #include <functional>
+
+// The size a picture decodes to, as its header says, before it is decoded;
+// invalid when it does not say. A GIF's is its screen, on which Qt's reader
+// decodes its first frame whatever that frame's own size (which the reader
+// gives as the picture's: a 315-byte GIF of a one-pixel frame on a 5000 by
+// 5000 screen decodes to 100 MB).
+QSize BrowserPictureSize(const QByteArray& bytes);
 
 class CBrowserPictures final : public QObject, public QTextObjectInterface {
     Q_OBJECT

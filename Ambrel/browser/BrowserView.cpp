@@ -172,19 +172,19 @@ bool ReadLocalFile(const QString& path, QByteArray& bytes, QString& why)
 }
 
 // A picture decoded within room bytes; null when it is none or would take more.
-// Checked by its header's size before it is decoded, and by what it took
-// after: Qt's allocation limit is the whole program's, which the page view's
-// pictures share, and stays as it is.
+// Checked by its header's size before it is decoded (BrowserPictures.h), and
+// by what it took after: Qt's allocation limit is the whole program's, which
+// the page view's pictures share, and stays as it is.
 QImage DecodePicture(const QByteArray& bytes, qint64 room)
 {
+    const QSize size = BrowserPictureSize(bytes);
+    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > room)
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > room)
-        return {};
     const QImage picture = reader.read();
     return picture.sizeInBytes() > room ? QImage() : picture;
 }

@@ -1,11 +1,14 @@
 // How the HTML view sizes and draws a page's pictures: as Qt sizes them, by
-// their attributes and their own size, from the view's pictures alone.
+// their attributes and their own size, from the view's pictures alone; and
+// the size a picture decodes to, read before it is decoded.
 
 #include "BrowserPictures.h"
 
 #include "PageFixture.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextFormat>
@@ -15,6 +18,46 @@
 #include <optional>
 
 namespace {
+
+QByteArray Le16(int value)
+{
+    return QByteArray(1, static_cast<char>(value & 0xFF)) + QByteArray(1, static_cast<char>(value >> 8));
+}
+
+// A GIF of one frame of width by height at (left, top) on a screen of its
+// own size: a two-colour table, the frame's one pixel coded, the rest left.
+QByteArray Gif(int screenWidth, int screenHeight, int width, int height)
+{
+    QByteArray b("GIF89a");
+    b += Le16(screenWidth) + Le16(screenHeight);
+    b += QByteArray("\x80\x00\x00", 3) + QByteArray("\x00\x00\x00\xFF\x00\x00", 6);
+    b += QByteArray(1, '\x2C') + Le16(0) + Le16(0) + Le16(width) + Le16(height) + QByteArray(1, '\0');
+    b += QByteArray("\x02\x02\x4C\x01\x00\x3B", 6);
+    return b;
+}
+
+TEST(BrowserPictures, APictureDecodesToTheSizeItsHeaderSays)
+{
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    EXPECT_EQ(BrowserPictureSize(png), QSize(30, 20));
+
+    // A GIF's is its screen, which Qt's reader decodes its first frame on,
+    // whatever that frame's own size, which the reader gives.
+    const QByteArray bomb = Gif(5000, 5000, 1, 1);
+    EXPECT_EQ(BrowserPictureSize(bomb), QSize(5000, 5000));
+    QBuffer gif;
+    gif.setData(bomb);
+    gif.open(QIODevice::ReadOnly);
+    EXPECT_EQ(QImageReader(&gif).size(), QSize(1, 1));
+
+    EXPECT_FALSE(BrowserPictureSize(bomb.left(12)).isValid());
+    EXPECT_FALSE(BrowserPictureSize(QByteArray("not a picture")).isValid());
+}
 
 TEST(BrowserPictures, APictureIsSizedAsQtSizesItAndDrawnFromTheViewsPictures)
 {
