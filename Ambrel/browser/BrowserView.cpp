@@ -2,6 +2,7 @@
 
 #include "BrowserPictures.h"
 #include "BrowserRouting.h"
+#include "HtmlLayoutCost.h"
 #include "HtmlLists.h"
 #include "HtmlNesting.h"
 
@@ -13,7 +14,9 @@
 
 #include "Utf8Fit.h"
 
+#include "plat/Clock.h"
 #include "plat/Window.h"
+#include "plat/ui/ClockTimer.h"
 #include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
@@ -228,6 +231,9 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
     m_Html->document()->documentLayout()->registerHandler(
         QTextFormat::ImageObject,
         new CBrowserPictures([this](const QString& name) { return Picture(QUrl(name)).value<QImage>(); }, this));
+    m_RelayoutTimer = new plat::ui::ClockTimer(this);
+    m_RelayoutTimer->setSingleShot(true);
+    connect(m_RelayoutTimer, &plat::ui::ClockTimer::timeout, this, [this] { Relayout(); });
     m_BasePointSize = m_Html->document()->defaultFont().pointSizeF();
     m_Network = new QNetworkAccessManager(this);
     connect(m_Html, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
@@ -467,8 +473,8 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
                                    (contentType.isEmpty() && Qt::mightBeRichText(text)));
     // The page's text as the plain readers take it, UTF-8.
     const std::string markup = html ? text.toStdString() : std::string();
-    // A page nested deeper than the view lays out in good time is told, not
-    // laid out for an age.
+    // A page nested deeper, or holding more, than the view lays out in good
+    // time is told, not laid out for an age.
     if (html) {
         const HtmlNesting nesting = MeasureHtmlNesting(markup);
         if (nesting.depth > kHtmlNestingLimit) {
@@ -480,6 +486,14 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
                                .arg(kHtmlTableNestingLimit));
             return;
         }
+    }
+    const std::string shown = html ? CutLongHtmlLists(markup) : std::string();
+    if (!picture && (html ? MeasureHtmlLayoutCost(shown)
+                          : MeasurePlainTextLayoutCost(std::string_view(bytes.constData(),
+                                                                        static_cast<std::size_t>(bytes.size())))) >
+                        kHtmlLayoutCostLimit) {
+        ShowError(url, tr("It holds more than this view lays out in good time."));
+        return;
     }
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
@@ -493,7 +507,7 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
         KeepPicture(url.toString(), bytes);
         m_Html->setHtml(QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped()));
     } else if (html) {
-        m_Html->setHtml(QString::fromStdString(CutLongHtmlLists(markup)));
+        m_Html->setHtml(QString::fromStdString(shown));
     } else {
         m_Html->setPlainText(QString::fromUtf8(bytes));
     }
@@ -631,11 +645,8 @@ void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::
     if (end == CBrowserTransfer::End::Done) {
         const qint64 before = m_PictureBytes;
         KeepPicture(name, bytes);
-        // Pictures that arrive together are laid out once.
-        if (m_PictureBytes != before && !m_bRelayoutDue) {
-            m_bRelayoutDue = true;
-            QMetaObject::invokeMethod(this, [this] { Relayout(); }, Qt::QueuedConnection);
-        }
+        if (m_PictureBytes != before)
+            RelayoutSoon();
     }
     if (m_PictureTransfers.empty()) {
         Relayout();
@@ -643,13 +654,32 @@ void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::
     }
 }
 
+// Pictures that arrive together are laid out once; pictures that keep
+// arriving for a page that takes a while to lay out, at most a fifth of the
+// time, so that the window goes on answering.
+void CBrowserView::RelayoutSoon()
+{
+    if (m_bRelayoutDue)
+        return;
+    m_bRelayoutDue = true;
+    const std::int64_t wait = m_RelayoutEndMs + 4 * m_RelayoutTookMs - plat::clock().nowMs();
+    if (wait > 0)
+        m_RelayoutTimer->start(static_cast<std::uint32_t>(wait));
+    else
+        QMetaObject::invokeMethod(this, [this] { Relayout(); }, Qt::QueuedConnection);
+}
+
 void CBrowserView::Relayout()
 {
     if (!m_bRelayoutDue)
         return;
     m_bRelayoutDue = false;
+    m_RelayoutTimer->stop();
+    const std::int64_t start = plat::clock().nowMs();
     QTextDocument* page = m_Html->document();
     page->markContentsDirty(0, page->characterCount());
+    m_RelayoutEndMs = plat::clock().nowMs();
+    m_RelayoutTookMs = m_RelayoutEndMs - start;
 }
 
 void CBrowserView::AbortTransfers()
