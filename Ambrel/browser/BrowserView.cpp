@@ -1,6 +1,8 @@
 #include "BrowserView.h"
 
+#include "BrowserPictures.h"
 #include "BrowserRouting.h"
+#include "HtmlLayoutCost.h"
 #include "HtmlLists.h"
 #include "HtmlNesting.h"
 
@@ -13,12 +15,15 @@
 
 #include "Utf8Fit.h"
 
+#include "plat/Clock.h"
 #include "plat/Window.h"
+#include "plat/ui/ClockTimer.h"
 #include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/PrintDialog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -168,29 +173,30 @@ bool ReadLocalFile(const QString& path, QByteArray& bytes, QString& why)
 }
 
 // A picture decoded within room bytes; null when it is none or would take more.
-// Checked by its header's size before it is decoded, and by what it took
-// after: Qt's allocation limit is the whole program's, which the page view's
-// pictures share, and stays as it is.
+// Checked by its header's size before it is decoded (BrowserPictures.h), and
+// by what it took after: Qt's allocation limit is the whole program's, which
+// the page view's pictures share, and stays as it is.
 QImage DecodePicture(const QByteArray& bytes, qint64 room)
 {
+    const QSize size = BrowserPictureSize(bytes);
+    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > room)
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > room)
-        return {};
     const QImage picture = reader.read();
     return picture.sizeInBytes() > room ? QImage() : picture;
 }
 
 }  // namespace
 
-// The HTML view: pictures come from the view's own transfers, style sheets
-// from the view. Every resource gets an answer, empty when there is none:
-// without one, Qt's document would read a file of this computer for itself,
-// whole, whatever it is and whatever page named it.
+// The HTML view: pictures come from the view's own transfers, drawn by the
+// view's own (BrowserPictures.h), style sheets from the view. Every resource
+// gets an answer, empty when there is none: without one, Qt's document would
+// read a file of this computer for itself, whole, whatever it is and
+// whatever page named it.
 class CBrowserView::HtmlBrowser final : public QTextBrowser {
 public:
     explicit HtmlBrowser(CBrowserView& owner) : QTextBrowser(&owner), m_Owner(owner) {}
@@ -220,6 +226,12 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
     m_Html->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     m_Html->viewport()->installEventFilter(this);
     layout->addWidget(m_Html);
+    m_Html->document()->documentLayout()->registerHandler(
+        QTextFormat::ImageObject,
+        new CBrowserPictures([this](const QString& name) { return Picture(QUrl(name)).value<QImage>(); }, this));
+    m_RelayoutTimer = new plat::ui::ClockTimer(this);
+    m_RelayoutTimer->setSingleShot(true);
+    connect(m_RelayoutTimer, &plat::ui::ClockTimer::timeout, this, [this] { Relayout(); });
     m_BasePointSize = m_Html->document()->defaultFont().pointSizeF();
     connect(m_Html, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         const QUrl target = m_BaseUrl.resolved(link);
@@ -459,8 +471,8 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
                                    (contentType.isEmpty() && Qt::mightBeRichText(text)));
     // The page's text as the plain readers take it, UTF-8.
     const std::string markup = html ? text.toStdString() : std::string();
-    // A page nested deeper than the view lays out in good time is told, not
-    // laid out for an age.
+    // A page nested deeper, or holding more, than the view lays out in good
+    // time is told, not laid out for an age.
     if (html) {
         const HtmlNesting nesting = MeasureHtmlNesting(markup);
         if (nesting.depth > kHtmlNestingLimit) {
@@ -472,6 +484,14 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
                                .arg(kHtmlTableNestingLimit));
             return;
         }
+    }
+    const std::string shown = html ? CutLongHtmlLists(markup) : std::string();
+    if (!picture && (html ? MeasureHtmlLayoutCost(shown)
+                          : MeasurePlainTextLayoutCost(std::string_view(bytes.constData(),
+                                                                        static_cast<std::size_t>(bytes.size())))) >
+                        kHtmlLayoutCostLimit) {
+        ShowError(url, tr("It holds more than this view lays out in good time."));
+        return;
     }
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
@@ -485,7 +505,7 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
         KeepPicture(url.toString(), bytes);
         m_Html->setHtml(QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped()));
     } else if (html) {
-        m_Html->setHtml(QString::fromStdString(CutLongHtmlLists(markup)));
+        m_Html->setHtml(QString::fromStdString(shown));
     } else {
         m_Html->setPlainText(QString::fromUtf8(bytes));
     }
@@ -614,9 +634,6 @@ void CBrowserView::KeepPicture(const QString& name, const QByteArray& bytes)
         return;
     m_PictureBytes += picture.sizeInBytes();
     m_Pictures[name] = picture;
-    // In place of the stand-in the view drew while it was on its way (the
-    // document keeps resources by their resolved addresses).
-    m_Html->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
 }
 
 void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end)
@@ -632,11 +649,8 @@ void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::
     if (end == CBrowserTransfer::End::Done) {
         const qint64 before = m_PictureBytes;
         KeepPicture(name, owned->TakeBody());
-        // Pictures that arrive together are laid out once.
-        if (m_PictureBytes != before && !m_bRelayoutDue) {
-            m_bRelayoutDue = true;
-            QMetaObject::invokeMethod(this, [this] { Relayout(); }, Qt::QueuedConnection);
-        }
+        if (m_PictureBytes != before)
+            RelayoutSoon();
     }
     StartPictures();
     if (m_PictureTransfers.empty()) {
@@ -645,13 +659,32 @@ void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::
     }
 }
 
+// Pictures that arrive together are laid out once; pictures that keep
+// arriving for a page that takes a while to lay out, at most a fifth of the
+// time, so that the window goes on answering.
+void CBrowserView::RelayoutSoon()
+{
+    if (m_bRelayoutDue)
+        return;
+    m_bRelayoutDue = true;
+    const std::int64_t wait = m_RelayoutEndMs + 4 * m_RelayoutTookMs - plat::clock().nowMs();
+    if (wait > 0)
+        m_RelayoutTimer->start(static_cast<std::uint32_t>(wait));
+    else
+        QMetaObject::invokeMethod(this, [this] { Relayout(); }, Qt::QueuedConnection);
+}
+
 void CBrowserView::Relayout()
 {
     if (!m_bRelayoutDue)
         return;
     m_bRelayoutDue = false;
+    m_RelayoutTimer->stop();
+    const std::int64_t start = plat::clock().nowMs();
     QTextDocument* page = m_Html->document();
     page->markContentsDirty(0, page->characterCount());
+    m_RelayoutEndMs = plat::clock().nowMs();
+    m_RelayoutTookMs = m_RelayoutEndMs - start;
 }
 
 void CBrowserView::AbortTransfers()

@@ -13,7 +13,8 @@
 // computer is read only when it is a regular file, within the download's
 // size limit, and only for an address the user gave or a page of this
 // computer: a page from the network never opens one, by a link, a redirect
-// or a picture.
+// or a picture. A page that would take Qt's layout long (HtmlNesting.h,
+// HtmlLayoutCost.h) is told instead of shown.
 
 #include "BrowserTransfer.h"
 
@@ -39,6 +40,10 @@
 class CAmbrelDoc;
 class QDialog;
 class QTextBrowser;
+
+namespace plat::ui {
+class ClockTimer;
+}
 
 // Main frame and document -> browser view (posted); lParam: a 261-byte
 // block, the history flag byte (1 record, 0 not) then the address (at most
@@ -156,6 +161,7 @@ private:
     void OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end);
     // Takes a decoded picture for name when the pictures' memory holds it.
     void KeepPicture(const QString& name, const QByteArray& bytes);
+    void RelayoutSoon();
     void Relayout();
     void AbortTransfers();
     // What the HTML view draws for a picture, and the text of a style sheet.
@@ -181,6 +187,10 @@ private:
     LoadKind m_Kind = LoadKind::New;
     bool m_bPageShown = false;
     bool m_bRelayoutDue = false;
+    // When the last layout for pictures ended and how long it took, on the clock.
+    plat::ui::ClockTimer* m_RelayoutTimer = nullptr;
+    std::int64_t m_RelayoutEndMs = 0;
+    std::int64_t m_RelayoutTookMs = 0;
     std::vector<std::string> m_OwnHistory;
     int m_OwnIndex = -1;
     int m_TextSize = kNormalTextSize;
