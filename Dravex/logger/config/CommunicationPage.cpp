@@ -2,6 +2,7 @@
 
 #include "ConfigFields.h"
 #include "ConfigSheet.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/Window.h"
@@ -27,7 +28,7 @@ constexpr std::uint32_t kMaxMinutes = 1092;
 QLineEdit* NumberEdit(QWidget* parent, int id)
 {
     auto* edit = withControlId(new QLineEdit(parent), id);
-    edit->setMaxLength(10);
+    GuardNumberEdit(edit, NumberForm::Whole, 10);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
     return edit;
 }

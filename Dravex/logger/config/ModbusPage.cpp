@@ -2,6 +2,7 @@
 
 #include "ConfigFields.h"
 #include "ConfigSheet.h"
+#include "NumberEdit.h"
 #include "PictureBitmaps.h"
 #include "RangeChecks.h"
 
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QtEndian>
@@ -70,9 +70,7 @@ std::uint32_t FieldNumber(const QLineEdit* edit)
 QLineEdit* DigitsEdit(QWidget* parent, int id, int maxChars)
 {
     auto* edit = withControlId(new QLineEdit(parent), id);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    if (maxChars > 0)
-        edit->setMaxLength(maxChars);
+    GuardNumberEdit(edit, NumberForm::Whole, maxChars);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     return edit;
 }

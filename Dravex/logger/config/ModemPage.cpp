@@ -3,6 +3,7 @@
 #include "ConfigFields.h"
 #include "ConfigSheet.h"
 #include "LoggerTextEdit.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 #include "SecretWipe.h"
 
@@ -36,7 +37,7 @@ CModemPage::CModemPage(CConfigSheet& sheet) : CConfigPage(sheet, 349, QStringLit
     };
     auto numberEdit = [this](int id) {
         auto* edit = withControlId(new QLineEdit(this), id);
-        edit->setMaxLength(10);
+        GuardNumberEdit(edit, NumberForm::Whole, 10);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
         return edit;
     };

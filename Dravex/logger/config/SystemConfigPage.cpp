@@ -5,6 +5,7 @@
 #include "LoggerConfigDialog.h"
 #include "LoggerSession.h"
 #include "LoggerTextEdit.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 #include "SerialNumber.h"
 
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using plat::ui::withControlId;
@@ -75,10 +75,7 @@ CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 3
     addRow(QStringLiteral("Unit Name:"), m_UnitName);
 
     m_Serial = withControlId(new QLineEdit(this), IDC_SERIAL);
-    // The validator holds the length too: a maximum of the edit's own would
-    // cut a longer paste to a number no one typed.
-    m_Serial->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kSerialDigits)), m_Serial));
+    GuardNumberEdit(m_Serial, NumberForm::Whole, kSerialDigits);
     connect(m_Serial, &QLineEdit::editingFinished, this, [this] { OnSerialKillFocus(); });
     addRow(QStringLiteral("Serial Number:"), m_Serial);
 

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -156,10 +157,13 @@ TEST_F(ConfigSheetTest, SerialNumbersAreShownWhole)
     // to a number no one typed; and so is one that is no number.
     sheet->SystemPage()->SetItemsPresent(7);
     for (const QString& pasted : {QStringLiteral("123456789012"), QStringLiteral("1051807\u00DC6")}) {
+        boxes.clear();
         Control(CSystemConfigPage::IDC_SERIAL)->setText(QStringLiteral("5"));
         Control(CSystemConfigPage::IDC_SERIAL)->end(false);
         Control(CSystemConfigPage::IDC_SERIAL)->insert(pasted);
         EXPECT_EQ(Control(CSystemConfigPage::IDC_SERIAL)->text(), QStringLiteral("5")) << pasted.toStdString();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(boxes.boxes().size(), 1u) << "told, not dropped";
     }
     // Leaving the field rewrites it with its leading zeros.
     Control(CSystemConfigPage::IDC_SERIAL)->setText(QStringLiteral("60000"));
