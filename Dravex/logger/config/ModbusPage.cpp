@@ -229,8 +229,6 @@ void CModbusPage::LoadFromConfiguration()
 {
     modbus::LoadAllowed(Image().modbus, m_Allowed);
     modbus::LoadPriority(Image().modbus, m_Priority);
-    if (modbus::Word(Image().modbus, modbus::kPortOffset) == 0)
-        modbus::SetWord(Image().modbus, modbus::kPortOffset, modbus::kDefaultPort);
     SetNumberField(m_Port, modbus::ShownPort(Image().modbus));
     m_UseSubnetMasks->setChecked(FlagsA() & modbus::kSubnetMasks);
     RebuildTree();
@@ -250,8 +248,6 @@ void CModbusPage::OnSetActive()
         LoadFromImage();
         return;
     }
-    if (modbus::Word(Image().modbus, modbus::kPortOffset) == 0)
-        modbus::SetWord(Image().modbus, modbus::kPortOffset, modbus::kDefaultPort);
     FillControls();
     RebuildTree();
 }
@@ -438,6 +434,18 @@ bool CModbusPage::SaveToConfiguration()
     values.master = m_Master->isChecked();
     values.slave = m_Slave->isChecked();
     values.tcpServer = m_TcpServer->isChecked();
+
+    // A page left as it showed the block leaves the block as the logger
+    // gave it, with what the page cannot show or would refuse.
+    modbus::AllowedList shownAllowed = m_Allowed;
+    const ConfigImage& held = Image();
+    modbus::LoadAllowed(held.modbus, shownAllowed);
+    modbus::PriorityList shownPriority = m_Priority;
+    modbus::LoadPriority(held.modbus, shownPriority);
+    if (values == modbus::ShownValues(held.modbus) && m_Allowed == shownAllowed && m_Priority == shownPriority) {
+        RebuildTree();
+        return true;
+    }
 
     // Item 42 and the lists are written only when every check passed.
     std::array<std::uint8_t, modbus::kBlockLength> staged;

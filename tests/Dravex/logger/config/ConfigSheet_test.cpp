@@ -96,10 +96,13 @@ TEST_F(ConfigSheetTest, TheModelListFollowsItem2)
         int index;
         std::uint16_t committed;
     };
+    // A word left as shown stays as the logger gave it, one the list shows
+    // as another entry's or has none for included; another model chosen is
+    // its word.
     const Case cases[] = {
-        {0x0100, 0, 0x0100}, {0x0102, 2, 0x0102}, {0x0103, 3, 0x0103}, {0x0104, 4, 0x0200},
-        {0x0200, 4, 0x0200}, {0x0000, 4, 0x0200}, {0x0300, 4, 0x0200},
-        {0x0105, -1, 0x0105},  // no entry: the word stays as the logger gave it
+        {0x0100, 0, 0x0101}, {0x0102, 2, 0x0101}, {0x0103, 3, 0x0101}, {0x0104, 4, 0x0101},
+        {0x0200, 4, 0x0101}, {0x0000, 4, 0x0101}, {0x0300, 4, 0x0101},
+        {0x0105, -1, 0x0101},
     };
     Build();
     for (const Case& c : cases) {
@@ -107,8 +110,17 @@ TEST_F(ConfigSheetTest, TheModelListFollowsItem2)
         sheet->SystemPage()->LoadFromImage();
         EXPECT_EQ(Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->currentIndex(), c.index) << std::hex << c.brand;
         ASSERT_TRUE(sheet->SystemPage()->OnOK());
+        EXPECT_EQ(sheet->Image().brand, c.brand) << std::hex << c.brand;
+        Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->setCurrentIndex(1);  // VA-20
+        ASSERT_TRUE(sheet->SystemPage()->OnOK());
         EXPECT_EQ(sheet->Image().brand, c.committed) << std::hex << c.brand;
     }
+    sheet->Image().brand = 0x0104;
+    sheet->SystemPage()->LoadFromImage();
+    Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->setCurrentIndex(0);
+    Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->setCurrentIndex(4);
+    ASSERT_TRUE(sheet->SystemPage()->OnOK());
+    EXPECT_EQ(sheet->Image().brand, 0x0104) << "chosen back as shown";
     sheet->Image().brand = 0x0102;
     sheet->SystemPage()->LoadFromImage();
     EXPECT_EQ(Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->currentText(), QStringLiteral("ZI-80"));
@@ -135,7 +147,14 @@ TEST_F(ConfigSheetTest, SerialNumbersAreShownWhole)
         sheet->Image().serialNum = c.serial;
         sheet->SystemPage()->LoadFromImage();
         EXPECT_EQ(Control(CSystemConfigPage::IDC_SERIAL)->text(), QString::fromLatin1(c.shown));
-        sheet->Image().serialNum = 77;  // a commit takes the field's number
+        // Left as shown, it is the logger's own, whatever the range.
+        EXPECT_TRUE(sheet->SystemPage()->OnOK());
+        EXPECT_EQ(sheet->Image().serialNum, c.serial);
+        EXPECT_TRUE(boxes.boxes().empty());
+        // Typed, it is checked.
+        sheet->Image().serialNum = 77;
+        sheet->SystemPage()->LoadFromImage();
+        Control(CSystemConfigPage::IDC_SERIAL)->setText(QString::fromLatin1(c.shown));
         EXPECT_EQ(sheet->SystemPage()->OnOK(), c.accepted) << c.serial;
         if (c.accepted) {
             EXPECT_EQ(sheet->Image().serialNum, c.serial);
@@ -260,9 +279,13 @@ TEST_F(ConfigSheetTest, CalibrationDatesAndTheReadOnlySetting)
     EXPECT_EQ(Control(CCalibrationPage::IDC_LAST_DATE)->text(), CCalibrationPage::DateText(1'600'000'123));
     EXPECT_EQ(Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS)->toPlainText(), QStringLiteral("first"));
 
-    // A date left as it was keeps its time; one without a valid date is now.
+    // A date left as it was keeps its time, and no date left empty keeps
+    // none; one typed without a valid date is now.
     ASSERT_TRUE(page.OnOK());
     EXPECT_EQ(sheet->Image().CalibTime(0), 1'600'000'123u);
+    EXPECT_EQ(sheet->Image().CalibTime(1), 0u);
+    Control(CCalibrationPage::IDC_DUE_DATE)->setText(QStringLiteral("soon"));
+    ASSERT_TRUE(page.OnOK());
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(clock.wallNow().time_since_epoch()).count();
     EXPECT_EQ(sheet->Image().CalibTime(1), static_cast<std::uint32_t>(now));
 
