@@ -3,10 +3,12 @@
 // list, check boxes of a flag word, the fields of the Modbus block), each in
 // a logger of its own: a Send with nothing edited gives the logger every
 // item back as it holds it, and a Save to File read back and sent to another
-// logger gives it what the file keeps as the first logger held it.
+// logger gives it what the file keeps as the first logger held it. A text
+// the settings file cannot hold is named, and the rest of the file written.
 
 #include "ConfigTestSupport.h"
 
+#include "LoggerString.h"
 #include "ModbusBlock.h"
 
 #include "loggersim/DemoLogger.h"
@@ -196,6 +198,49 @@ TEST_F(ConfigHeldValues, WhatTheFileKeepsGoesToAnotherLoggerAsTheFirstHeldIt)
         }
         dialog.reset();
     }
+}
+
+// A modem script or initialisation string the logger holds with a line
+// break in it: the settings file has no way to hold one, so the file is
+// written without it, and one box names each text left out; every other
+// key is written and goes to another logger.
+TEST_F(ConfigHeldValues, ATextWithALineBreakIsNamedAndTheRestOfTheFileWritten)
+{
+    Connect();
+    peer.WithModel([](LoggerModel& m) {
+        HoldsAnOrdinaryConfiguration(m);
+        m.SetConfigText(26, "ATA\r\nCONNECT");
+        m.SetConfigText(39, "AT&F\nE0");
+        m.SetConfigText(17, "Nord");
+    });
+    const LoggerModel first = peer.Model();
+    Open();
+    Press(CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const QString told = boxes.boxes()[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("answerScript in section Modem, %1").arg(NameCharacter(U'\r'))))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("ModemInitString in section Modem, %1").arg(NameCharacter(U'\n'))))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("originateScript")));
+    const std::string file = SettingsText();
+    for (const char* kept : {"unitName=Nord", "unitID=Tank 7", "username=operator", "originateScript=", "dialOutTimeout="})
+        EXPECT_NE(file.find(kept), std::string::npos) << kept;
+    EXPECT_EQ(file.find("answerScript"), std::string::npos);
+    EXPECT_EQ(file.find("ModemInitString"), std::string::npos);
+    dialog.reset();
+
+    boxes.clear();
+    peer.WithModel([](LoggerModel& m) { m = LoggerModel(); });
+    session.GetHardwareBitTable() = HardwareBitTable();
+    Open();
+    Press(CLoggerConfigDialog::IDC_READ_FROM_FILE);
+    EXPECT_TRUE(boxes.boxes().empty()) << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
+    Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
+    const LoggerModel second = peer.Model();
+    for (const unsigned item : {0u, 2u, 16u, 17u, 22u, 28u, 31u})
+        EXPECT_EQ(second.configItems.at(item), first.configItems.at(item)) << "item " << item;
 }
 
 }  // namespace

@@ -27,6 +27,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -577,6 +580,31 @@ TEST_F(ConfigSheetTest, TextsSavedToTheFileReadBackWhole)
     EXPECT_NE(FileText().find("domainName=\xC3\xA9" + std::string(44, 'x') + "\r\n"), std::string::npos);
 }
 
+// Files this process writes may grow to limit bytes at most while it
+// lives: a write past it fails, as on a disk that is full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_Previous);
+        m_PreviousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = m_Previous;
+        lower.rlim_cur = std::min(limit, m_Previous.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Previous);
+        std::signal(SIGXFSZ, m_PreviousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_Previous{};
+    void (*m_PreviousSignal)(int) = SIG_DFL;
+};
+
 TEST_F(ConfigSheetTest, ASectionThatCannotBeWrittenNamesItsPageAndLosesNothing)
 {
     Build();
@@ -601,15 +629,41 @@ TEST_F(ConfigSheetTest, ASectionThatCannotBeWrittenNamesItsPageAndLosesNothing)
         boxes.clear();
         QLineEdit* field = Control(c.control);
         const QString kept = field->text();
-        field->setText(QStringLiteral("two\nlines"));  // a value a settings file cannot hold
-        ASSERT_EQ(field->text(), QStringLiteral("two\nlines"));
-        EXPECT_FALSE(sheet->SavePages(1));
+        // A longer text than the file can grow by: its section fails part-way.
+        field->setText(QString(15, QLatin1Char('x')));
+        {
+            const FileSizeLimit full(before.size() + 8);
+            EXPECT_FALSE(sheet->SavePages(1));
+        }
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, c.message);
         EXPECT_EQ(boxes.boxes()[0].title, c.title);
         EXPECT_EQ(FileText(), before) << "every section as it was";
         field->setText(kept);
     }
+}
+
+// A text with a line break, which a settings file cannot hold, is left out
+// and named in one box; every other key is written.
+TEST_F(ConfigSheetTest, ATextWithALineBreakIsLeftOutByNameAndTheRestWritten)
+{
+    Build();
+    store.running = false;  // the reset password goes to the file
+    Control(CSystemConfigPage::IDC_UNIT_ID)->setText(QStringLiteral("Tank 9"));
+    Control(CSystemConfigPage::IDC_UNIT_NAME)->setText(QStringLiteral("two\nlines"));
+    Control(CProductionPage::IDC_RESET_PASSWORD)->setText(QStringLiteral("pass\rword"));
+    ASSERT_TRUE(sheet->SavePages(1));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const auto told = boxes.boxes()[0];
+    EXPECT_EQ(told.title, QStringLiteral("Configuration"));
+    EXPECT_EQ(told.text, QStringLiteral("In BKW.ini, these texts hold a line break, which a settings file cannot hold, "
+                                        "and were not written; everything else was: \n unitName in section SysConfig, "
+                                        "U+000A \n passwordToReset in section Production, U+000D \n"));
+    const std::string text = FileText();
+    EXPECT_NE(text.find("unitID=Tank 9"), std::string::npos);
+    EXPECT_NE(text.find("calib="), std::string::npos);
+    EXPECT_EQ(text.find("unitName"), std::string::npos);
+    EXPECT_EQ(text.find("passwordToReset"), std::string::npos);
 }
 
 TEST_F(ConfigSheetTest, AResetPasswordKeptInTheFileIsPrivateAndTheUserIsToldOnce)
