@@ -4,6 +4,7 @@
 #include "AmbrelView.h"
 
 #include "AmbrelContext.h"
+#include "AsciiCase.h"
 #include "LoggerClock.h"
 #include "PageControls.h"
 #include "PageFile.h"
@@ -17,8 +18,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
-
-#include <strings.h>
 
 namespace {
 
@@ -37,7 +36,7 @@ constexpr int kSelectedHandleSize = 6;
 
 bool SameAddress(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+    return EqualsAsciiNoCase(a, b);
 }
 
 TrackerRect DeflatedBy(const TrackerRect& r, int by)
