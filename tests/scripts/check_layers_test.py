@@ -440,7 +440,7 @@ HEADERS = [
     'Dravex/draw/objects/DravexCtrl.h', 'Dravex/shell/StatusBar.h', 'Dravex/logger/comms/LaunchView.h',
     'Dravex/logger/diagnostics/DiagnosticLogViewer.h', 'Dravex/shell/session/CommsDialog.h',
     'Dravex/net/model/NetDoc.h', 'Dravex/net/model/NetRecord.h', 'Dravex/net/editor/NetView.h',
-    'Dravex/app/DravexApp.h', 'Ambrel/link/CommsThread.h', 'tests/support/Screenshot.h',
+    'Dravex/app/DravexApp.h', 'Ambrel/link/CommsThread.h', 'tests/main/TestMain.h', 'tests/support/Screenshot.h',
     'tests/platform/serial/PtyPair.h', 'tests/Dravex/support/ConnectedApp.h', 'tests/Dravex/app/ConnectedAppTest.h',
     'tests/Ambrel/support/AmbrelTest.h', 'tests/Comweave/support/FreshComweave.h', 'tests/bootsim/BootPeer.h',
     'tests/metersim/MeterPeer.h',
