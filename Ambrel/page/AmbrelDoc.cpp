@@ -4,6 +4,7 @@
 #include "AmbrelView.h"
 
 #include "AmbrelContext.h"
+#include "AsciiCase.h"
 #include "HttpDownload.h"
 #include "LoggerClock.h"
 #include "PageControls.h"
@@ -21,7 +22,6 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +42,7 @@ constexpr int kSelectedHandleSize = 6;
 
 bool SameAddress(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+    return EqualsAsciiNoCase(a, b);
 }
 
 TrackerRect DeflatedBy(const TrackerRect& r, int by)

@@ -1,4 +1,5 @@
 #include "ControlHandlingDoc.h"
+#include "AsciiCase.h"
 #include "ControlHandlingView.h"
 
 #include "FileFunctions.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,16 +32,9 @@ namespace {
 constexpr int kFileNameBuffer = 260;
 constexpr int kFileLocationBuffer = 305;
 
-std::string Lowered(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool EndsWithXml(const std::string& path)
 {
-    return path.size() >= 4 && Lowered(path.substr(path.size() - 4)) == ".xml";
+    return path.size() >= 4 && EqualsAsciiNoCase(path.substr(path.size() - 4), ".xml");
 }
 
 std::string Formatted(const char* format, const std::string& a, const std::string& b, const std::string& c)
@@ -363,7 +356,7 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, st
 
 int CControlHandlingDoc::SetBackgroundImage(const std::string& text)
 {
-    if (text.empty() || Lowered(text) == "<none>") {
+    if (text.empty() || EqualsAsciiNoCase(text, "<none>")) {
         m_BackgroundImagePath.clear();
         m_Setup.backgroundImage.clear();
     } else {

@@ -1,5 +1,6 @@
 #include "TrackView.h"
 
+#include "AsciiCase.h"
 #include "CommsWindow.h"
 #include "TrackDoc.h"
 
@@ -33,7 +34,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -448,7 +448,7 @@ bool CTrackView::SavePage(bool saveAs)
         target = path;
     } else {
         std::string name = title;
-        if (strncasecmp(title.c_str(), kTrendingTitle, kDefaultTitleChars) == 0)
+        if (StartsWithAsciiNoCase(title, std::string_view(kTrendingTitle, kDefaultTitleChars)))
             name.clear();
         const std::string folder = folders ? GetFolderOfPath(folders->GetWebViewPath("*.xml")) : std::string();
         if (name.empty()) {

@@ -1,5 +1,6 @@
 #include "WebDoc.h"
 
+#include "AsciiCase.h"
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
@@ -12,7 +13,6 @@
 
 #include <QFileInfo>
 
-#include <cctype>
 
 CDravexIcon* CWebDoc::GetIconUnderEdit() const
 {
@@ -120,9 +120,7 @@ int CWebDoc::SetPageFolder(const std::string* path)
     const std::size_t slash = path->find_last_of("\\/");
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         extension = path->substr(dot);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == ".xml") {
+    if (EqualsAsciiNoCase(extension, ".xml")) {
         m_PageFolder = GetFolderOfPath(*path);
     } else {
         // The folder named after the net file; with its separator, so that

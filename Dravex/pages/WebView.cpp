@@ -1,5 +1,6 @@
 #include "WebView.h"
 
+#include "AsciiCase.h"
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 
 #include <filesystem>
-#include <strings.h>
 #include <utility>
 
 namespace {
@@ -126,7 +126,7 @@ bool CWebView::OnSave(bool saveAs)
         return false;
     CFolderSettings* folders = doc->GetServices().folders;
     const std::string title = doc->title().toStdString();
-    const bool untitled = strncasecmp(title.c_str(), kNewPageTitle, 7) == 0;
+    const bool untitled = StartsWithAsciiNoCase(title, kNewPageTitle);
     saveAs = saveAs || untitled;
     std::string target;
     if (!untitled && !doc->pathName().isEmpty()) {

@@ -1,5 +1,6 @@
 #include "NetDoc.h"
 
+#include "AsciiCase.h"
 #include "DravexIcon.h"
 #include "WebFileNames.h"
 #include "WebPageDesign.h"
@@ -10,7 +11,6 @@
 #include "FolderSettings.h"
 
 #include <filesystem>
-#include <strings.h>
 
 void CNetDoc::ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon)
 {
@@ -35,7 +35,7 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     for (const auto& object : GetObjects()) {
         auto* candidate = dynamic_cast<CDravexIcon*>(object.get());
         if (candidate && candidate->GetWebPage() &&
-            strcasecmp(LocalPageFileName(candidate->GetName()).c_str(), shortName.c_str()) == 0) {
+            EqualsAsciiNoCase(LocalPageFileName(candidate->GetName()), shortName)) {
             icon = candidate;
             break;
         }
