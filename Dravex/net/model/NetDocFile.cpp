@@ -70,7 +70,12 @@ const IconKindRegistry& CNetDoc::GetIconKinds() const
     return m_Services.kinds ? *m_Services.kinds : kNoKinds;
 }
 
-CNetDoc::~CNetDoc() = default;
+CNetDoc::~CNetDoc()
+{
+    // The pages of nets never saved go with them.
+    for (const std::string& folder : m_UnsavedPageFolders)
+        DeleteTempFolder(folder);
+}
 
 bool CNetDoc::onNewDocument()
 {
