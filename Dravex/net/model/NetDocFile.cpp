@@ -152,6 +152,8 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
             folders->SetNetFolder(path);
     }
 
+    // What the save has to tell (pages, pictures, the file) is one box.
+    NoticeBatch notices;
     if (CDravexIcon* settings = BringSettingsIconToHead()) {
         settings->SetNetFilePath(path);
         // The name the logger will store the net under: a notice when it is cut.
