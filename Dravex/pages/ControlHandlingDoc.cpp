@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,6 +200,7 @@ bool CControlHandlingDoc::onOpenDocument(const QString& path)
 
 bool CControlHandlingDoc::onSaveDocument(const QString& path)
 {
+    m_SaveFailure.clear();
     const std::string file = path.toStdString();
     if (file.empty() || file.find('*') != std::string::npos)
         return false;
@@ -375,10 +377,10 @@ bool CControlHandlingDoc::Serialize(const std::string& path, bool storing)
 {
     if (storing) {
         RegeneratePageXml();
-        std::string error;
-        if (!plat::writeFileAtomically(path, m_PageText.data(), m_PageText.size(), 0644, &error)) {
-            plat::ui::messageBox(QString::fromStdString(error), QStringLiteral("Save File"), plat::ui::Buttons::Ok,
-                                 plat::ui::Icon::Warning);
+        plat::AtomicWriteFailure failure;
+        if (!plat::writeFileAtomically(path, m_PageText.data(), m_PageText.size(), 0644, nullptr, &failure)) {
+            // Told once, by whoever asked for the save, with the file it asked for.
+            m_SaveFailure = std::strerror(failure.errorNumber);
             return false;
         }
     } else {

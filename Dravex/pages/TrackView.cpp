@@ -475,7 +475,10 @@ bool CTrackView::SavePage(bool saveAs)
     }
     if (doc->onSaveDocument(QString::fromStdString(target)))
         return true;
-    plat::ui::messageBox(QStringLiteral("WebPage File %1 Could Not be Saved").arg(QString::fromStdString(target)),
-                         QString::fromLatin1(kTrendingTitle), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    QString text = QStringLiteral("WebPage File %1 Could Not be Saved").arg(QString::fromStdString(target));
+    if (!doc->GetSaveFailure().empty())
+        text += QStringLiteral("\n\n") + QString::fromStdString(doc->GetSaveFailure());
+    plat::ui::messageBox(text, QString::fromLatin1(kTrendingTitle), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                         this);
     return false;
 }

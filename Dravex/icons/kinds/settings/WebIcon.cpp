@@ -261,8 +261,9 @@ void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
         net && net->GetServices().webPageDesign ? net->GetServices().webPageDesign() : nullptr;
     if (!design || !design->GetPageLibrary()) {
         // Nothing can read the page's controls back: the text is kept as it is.
-        if (!plat::writeFileAtomically(pagePath, m_PageText.data(), m_PageText.size())) {
-            PostNotice(failed);
+        plat::AtomicWriteFailure failure;
+        if (!plat::writeFileAtomically(pagePath, m_PageText.data(), m_PageText.size(), 0644, nullptr, &failure)) {
+            PostNotice(failed + ": " + std::strerror(failure.errorNumber));
             return;
         }
         SetPageFileName(pagePath);
@@ -285,8 +286,8 @@ void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
     if (!formerBackground.empty() && FindPageFile(background))
         design->SetPageBackground(background);
     SetPageText(design->GetPageXml());
-    if (!design->SaveDesignPage(pagePath)) {
-        PostNotice(failed);
+    if (std::string failure; !design->SaveDesignPage(pagePath, failure)) {
+        PostNotice(failure.empty() ? failed : failed + ": " + failure);
         return;
     }
     // The pictures are the copies beside the page now.
