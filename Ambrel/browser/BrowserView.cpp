@@ -84,10 +84,10 @@ QString PageText(const QByteArray& bytes)
     return decoder(bytes);
 }
 
-// The view fetches over http alone, as the comms window does.
-bool IsHttpUrl(const QUrl& url)
+// The view fetches over http and https.
+bool IsWebUrl(const QUrl& url)
 {
-    return url.scheme() == QLatin1String("http");
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
 // A sentence of a limit's clause ("it is larger than ...").
@@ -386,11 +386,7 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
         ShowPage(url, bytes, QString());
         return;
     }
-    if (url.scheme() == QLatin1String("https")) {
-        ShowError(url, tr("This view fetches pages over http, and does not speak https."));
-        return;
-    }
-    if (!IsHttpUrl(url)) {
+    if (!IsWebUrl(url)) {
         ShowError(url, tr("Addresses of this kind (%1:) cannot be opened here.").arg(url.scheme()));
         return;
     }
@@ -429,7 +425,7 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
                                .arg(next.toString()));
             return;
         }
-        if (!IsHttpUrl(next)) {
+        if (!IsWebUrl(next)) {
             ShowError(url, tr("The server sent this page on to %1, an address of a kind that cannot be opened here.")
                                .arg(next.toString()));
             return;
@@ -574,7 +570,7 @@ void CBrowserView::FetchPictures()
             }
             continue;
         }
-        if (!IsHttpUrl(url))
+        if (!IsWebUrl(url))
             continue;
         m_Waiting.insert(key);
         m_PictureQueue.push_back(url);
@@ -598,7 +594,8 @@ void CBrowserView::StartPictures()
             m_PictureBytes += bytes;
             return true;
         };
-        // Redirects only within http, never to a file of this computer.
+        // Redirects only within the web and no less safe, never to a file
+        // of this computer.
         auto transfer = std::make_unique<CBrowserTransfer>(
             url, kRedirectLimit, take,
             [this](CBrowserTransfer& done, CBrowserTransfer::End end) { OnPictureReply(&done, end); });
