@@ -11,6 +11,7 @@
 #include "RecentFiles.h"
 
 #include "AsciiCase.h"
+#include "BoundedFile.h"
 #include "ControlLibrary.h"
 
 #include "plat/AtomicFile.h"
@@ -401,15 +402,16 @@ bool CControlHandlingDoc::Serialize(const std::string& path, bool storing)
 
 bool CControlHandlingDoc::ReadPageFile(const std::string& path, std::string& text)
 {
-    QFile file(QString::fromStdString(path));
+    // A page is outside input: only a regular file (a folder, a pipe or a
+    // device is no page, and a pipe would hold the window), within the bound.
     std::string bytes;
-    // A folder opens for reading but reads nothing.
-    bool read = QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly);
-    if (read) {
-        bytes = file.readAll().toStdString();
-        read = file.error() == QFileDevice::NoError;
+    const BoundedFileRead read =
+        ReadBoundedFile(QFile::encodeName(QString::fromStdString(path)).toStdString(), kMaxPageFileBytes, bytes);
+    if (read.outcome == BoundedFileRead::Outcome::TooLarge) {
+        TellTooManyControls(QString::fromStdString(PageFileTooLargeText()));
+        return false;
     }
-    if (!read) {
+    if (read.outcome != BoundedFileRead::Outcome::Read) {
         if (plat::ui::DocumentPrompts* prompts = plat::ui::Document::prompts())
             prompts->tellCannotOpen(QString::fromStdString(path));
         return false;

@@ -190,6 +190,12 @@ std::string TooManyControlsText()
            " controls, the most a page may hold. It is not opened.";
 }
 
+std::string PageFileTooLargeText()
+{
+    return "This page file is larger than " + std::to_string(kMaxPageFileBytes / (1024 * 1024)) +
+           " MB, the most a page may be. It is not opened.";
+}
+
 bool ReadPageText(const std::string& text, PageContent& content, std::string* why)
 {
     content = PageContent();

@@ -23,12 +23,15 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -257,6 +260,69 @@ TEST_F(PageDocTest, APageFileThatFailsItsCheckLeavesTheDocumentAsItWas)
             else
                 EXPECT_EQ(ReadFileText(bad), before);
         }
+    }
+}
+
+// A page file is outside input, bounded: one larger than a page may be is
+// told in the box "Page Too Large" and read no further than the bound,
+// while one of that size is read (here no page, so told as corrupted); a
+// pipe named as a page is no page, and is never waited on. The page being
+// edited stays.
+TEST_F(PageDocTest, APageFileLargerThanAPageMayBeIsToldAndNotRead)
+{
+    // What the process has read from files and sockets so far.
+    const auto bytesRead = [] {
+        std::ifstream io("/proc/self/io");
+        std::string key;
+        std::uint64_t value = 0;
+        while (io >> key >> value)
+            if (key == "rchar:")
+                return value;
+        return std::uint64_t{0};
+    };
+    const std::string good = Root() + "site/Plant.xml";
+    AddControl(1, 10, 10);
+    doc.RegeneratePageXml();
+    WriteFile(good, doc.GetPageText());
+    library.ReleaseWindowControls(key());
+    doc.DeleteTrackers();
+    ASSERT_TRUE(doc.onOpenDocument(QString::fromStdString(good)));
+    ASSERT_EQ(ControlCount(), 1);
+    const std::string pipe = Root() + "other/Pipe.xml";
+    fs::create_directories(Root() + "other");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::uintmax_t size;
+        const char* title;
+    } cases[] = {
+        {"as large as a page may be", kMaxPageFileBytes, "Checksum mismatch"},
+        {"a byte larger", kMaxPageFileBytes + 1, "Page Too Large"},
+        {"100 MB", 100u * 1024 * 1024, "Page Too Large"},
+        {"a pipe", 0, "Open File"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = pipe;
+        if (c.size > 0) {
+            file = Root() + "other/Large.xml";
+            fs::remove(file);
+            WriteFile(file, "");
+            fs::resize_file(file, c.size);
+        }
+        boxes.clear();
+        const std::uint64_t before = bytesRead();
+        EXPECT_FALSE(doc.onOpenDocument(QString::fromStdString(file)));
+        const std::uint64_t read = bytesRead() - before;
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title.toStdString(), c.title);
+        if (c.size > kMaxPageFileBytes) {
+            EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+                      "This page file is larger than 16 MB, the most a page may be. It is not opened.");
+            EXPECT_LE(read, kMaxPageFileBytes) << "read past the bound";
+        }
+        EXPECT_EQ(ControlCount(), 1) << "the page being edited stays";
+        EXPECT_EQ(doc.pathName().toStdString(), good);
     }
 }
 
