@@ -4,6 +4,17 @@
 
 #include <utility>
 
+namespace {
+
+bool NoLessSafe(const QUrl& from, const QUrl& to)
+{
+    const QString scheme = to.scheme();
+    return scheme == QLatin1String("https") ||
+           (scheme == QLatin1String("http") && from.scheme() == QLatin1String("http"));
+}
+
+}  // namespace
+
 CBrowserTransfer::CBrowserTransfer(const QUrl& url, int redirects, Take take, Finished finished)
     : m_Url(url), m_RedirectsLeft(redirects), m_Take(std::move(take)), m_Finished(std::move(finished))
 {
@@ -17,7 +28,7 @@ void CBrowserTransfer::Start()
 {
     m_Get = std::make_unique<CHttpGet>(
         m_Url.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toStdString(),
-        CHttpGet::Asking{.accept = "*/*", .agent = "Ambrel"},
+        CHttpGet::Asking{.accept = "*/*", .agent = "Ambrel", .https = true},
         [this](const CHttpReplyReader&) { return TakeHead(); },
         [this](std::string_view bytes) { return Keep(bytes); }, [this](CHttpGet::End end) { OnEnd(end); });
 }
@@ -80,9 +91,10 @@ void CBrowserTransfer::OnEnd(CHttpGet::End end)
             m_Error = QStringLiteral("The server answered with status %1.").arg(Status());
             break;
         }
-        // A redirect to another http address, taken here while the owner
-        // lets it; any other is the owner's answer.
-        if (const QUrl next = RedirectTarget(); m_RedirectsLeft > 0 && next.scheme() == QLatin1String("http")) {
+        // A redirect within the web that is no less safe (http to http or
+        // https, https to https), taken here while the owner lets it; any
+        // other is the owner's answer.
+        if (const QUrl next = RedirectTarget(); m_RedirectsLeft > 0 && NoLessSafe(m_Url, next)) {
             --m_RedirectsLeft;
             m_Url = next;
             Start();
@@ -92,7 +104,7 @@ void CBrowserTransfer::OnEnd(CHttpGet::End end)
         break;
     case CHttpGet::End::Broken: m_Error = QString::fromStdString(m_Get->GetError()); break;
     case CHttpGet::End::BadAddress:
-        m_Error = QStringLiteral("It is not an http address that can be asked for.");
+        m_Error = QStringLiteral("It is not an http or https address that can be asked for.");
         break;
     case CHttpGet::End::PastSizeLimit: told = End::PastSizeLimit; break;
     case CHttpGet::End::PastTimeLimit: told = End::PastTimeLimit; break;

@@ -10,8 +10,10 @@
 // together is asked before each piece is kept. A refusal (a status of 400
 // and more) fails, its body unread. A redirect (a 3xx with a Location) ends
 // the transfer at its head, for its owner to follow, unless the owner lets
-// it follow redirects itself: then each step to another http address is
-// taken, up to that many.
+// it follow redirects itself: then each step within the web that is no less
+// safe (http to http or https, https to https) is taken, up to that many.
+// An https address goes over TLS, its server's certificate verified
+// (HttpGet.h).
 
 #include "HttpGet.h"
 
@@ -38,9 +40,9 @@ public:
     using Take = std::function<bool(qint64 bytes)>;
     using Finished = std::function<void(CBrowserTransfer& transfer, End end)>;
 
-    // Starts the GET of an http address, following at most `redirects`
-    // redirects itself; finished gets the end once, later, on this thread
-    // (never from inside a call of this object), and may destroy it.
+    // Starts the GET of an http or https address, following at most
+    // `redirects` redirects itself; finished gets the end once, later, on
+    // this thread (never from inside a call of this object), and may destroy it.
     // Destroying it first abandons the transfer without calling finished.
     CBrowserTransfer(const QUrl& url, int redirects, Take take, Finished finished);
     ~CBrowserTransfer();

@@ -13,6 +13,7 @@
 #include "AmbrelView.h"
 #include "PageLinks.h"
 
+#include "BoundedFile.h"
 #include "Utf8Fit.h"
 
 #include "plat/Clock.h"
@@ -43,14 +44,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <set>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -89,10 +84,10 @@ QString PageText(const QByteArray& bytes)
     return decoder(bytes);
 }
 
-// The view fetches over http alone, as the comms window does.
-bool IsHttpUrl(const QUrl& url)
+// The view fetches over http and https.
+bool IsWebUrl(const QUrl& url)
 {
-    return url.scheme() == QLatin1String("http");
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
 // A sentence of a limit's clause ("it is larger than ...").
@@ -119,57 +114,24 @@ QString TransferEndText(CBrowserTransfer::End end)
     return {};
 }
 
-// A file of this computer, read as a download is bounded: a regular file
-// (never a device, a pipe or a folder, however it is linked to) of at most
-// the download's size limit. Opened without waiting for a pipe's writer or a
-// device, then checked as opened, so that nothing put in its place between
-// a look and the open is read. False, with why, when it cannot be.
+// A file of this computer, read as a download is bounded (BoundedFile.h):
+// a regular file (never a device, a pipe or a folder, however it is linked
+// to) of at most the download's size limit. False, with why, when it cannot be.
 bool ReadLocalFile(const QString& path, QByteArray& bytes, QString& why)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = qt_error_string(errno);
-        return false;
+    std::string read;
+    const BoundedFileRead result =
+        ReadBoundedFile(QFile::encodeName(path).toStdString(), CHttpDownload::kSizeLimitBytes, read);
+    switch (result.outcome) {
+    case BoundedFileRead::Outcome::Read: bytes = QByteArray::fromStdString(read); return true;
+    case BoundedFileRead::Outcome::CannotOpen: why = qt_error_string(result.error); break;
+    case BoundedFileRead::Outcome::NotAFile:
+        why = QStringLiteral("It is not a file that can be shown (a folder, a device or a pipe).");
+        break;
+    case BoundedFileRead::Outcome::TooLarge: why = LimitSentence(kDownloadPastSizeLimit); break;
     }
-    const auto fail = [&](const QString& text) {
-        ::close(fd);
-        bytes.clear();
-        why = text;
-        return false;
-    };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return fail(qt_error_string(errno));
-    if (!S_ISREG(st.st_mode))
-        return fail(QStringLiteral("It is not a file that can be shown (a folder, a device or a pipe)."));
-    if (st.st_size > CHttpDownload::kSizeLimitBytes)
-        return fail(LimitSentence(kDownloadPastSizeLimit));
-    // At most one byte past the limit: a file grown since it was looked at
-    // is told as one past it.
-    constexpr qint64 kMost = CHttpDownload::kSizeLimitBytes + 1;
-    bytes.resize(std::min<qint64>(st.st_size + 1, kMost));
-    qint64 held = 0;
-    for (;;) {
-        if (held == bytes.size()) {
-            if (held == kMost)
-                break;
-            bytes.resize(std::min<qint64>(2 * held, kMost));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + held, static_cast<std::size_t>(bytes.size() - held));
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(qt_error_string(errno));
-        }
-        held += n;
-    }
-    if (held > CHttpDownload::kSizeLimitBytes)
-        return fail(LimitSentence(kDownloadPastSizeLimit));
-    ::close(fd);
-    bytes.resize(held);
-    return true;
+    bytes.clear();
+    return false;
 }
 
 // A picture decoded within room bytes; null when it is none or would take more.
@@ -398,11 +360,7 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
         ShowPage(url, bytes, QString());
         return;
     }
-    if (url.scheme() == QLatin1String("https")) {
-        ShowError(url, tr("This view fetches pages over http, and does not speak https."));
-        return;
-    }
-    if (!IsHttpUrl(url)) {
+    if (!IsWebUrl(url)) {
         ShowError(url, tr("Addresses of this kind (%1:) cannot be opened here.").arg(url.scheme()));
         return;
     }
@@ -441,7 +399,7 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
                                .arg(next.toString()));
             return;
         }
-        if (!IsHttpUrl(next)) {
+        if (!IsWebUrl(next)) {
             ShowError(url, tr("The server sent this page on to %1, an address of a kind that cannot be opened here.")
                                .arg(next.toString()));
             return;
@@ -594,7 +552,7 @@ void CBrowserView::FetchPictures()
             }
             continue;
         }
-        if (!IsHttpUrl(url))
+        if (!IsWebUrl(url))
             continue;
         m_Waiting.insert(key);
         m_PictureQueue.push_back(url);
@@ -618,7 +576,8 @@ void CBrowserView::StartPictures()
             m_PictureBytes += bytes;
             return true;
         };
-        // Redirects only within http, never to a file of this computer.
+        // Redirects only within the web and no less safe, never to a file
+        // of this computer.
         auto transfer = std::make_unique<CBrowserTransfer>(
             url, kRedirectLimit, take,
             [this](CBrowserTransfer& done, CBrowserTransfer::End end) { OnPictureReply(&done, end); });

@@ -1,7 +1,8 @@
 #pragma once
 // The view for every address that is not a logger's custom page: an HTML
 // view over QTextBrowser (HTML 4, basic CSS, pictures, tables, links; no
-// scripts, no forms) that loads over http itself (BrowserTransfer.h), so
+// scripts, no forms) that loads over http and https itself
+// (BrowserTransfer.h: an https server's certificate verified by Qt), so
 // that every navigation, redirects included, passes its decision first: a
 // logger's custom page goes to the main frame for the page view, and the
 // logger's "custom-pages.htm" is shown from its "custom-pages2.htm". The

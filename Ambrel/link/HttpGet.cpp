@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QSslError>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -53,17 +55,27 @@ CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, 
         return b > 0x20 && b < 0x7F;
     });
     const QUrl target(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), QUrl::TolerantMode);
-    if (!written || !target.isValid() || target.scheme() != QLatin1String("http") || target.host().isEmpty()) {
+    m_Tls = asking.https && target.scheme() == QLatin1String("https");
+    if (!written || !target.isValid() || (target.scheme() != QLatin1String("http") && !m_Tls) ||
+        target.host().isEmpty()) {
         // Told from the event loop, as every other end.
         Finish(End::BadAddress);
         return;
     }
-    const int port = target.port(80);
+    // Qt finds its TLS backend at run time: a plugin of Qt Network that
+    // loads OpenSSL's libssl.
+    if (m_Tls && !QSslSocket::supportsSsl()) {
+        Break("Qt's TLS support is not available on this computer (the OpenSSL plugin of Qt Network, or OpenSSL's "
+              "libssl, is missing), so https addresses cannot be fetched.");
+        return;
+    }
+    const int standardPort = m_Tls ? 443 : 80;
+    const int port = target.port(standardPort);
     const QString asciiHost = target.host(QUrl::FullyEncoded);
     QByteArray host = asciiHost.toLatin1();
     if (host.contains(':'))
         host = '[' + host + ']';
-    if (port != 80)
+    if (port != standardPort)
         host += ':' + QByteArray::number(port);
     QByteArray path = target.path(QUrl::FullyEncoded).toLatin1();
     if (path.isEmpty())
@@ -74,7 +86,22 @@ CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, 
                 "\r\nUser-Agent: " + Latin1Of(asking.agent) + "\r\nConnection: close\r\n\r\n";
     m_Piece.resize(kReadPieceBytes);
 
-    m_Socket = std::make_unique<QTcpSocket>();
+    if (m_Tls) {
+        auto socket = std::make_unique<QSslSocket>();
+        QObject::connect(socket.get(), &QSslSocket::encrypted, socket.get(), [this] { OnEncrypted(); });
+        QObject::connect(socket.get(), &QSslSocket::sslErrors, socket.get(),
+                         [this](const QList<QSslError>& errors) { OnCertificateErrors(errors); });
+        QObject::connect(socket.get(), &QSslSocket::alertReceived, socket.get(),
+                         [this](QSsl::AlertLevel, QSsl::AlertType type, const QString&) {
+                             if (type == QSsl::AlertType::CloseNotify)
+                                 m_CloseNotified = true;
+                         });
+        m_Socket = std::move(socket);
+    } else {
+        m_Socket = std::make_unique<QTcpSocket>();
+    }
+    // Over TLS the bytes as they came and as they are decrypted each keep
+    // within it.
     m_Socket->setReadBufferSize(kReadBufferBytes);
     QObject::connect(m_Socket.get(), &QTcpSocket::connected, m_Socket.get(), [this] { OnConnected(); });
     QObject::connect(m_Socket.get(), &QTcpSocket::readyRead, m_Socket.get(), [this] { OnReadyRead(); });
@@ -94,8 +121,12 @@ CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, 
             Finish(End::PastTimeLimit);
     });
     m_TimeLimit->start(kTimeLimitMs);
-    m_Socket->connectToHost(QString::fromStdString(DialledHost(asciiHost.toStdString())),
-                            static_cast<quint16>(port));
+    const QString dialled = QString::fromStdString(DialledHost(asciiHost.toStdString()));
+    if (m_Tls)
+        // The certificate is verified for the host the address names.
+        static_cast<QSslSocket&>(*m_Socket).connectToHostEncrypted(dialled, static_cast<quint16>(port), asciiHost);
+    else
+        m_Socket->connectToHost(dialled, static_cast<quint16>(port));
 }
 
 CHttpGet::~CHttpGet()
@@ -117,7 +148,23 @@ void CHttpGet::OnConnected()
     // state to be read then.
     m_Connection = ::fcntl(static_cast<int>(m_Socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
     m_Silence->start(kSilenceLimitMs);
+    if (!m_Tls)
+        m_Socket->write(m_Request);
+}
+
+void CHttpGet::OnEncrypted()
+{
+    if (m_Finished)
+        return;
+    m_Silence->start(kSilenceLimitMs);
     m_Socket->write(m_Request);
+}
+
+void CHttpGet::OnCertificateErrors(const QList<QSslError>& errors)
+{
+    // Qt ends the handshake after this, with an error that names the first alone.
+    for (const QSslError& error : errors)
+        m_CertificateErrors += (m_CertificateErrors.empty() ? "" : "; ") + error.errorString().toStdString();
 }
 
 void CHttpGet::OnSocketError(QAbstractSocket::SocketError error)
@@ -128,11 +175,17 @@ void CHttpGet::OnSocketError(QAbstractSocket::SocketError error)
     // error cuts the transfer.
     if (error == QAbstractSocket::RemoteHostClosedError)
         return OnClosed();
+    if (error == QAbstractSocket::SslHandshakeFailedError && !m_CertificateErrors.empty())
+        return Break("The server's certificate is not trusted: " + m_CertificateErrors + ".");
     Break(m_Socket->errorString().toStdString());
 }
 
 bool CHttpGet::ClosedInOrder() const
 {
+    // A TLS session's own end, which Qt tells whether or not the FIN after
+    // it has come yet.
+    if (m_CloseNotified)
+        return true;
     // The server's FIN leaves our end waiting to close; a reset closes it.
     tcp_info info{};
     socklen_t size = sizeof info;

@@ -25,11 +25,20 @@
 // written: the sender says what bytes a name is (a logger's, in its code
 // page: LoggerAddress.h). Its host may be written in any script: it is
 // dialled and named by its ASCII form (IDNA).
+//
+// An https address, where the owner asks for one (the browser view; a
+// logger serves http alone), goes over TLS (QSslSocket) on the same road
+// and bounds, with Qt's verification of the server's certificate by the
+// default configuration, for the host the address names: a certificate
+// that fails it ends the transfer Broken, naming why, before the request
+// is sent; no error is ever ignored. Without Qt's TLS support on this
+// computer it ends Broken, saying so, with nothing dialled.
 
 #include "HttpReplyReader.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QList>
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +46,7 @@
 #include <string>
 #include <string_view>
 
+class QSslError;
 class QTcpSocket;
 
 namespace plat::ui {
@@ -60,18 +70,20 @@ public:
     enum class End {
         Whole,          // the reply is whole, or its head was all its owner wanted
         Broken,         // no connection, cut, reset, or a reply that cannot be read: GetError says why
-        BadAddress,     // not an http URL whose path and query are written in ASCII; nothing was sent
+        BadAddress,     // not an http URL (nor https, where asked) whose path and query are in ASCII;
+                        // nothing was sent
         PastSizeLimit,  // a body past kSizeLimitBytes, or announced so
         PastTimeLimit,  // still under way after kTimeLimitMs
         Silent,         // nothing came for kSilenceLimitMs
         NotTaken,       // the owner would take no more of the body
     };
 
-    // The request's media types (its Accept field) and the program's name
-    // (its User-Agent).
+    // The request's media types (its Accept field), the program's name (its
+    // User-Agent), and whether an https address may be asked for.
     struct Asking {
         std::string_view accept;
         std::string_view agent;
+        bool https = false;
     };
     // Told once the final reply's head is read (GetReply): true to read its
     // body, false to end the transfer there, Whole.
@@ -99,10 +111,14 @@ public:
 
 private:
     void OnConnected();
+    // TLS: the server's certificate passed; the request goes out.
+    void OnEncrypted();
+    void OnCertificateErrors(const QList<QSslError>& errors);
     void OnReadyRead();
     void OnClosed();
     void OnSocketError(QAbstractSocket::SocketError error);
-    // The server closed the connection with its FIN, not a reset.
+    // The server closed the connection with its FIN, not a reset, or over
+    // TLS with its close_notify.
     bool ClosedInOrder() const;
     void LetGoOfConnection();
     // Acts on what the reader holds: the head told, body bytes handed on,
@@ -123,6 +139,11 @@ private:
     CHttpReplyReader m_Reply;
     QByteArray m_Piece;
     std::string m_Error;
+    // An https transfer, over TLS; why the server's certificate failed, as
+    // Qt tells it; whether the server ended the session with its close_notify.
+    bool m_Tls = false;
+    std::string m_CertificateErrors;
+    bool m_CloseNotified = false;
     std::int64_t m_BodyBytes = 0;
     bool m_HeadTold = false;
     bool m_Finished = false;

@@ -4,6 +4,8 @@
 #include "AmbrelView.h"
 
 #include "AmbrelContext.h"
+#include "AsciiCase.h"
+#include "BoundedFile.h"
 #include "HttpDownload.h"
 #include "LoggerClock.h"
 #include "PageControls.h"
@@ -16,14 +18,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <system_error>
-
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,7 +38,7 @@ constexpr int kSelectedHandleSize = 6;
 
 bool SameAddress(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+    return EqualsAsciiNoCase(a, b);
 }
 
 TrackerRect DeflatedBy(const TrackerRect& r, int by)
@@ -50,49 +46,9 @@ TrackerRect DeflatedBy(const TrackerRect& r, int by)
     return r.Inflated(-by);
 }
 
-enum class PageFileRead { Read, CannotOpen, TooLarge };
-
-// A page file's bytes, bounded as a download is: a page is outside input,
-// and a logger's is never larger than a download may take. Only a regular
-// file (never a pipe or a device put in its place since the base looked,
-// which would hold the window), read no further than a byte past the bound.
-PageFileRead ReadPageFileBytes(const QString& path, std::string& bytes)
-{
-    constexpr auto kLimit = static_cast<std::size_t>(CHttpDownload::kSizeLimitBytes);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return PageFileRead::CannotOpen;
-    PageFileRead result = PageFileRead::Read;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result = PageFileRead::CannotOpen;
-    } else if (static_cast<std::uintmax_t>(st.st_size) > kLimit) {
-        result = PageFileRead::TooLarge;
-    } else {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        char piece[65536];
-        // One byte past the bound: a file grown since it was looked at is
-        // told as one past it.
-        while (bytes.size() <= kLimit) {
-            const ssize_t n = ::read(fd, piece, std::min(sizeof piece, kLimit + 1 - bytes.size()));
-            if (n == 0)
-                break;
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                result = PageFileRead::CannotOpen;
-                break;
-            }
-            bytes.append(piece, static_cast<std::size_t>(n));
-        }
-        if (result == PageFileRead::Read && bytes.size() > kLimit)
-            result = PageFileRead::TooLarge;
-    }
-    ::close(fd);
-    if (result != PageFileRead::Read)
-        bytes.clear();
-    return result;
-}
+// A logger's page is never larger than a download may take, nor than a page
+// file either program reads.
+static_assert(kMaxPageFileBytes == static_cast<std::size_t>(CHttpDownload::kSizeLimitBytes));
 
 }  // namespace
 
@@ -139,19 +95,20 @@ bool CAmbrelDoc::onOpenDocument(const QString& path)
 {
     if (!plat::ui::Document::onOpenDocument(path))
         return false;
+    // A page is outside input: only a regular file (never a pipe or a device
+    // put in its place since the base looked, which would hold the window),
+    // within the bound.
     std::string bytes;
-    const PageFileRead read = ReadPageFileBytes(path, bytes);
-    if (read == PageFileRead::CannotOpen) {
+    const BoundedFileRead read = ReadBoundedFile(QFile::encodeName(path).toStdString(), kMaxPageFileBytes, bytes);
+    if (read.outcome == BoundedFileRead::Outcome::CannotOpen || read.outcome == BoundedFileRead::Outcome::NotAFile) {
         if (plat::ui::DocumentPrompts* ask = prompts())
             ask->tellCannotOpen(path);
         return false;
     }
     m_PageFolder = QFileInfo(path).absolutePath().toStdString();
-    if (read == PageFileRead::TooLarge) {
+    if (read.outcome == BoundedFileRead::Outcome::TooLarge) {
         StartPageRead();
-        RefusePage(QStringLiteral("This page file is larger than %1 MB, the most a page may be. It is not opened.")
-                       .arg(CHttpDownload::kSizeLimitBytes / (1024 * 1024)),
-                   QString::fromUtf8(kTooManyControlsTitle));
+        RefusePage(QString::fromStdString(PageFileTooLargeText()), QString::fromUtf8(kTooManyControlsTitle));
     } else {
         ReadPageFile(bytes);
     }

@@ -60,9 +60,9 @@ public:
 
     bool onNewDocument() override;
     // Reads a page file; false (after the user was told) when the file
-    // cannot be read. One larger than a download may take
-    // (CHttpDownload::kSizeLimitBytes) is refused whole, unread, as a
-    // corrupted one is. Then the new controls get the latest values.
+    // cannot be read. One larger than a page file may be (kMaxPageFileBytes,
+    // what a download may take) is refused whole, unread, as a corrupted one
+    // is. Then the new controls get the latest values.
     bool onOpenDocument(const QString& path) override;
     // The folder of the page file read last, where the page view finds its
     // pictures; empty for a new document.

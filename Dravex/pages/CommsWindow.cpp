@@ -1,5 +1,6 @@
 #include "CommsWindow.h"
 
+#include "AsciiCase.h"
 #include "CommsDialog.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
@@ -23,7 +24,6 @@
 #include <cstring>
 #include <fstream>
 #include <filesystem>
-#include <strings.h>
 #include <utility>
 
 namespace {
@@ -39,7 +39,7 @@ std::string ShownName(const std::string& path)
 
 bool IsPageFile(const std::string& path)
 {
-    return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".xml") == 0;
+    return path.size() >= 4 && EqualsAsciiNoCase(path.substr(path.size() - 4), ".xml");
 }
 
 bool AppendToFile(const std::string& path, std::span<const std::uint8_t> data)

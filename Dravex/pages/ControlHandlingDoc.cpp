@@ -1,4 +1,5 @@
 #include "ControlHandlingDoc.h"
+#include "AsciiCase.h"
 #include "ControlHandlingView.h"
 
 #include "FileFunctions.h"
@@ -10,6 +11,7 @@
 #include "RecentFiles.h"
 
 #include "AsciiCase.h"
+#include "BoundedFile.h"
 #include "ControlLibrary.h"
 
 #include "plat/AtomicFile.h"
@@ -19,8 +21,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,16 +34,9 @@ namespace {
 constexpr int kFileNameBuffer = 260;
 constexpr int kFileLocationBuffer = 305;
 
-std::string Lowered(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool EndsWithXml(const std::string& path)
 {
-    return path.size() >= 4 && Lowered(path.substr(path.size() - 4)) == ".xml";
+    return path.size() >= 4 && EqualsAsciiNoCase(path.substr(path.size() - 4), ".xml");
 }
 
 std::string Formatted(const char* format, const std::string& a, const std::string& b, const std::string& c)
@@ -206,6 +201,7 @@ bool CControlHandlingDoc::onOpenDocument(const QString& path)
 
 bool CControlHandlingDoc::onSaveDocument(const QString& path)
 {
+    m_SaveFailure.clear();
     const std::string file = path.toStdString();
     if (file.empty() || file.find('*') != std::string::npos)
         return false;
@@ -363,7 +359,7 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, st
 
 int CControlHandlingDoc::SetBackgroundImage(const std::string& text)
 {
-    if (text.empty() || Lowered(text) == "<none>") {
+    if (text.empty() || EqualsAsciiNoCase(text, "<none>")) {
         m_BackgroundImagePath.clear();
         m_Setup.backgroundImage.clear();
     } else {
@@ -382,10 +378,10 @@ bool CControlHandlingDoc::Serialize(const std::string& path, bool storing)
 {
     if (storing) {
         RegeneratePageXml();
-        std::string error;
-        if (!plat::writeFileAtomically(path, m_PageText.data(), m_PageText.size(), 0644, &error)) {
-            plat::ui::messageBox(QString::fromStdString(error), QStringLiteral("Save File"), plat::ui::Buttons::Ok,
-                                 plat::ui::Icon::Warning);
+        plat::AtomicWriteFailure failure;
+        if (!plat::writeFileAtomically(path, m_PageText.data(), m_PageText.size(), 0644, nullptr, &failure)) {
+            // Told once, by whoever asked for the save, with the file it asked for.
+            m_SaveFailure = std::strerror(failure.errorNumber);
             return false;
         }
     } else {
@@ -406,15 +402,16 @@ bool CControlHandlingDoc::Serialize(const std::string& path, bool storing)
 
 bool CControlHandlingDoc::ReadPageFile(const std::string& path, std::string& text)
 {
-    QFile file(QString::fromStdString(path));
+    // A page is outside input: only a regular file (a folder, a pipe or a
+    // device is no page, and a pipe would hold the window), within the bound.
     std::string bytes;
-    // A folder opens for reading but reads nothing.
-    bool read = QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly);
-    if (read) {
-        bytes = file.readAll().toStdString();
-        read = file.error() == QFileDevice::NoError;
+    const BoundedFileRead read =
+        ReadBoundedFile(QFile::encodeName(QString::fromStdString(path)).toStdString(), kMaxPageFileBytes, bytes);
+    if (read.outcome == BoundedFileRead::Outcome::TooLarge) {
+        TellTooManyControls(QString::fromStdString(PageFileTooLargeText()));
+        return false;
     }
-    if (!read) {
+    if (read.outcome != BoundedFileRead::Outcome::Read) {
         if (plat::ui::DocumentPrompts* prompts = plat::ui::Document::prompts())
             prompts->tellCannotOpen(QString::fromStdString(path));
         return false;

@@ -148,5 +148,14 @@ inline bool IsWholePageText(std::string text)
 std::string TooManyControlsText();
 inline constexpr char kTooManyControlsTitle[] = "Page Too Large";
 
+// The largest page file either program reads (BoundedFile.h), whoever made
+// it: a page is outside input. A page of kMaxPageControls controls takes a
+// few megabytes at most with all their settings; this is also the most
+// Ambrel's download of a page from a logger may take.
+constexpr std::size_t kMaxPageFileBytes = 16 * 1024 * 1024;
+// What refuses a page file past kMaxPageFileBytes, in the box titled
+// kTooManyControlsTitle.
+std::string PageFileTooLargeText();
+
 // "<", "&" and ">" as entities: element text in a page file.
 std::string EscapePageText(std::string_view text);

@@ -38,18 +38,6 @@ protected:
         return processEventsUntil([&] { return m_View->GetPageBytesUnderWay() == bytes; }, kHang);
     }
     static loggersim::Bytes BytesOf(const std::string& text) { return loggersim::Bytes(text.begin(), text.end()); }
-    // The most that a loopback connection's buffers hold between the
-    // server's send and the view's read: the largest send and receive
-    // buffers the system lets a socket grow to.
-    static std::uint64_t LoopbackBuffers()
-    {
-        const auto largest = [](const char* file, std::uint64_t otherwise) {
-            std::ifstream in(file);
-            std::uint64_t least = 0, usual = 0, most = 0;
-            return in >> least >> usual >> most ? most : otherwise;
-        };
-        return largest("/proc/sys/net/ipv4/tcp_rmem", 6u << 20) + largest("/proc/sys/net/ipv4/tcp_wmem", 4u << 20);
-    }
 };
 
 // A page past the size limit is cut there, however its body is delimited:

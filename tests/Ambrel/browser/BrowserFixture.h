@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,19 @@
 namespace browsertest {
 
 using namespace pagetest;
+
+// The most that a loopback connection's buffers hold between the server's
+// send and the view's read: the largest send and receive buffers the system
+// lets a socket grow to.
+inline std::uint64_t LoopbackBuffers()
+{
+    const auto largest = [](const char* file, std::uint64_t otherwise) {
+        std::ifstream in(file);
+        std::uint64_t least = 0, usual = 0, most = 0;
+        return in >> least >> usual >> most ? most : otherwise;
+    };
+    return largest("/proc/sys/net/ipv4/tcp_rmem", 6u << 20) + largest("/proc/sys/net/ipv4/tcp_wmem", 4u << 20);
+}
 
 class BrowserView : public ::testing::Test, private PageAppFirst {
 protected:

@@ -174,8 +174,8 @@ TEST_F(BrowserView, AnAddressThatCannotBeLoadedGivesAShortPage)
     } rows[] = {
         {Url("/gone.htm"), QStringLiteral("The server answered with status 404.")},
         {Url("/odd.htm"), QStringLiteral("Not an HTTP/1.x status line")},
-        {"https://127.0.0.1:" + std::to_string(m_Web.Port()) + "/index.htm",
-         QStringLiteral("This view fetches pages over http, and does not speak https.")},
+        {"ftp://127.0.0.1:" + std::to_string(m_Web.Port()) + "/index.htm",
+         QStringLiteral("Addresses of this kind (ftp:) cannot be opened here.")},
     };
     std::size_t shown = 1;
     for (const auto& row : rows) {
@@ -186,13 +186,14 @@ TEST_F(BrowserView, AnAddressThatCannotBeLoadedGivesAShortPage)
         EXPECT_TRUE(told.contains(QStringLiteral("The page cannot be shown"))) << told.toStdString();
         EXPECT_TRUE(told.contains(row.told)) << told.toStdString();
     }
-    EXPECT_EQ(Requested(), (std::vector<std::string>{"/gone.htm", "/odd.htm"})) << "nothing asked over https";
+    EXPECT_EQ(Requested(), (std::vector<std::string>{"/gone.htm", "/odd.htm"})) << "nothing asked over ftp";
 }
 
 // Redirects are followed within http: a page's, each step passing the
-// view's decision, and a picture's; a page sent on to https or in a loop is
-// told, and a picture sent round a loop shows nothing, each after as many
-// steps as the view follows.
+// view's decision, and a picture's; a page sent on to an address of a kind
+// the view does not fetch or in a loop is told, and a picture sent round a
+// loop shows nothing, each after as many steps as the view follows (between
+// http and https: BrowserTls_test.cpp).
 TEST_F(BrowserView, RedirectsAreFollowedWithinHttp)
 {
     Serve("/c.htm", "<html><head><title>C</title></head><body><img src=\"moved.png\"></body></html>");
@@ -208,13 +209,13 @@ TEST_F(BrowserView, RedirectsAreFollowedWithinHttp)
     EXPECT_EQ(Picture(QStringLiteral("moved.png")).pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(Requested(), (std::vector<std::string>{"/a.htm", "/b.htm", "/c.htm", "/moved.png", "/pic.png"}));
 
-    const std::string secure = "https://127.0.0.1:" + std::to_string(m_Web.Port()) + "/c.htm";
-    m_Web.SetAnswer("/secure.htm", loggersim::WebAnswer::Redirect(302, secure));
-    m_View->Navigate(Url("/secure.htm"));
+    const std::string other = "ftp://127.0.0.1:" + std::to_string(m_Web.Port()) + "/c.htm";
+    m_Web.SetAnswer("/other.htm", loggersim::WebAnswer::Redirect(302, other));
+    m_View->Navigate(Url("/other.htm"));
     ASSERT_TRUE(LoadedAndShown(2));
     EXPECT_TRUE(m_View->GetHtmlView()->toPlainText().contains(
         QStringLiteral("The server sent this page on to %1, an address of a kind that cannot be opened here.")
-            .arg(QString::fromStdString(secure))))
+            .arg(QString::fromStdString(other))))
         << m_View->GetHtmlView()->toPlainText().toStdString();
 
     m_Web.ClearRequests();

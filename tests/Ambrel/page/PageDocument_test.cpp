@@ -7,6 +7,7 @@
 
 #include "HttpDownload.h"
 #include "PictureStore.h"
+#include "ScopedLocale.h"
 
 #include "plat/ui/MessageBox.h"
 
@@ -383,6 +384,18 @@ TEST_F(PageDocument, TheHistoryDropsWhatIsAheadOfANewAddress)
     EXPECT_EQ(m_Log.back(), "HistoryGoForward");
     m_Doc->HistoryGoForward();  // at the end: nothing
     EXPECT_EQ(m_Frame.m_Navigations.size(), 4u);
+}
+
+// The current address in another case of its ASCII letters is no new
+// entry, under a Turkish locale too, whose "I" is not "i" in the other case.
+TEST_F(PageDocument, TheCurrentAddressInAnotherCaseIsNoNewEntryUnderALocaleWithOtherLetterCases)
+{
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    m_Doc->AddToHistory("http://pilot/custom/index.xml");
+    m_Doc->AddToHistory("HTTP://PILOT/CUSTOM/INDEX.XML");
+    m_Doc->AddToHistory("About:Blank");
+    EXPECT_EQ(m_Doc->GetHistory(), std::vector<std::string>{"http://pilot/custom/index.xml"});
 }
 
 TEST_F(PageDocument, AnEmptyHistoryHasNoCurrentAddress)

@@ -87,7 +87,7 @@ TEST_P(WebPageNamesOfAnOlderNet, AreRefusedByTheNetsCheckBeforeAnythingIsSent)
     CWebIcon* designed = AddWebIcon(300, 300);
     ASSERT_TRUE(Design(*designed, "Lobby"));
     AddControl(kGaugePalettePosition);
-    ExitDesign(Answer::No);
+    ExitDesign(Answer::Yes);
     const std::string page = designed->GetPageText();
     ASSERT_FALSE(page.empty());
     net().RemoveObject(designed);

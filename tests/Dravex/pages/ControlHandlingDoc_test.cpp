@@ -13,6 +13,7 @@
 #include "LoggerString.h"
 #include "LoggerTextCases.h"
 #include "PageFile.h"
+#include "ScopedLocale.h"
 #include "ShellTestSupport.h"
 #include "TestPaths.h"
 
@@ -22,12 +23,15 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -259,6 +263,69 @@ TEST_F(PageDocTest, APageFileThatFailsItsCheckLeavesTheDocumentAsItWas)
     }
 }
 
+// A page file is outside input, bounded: one larger than a page may be is
+// told in the box "Page Too Large" and read no further than the bound,
+// while one of that size is read (here no page, so told as corrupted); a
+// pipe named as a page is no page, and is never waited on. The page being
+// edited stays.
+TEST_F(PageDocTest, APageFileLargerThanAPageMayBeIsToldAndNotRead)
+{
+    // What the process has read from files and sockets so far.
+    const auto bytesRead = [] {
+        std::ifstream io("/proc/self/io");
+        std::string key;
+        std::uint64_t value = 0;
+        while (io >> key >> value)
+            if (key == "rchar:")
+                return value;
+        return std::uint64_t{0};
+    };
+    const std::string good = Root() + "site/Plant.xml";
+    AddControl(1, 10, 10);
+    doc.RegeneratePageXml();
+    WriteFile(good, doc.GetPageText());
+    library.ReleaseWindowControls(key());
+    doc.DeleteTrackers();
+    ASSERT_TRUE(doc.onOpenDocument(QString::fromStdString(good)));
+    ASSERT_EQ(ControlCount(), 1);
+    const std::string pipe = Root() + "other/Pipe.xml";
+    fs::create_directories(Root() + "other");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::uintmax_t size;
+        const char* title;
+    } cases[] = {
+        {"as large as a page may be", kMaxPageFileBytes, "Checksum mismatch"},
+        {"a byte larger", kMaxPageFileBytes + 1, "Page Too Large"},
+        {"100 MB", 100u * 1024 * 1024, "Page Too Large"},
+        {"a pipe", 0, "Open File"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = pipe;
+        if (c.size > 0) {
+            file = Root() + "other/Large.xml";
+            fs::remove(file);
+            WriteFile(file, "");
+            fs::resize_file(file, c.size);
+        }
+        boxes.clear();
+        const std::uint64_t before = bytesRead();
+        EXPECT_FALSE(doc.onOpenDocument(QString::fromStdString(file)));
+        const std::uint64_t read = bytesRead() - before;
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title.toStdString(), c.title);
+        if (c.size > kMaxPageFileBytes) {
+            EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+                      "This page file is larger than 16 MB, the most a page may be. It is not opened.");
+            EXPECT_LE(read, kMaxPageFileBytes) << "read past the bound";
+        }
+        EXPECT_EQ(ControlCount(), 1) << "the page being edited stays";
+        EXPECT_EQ(doc.pathName().toStdString(), good);
+    }
+}
+
 TEST_F(PageDocTest, PictureNamesKeepTheirCaseAndPagesFindTheirPicturesWhateverTheCaseTheyGive)
 {
     // Saved: the names as the files are named.
@@ -283,8 +350,11 @@ TEST_F(PageDocTest, PictureNamesKeepTheirCaseAndPagesFindTheirPicturesWhateverTh
     EXPECT_EQ(again.GetBackgroundImagePath(), site + "Back.JPG");
 
     // Pages naming their pictures in another case (older ones in lower
-    // case): the one file whose name matches but for case; as written when
-    // there is such a file, or none, or more than one that matches.
+    // case): the one file whose name matches but for case, "i" and "I" one
+    // letter under a Turkish locale too; as written when there is such a
+    // file, or none, or more than one that matches.
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
     const std::string old = Root() + "old/";
     WriteFile(old + "Logo.PNG", "png");
     WriteFile(old + "Back.JPG", "jpg");
@@ -292,12 +362,14 @@ TEST_F(PageDocTest, PictureNamesKeepTheirCaseAndPagesFindTheirPicturesWhateverTh
     WriteFile(old + "SAME.gif", "gif");
     WriteFile(old + "Twin.png", "png");
     WriteFile(old + "TWIN.png", "png");
+    WriteFile(old + "BILD.PNG", "png");
     const struct {
         const char* named;
         const char* found;
     } cases[] = {
         {"logo.png", "Logo.PNG"},
         {"back.jpg", "Back.JPG"},
+        {"bild.png", "BILD.PNG"},
         {"same.gif", "same.gif"},
         {"twin.png", "twin.png"},
         {"gone.png", "gone.png"},

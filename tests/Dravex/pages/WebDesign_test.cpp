@@ -46,6 +46,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -533,14 +535,32 @@ TEST_F(WebDesignTest, TheDesignDocumentHandsOpenedSavedAndNewPagesToTheIcon)
     EXPECT_EQ(icon->IsPageOpen(), 0);
     EXPECT_EQ(doc->title(), QStringLiteral("Hall"));
 
-    fs::copy_file(saved, m_root + "/pages/Porch");
-    icon->SetPageText({});
-    view->ClearDesignPage();
-    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString(m_root + "/pages/Porch")));
+    // Another file's page (a page without an extension opens as one) is a
+    // change of the icon's page, saved, when it is, to the icon's own file;
+    // the file opened never becomes the icon's.
+    const std::string porch = m_root + "/pages/Porch";
+    fs::copy_file(saved, porch);
+    const std::string porchPage = WebDesignReadFile(porch);
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    ASSERT_TRUE(doc->onSaveDocument(QString::fromStdString(saved)));
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString(porch)));
     EXPECT_EQ(ControlCount(), 1);
-    EXPECT_EQ(icon->GetPageFileName(), m_root + "/pages/Porch.xml") << "a page file's name ends in .xml";
-    EXPECT_EQ(icon->GetPageText(), doc->GetPageText());
-    EXPECT_EQ(doc->title(), QStringLiteral("Porch"));
+    EXPECT_EQ(icon->GetPageFileName(), saved);
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(doc->pathName().toStdString(), saved);
+    EXPECT_EQ(doc->title(), QStringLiteral("Hall"));
+    ASSERT_TRUE(doc->doFileSave());
+    EXPECT_EQ(icon->GetPageFileName(), saved);
+    EXPECT_EQ(icon->GetPageText(), WebDesignReadFile(saved));
+    EXPECT_EQ(WebDesignReadFile(porch), porchPage);
+
+    // Its own file, opened, is its page as the file holds it.
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    ASSERT_TRUE(doc->onSaveDocument(QString::fromStdString(saved)));
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString(m_root + "/pages/../pages/Hall.xml")));
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(ControlCount(), 2);
+    EXPECT_EQ(icon->GetPageText(), WebDesignReadFile(saved));
 }
 
 TEST_F(WebDesignTest, ANewPageIsSavedAsAndAFailureIsTold)
@@ -556,7 +576,7 @@ TEST_F(WebDesignTest, ANewPageIsSavedAsAndAFailureIsTold)
     ASSERT_EQ(files.requests().size(), 1u);
     const plat::ui::FileDialogRequest asked = files.requests()[0];
     EXPECT_EQ(asked.mode, plat::ui::FileDialogRequest::Mode::Save);
-    EXPECT_EQ(asked.filter, QStringLiteral("Probe Files (*.xml)"));
+    EXPECT_EQ(asked.filter, QStringLiteral("Custom Web Files (*.xml)"));
     EXPECT_EQ(asked.selected, QStringLiteral("WebPage.xml"));
     EXPECT_EQ(asked.folder.toStdString() + "/", folder);
     EXPECT_TRUE(fs::exists(folder + "Front.xml"));
@@ -568,12 +588,14 @@ TEST_F(WebDesignTest, ANewPageIsSavedAsAndAFailureIsTold)
     EXPECT_EQ(files.requests().size(), 1u);
     EXPECT_EQ(WebDesignReadFile(folder + "Front.xml"), doc->GetPageText());
 
+    // A file that cannot be written: one box, with the cause.
+    boxes.clear();
     files.scriptAnswer({QString::fromStdString(m_root + "/missing/Front.xml")});
     EXPECT_FALSE(view->OnSave(true));
-    ASSERT_FALSE(boxes.boxes().empty());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes().back().title, QStringLiteral("Web Design Window"));
     EXPECT_EQ(boxes.boxes().back().text.toStdString(),
-              "Web File " + m_root + "/missing/Front.xml Could Not be Saved");
+              "Web File " + m_root + "/missing/Front.xml Could Not be Saved\n\n" + std::strerror(ENOENT));
 
     files.scriptAnswer({QString::fromStdString(folder + "Front.xml")});
     view->OnOpen();

@@ -1,4 +1,5 @@
 #include "loggersim/WebServer.h"
+#include "AsciiLetters.h"
 #include "LoopbackListener.h"
 
 #include "loggersim/LoggerModel.h"
@@ -6,12 +7,10 @@
 #include "loggersim/WebFolder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <strings.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -30,14 +29,6 @@ constexpr std::size_t kWebHeaderLimit = 65536;
 // per pass of the service thread, so that the other connections are served
 // meanwhile.
 constexpr std::size_t kEndlessStretch = 65536;
-
-std::string LowerText(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 int HexDigit(char c)
 {
@@ -133,7 +124,7 @@ std::string ResponseHead(int status, std::uint64_t length, const std::string& lo
 std::optional<std::string> WebRequest::Header(std::string_view name) const
 {
     for (const auto& [key, value] : headers)
-        if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0)
+        if (SameIgnoringAsciiCase(key, name))
             return value;
     return std::nullopt;
 }
@@ -298,7 +289,7 @@ void WebServer::ServeFolder(std::filesystem::path folder)
 void WebServer::SetAnswer(std::string path, WebAnswer answer)
 {
     std::lock_guard lock(m_Mutex);
-    m_Answers[LowerText(path)] = std::move(answer);
+    m_Answers[LowerAsciiLetters(path)] = std::move(answer);
 }
 
 void WebServer::ClearAnswers()
@@ -310,14 +301,14 @@ void WebServer::ClearAnswers()
 void WebServer::Hold(std::string path)
 {
     std::lock_guard lock(m_Mutex);
-    m_Held.insert(LowerText(path));
+    m_Held.insert(LowerAsciiLetters(path));
 }
 
 void WebServer::Release(const std::string& path)
 {
     {
         std::lock_guard lock(m_Mutex);
-        m_Held.erase(LowerText(path));
+        m_Held.erase(LowerAsciiLetters(path));
         ++m_Releases;
     }
     Wake();
@@ -327,7 +318,7 @@ void WebServer::SendMore(const std::string& path, std::size_t bytes)
 {
     {
         std::lock_guard lock(m_Mutex);
-        m_MoreAsked.emplace_back(LowerText(path), bytes);
+        m_MoreAsked.emplace_back(LowerAsciiLetters(path), bytes);
         ++m_Mores;
     }
     Wake();
@@ -383,7 +374,7 @@ void WebServer::AnswerReleased()
     std::vector<std::unique_ptr<Connection>> kept;
     for (auto& c : m_Connections) {
         bool keep = true;
-        if (c->held && held.count(LowerText(TargetPath(c->held->path))) == 0) {
+        if (c->held && held.count(LowerAsciiLetters(TargetPath(c->held->path))) == 0) {
             const WebRequest request = std::move(*c->held);
             c->held.reset();
             Answer(*c, request);
@@ -567,7 +558,7 @@ bool WebServer::ReadFrom(Connection& c)
     bool hold = false;
     {
         std::lock_guard lock(m_Mutex);
-        hold = m_Held.count(LowerText(TargetPath(request.path))) != 0;
+        hold = m_Held.count(LowerAsciiLetters(TargetPath(request.path))) != 0;
     }
     if (hold)
         c.held = request;
@@ -589,7 +580,7 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
     std::filesystem::path folder;
     {
         std::lock_guard lock(m_Mutex);
-        const auto it = m_Answers.find(LowerText(path));
+        const auto it = m_Answers.find(LowerAsciiLetters(path));
         if (it != m_Answers.end())
             scripted = it->second;
         settings = m_SettingsText;
@@ -617,14 +608,14 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
         c.out.append(body, sent);
         c.closeWhenWritten = a.mode != WebAnswer::Body::Stall;
         if (a.mode == WebAnswer::Body::Stall) {
-            c.stallPath = LowerText(path);
+            c.stallPath = LowerAsciiLetters(path);
             c.rest.assign(body + sent, a.body.size() - sent);
         }
         return;
     }
     std::string body;
     bool found = false;
-    if (strcasecmp(path.c_str(), "/settings.cgi") == 0) {
+    if (SameIgnoringAsciiCase(path, "/settings.cgi")) {
         body = settings ? *settings : std::to_string(m_Peer.TcpPort()) + "\r\n";
         found = true;
     } else {
