@@ -5,8 +5,12 @@
 // entry: it shows its number again.
 
 #include "GaugeDialogSupport.h"
+#include "LoggerString.h"
 #include "SpinButton.h"
+#include "UserLocale.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -79,8 +83,8 @@ TEST_F(PageFieldsTest, AFieldLeftWithoutANumberIsToldAtOkNeverFilledAgain)
          "Please enter a number.", ScaleMax},
         {"Major ticks emptied, a position chosen", 21, Scale, kFixed, CScalePage::IDC_TICK_1, "", kBottomRight,
          "Please enter an integer.", MajorTicks},
-        {"Major ticks not a number, a position chosen", 21, Scale, kFixed, CScalePage::IDC_TICK_1, "2,5", kBottomRight,
-         "Please enter an integer.", MajorTicks},
+        {"Major ticks past an int, a position chosen", 21, Scale, kFixed, CScalePage::IDC_TICK_1, "99999999999",
+         kBottomRight, "Please enter an integer.", MajorTicks},
         {"Maximum emptied, then the automatic scale that disables it", 21, Scale, kFixed, CScalePage::IDC_MAX, "",
          CScalePage::IDC_AUTO, nullptr, ScaleMax},
         {"Max threshold emptied, its mode chosen again", 21, MinMax, kThresholds, CMinMaxPage::IDC_MAX_VALUE, "",
@@ -121,6 +125,60 @@ TEST_F(PageFieldsTest, AFieldLeftWithoutANumberIsToldAtOkNeverFilledAgain)
             EXPECT_EQ(field->text(), shown);
         }
         EXPECT_EQ(row.stored(dialog.m_Settings), before);
+    }
+}
+
+// A whole-number field of the pages takes digits alone, typed or pasted,
+// under a locale with a decimal comma and one without: any other character
+// is refused at the field by name, never taken for the dialog to read as no
+// number, nor as a separator.
+TEST_F(PageFieldsTest, AWholeNumberFieldRefusesWhatIsNoDigitByName)
+{
+    struct Row {
+        const char* locale;
+        int type;
+        std::function<QWidget&(CGageProperties&)> page;
+        int field;
+        bool paste;
+        const char* text;
+        const char* left;  // after "1" typed before it, or over the field's number when pasted
+        char32_t refused;  // 0: taken
+    };
+    const Row rows[] = {
+        {"de_DE.UTF-8", 21, Scale, CScalePage::IDC_TICK_1, false, "2,5", "12", U','},
+        {"de_DE.UTF-8", 21, Scale, CScalePage::IDC_DECIMALS, true, "1.000", nullptr, U'.'},
+        {"en_US.UTF-8", 21, Scale, CScalePage::IDC_TICK_2, true, "1,000", nullptr, U','},
+        {"en_US.UTF-8", 21, Scale, CScalePage::IDC_TICK_1, false, "-3", "1", U'-'},
+        {"en_US.UTF-8", 1, Graphics, CGaugeGraphicsPage::IDC_SWEEP, false, "9 0", "19", U' '},
+        {"de_DE.UTF-8", 1, Graphics, CGaugeGraphicsPage::IDC_PIVOT_SIZE, false, "25", "125", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.locale << (row.paste ? " pasted " : " typed ") << row.text);
+        const ScopedUserLocale locale(row.locale);
+        m_boxes.clear();
+        CGageProperties& dialog = Open(row.type, true);
+        auto* field = Find<QLineEdit>(&row.page(dialog), row.field);
+        const QString shown = field->text();
+        if (row.paste) {
+            dialogtest::PutText(field, QString::fromLatin1(row.text), true);
+        } else {
+            dialogtest::PutText(field, QStringLiteral("1"), false);
+            field->end(false);
+            for (const QChar c : QString::fromLatin1(row.text)) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(field, &press);
+            }
+        }
+        EXPECT_EQ(field->text(), row.left ? QString::fromLatin1(row.left) : shown);
+        const auto told = dialogtest::Told(m_boxes);
+        if (row.refused) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].title, "Unacceptable Character");
+            EXPECT_TRUE(told[0].text.contains(NameCharacter(row.refused))) << told[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(told.empty());
+        }
+        Cancel();
     }
 }
 
