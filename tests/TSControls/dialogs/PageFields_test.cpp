@@ -50,6 +50,11 @@ QWidget& Graphics(CGageProperties& d)
     return d.Sheet().GraphicsPage();
 }
 
+QWidget& Bands(CGageProperties& d)
+{
+    return d.Sheet().ColorBandsPage();
+}
+
 double ScaleMax(const GaugeSettings& s)
 {
     return s.Scale.ScaleMax;
@@ -151,6 +156,7 @@ TEST_F(PageFieldsTest, AWholeNumberFieldRefusesWhatIsNoDigitByName)
         {"en_US.UTF-8", 21, Scale, CScalePage::IDC_TICK_1, false, "-3", "1", U'-'},
         {"en_US.UTF-8", 1, Graphics, CGaugeGraphicsPage::IDC_SWEEP, false, "9 0", "19", U' '},
         {"de_DE.UTF-8", 1, Graphics, CGaugeGraphicsPage::IDC_PIVOT_SIZE, false, "25", "125", 0},
+        {"de_DE.UTF-8", 21, Bands, CColorBandsPage::IDC_COUNT, false, ",", "1", U','},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.locale << (row.paste ? " pasted " : " typed ") << row.text);
