@@ -1,6 +1,6 @@
 #include "EnterTemperatureDialog.h"
 
-#include "ScaledDecimal.h"
+#include "NumberEdit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -14,12 +14,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 CEnterTemperatureDialog::CEnterTemperatureDialog(float& temperature, QWidget* parent)
     : QDialog(parent), m_Temperature(temperature), m_Edit(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Enter Temperature"));
     plat::ui::setControlId(m_Edit, IDC_TEMPERATURE);
+    GuardNumberEdit(m_Edit, NumberForm::Signed);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(plat::ui::MakeDialogButton(this, plat::ui::OkButton(1), plat::ui::ButtonsIn::kLayout),
                        QDialogButtonBox::AcceptRole);
@@ -32,7 +34,7 @@ CEnterTemperatureDialog::CEnterTemperatureDialog(float& temperature, QWidget* pa
 void CEnterTemperatureDialog::accept()
 {
     // A value beyond a float's range would not convert.
-    const std::optional<double> value = ParseFiniteDecimal(m_Edit->text().toStdString());
+    const std::optional<double> value = ReadNumberText(m_Edit->text());
     if (!value || std::abs(*value) > std::numeric_limits<float>::max()) {
         plat::ui::messageBox(QStringLiteral("Please enter a number."), QStringLiteral("Enter Temperature"),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);

@@ -3,6 +3,7 @@
 #include "FactoryConfig.h"
 #include "FactoryPageWindow.h"
 #include "LoggerSession.h"
+#include "NumberEdit.h"
 #include "plat/Clock.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -43,6 +44,7 @@ CProgramConfigDialog::CProgramConfigDialog(std::uint32_t serialNumber, CLoggerSe
             macRow->addWidget(new QLabel(QStringLiteral(":"), this));
         m_MacEdits[static_cast<std::size_t>(i)] = new QLineEdit(this);
         m_MacEdits[static_cast<std::size_t>(i)]->setMaximumWidth(40);
+        GuardNumberEdit(m_MacEdits[static_cast<std::size_t>(i)], NumberForm::Hex, 2);
         plat::ui::setControlId(m_MacEdits[static_cast<std::size_t>(i)], IDC_MAC_FIRST + i);
         macRow->addWidget(m_MacEdits[static_cast<std::size_t>(i)]);
     }

@@ -1,12 +1,17 @@
 #include "AxisProperties.h"
 
 #include "DecimalText.h"
+#include "NumberEdit.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DataExchange.h"
+#include "plat/ui/MessageBox.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <optional>
 
 using plat::ui::withControlId;
 
@@ -19,11 +24,11 @@ QString formatF(double v)
     return QString::fromStdString(decimal::FormatFixed(v, 6));
 }
 
-// The leading number of the text, read with a point whatever the user's
-// locale; 0.0 when the text starts with none.
-double readDouble(const QString& text)
+QLineEdit* axisNumberEdit(QWidget* parent, int id)
 {
-    return decimal::Leading(text.toStdString());
+    auto* edit = withControlId(new QLineEdit(parent), id);
+    GuardNumberEdit(edit, NumberForm::Signed);
+    return edit;
 }
 
 }  // namespace
@@ -33,9 +38,9 @@ CAxisProperties::CAxisProperties(QWidget* parent, int axis, CControlsApp& app)
 {
     setWindowTitle(axis ? QStringLiteral("Y Axis Properties") : QStringLiteral("X Axis Properties"));
     Body()->addWidget(new QLabel(QStringLiteral("Scale Minimum:"), this), 0, 0);
-    Body()->addWidget(withControlId(new QLineEdit(this), IDC_MINIMUM), 0, 1);
+    Body()->addWidget(axisNumberEdit(this, IDC_MINIMUM), 0, 1);
     Body()->addWidget(new QLabel(QStringLiteral("Scale Maximum:"), this), 1, 0);
-    Body()->addWidget(withControlId(new QLineEdit(this), IDC_MAXIMUM), 1, 1);
+    Body()->addWidget(axisNumberEdit(this, IDC_MAXIMUM), 1, 1);
 }
 
 void CAxisProperties::showEvent(QShowEvent* event)
@@ -50,8 +55,22 @@ void CAxisProperties::showEvent(QShowEvent* event)
 
 void CAxisProperties::OnOK()
 {
-    m_dMinimum = readDouble(static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_MINIMUM))->text());
-    m_dMaximum = readDouble(static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_MAXIMUM))->text());
+    double scale[2] = {};
+    const int ids[2] = {IDC_MINIMUM, IDC_MAXIMUM};
+    for (int k = 0; k < 2; ++k) {
+        auto* edit = static_cast<QLineEdit*>(plat::ui::findControl(this, ids[k]));
+        const std::optional<double> v = ReadNumberText(edit->text());
+        if (!v) {
+            plat::ui::messageBox(plat::ui::notNumberMessage(), windowTitle(), plat::ui::Buttons::Ok,
+                                 plat::ui::Icon::Warning, this);
+            edit->setFocus();
+            edit->selectAll();
+            return;
+        }
+        scale[k] = *v;
+    }
+    m_dMinimum = scale[0];
+    m_dMaximum = scale[1];
     accept();
 }
 

@@ -1,6 +1,7 @@
 #include "ChartColumnProperties.h"
 
 #include "ControlsApp.h"
+#include "NumberEdit.h"
 #include "ScrollingChart.h"
 
 #include "plat/ui/ControlId.h"
@@ -11,7 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 using plat::ui::withControlId;
@@ -25,7 +27,9 @@ CChartColumnProperties::CChartColumnProperties(QWidget* parent, CControlsApp& ap
     Body()->addWidget(new QLabel(QStringLiteral("Probe Point:"), this), 0, 0);
     Body()->addWidget(MakeProbeControls(10), 0, 1);
     Body()->addWidget(new QLabel(QStringLiteral("Column Width (4-25):"), this), 1, 0);
-    Body()->addWidget(withControlId(new QLineEdit(this), IDC_WIDTH), 1, 1);
+    auto* width = withControlId(new QLineEdit(this), IDC_WIDTH);
+    GuardNumberEdit(width, NumberForm::Whole);
+    Body()->addWidget(width, 1, 1);
 }
 
 void CChartColumnProperties::showEvent(QShowEvent* event)
@@ -80,12 +84,17 @@ void CChartColumnProperties::OnOK()
             m_strUnits = QStringLiteral("seconds");
         }
     }
-    m_nColumnWidth = std::atoi(static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_WIDTH))->text().toLatin1().constData());
-    if (m_nColumnWidth < 4 || m_nColumnWidth > 25) {
-        plat::ui::messageBox(QStringLiteral("Column Width must be between 4 and 25"), QStringLiteral("Invalid Column Width"),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    // A width that is no number is never read as its leading digits.
+    const std::optional<std::int64_t> width =
+        ReadWholeText(static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_WIDTH))->text());
+    if (!width || *width < 4 || *width > 25) {
+        plat::ui::messageBox(width ? QStringLiteral("Column Width must be between 4 and 25")
+                                   : QStringLiteral("Please enter an integer."),
+                             QStringLiteral("Invalid Column Width"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                             this);
         return;
     }
+    m_nColumnWidth = static_cast<int>(*width);
     accept();
 }
 

@@ -1,5 +1,6 @@
 #include "ColorBandsPage.h"
 
+#include "NumberEdit.h"
 #include "NumericEdit.h"
 #include "SpinButton.h"
 
@@ -29,6 +30,7 @@ CColorBandsPage::CColorBandsPage(CControlsApp& app, QWidget* parent)
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Number of Color Bands:"), this), 0, 0);
     m_pCount = withControlId(new QLineEdit(this), IDC_COUNT);
+    GuardNumberEdit(m_pCount, NumberForm::Whole);
     m_pCount->setMaximumWidth(50);
     grid->addWidget(m_pCount, 0, 1);
     m_pSpin = withControlId(new CSpinButton(this), IDC_COUNT_SPIN);

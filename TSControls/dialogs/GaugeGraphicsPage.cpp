@@ -2,6 +2,7 @@
 
 #include "BackgroundRows.h"
 #include "GaugeIds.h"
+#include "NumberEdit.h"
 #include "SpinButton.h"
 
 #include "plat/ui/ControlId.h"
@@ -31,6 +32,7 @@ constexpr const char* kAngularStyles[4] = {"Arrow Line", "Arrow", "Line", "Trian
 QLineEdit* numberEdit(QWidget* parent, int id)
 {
     auto* edit = withControlId(new QLineEdit(parent), id);
+    GuardNumberEdit(edit, NumberForm::Whole);
     edit->setMaximumWidth(50);
     return edit;
 }

@@ -15,11 +15,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <optional>
 
 namespace tsc {
@@ -76,11 +76,10 @@ CInstrumentPropertyEditor::CInstrumentPropertyEditor(QWidget* parent, CInstrumen
                 row.kind = Editor::Colour;
                 row.editor = button;
             } else {
-                auto* spin = new QSpinBox(list);
-                spin->setRange(INT_MIN, INT_MAX);
-                spin->setValue(*i);
+                auto* edit = new QLineEdit(QString::number(*i), list);
+                GuardNumberEdit(edit, NumberForm::SignedWhole);
                 row.kind = Editor::Integer;
-                row.editor = spin;
+                row.editor = edit;
             }
         } else if (const double* d = std::get_if<double>(&value)) {
             auto* edit = new QLineEdit(formatNumber(*d), list);
@@ -151,9 +150,24 @@ void CInstrumentPropertyEditor::OnOK()
         case Editor::Colour:
             now = static_cast<int>(static_cast<CColorButton*>(row.editor)->ShownColor());
             break;
-        case Editor::Integer:
-            now = static_cast<QSpinBox*>(row.editor)->value();
+        case Editor::Integer: {
+            auto* edit = static_cast<QLineEdit*>(row.editor);
+            const std::optional<std::int64_t> v = ReadWholeText(edit->text());
+            if (!v || *v < INT_MIN || *v > INT_MAX) {
+                plat::ui::messageBox(QStringLiteral("%1 (%2) is not a whole number from %3 to %4: %5")
+                                         .arg(PropertyName(row.id))
+                                         .arg(row.id)
+                                         .arg(INT_MIN)
+                                         .arg(INT_MAX)
+                                         .arg(edit->text().trimmed()),
+                                     windowTitle(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+                edit->setFocus();
+                edit->selectAll();
+                return;
+            }
+            now = static_cast<int>(*v);
             break;
+        }
         case Editor::Number: {
             auto* edit = static_cast<QLineEdit*>(row.editor);
             const QString text = edit->text().trimmed();

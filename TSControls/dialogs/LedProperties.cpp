@@ -1,6 +1,7 @@
 #include "LedProperties.h"
 
 #include "BackgroundRows.h"
+#include "NumberEdit.h"
 #include "NumericEdit.h"
 #include "PageFields.h"
 
@@ -85,10 +86,12 @@ CLedProperties::CLedProperties(QWidget* parent, LedAppearance* appearance, CCont
     auto* ag = new QGridLayout(m_pArrowGroup);
     ag->addWidget(new QLabel(QStringLiteral("Head size:"), m_pArrowGroup), 0, 0);
     m_pHeadSize = static_cast<QLineEdit*>(withControlId(new QLineEdit(m_pArrowGroup), IDC_HEAD_SIZE));
+    GuardNumberEdit(m_pHeadSize, NumberForm::Whole);
     m_pHeadSize->setMaximumWidth(50);
     ag->addWidget(m_pHeadSize, 0, 1);
     ag->addWidget(new QLabel(QStringLiteral("Shank Length:"), m_pArrowGroup), 1, 0);
     m_pShankLength = static_cast<QLineEdit*>(withControlId(new QLineEdit(m_pArrowGroup), IDC_SHANK_LENGTH));
+    GuardNumberEdit(m_pShankLength, NumberForm::Whole);
     m_pShankLength->setMaximumWidth(50);
     ag->addWidget(m_pShankLength, 1, 1);
     ag->addWidget(withControlId(new QLabel(QStringLiteral("Orientation:"), m_pArrowGroup), IDC_ORIENTATION_LABEL), 0,

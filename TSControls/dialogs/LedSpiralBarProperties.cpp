@@ -1,6 +1,7 @@
 #include "LedSpiralBarProperties.h"
 
 #include "BackgroundRows.h"
+#include "NumberEdit.h"
 #include "NumericEdit.h"
 #include "PageFields.h"
 #include "SpinButton.h"
@@ -49,6 +50,7 @@ const SegmentField* segmentsOf(int form)
 QLineEdit* spiralNumberEdit(QWidget* parent, int id)
 {
     auto* edit = static_cast<QLineEdit*>(withControlId(new QLineEdit(parent), id));
+    GuardNumberEdit(edit, NumberForm::Whole);
     edit->setMaximumWidth(50);
     return edit;
 }

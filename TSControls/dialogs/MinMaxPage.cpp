@@ -154,8 +154,9 @@ void CMinMaxPage::OnMode(int mode)
     m_nMode = mode;
     if (m_nMode != 0 && !m_bShowMax && !m_bShowMin)
         m_bShowMax = m_bShowMin = 1;
-    ShowFields();
+    // Shown for the mode, so that a field the mode hides shows its number.
     UpdateControls();
+    ShowFields();
 }
 
 bool CMinMaxPage::StoreSettings()

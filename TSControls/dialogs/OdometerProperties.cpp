@@ -5,6 +5,7 @@
 #include "Instrument.h"
 #include "InstrumentFont.h"
 #include "InstrumentIds.h"
+#include "NumberEdit.h"
 #include "PageFields.h"
 #include "SpinButton.h"
 #include "plat/ui/ControlId.h"
@@ -57,7 +58,9 @@ COdometerProperties::COdometerProperties(QWidget* parent, CInstrument* odometer,
     for (std::size_t k = 0; k < all.size(); ++k) {
         const int row = static_cast<int>(k);
         cg->addWidget(new QLabel(QString::fromLatin1(labels[k]), counts), row, 0);
-        cg->addWidget(withControlId(new QLineEdit(counts), all[k].id), row, 1);
+        auto* count = withControlId(new QLineEdit(counts), all[k].id);
+        GuardNumberEdit(count, NumberForm::Whole);
+        cg->addWidget(count, row, 1);
         m_spins[k] = new CSpinButton(counts);
         m_spins[k]->setMinimumSize(m_spins[k]->sizeHint());
         plat::ui::setControlId(m_spins[k], IDC_FIRST_SPIN + row);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace tsc {
@@ -24,14 +26,41 @@ bool refuse(QLineEdit* field, const QString& message)
     return false;
 }
 
+// The page or dialog the field is on; a sheet hides the pages not in front.
+QWidget* fieldPage(QLineEdit* field)
+{
+    for (QWidget* w = field->parentWidget(); w; w = w->parentWidget())
+        if (dynamic_cast<plat::ui::PropertyPage*>(w) || w->isWindow())
+            return w;
+    return field->window();
+}
+
+// The user's entry holding no number, in a field they can still type in:
+// showing the number over it would put back what they took out, unasked.
+bool keepsEntry(QLineEdit* field, bool number)
+{
+    return !number && field->isModified() && field->isEnabled() && field->isVisibleTo(fieldPage(field));
+}
+
+std::optional<int> readInt(const QLineEdit* field)
+{
+    const std::optional<std::int64_t> v = ReadWholeText(field->text());
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+void setInt(QLineEdit* field, int value)
+{
+    field->setText(QString::number(value));
+}
+
 }  // namespace
 
 bool TakeInt(QLineEdit* field, int& value, bool strict)
 {
-    bool ok = false;
-    const int v = field->text().trimmed().toInt(&ok);
-    if (ok) {
-        value = v;
+    if (const std::optional<int> v = readInt(field)) {
+        value = *v;
         return true;
     }
     return strict ? refuse(field, QStringLiteral("Please enter an integer.")) : true;
@@ -48,12 +77,14 @@ bool TakeDouble(QLineEdit* field, double& value, bool strict)
 
 void ShowInt(QLineEdit* field, int value)
 {
-    field->setText(QString::number(value));
+    if (!keepsEntry(field, readInt(field).has_value()))
+        setInt(field, value);
 }
 
 void ShowDouble(QLineEdit* field, double value)
 {
-    field->setText(QString::number(value, 'g', 15));
+    if (!keepsEntry(field, ReadNumberText(field->text()).has_value()))
+        field->setText(QString::number(value, 'g', 15));
 }
 
 bool CheckRange(int& value, int minimum, int maximum, const QString& title, QWidget* parent)
@@ -84,7 +115,7 @@ void StepSpin(QLineEdit* field, int& value, int delta, int minimum, int maximum)
     long result = 0;
     ClampSpinDelta(delta, &result, &v, static_cast<unsigned>(minimum), static_cast<unsigned>(maximum));
     value = static_cast<int>(v);
-    ShowInt(field, value);
+    setInt(field, value);
 }
 
 CSettingsPage::CSettingsPage(int templateId, const QString& caption, CControlsApp& app, QWidget* parent)

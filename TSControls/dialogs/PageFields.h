@@ -14,12 +14,16 @@ namespace tsc {
 class CControlsApp;
 class CSpinButton;
 
-// A whole number from a field. Strictly, a text that is no number shows
-// "Please enter an integer." (a real: "Please enter a number."), puts the
-// focus on the field and answers false; otherwise such a text leaves the
-// value as it was.
+// A whole number from a field, read by the number fields' rule
+// (common/edits/NumberEdit.h): never its leading digits. Strictly, a text
+// that is no number shows "Please enter an integer." (a real: "Please enter
+// a number."), puts the focus on the field and answers false; otherwise such
+// a text leaves the value as it was.
 bool TakeInt(QLineEdit* field, int& value, bool strict);
 bool TakeDouble(QLineEdit* field, double& value, bool strict);
+// The value in the field; but what the user left there holding no number
+// stays while they can still type in the field, for OK to tell: a field
+// hidden or disabled shows the number.
 void ShowInt(QLineEdit* field, int value);
 void ShowDouble(QLineEdit* field, double value);
 

@@ -3,6 +3,7 @@
 #include "BackgroundRows.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
+#include "NumberEdit.h"
 #include "NumericEdit.h"
 #include "PageFields.h"
 #include "ProcessGraphics.h"
@@ -31,6 +32,13 @@ namespace {
 constexpr int kSpinMin = 1;
 constexpr int kSpinMax = 30;
 constexpr int kShapeIds[4] = {21932, 21933, 21934, 21935};
+
+QLineEdit* flowNumberEdit(QWidget* parent, int id)
+{
+    auto* edit = withControlId(new QLineEdit(parent), id);
+    GuardNumberEdit(edit, NumberForm::Whole);
+    return edit;
+}
 
 QGroupBox* group(QWidget* parent, const char* title, QGridLayout*& grid)
 {
@@ -155,10 +163,10 @@ void CSpeedProperties::AddSpeedControls(QGridLayout* grid, int row)
     g->addWidget(withControlId(new QLabel(QStringLiteral("Input Signal"), box), IDC_FIRST_SPEED_LABEL + 2), 1, 1);
     g->addWidget(withControlId(new QLabel(QStringLiteral("Animation Speed"), box), IDC_FIRST_SPEED_LABEL + 3), 1, 0);
     g->addWidget(withControlId(new QLabel(QStringLiteral("Stopped at or below:"), box), IDC_FIRST_SPEED_LABEL), 2, 0);
-    g->addWidget(withControlId(new QLineEdit(box), IDC_STOP), 2, 1);
+    g->addWidget(withControlId(new CNumericEdit(box), IDC_STOP), 2, 1);
     g->addWidget(withControlId(new QLabel(QStringLiteral("Full speed at or above:"), box), IDC_FIRST_SPEED_LABEL + 1),
                  3, 0);
-    g->addWidget(withControlId(new QLineEdit(box), IDC_FULL), 3, 1);
+    g->addWidget(withControlId(new CNumericEdit(box), IDC_FULL), 3, 1);
     grid->addWidget(box, row, 0, 1, 4);
     for (const int id : {IDC_VARIABLE, IDC_ONOFF})
         connect(Control<QRadioButton>(id), &QRadioButton::clicked, this, [this] { OnSpeedMode(); });
@@ -308,13 +316,13 @@ CPipeProperties::CPipeProperties(QWidget* parent, CInstrument* pipe, CPipe* cont
     AddColour(c, 0, "Pipe Color:", IDC_PIPE_COLOR);
     AddColour(c, 1, "Flow Indicator Color:", IDC_FLOW_COLOR);
     c->addWidget(new QLabel(QStringLiteral("Flow indicator size:"), colours), 2, 0);
-    c->addWidget(withControlId(new QLineEdit(colours), IDC_FLOW_SIZE), 2, 1);
+    c->addWidget(flowNumberEdit(colours, IDC_FLOW_SIZE), 2, 1);
     m_pSizeSpin = new CSpinButton(colours);
     m_pSizeSpin->setMinimumSize(m_pSizeSpin->sizeHint());
     plat::ui::setControlId(m_pSizeSpin, IDC_SIZE_SPIN);
     c->addWidget(m_pSizeSpin, 2, 2);
     c->addWidget(new QLabel(QStringLiteral("Space between Indicators:"), colours), 3, 0);
-    c->addWidget(withControlId(new QLineEdit(colours), IDC_FLOW_SPACING), 3, 1);
+    c->addWidget(flowNumberEdit(colours, IDC_FLOW_SPACING), 3, 1);
     m_pSpacingSpin = new CSpinButton(colours);
     m_pSpacingSpin->setMinimumSize(m_pSpacingSpin->sizeHint());
     plat::ui::setControlId(m_pSpacingSpin, IDC_SPACING_SPIN);

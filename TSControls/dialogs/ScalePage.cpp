@@ -2,6 +2,7 @@
 
 #include "ControlFontChooser.h"
 #include "Instrument.h"
+#include "NumberEdit.h"
 #include "NumericEdit.h"
 #include "SpinButton.h"
 
@@ -58,6 +59,7 @@ bool isMeter(int kind)
 QLineEdit* scalePageNumberEdit(QWidget* parent, int id)
 {
     auto* edit = withControlId(new QLineEdit(parent), id);
+    GuardNumberEdit(edit, NumberForm::Whole);
     edit->setMaximumWidth(50);
     return edit;
 }

@@ -3,6 +3,7 @@
 #include "BackgroundRows.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
+#include "NumberEdit.h"
 #include "SpinButton.h"
 #include "SpinDelta.h"
 
@@ -67,6 +68,7 @@ CSeg7Properties::CSeg7Properties(QWidget* parent, CInstrument* hostedDisplay, CC
     for (int i = 0; i < 5; ++i) {
         dg->addWidget(new QLabel(QString::fromLatin1(numbers[i].first), digits), i, 0);
         auto* field = new QLineEdit(digits);
+        GuardNumberEdit(field, NumberForm::Whole);
         field->setMaximumWidth(50);
         dg->addWidget(withControlId(field, numbers[i].second), i, 1);
         const auto k = static_cast<std::size_t>(i);

@@ -3,6 +3,7 @@
 #include "Instrument.h"
 #include "InstrumentIds.h"
 #include "InstrumentPropertyEditor.h"
+#include "NumberEdit.h"
 #include "PageFields.h"
 #include "SwitchLabels.h"
 #include "plat/ui/ControlId.h"
@@ -58,7 +59,9 @@ CSwSlideProperties::CSwSlideProperties(QWidget* parent, CInstrument* hostedSwitc
     auto* points = new QGroupBox(QStringLiteral("Switch points"), this);
     auto* pg = new QGridLayout(points);
     pg->addWidget(new QLabel(QStringLiteral("Number of points:"), points), 0, 0);
-    pg->addWidget(withControlId(new QLineEdit(points), IDC_POINTS), 0, 1);
+    auto* count = withControlId(new QLineEdit(points), IDC_POINTS);
+    GuardNumberEdit(count, NumberForm::Whole);
+    pg->addWidget(count, 0, 1);
     auto* list = new QListWidget(points);
     list->setMinimumHeight(110);
     pg->addWidget(withControlId(list, IDC_LABELS), 1, 0, 1, 2);
@@ -163,7 +166,13 @@ CRvProperties::CRvProperties(QWidget* parent, CInstrument* hostedVariable, CCont
         {"Min:", IDC_MIN}, {"Max:", IDC_MAX}, {"Precision:", IDC_PRECISION}, {"Units (V, mA, etc.):", IDC_UNITS}};
     for (int k = 0; k < 4; ++k) {
         g->addWidget(new QLabel(QString::fromLatin1(fields[k].first), general), k, 0);
-        g->addWidget(withControlId(new QLineEdit(general), fields[k].second), k, 1);
+        auto* field = withControlId(new QLineEdit(general), fields[k].second);
+        // Min and Max are decimal numbers, the precision a count of digits.
+        if (k < 2)
+            GuardNumberEdit(field, NumberForm::Signed);
+        else if (k == 2)
+            GuardNumberEdit(field, NumberForm::Whole);
+        g->addWidget(field, k, 1);
     }
     g->addWidget(new QLabel(QStringLiteral("Color of Error:"), general), 4, 0);
     g->addWidget(withControlId(new CColorButton(general), IDC_ERROR_COLOR), 4, 1, Qt::AlignLeft);

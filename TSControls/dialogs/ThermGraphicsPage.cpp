@@ -1,6 +1,7 @@
 #include "ThermGraphicsPage.h"
 
 #include "BackgroundRows.h"
+#include "NumberEdit.h"
 #include "NumericEdit.h"
 #include "SpinButton.h"
 
@@ -49,6 +50,7 @@ CThermGraphicsPage::CThermGraphicsPage(CControlsApp& app, QWidget* parent)
     auto* body = new QGridLayout(m_pBodyGroup);
     m_pWidthLabel = withControlId(new QLabel(QStringLiteral("Width:"), m_pBodyGroup), IDC_WIDTH_LABEL);
     m_pWidth = withControlId(new QLineEdit(m_pBodyGroup), IDC_WIDTH);
+    GuardNumberEdit(m_pWidth, NumberForm::Whole);
     m_pWidth->setMaximumWidth(50);
     m_pWidthSpin = withControlId(new CSpinButton(m_pBodyGroup), IDC_WIDTH_SPIN);
     m_pWidthSpin->OnDeltaPos = [this](int delta) {

@@ -1,5 +1,6 @@
 #include "XSpanProperties.h"
 
+#include "NumberEdit.h"
 #include "Plotter.h"
 
 #include "plat/ui/ControlId.h"
@@ -10,7 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
 
 using plat::ui::withControlId;
 
@@ -30,7 +32,9 @@ CXSpanProperties::CXSpanProperties(QWidget* parent, CControlsApp& app) : CProper
 {
     setWindowTitle(QStringLiteral("Set Plotter X Span"));
     Body()->addWidget(new QLabel(QStringLiteral("X Span:"), this), 0, 0);
-    Body()->addWidget(withControlId(new QLineEdit(this), IDC_VALUE), 0, 1);
+    auto* value = withControlId(new QLineEdit(this), IDC_VALUE);
+    GuardNumberEdit(value, NumberForm::SignedWhole);
+    Body()->addWidget(value, 0, 1);
     auto* units = new QComboBox(this);
     for (const char* name : kUnitNames)
         units->addItem(QString::fromLatin1(name));
@@ -54,9 +58,17 @@ void CXSpanProperties::OnOK()
 {
     auto* edit = static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_VALUE));
     const int unit = static_cast<QComboBox*>(plat::ui::findControl(this, IDC_UNIT))->currentIndex();
-    // Read as atoi reads, but wide enough that a number past the int range
-    // is past the allowed one too.
-    const long long value = std::strtoll(edit->text().toLatin1().constData(), nullptr, 10);
+    // Wide enough that a number past the int range is past the allowed one
+    // too; a text that is no number is never read as its leading digits.
+    const std::optional<std::int64_t> read = ReadWholeText(edit->text());
+    if (!read) {
+        plat::ui::messageBox(QStringLiteral("Please enter an integer."), QStringLiteral("X Span"),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        edit->setFocus();
+        edit->selectAll();
+        return;
+    }
+    const std::int64_t value = *read;
     const int most = CPlotter::MaxSpanValue(unit);
     if (value < 1 || value > most) {
         plat::ui::messageBox(QStringLiteral("%1 is not within the allowed range (%2 - %3)").arg(value).arg(1).arg(most),

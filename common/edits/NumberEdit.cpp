@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -21,6 +22,33 @@ bool IsNumberDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+bool IsHexLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// The forms of a whole number, which take no separator and no exponent.
+bool IsWholeForm(NumberForm form)
+{
+    return form == NumberForm::Whole || form == NumberForm::SignedWhole || form == NumberForm::Hex;
+}
+
+QString NumberRefusalText(NumberForm form, char32_t character)
+{
+    if (form == NumberForm::Hex)
+        return QStringLiteral("This field takes a hexadecimal number (digits 0 to 9 and A to F): the character %1 "
+                              "has no place in it.")
+            .arg(NameCharacter(character));
+    if (IsWholeForm(form))
+        return QStringLiteral("This field takes a whole number: the character %1 has no place in it.")
+            .arg(NameCharacter(character));
+    QString text = QStringLiteral("This field takes a number: the character %1 has no place there.")
+                       .arg(NameCharacter(character));
+    if (character == U',' && !DecimalCommaLocale())
+        text += QStringLiteral("\n\nThe decimal separator is a point.");
+    return text;
+}
+
 void TellNumberRefusal(QWidget* edit, NumberForm form, int maxChars, const EditRefusal& refusal)
 {
     QString title = QStringLiteral("Unacceptable Character");
@@ -28,17 +56,24 @@ void TellNumberRefusal(QWidget* edit, NumberForm form, int maxChars, const EditR
     if (refusal.kind == EditRefusal::Kind::Length) {
         title = QStringLiteral("Number Too Long");
         text = QStringLiteral("This field holds at most %1 characters.").arg(maxChars);
-    } else if (form == NumberForm::Whole) {
-        text = QStringLiteral("This field takes a whole number: the character %1 has no place in it.")
-                   .arg(NameCharacter(refusal.character));
     } else {
-        text = QStringLiteral("This field takes a number: the character %1 has no place there.")
-                   .arg(NameCharacter(refusal.character));
-        if (refusal.character == U',' && !DecimalCommaLocale())
-            text += QStringLiteral("\n\nThe decimal separator is a point.");
+        text = NumberRefusalText(form, refusal.character);
     }
     text += QStringLiteral("\n\nWhat was typed or pasted was not taken.");
     plat::ui::messageBox(text, title, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, edit);
+}
+
+// What a field of the form says of a text that holds no number yet.
+QString NoNumberMessage(NumberForm form)
+{
+    switch (form) {
+    case NumberForm::Whole: return plat::ui::notUnsignedMessage();
+    case NumberForm::SignedWhole: return QStringLiteral("Please enter an integer.");
+    case NumberForm::Hex: return QStringLiteral("Please enter a hexadecimal number.");
+    case NumberForm::Unsigned:
+    case NumberForm::Signed: break;
+    }
+    return plat::ui::notNumberMessage();
 }
 
 }  // namespace
@@ -50,18 +85,20 @@ bool DecimalCommaLocale()
 
 qsizetype NumberTextBreak(QStringView text, NumberForm form)
 {
-    const bool comma = form != NumberForm::Whole && DecimalCommaLocale();
+    const bool comma = !IsWholeForm(form) && DecimalCommaLocale();
     bool digits = false;
     bool separator = false;
     bool exponent = false;
     bool exponentDigits = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (IsNumberDigit(c)) {
+        if (IsNumberDigit(c) || (form == NumberForm::Hex && IsHexLetter(c))) {
             (exponent ? exponentDigits : digits) = true;
             continue;
         }
-        if (form == NumberForm::Whole)
+        if (form == NumberForm::SignedWhole && i == 0 && (c == QLatin1Char('+') || c == QLatin1Char('-')))
+            continue;
+        if (IsWholeForm(form))
             return i;
         if (c == QLatin1Char('.') || (comma && c == QLatin1Char(','))) {
             if (separator || exponent)
@@ -98,6 +135,27 @@ std::optional<double> ReadNumberText(QStringView text)
     return decimal::Parse(ascii);
 }
 
+std::optional<std::int64_t> ReadWholeText(QStringView text)
+{
+    const QStringView number = text.trimmed();
+    if (NumberTextBreak(number, NumberForm::SignedWhole) != number.size())
+        return std::nullopt;
+    const bool negative = number.startsWith(QLatin1Char('-'));
+    const QStringView digits = number.mid(negative || number.startsWith(QLatin1Char('+')) ? 1 : 0);
+    if (digits.isEmpty())
+        return std::nullopt;
+    // Counted towards the sign, so that the least number fits too.
+    std::int64_t value = 0;
+    for (const QChar c : digits) {
+        const int digit = c.unicode() - u'0';
+        if (negative ? value < (std::numeric_limits<std::int64_t>::min() + digit) / 10
+                     : value > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + (negative ? -digit : digit);
+    }
+    return value;
+}
+
 void GuardNumberEdit(QLineEdit* edit, NumberForm form, int maxChars)
 {
     EditRules rules;
@@ -107,6 +165,30 @@ void GuardNumberEdit(QLineEdit* edit, NumberForm form, int maxChars)
         TellNumberRefusal(shown, form, maxChars, refusal);
     };
     GuardEdit(edit, std::move(rules));
+}
+
+bool CheckNumberEdit(QLineEdit* edit, NumberForm form)
+{
+    const QString text = edit->text().trimmed();
+    const qsizetype at = NumberTextBreak(text, form);
+    bool number = at == text.size() && !text.isEmpty();
+    if (number && form == NumberForm::SignedWhole)
+        number = ReadWholeText(text).has_value();  // not a sign alone
+    else if (number && !IsWholeForm(form))
+        number = ReadNumberText(text).has_value();
+    if (number)
+        return true;
+    if (at < text.size()) {
+        const QList<uint> characters = text.mid(at).toUcs4();
+        plat::ui::messageBox(NumberRefusalText(form, characters.front()), QStringLiteral("Unacceptable Character"),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, edit);
+    } else {
+        plat::ui::messageBox(NoNumberMessage(form), QGuiApplication::applicationDisplayName(), plat::ui::Buttons::Ok,
+                             plat::ui::Icon::Warning, edit->window());
+    }
+    edit->setFocus();
+    edit->selectAll();
+    return false;
 }
 
 bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value)

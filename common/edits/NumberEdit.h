@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 
 class QLineEdit;
@@ -24,9 +25,11 @@ class DataExchange;
 }
 
 enum class NumberForm {
-    Whole,     // digits alone
-    Unsigned,  // a decimal number without a minus
-    Signed,    // a decimal number
+    Whole,        // digits alone
+    SignedWhole,  // digits after a sign
+    Hex,          // hexadecimal digits alone, of either case
+    Unsigned,     // a decimal number without a minus
+    Signed,       // a decimal number
 };
 
 // Whether the user's locale writes a decimal comma.
@@ -42,9 +45,19 @@ qsizetype NumberTextBreak(QStringView text, NumberForm form);
 // any other text or a value beyond a double.
 std::optional<double> ReadNumberText(QStringView text);
 
+// The whole number a field's text holds: digits after a sign, blanks around
+// them allowed; none for any other text or a number beyond 64 bits.
+std::optional<std::int64_t> ReadWholeText(QStringView text);
+
 // Holds the edit to the rule for numbers of the form, and to at most
 // maxChars characters (0: no limit).
 void GuardNumberEdit(QLineEdit* edit, NumberForm form, int maxChars = 0);
+
+// Whether the edit's text is a number of the form. A text with a character
+// out of place is told in the box that refuses it at typing, naming it;
+// one that holds no number yet (empty, a lone sign) as the data exchange
+// tells it. The edit then has the focus and its text is selected.
+bool CheckNumberEdit(QLineEdit* edit, NumberForm form);
 
 // The data exchange of a field of a decimal number: on loading, the number
 // with a point and up to 15 significant digits; on saving, ReadNumberText

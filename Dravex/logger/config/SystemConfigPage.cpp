@@ -83,7 +83,7 @@ CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 3
     auto* macRow = new QHBoxLayout;
     for (int i = 0; i < 6; ++i) {
         m_Mac[i] = withControlId(new QLineEdit(this), IDC_MAC_FIRST + i);
-        m_Mac[i]->setMaxLength(2);
+        GuardNumberEdit(m_Mac[i], NumberForm::Hex, 2);
         m_Mac[i]->setFixedWidth(m_Mac[i]->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 8);
         macRow->addWidget(m_Mac[i]);
         if (i < 5)
@@ -206,12 +206,12 @@ bool CSystemConfigPage::OnOK()
     const std::optional<LoggerText> unitName = TypedLoggerText(m_UnitName->text(), m_UnitName);
     if (!unitName)
         return false;
+    for (QLineEdit* mac : m_Mac)
+        if (!CheckNumberEdit(mac, NumberForm::Hex))
+            return false;
     ConfigImage& image = Image();
-    for (int i = 0; i < 6; ++i) {
-        bool ok = false;
-        const unsigned value = m_Mac[i]->text().toUInt(&ok, 16);
-        image.macAddress[i] = ok ? static_cast<std::uint8_t>(value & 0xFF) : 0;
-    }
+    for (int i = 0; i < 6; ++i)
+        image.macAddress[i] = static_cast<std::uint8_t>(m_Mac[i]->text().trimmed().toUInt(nullptr, 16));
     if (FieldEdited(m_Serial))
         image.serialNum = static_cast<std::uint32_t>(TypedSerial());
     // A model word the list shows as another entry, or has no entry for,

@@ -6,6 +6,7 @@
 #include "ProgramConfigDialog.h"
 
 #include "FactoryConfig.h"
+#include "LoggerString.h"
 #include "PasswordDialogTestSupport.h"
 #include "Screenshot.h"
 
@@ -16,6 +17,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <chrono>
 #include <string>
@@ -180,6 +184,46 @@ TEST_P(ProgramConfigTest, BadSerialsAndMacFieldsAreRefusedAndNothingIsSent)
             ASSERT_GE(writes.size(), 2u);
             EXPECT_EQ(writes[1].second[0], *c.firstMacByte);
         }
+    }
+}
+
+// A MAC field takes two hexadecimal digits as they are typed: a character
+// that is none, or a third digit, is refused by name, never left for the
+// reading to stop at.
+TEST_P(ProgramConfigTest, AMacFieldRefusesWhatIsNoHexadecimalDigitAsItIsTyped)
+{
+    struct Row {
+        const char* typed;
+        const char* left;
+        const char* title;  // none: taken
+        char32_t refused;
+    } const rows[] = {
+        {"aF", "aF", nullptr, 0},
+        {"1G", "1", "Unacceptable Character", U'G'},
+        {"A?", "A", "Unacceptable Character", U'?'},
+        {"123", "12", "Number Too Long", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        boxes.clear();
+        ConfigDlg dialog(0, session);
+        dialog.show();
+        auto* field = Control<QLineEdit>(dialog, ConfigDlg::IDC_MAC_FIRST);
+        field->clear();
+        for (const char c : std::string(row.typed)) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(c)));
+            QCoreApplication::sendEvent(field, &press);
+        }
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(field->text(), QString::fromLatin1(row.left));
+        if (!row.title) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, row.title);
+        if (row.refused)
+            EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(row.refused))) << boxes.boxes()[0].text.toStdString();
     }
 }
 

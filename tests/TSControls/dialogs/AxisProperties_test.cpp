@@ -1,7 +1,10 @@
-// The plotter's axis scale: "%f" in, any text out, no number being 0.0.
+// The plotter's axis scale: "%f" in, a number by the number fields' rule
+// out, and a field without one refused with the dialog kept open.
 
 #include "AxisProperties.h"
 #include "DialogTestSupport.h"
+#include "LoggerString.h"
+#include "UserLocale.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,26 +23,70 @@ TEST_F(AxisPropertiesTest, TheCaptionNamesTheAxis)
     EXPECT_EQ(CAxisProperties(nullptr, 1, m_lib).Axis(), 1);
 }
 
-TEST_F(AxisPropertiesTest, ShowsTheScaleAsFixedAndReadsWhateverIsTyped)
+TEST_F(AxisPropertiesTest, ShowsTheScaleAsFixedAndTakesANumberAsWritten)
 {
-    CAxisProperties dialog(nullptr, 1, m_lib);
-    dialog.m_dMinimum = -2.5;
-    dialog.m_dMaximum = 100.0;
-    dialog.show();
-    auto* minimum = Find<QLineEdit>(&dialog, CAxisProperties::IDC_MINIMUM);
-    auto* maximum = Find<QLineEdit>(&dialog, CAxisProperties::IDC_MAXIMUM);
-    EXPECT_EQ(minimum->text(), "-2.500000");
-    EXPECT_EQ(maximum->text(), "100.000000");
     struct Row {
+        const char* locale;
+        bool paste;
         const char* text;
-        double value;
+        double value;       // when taken
+        char32_t refused;   // else the character named at the field
     };
-    for (const Row& row : {Row{"12.75", 12.75}, Row{"abc", 0.0}, Row{"", 0.0}, Row{" 3e2", 300.0}, Row{"7kg", 7.0}}) {
+    const Row rows[] = {
+        {"en_US", false, "12.75", 12.75, 0}, {"en_US", true, "3e2", 300.0, 0}, {"de_DE", false, "0,5", 0.5, 0},
+        {"de_DE", true, "1.500", 1.5, 0},    {"en_US", false, "0,5", 0, U','},  {"en_US", true, "7kg", 0, U'k'},
+        {"de_DE", true, "1.500,5", 0, U','},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.locale << (row.paste ? " pasted " : " typed ") << row.text);
+        const ScopedUserLocale locale(row.locale);
+        m_boxes.clear();
+        CAxisProperties dialog(nullptr, 1, m_lib);
+        dialog.m_dMinimum = -2.5;
+        dialog.m_dMaximum = 100.0;
+        dialog.show();
+        auto* minimum = Find<QLineEdit>(&dialog, CAxisProperties::IDC_MINIMUM);
+        auto* maximum = Find<QLineEdit>(&dialog, CAxisProperties::IDC_MAXIMUM);
+        EXPECT_EQ(minimum->text(), "-2.500000");
+        EXPECT_EQ(maximum->text(), "100.000000");
         minimum->setText(QStringLiteral("50"));
-        maximum->setText(QString::fromLatin1(row.text));
+        dialogtest::PutText(maximum, QString::fromLatin1(row.text), row.paste);
+        const auto told = dialogtest::Told(m_boxes);
+        if (row.refused) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].title, "Unacceptable Character");
+            EXPECT_TRUE(told[0].text.contains(NameCharacter(row.refused))) << told[0].text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(told.empty());
         Find<QPushButton>(&dialog, IDOK)->click();
-        EXPECT_EQ(dialog.m_dMaximum, row.value) << row.text;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.m_dMaximum, row.value);
         EXPECT_EQ(dialog.m_dMinimum, 50.0);  // above the maximum is no fault here
+    }
+}
+
+// A field left holding no number is never read as 0.0 or as its leading
+// number: OK tells it, and the dialog stays open with the scale as it was.
+TEST_F(AxisPropertiesTest, AFieldWithoutANumberKeepsTheDialogOpen)
+{
+    for (const char* left : {"", "-", "abc", "7kg", "1e999"}) {
+        for (const int id : {CAxisProperties::IDC_MINIMUM, CAxisProperties::IDC_MAXIMUM}) {
+            SCOPED_TRACE(testing::Message() << id << " '" << left << "'");
+            m_boxes.clear();
+            CAxisProperties dialog(nullptr, 0, m_lib);
+            dialog.m_dMinimum = -2.5;
+            dialog.m_dMaximum = 100.0;
+            dialog.show();
+            Find<QLineEdit>(&dialog, id)->setText(QString::fromLatin1(left));
+            Find<QPushButton>(&dialog, IDOK)->click();
+            EXPECT_TRUE(dialog.isVisible());
+            ASSERT_EQ(m_boxes.boxes().size(), 1u);
+            EXPECT_EQ(m_boxes.boxes()[0].text, "Please enter a number.");
+            EXPECT_EQ(dialog.focusWidget(), Find<QLineEdit>(&dialog, id));
+            EXPECT_EQ(dialog.m_dMinimum, -2.5);
+            EXPECT_EQ(dialog.m_dMaximum, 100.0);
+        }
     }
 }
 

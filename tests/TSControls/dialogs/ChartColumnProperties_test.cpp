@@ -3,6 +3,8 @@
 
 #include "ChartColumnProperties.h"
 #include "DialogTestSupport.h"
+#include "LoggerString.h"
+#include "UserLocale.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -67,25 +69,72 @@ TEST_F(ChartColumnPropertiesTest, WidthsOutside4To25AreRefusedAndTheDialogStays)
 {
     struct Row {
         const char* width;
-        bool taken;
+        const char* refusal;  // none: taken
     };
-    for (const Row& row : {Row{"3", false}, Row{"26", false}, Row{"4", true}, Row{"25", true}, Row{"", false}}) {
+    const Row rows[] = {{"3", "Column Width must be between 4 and 25"},
+                        {"26", "Column Width must be between 4 and 25"},
+                        {"4", nullptr},
+                        {"25", nullptr},
+                        {" 12 ", nullptr},
+                        // No number is never read as its leading digits, nor as 0.
+                        {"", "Please enter an integer."},
+                        {"12abc", "Please enter an integer."},
+                        {"5.5", "Please enter an integer."}};
+    for (const Row& row : rows) {
         m_boxes.clear();
         CChartColumnProperties dialog(nullptr, m_lib);
+        dialog.m_nColumnWidth = 14;
         dialog.show();
         Find<QLineEdit>(&dialog, CChartColumnProperties::IDC_WIDTH)->setText(QString::fromLatin1(row.width));
         Find<QPushButton>(&dialog, IDOK)->click();
-        if (row.taken) {
+        if (!row.refusal) {
             EXPECT_EQ(dialog.result(), QDialog::Accepted) << row.width;
             EXPECT_TRUE(m_boxes.boxes().empty());
             EXPECT_EQ(dialog.m_nColumnWidth, std::atoi(row.width));
         } else {
             EXPECT_TRUE(dialog.isVisible()) << row.width;
+            EXPECT_EQ(dialog.m_nColumnWidth, 14) << row.width;
             ASSERT_EQ(m_boxes.boxes().size(), 1u) << row.width;
-            EXPECT_EQ(m_boxes.boxes()[0].text, "Column Width must be between 4 and 25");
+            EXPECT_EQ(m_boxes.boxes()[0].text, row.refusal);
             EXPECT_EQ(m_boxes.boxes()[0].title, "Invalid Column Width");
             EXPECT_EQ(m_boxes.boxes()[0].icon, plat::ui::Icon::Warning);
         }
+    }
+}
+
+// The width takes digits alone, typed or pasted, under a locale with a
+// decimal comma and one without: anything else is refused at the field by
+// name, never dropped.
+TEST_F(ChartColumnPropertiesTest, TheWidthRefusesWhatIsNoDigitByName)
+{
+    struct Row {
+        const char* locale;
+        bool paste;
+        const char* text;
+        const char* left;
+        char32_t refused;  // 0: taken
+    };
+    const Row rows[] = {{"de_DE", false, "12", "12", 0},   {"de_DE", false, "1,5", "1", U','},
+                        {"de_DE", true, "1.000", "14", U'.'}, {"en_US", true, "1,000", "14", U','},
+                        {"en_US", false, "2 0", "2", U' '},   {"en_US", true, "-5", "14", U'-'}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.locale << (row.paste ? " pasted " : " typed ") << row.text);
+        const ScopedUserLocale locale(row.locale);
+        m_boxes.clear();
+        CChartColumnProperties dialog(nullptr, m_lib);
+        dialog.m_nColumnWidth = 14;
+        dialog.show();
+        auto* width = Find<QLineEdit>(&dialog, CChartColumnProperties::IDC_WIDTH);
+        dialogtest::PutText(width, QString::fromLatin1(row.text), row.paste);
+        EXPECT_EQ(width->text(), QString::fromLatin1(row.left));
+        const auto told = dialogtest::Told(m_boxes);
+        if (!row.refused) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, "Unacceptable Character");
+        EXPECT_TRUE(told[0].text.contains(NameCharacter(row.refused))) << told[0].text.toStdString();
     }
 }
 

@@ -14,12 +14,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace dialogtest {
 
@@ -64,6 +66,29 @@ inline void SendKey(QWidget* target, int key, const QString& text = {}, bool rel
 {
     QKeyEvent press(release ? QEvent::KeyRelease : QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &press);
+}
+
+// Puts text in a field as the user does: pasted over its whole text, or
+// typed key by key into it emptied by the program.
+inline void PutText(QLineEdit* field, const QString& text, bool paste)
+{
+    if (paste) {
+        field->selectAll();
+        field->insert(text);
+        return;
+    }
+    field->setText(QString());
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &press);
+    }
+}
+
+// The boxes shown so far, a refusal's among them once its edit is done.
+inline std::vector<plat::ui::MessageBoxRecorder::Box> Told(const plat::ui::MessageBoxRecorder& boxes)
+{
+    QCoreApplication::sendPostedEvents();
+    return boxes.boxes();
 }
 
 class DialogTest : public ::testing::Test {

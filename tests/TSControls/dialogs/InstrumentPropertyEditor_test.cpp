@@ -8,14 +8,15 @@
 #include "InstrumentControl.h"
 #include "InstrumentPropertyEditor.h"
 #include "InstrumentWidget.h"
+#include "LoggerString.h"
 #include "PropertyDialogRunners.h"
 #include "Screenshot.h"
+#include "UserLocale.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include <memory>
 
@@ -76,9 +77,10 @@ protected:
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text(), "On");
         caption->setText(QStringLiteral("Pump on"));
-        auto* integer = dynamic_cast<QSpinBox*>(e.EditorOf(kInteger));
+        auto* integer = dynamic_cast<QLineEdit*>(e.EditorOf(kInteger));
         ASSERT_NE(integer, nullptr);
-        integer->setValue(-12);
+        EXPECT_EQ(integer->text(), "4");
+        integer->setText(QStringLiteral("-12"));
         auto* flag = dynamic_cast<QCheckBox*>(e.EditorOf(kFlag));
         ASSERT_NE(flag, nullptr);
         flag->setChecked(false);
@@ -144,6 +146,90 @@ TEST_F(InstrumentPropertyEditorTest, ANumberThatCannotBeReadKeepsTheEditorOpen)
         e.reject();
     }));
     EXPECT_EQ(m_switch->Instrument()->Properties(), before);
+}
+
+// A whole number typed key by key, or pasted over the field, under a user's
+// locale with a decimal comma and one without: stored as written, or its
+// character refused at the field by name; never dropped, never read as a
+// grouping separator (as a spin box of the locale reads "1.000").
+TEST_F(InstrumentPropertyEditorTest, AWholeNumberIsStoredAsWrittenOrItsCharacterRefusedByName)
+{
+    struct Row {
+        const char* locale;
+        bool paste;
+        const char* utf8;
+        int stored;         // when taken
+        char32_t refused;   // else the character named
+        const char* left;   // and what the field then holds
+    } const rows[] = {
+        {"de_DE", false, "-12", -12, 0, nullptr},
+        {"de_DE", true, "+7", 7, 0, nullptr},
+        {"de_DE", true, "1.000", 0, U'.', "4"},
+        {"de_DE", false, "1,5", 0, U',', "1"},
+        {"de_DE", true, "2147483647", 2147483647, 0, nullptr},
+        {"en_US", true, "1,000", 0, U',', "4"},
+        {"en_US", false, "2 5", 0, U' ', "2"},
+        {"en_US", false, "1e3", 0, U'e', "1"},
+        {"en_US", false, "5-", 0, U'-', "5"},
+        {"en_US", true, "\xD9\xA3", 0, U'\u0663', "4"},  // an Arabic-Indic three
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.locale << (row.paste ? " pasted " : " typed ") << row.utf8);
+        const ScopedUserLocale locale(row.locale);
+        PutStartValues();
+        m_boxes.clear();
+        EXPECT_TRUE(OpenEditor([&](CInstrumentPropertyEditor& e) {
+            auto* field = dynamic_cast<QLineEdit*>(e.EditorOf(kInteger));
+            ASSERT_NE(field, nullptr);
+            dialogtest::PutText(field, QString::fromUtf8(row.utf8), row.paste);
+            dialogtest::Told(m_boxes);
+            if (row.refused) {
+                EXPECT_EQ(field->text(), QString::fromUtf8(row.left));
+                ASSERT_EQ(m_boxes.boxes().size(), 1u);
+                EXPECT_EQ(m_boxes.boxes()[0].title, "Unacceptable Character");
+                EXPECT_TRUE(m_boxes.boxes()[0].text.contains(NameCharacter(row.refused)))
+                    << m_boxes.boxes()[0].text.toStdString();
+                e.reject();
+                return;
+            }
+            EXPECT_TRUE(m_boxes.boxes().empty());
+            e.OnOK();
+            EXPECT_EQ(e.result(), QDialog::Accepted);
+        }));
+        EXPECT_EQ(m_switch->Instrument()->GetProperty(kInteger), InstrumentValue(row.refused ? 4 : row.stored));
+    }
+}
+
+// A whole-number field left holding no number, or one past an int, is told
+// at OK and the editor stays open, the property as it was; never its last
+// value put back without a word.
+TEST_F(InstrumentPropertyEditorTest, AWholeNumberFieldWithoutANumberKeepsTheEditorOpen)
+{
+    for (const char* left : {"", "-", "2147483648", "-2147483649"}) {
+        SCOPED_TRACE(left);
+        PutStartValues();
+        m_boxes.clear();
+        EXPECT_TRUE(OpenEditor([&](CInstrumentPropertyEditor& e) {
+            auto* field = dynamic_cast<QLineEdit*>(e.EditorOf(kInteger));
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            field->selectAll();
+            field->insert(QString::fromLatin1(left));
+            // Leaving the field for OK changes nothing in it.
+            dynamic_cast<QLineEdit*>(e.EditorOf(kCaption))->setFocus();
+            EXPECT_EQ(field->text(), QString::fromLatin1(left));
+            e.OnOK();
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_NE(e.result(), QDialog::Accepted);
+            ASSERT_EQ(m_boxes.boxes().size(), 1u);
+            EXPECT_EQ(m_boxes.boxes()[0].text, QStringLiteral("Property 7 (7) is not a whole number from -2147483648 "
+                                                              "to 2147483647: %1")
+                                                   .arg(QString::fromLatin1(left)));
+            EXPECT_EQ(e.focusWidget(), field);
+            e.reject();
+        }));
+        EXPECT_EQ(m_switch->Instrument()->GetProperty(kInteger), InstrumentValue(4));
+    }
 }
 
 TEST_F(InstrumentPropertyEditorTest, Screenshot)

@@ -7,11 +7,13 @@
 #include "HostedControlsTest.h"
 #include "InstrumentIds.h"
 #include "InstrumentObject.h"
+#include "LoggerString.h"
 #include "PlotModel.h"
 #include "Plotter.h"
 #include "PlotterProperties.h"
 #include "RecordingInstrument.h"
 #include "Screenshot.h"
+#include "UserLocale.h"
 #include "XSpanProperties.h"
 
 #include <QCheckBox>
@@ -372,7 +374,10 @@ TEST_F(XSpanTest, ValuesOutsideOneToThe32BitLimitOfTheUnitKeepTheDialogOpen)
     const Case cases[] = {
         {"-5", 1, "-5 is not within the allowed range (1 - 71582788)", "1"},
         {"0", 0, "0 is not within the allowed range (1 - 2147483647)", "1"},
-        {"abc", 3, "0 is not within the allowed range (1 - 49710)", "1"},
+        {"abc", 3, "Please enter an integer.", "abc"},
+        {"", 3, "Please enter an integer.", ""},
+        {"12abc", 0, "Please enter an integer.", "12abc"},
+        {"1.5", 0, "Please enter an integer.", "1.5"},
         {"71582789", 1, "71582789 is not within the allowed range (1 - 71582788)", "71582788"},
         {"1193047", 2, "1193047 is not within the allowed range (1 - 1193046)", "1193046"},
         {"99999999999", 0, "99999999999 is not within the allowed range (1 - 2147483647)", "2147483647"},
@@ -401,6 +406,42 @@ TEST_F(XSpanTest, ValuesOutsideOneToThe32BitLimitOfTheUnitKeepTheDialogOpen)
         EXPECT_EQ(Find<QLineEdit>(&dialog, CXSpanProperties::IDC_VALUE)->text(), c.corrected);
         EXPECT_EQ(dialog.m_nValue, 1);
         EXPECT_EQ(dialog.m_nUnit, 1);
+    }
+}
+
+// The span takes a whole number, typed or pasted, under a locale with a
+// decimal comma and one without: any other character is refused at the
+// field by name, never dropped nor read as a separator.
+TEST_F(XSpanTest, TheSpanRefusesWhatIsNoWholeNumberByName)
+{
+    struct Row {
+        const char* locale;
+        bool paste;
+        const char* text;
+        const char* left;
+        char32_t refused;  // 0: taken
+    };
+    const Row rows[] = {{"de_DE", false, "90", "90", 0},       {"de_DE", false, "1,5", "1", U','},
+                        {"de_DE", true, "1.000", "60", U'.'},  {"en_US", true, "1,000", "60", U','},
+                        {"en_US", false, "3 0", "3", U' '},    {"en_US", false, "2e3", "2", U'e'}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.locale << (row.paste ? " pasted " : " typed ") << row.text);
+        const ScopedUserLocale locale(row.locale);
+        m_boxes.clear();
+        CXSpanProperties dialog(nullptr, m_lib);
+        dialog.m_nValue = 60;
+        dialog.show();
+        auto* value = Find<QLineEdit>(&dialog, CXSpanProperties::IDC_VALUE);
+        dialogtest::PutText(value, QString::fromLatin1(row.text), row.paste);
+        EXPECT_EQ(value->text(), QString::fromLatin1(row.left));
+        const auto told = dialogtest::Told(m_boxes);
+        if (!row.refused) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, "Unacceptable Character");
+        EXPECT_TRUE(told[0].text.contains(NameCharacter(row.refused))) << told[0].text.toStdString();
     }
 }
 

@@ -6,10 +6,12 @@
 #include "DialogTestSupport.h"
 #include "HostedControlsTest.h"
 #include "Instrument.h"
+#include "LoggerString.h"
 #include "Meters.h"
 #include "RecordingInstrument.h"
 #include "Screenshot.h"
 #include "ThermProperties.h"
+#include "UserLocale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,6 +119,29 @@ TEST_F(ThermPropertiesTest, TheTitleHelpAndBodyFollowTheKind)
 }
 
 // The record as the instrument gives it: markers, scale and body.
+// The body's width takes digits alone, typed under a locale with a decimal
+// comma and one without: any other character is refused by name.
+TEST_F(ThermPropertiesTest, TheWidthRefusesWhatIsNoDigitByName)
+{
+    for (const char* name : {"de_DE.UTF-8", "en_US.UTF-8"}) {
+        for (const char* typed : {"1,5", "1.5"}) {
+            SCOPED_TRACE(testing::Message() << name << " " << typed);
+            const ScopedUserLocale locale(name);
+            m_boxes.clear();
+            CThermProperties& d = Open(3, true);
+            auto* width = Find<QLineEdit>(&d.Sheet().GraphicsPage(), CThermGraphicsPage::IDC_WIDTH);
+            dialogtest::PutText(width, QString::fromLatin1(typed), false);
+            EXPECT_EQ(width->text(), "1");
+            const auto told = dialogtest::Told(m_boxes);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].title, "Unacceptable Character");
+            EXPECT_TRUE(told[0].text.contains(NameCharacter(QChar::fromLatin1(typed[1]).unicode())))
+                << told[0].text.toStdString();
+            Cancel();
+        }
+    }
+}
+
 TEST_F(ThermPropertiesTest, OpeningReadsTheInstrumentIntoTheRecord)
 {
     m_meter = NewMeter(30);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -74,6 +75,38 @@ TEST_F(NumberEditTest, ATextReadsAsTheNumberItWritesUnderTheUsersLocale)
     }
 }
 
+// A whole number is read as written: never its leading digits, never with
+// a grouping separator, never past 64 bits.
+TEST_F(NumberEditTest, AWholeNumberReadsAsWrittenOrNotAtAll)
+{
+    struct Row {
+        const char* locale;
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    const Row rows[] = {
+        {kComma, "12", 12},
+        {kComma, " -7 ", -7},
+        {kPoint, "+0", 0},
+        {kPoint, "9223372036854775807", INT64_MAX},
+        {kPoint, "-9223372036854775808", INT64_MIN},
+        {kPoint, "9223372036854775808", std::nullopt},
+        {kPoint, "-9223372036854775809", std::nullopt},
+        {kComma, "1.000", std::nullopt},
+        {kComma, "1,5", std::nullopt},
+        {kPoint, "1,000", std::nullopt},
+        {kPoint, "12abc", std::nullopt},
+        {kPoint, "", std::nullopt},
+        {kPoint, "-", std::nullopt},
+        {kPoint, "1 000", std::nullopt},
+        {kPoint, "\xD9\xA3", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        const ScopedUserLocale locale(row.locale);
+        EXPECT_EQ(ReadWholeText(QString::fromUtf8(row.text)), row.value) << row.locale << " '" << row.text << "'";
+    }
+}
+
 TEST_F(NumberEditTest, EachFormTakesWhatBeginsANumberOfIt)
 {
     struct Row {
@@ -94,6 +127,11 @@ TEST_F(NumberEditTest, EachFormTakesWhatBeginsANumberOfIt)
         {NumberForm::Signed, kPoint, "1e-+", 3},     {NumberForm::Signed, kPoint, "1e5-", 3},
         {NumberForm::Signed, kPoint, "1e5.", 3},     {NumberForm::Signed, kComma, "1.5,", 3},
         {NumberForm::Signed, kComma, "1,5.", 3},     {NumberForm::Signed, kPoint, " 1", 0},
+        {NumberForm::SignedWhole, kPoint, "-12", -1}, {NumberForm::SignedWhole, kPoint, "+7", -1},
+        {NumberForm::SignedWhole, kPoint, "5-", 1},   {NumberForm::SignedWhole, kComma, "1,5", 1},
+        {NumberForm::SignedWhole, kComma, "1.000", 1}, {NumberForm::SignedWhole, kPoint, "1e3", 1},
+        {NumberForm::Hex, kPoint, "fE09", -1},        {NumberForm::Hex, kPoint, "G1", 0},
+        {NumberForm::Hex, kComma, "a,b", 1},          {NumberForm::Hex, kPoint, "-1", 0},
     };
     for (const Row& row : rows) {
         const ScopedUserLocale locale(row.locale);

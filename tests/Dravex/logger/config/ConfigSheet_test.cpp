@@ -24,10 +24,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <string>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -193,20 +195,80 @@ TEST_F(ConfigSheetTest, SerialNumbersAreShownWhole)
     EXPECT_EQ(Control(CSystemConfigPage::IDC_SERIAL)->text(), QStringLiteral("000060000"));
 }
 
-TEST_F(ConfigSheetTest, MacFieldsHoldTwoHexDigits)
+// A MAC field takes hexadecimal digits of either case, two at most: a typing
+// or paste of another character is refused by name, one of more digits as
+// too long, never cut; a field left holding no such number is told at OK and
+// nothing is stored, never a 0 in its place.
+TEST_F(ConfigSheetTest, MacFieldsHoldTwoHexDigitsOrTellWhy)
 {
     Build();
     sheet->SystemPage()->SetItemsPresent(7);
+    sheet->Image().macAddress[3] = 0x5A;
+    sheet->SystemPage()->LoadFromImage();
+    QLineEdit* field = Control(CSystemConfigPage::IDC_MAC_FIRST + 3);
+    struct Typed {
+        const char* text;
+        bool paste;
+        const char* left;
+        const char* title;  // none: taken
+        char32_t refused;
+    } const typed[] = {
+        {"fe", false, "fe", nullptr, 0},
+        {"7", true, "7", nullptr, 0},
+        {"G1", false, "", "Unacceptable Character", U'G'},
+        {"G1", true, "5A", "Unacceptable Character", U'G'},
+        {"1,", false, "1", "Unacceptable Character", U','},
+        {"ABC", true, "5A", "Number Too Long", 0},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(testing::Message() << (t.paste ? "pasted " : "typed ") << t.text);
+        boxes.clear();
+        sheet->SystemPage()->LoadFromImage();
+        if (t.paste) {
+            field->selectAll();
+            field->insert(QString::fromLatin1(t.text));
+        } else {
+            field->clear();
+            for (const char c : std::string(t.text)) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(c)));
+                QCoreApplication::sendEvent(field, &press);
+            }
+        }
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(field->text(), QString::fromLatin1(t.left));
+        if (!t.title) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, QString::fromLatin1(t.title));
+        if (t.refused)
+            EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(t.refused))) << boxes.boxes()[0].text.toStdString();
+    }
     const struct {
         const char* text;
         std::uint8_t byte;
-    } cases[] = {{"G1", 0}, {"7", 7}, {"fe", 0xFE}, {"", 0}, {"ABC", 0xAB}};
-    for (const auto& c : cases) {
-        Control(CSystemConfigPage::IDC_MAC_FIRST + 3)->setText(QString::fromLatin1(c.text));
-        ASSERT_TRUE(sheet->SystemPage()->OnOK());
-        EXPECT_EQ(sheet->Image().macAddress[3], c.byte) << c.text;
+        QString told;  // empty: stored
+    } left[] = {{"7", 7, {}},
+                {"fe", 0xFE, {}},
+                {" ab ", 0xAB, {}},
+                {"G1", 0x5A, NameCharacter(U'G')},
+                {"", 0x5A, QStringLiteral("Please enter a hexadecimal number.")}};
+    for (const auto& c : left) {
+        SCOPED_TRACE(c.text);
+        boxes.clear();
+        sheet->Image().macAddress[3] = 0x5A;
+        sheet->SystemPage()->LoadFromImage();
+        field->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(sheet->SystemPage()->OnOK(), c.told.isEmpty());
+        EXPECT_EQ(sheet->Image().macAddress[3], c.byte);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(c.told)) << boxes.boxes()[0].text.toStdString();
     }
-    EXPECT_EQ(Control(CSystemConfigPage::IDC_MAC_FIRST + 3)->text(), QStringLiteral("AB")) << "a third character";
 }
 
 TEST_F(ConfigSheetTest, TheSmallModelsHardwareShowsForLoggersOtherThanType0)
