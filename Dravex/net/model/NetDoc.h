@@ -158,10 +158,10 @@ public:
 
     // --- pages fetched from the logger (NetWebPages.cpp)
     // The page fetched from the logger as fileName (its logger path, the copy
-    // in the net cache) goes to the first web icon named after it and into
-    // the web page design window, whose pictures are then fetched: 1 when
-    // a picture or background was asked for, else 0 (also for a page named
-    // after no icon).
+    // in the net cache) goes to the first web icon whose page the logger
+    // keeps as that file (SameLoggerFile) and into the web page design
+    // window, whose pictures are then fetched: 1 when a picture or
+    // background was asked for, else 0 (also for a page named after no icon).
     int AttachDownloadedPage(const std::string& fileName);
     // The page of icon (a web icon, read from its file) becomes the page
     // of the design window, and the icon's pictures are listed from it.
