@@ -147,9 +147,10 @@ public:
     // file (SameLoggerPage); messages added for the others.
     void CheckWebPageNames();
     // The pictures those pages name and send: each name whole within what
-    // the logger keeps (LoggerFileNameTooLong), and no two different files
-    // (by their bytes) kept by the logger as one (SameLoggerFile); messages
-    // added for the others, naming the pictures and their pages.
+    // the logger keeps (LoggerFileNameTooLong), no two different files (by
+    // their bytes) kept by the logger as one (SameLoggerFile), and none kept
+    // as a page sent, before or after it; messages added for the others,
+    // naming the pictures and their pages.
     void CheckWebPictureNames();
     // Adds the picture at path to the bundle under its logger file name:
     // 0 added, 1 failed (told to the user; the compile stops).
