@@ -25,13 +25,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFileNameBuffer = 260;
-constexpr int kFileLocationBuffer = 305;
+// Room for any path this computer names.
+constexpr int kPictureTextChars = 4096;
 
 bool EndsWithXml(const std::string& path)
 {
@@ -261,9 +262,9 @@ std::vector<CControlHandlingDoc::ImagePicture> CControlHandlingDoc::ImagePicture
         int type = 0;
         if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
             continue;
-        char location[kFileLocationBuffer] = {};
-        m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location, sizeof location);
-        images.push_back({i, BufferText(location)});
+        std::vector<char> location(kPictureTextChars);
+        m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location.data(), kPictureTextChars);
+        images.push_back({i, BufferText(location.data())});
     }
     return images;
 }
@@ -508,9 +509,9 @@ void CControlHandlingDoc::PointImagesIntoPageFolder()
         int type = 0;
         if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
             continue;
-        char buffer[kFileNameBuffer] = {};
-        m_pLibrary->GetFilename(m_PageWindow, i, buffer, sizeof buffer);
-        const std::string name = BufferText(buffer);
+        std::vector<char> buffer(kPictureTextChars);
+        m_pLibrary->GetFilename(m_PageWindow, i, buffer.data(), kPictureTextChars);
+        const std::string name = BufferText(buffer.data());
         if (name.size() <= 1)
             continue;
         const std::string safe = MakeSafeBaseName(name);

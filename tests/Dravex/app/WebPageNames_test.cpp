@@ -274,4 +274,64 @@ TEST_F(WebPagePictures, APictureNameLongerThanTheLoggerKeepsIsRefusedAtThePageAn
     EXPECT_TRUE(logger.vfsImage.empty());
 }
 
+// A picture on a path of more than 300 characters, on a page of a net saved
+// in a folder as deep: each path stays whole through the design window, the
+// net's save and its opening again, and the page shows the picture.
+TEST_F(WebPagePictures, APictureOnALongPathStaysWholeThroughDesignSaveAndReopen)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    std::string deep = m_root + "/nets";
+    for (const char c : {'a', 'b', 'c'})
+        deep += "/" + std::string(100, c);
+    fs::create_directories(deep);
+    std::string netPath = deep + "/plant.nt2";
+    fs::copy_file(std::string(testpaths::kExamplesDir) + "/boiler-room.nt2", netPath);
+    ASSERT_TRUE(net().OpenNet(false, true, netPath));
+    const std::string picture =
+        PictureIn(std::string(120, 'p') + "/" + std::string(120, 'q') + "/" + std::string(60, 'r'), "Logo.png", Qt::blue);
+    ASSERT_GT(picture.size(), 300u);
+    const std::string blue = WebPageDesignReadFile(picture);
+    const std::string folder = deep + "/plant/";
+
+    CWebIcon* web = AddWebIcon(300, 300);
+    ASSERT_TRUE(Design(*web, "Lobby"));
+    m_boxes.clear();
+    ASSERT_TRUE(ChoosePicture(0, picture));
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    ExitDesign(plat::ui::Answer::Yes);
+    EXPECT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    const auto expectWhole = [&](CWebIcon& icon) {
+        std::string path;
+        std::string shortName;
+        ASSERT_EQ(icon.GetImageCount(), 1);
+        icon.GetImage(0, path, shortName);
+        EXPECT_EQ(path, folder + "Logo.png");
+        EXPECT_EQ(WebPageDesignReadFile(path), blue);
+        EXPECT_EQ(icon.GetPageFileName(), folder + "Lobby.xml");
+    };
+    expectWhole(*web);
+
+    m_boxes.clear();
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    ASSERT_TRUE(net().OpenNet(false, true, netPath));
+    CWebIcon* reopened = WebIconNamed("Lobby");
+    ASSERT_NE(reopened, nullptr);
+    expectWhole(*reopened);
+
+    // Designed again, the page shows it from there.
+    ASSERT_TRUE(Design(*reopened, "Lobby"));
+    CControlLibrary& library = *m_app->GetMainFrame()->GetControlLibrary();
+    std::vector<char> text(4096);
+    library.GetOriginalFileLocation(webView().GetPageKey(), 0, text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(std::string(text.data()), folder + "Logo.png");
+    library.GetFilename(webView().GetPageKey(), 0, text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(std::string(text.data()), folder + "Logo.png");
+    shot(*m_app->GetMainFrame(), "web-page-picture-on-a-long-path");
+    m_boxes.clear();
+    ExitDesign(std::nullopt);
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+}
+
 }  // namespace
