@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -277,6 +278,13 @@ void CControlHandlingDoc::TellPicturesTheLoggerCannotKeep(const std::string& pag
     AddOnce(pictures, m_BackgroundImagePath);
     std::string text;
     for (const std::string& picture : pictures) {
+        if (const std::optional<std::string> tooLong = picture.empty() ? std::nullopt : LoggerFileNameTooLong(picture)) {
+            text += (text.empty() ? "" : "\n") +
+                    Formatted("The page was saved as %s, but the picture %s cannot go to the logger: %s Rename the "
+                              "picture.",
+                              page, WholeLocalFileName(picture), *tooLong);
+            continue;
+        }
         const char32_t refused = picture.empty() ? 0 : LoggerFileNameOf(picture).refused;
         if (refused == 0)
             continue;
@@ -296,8 +304,10 @@ void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std:
         if (picture.empty())
             continue;
         const long long size = SizeOfFile(picture);
-        std::string name;
-        if (size < 0 || MakeLoggerFileName(name, picture, kLoggerNameLimit, false) == -1) {
+        // Under the whole name the page gives it: a copy cut short is one
+        // the page never names.
+        const std::string name = WholeLocalFileName(picture);
+        if (size < 0 || name.empty()) {
             AddOnce(notCopied, picture);
             continue;
         }
@@ -315,11 +325,10 @@ void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std:
     }
 }
 
-std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const std::string& targetFolder,
-                                             bool notifyShortened)
+std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const std::string& targetFolder)
 {
-    std::string name;
-    if (MakeLoggerFileName(name, picture, kLoggerNameLimit, notifyShortened) == -1)
+    const std::string name = WholeLocalFileName(picture);
+    if (name.empty())
         return {};
     const std::string target = targetFolder + name;
     if (target == picture)
@@ -333,7 +342,7 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, st
     for (const auto& [i, picture] : ImagePictures()) {
         if (picture.empty())
             continue;
-        const std::string target = CopyPicture(picture, targetFolder, true);
+        const std::string target = CopyPicture(picture, targetFolder);
         if (target.empty()) {
             ++failed;
             AddOnce(notCopied, picture);
@@ -342,10 +351,9 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, st
         }
     }
     const std::string former = m_BackgroundImagePath;
-    std::string name;
-    if (former.empty() || MakeLoggerFileName(name, former, kLoggerNameLimit, false) == -1)
+    if (former.empty() || WholeLocalFileName(former).empty())
         return failed;
-    const std::string target = CopyPicture(former, targetFolder, false);
+    const std::string target = CopyPicture(former, targetFolder);
     if (target.empty()) {
         AddOnce(notCopied, former);
         return failed + 1;

@@ -10,6 +10,8 @@
 
 #include "WebPageDesignTest.h"
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -230,8 +232,9 @@ TEST_F(WebPagePictures, OnePictureUnderNamesTheLoggerKeepsAsOneGoesToBothPages)
 }
 
 // A picture whose name is longer than the logger keeps: refused where it
-// is chosen; on a page from elsewhere that names it, saved with a copy the
-// logger could hold, refused by the net's check before anything is sent.
+// is chosen; on a page from elsewhere that names it, saved with a copy
+// under its whole name and told, refused by the net's check before
+// anything is sent.
 TEST_F(WebPagePictures, APictureNameLongerThanTheLoggerKeepsIsRefusedAtThePageAndAtUpload)
 {
     ConnectWithExampleNet();
@@ -253,12 +256,31 @@ TEST_F(WebPagePictures, APictureNameLongerThanTheLoggerKeepsIsRefusedAtThePageAn
                                                                          sizeof location);
     EXPECT_EQ(std::string(location), "") << "the control keeps what it showed";
 
-    // As a page from elsewhere names it.
+    // As a page from elsewhere names it: saved, its picture copied beside
+    // it under the whole name the page gives it (no copy cut short, which
+    // the page would not name), and told at once.
     CControlLibrary& library = *m_app->GetMainFrame()->GetControlLibrary();
     library.SetFilename(webView().GetPageKey(), 0, picture);
     library.SetOriginalFileLocation(webView().GetPageKey(), 0, picture);
+    m_boxes.clear();
     ExitDesign(plat::ui::Answer::Yes);
     ASSERT_NE(web->GetPageText().find(name), std::string::npos);
+    const std::string folder = m_root + "/nets/boiler-room/";
+    EXPECT_EQ(WebPageDesignReadFile(folder + name), WebPageDesignReadFile(picture));
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(folder))
+        beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{name, "Kessel.xml"}));
+    std::string path;
+    std::string shortName;
+    ASSERT_EQ(web->GetImage(0, path, shortName), 1);
+    EXPECT_EQ(path, folder + name);
+    ASSERT_EQ(m_boxes.boxes().size(), 2u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[1].text.toStdString(),
+              "The page was saved as " + folder + "Kessel.xml, but the picture " + name +
+                  " cannot go to the logger: The logger keeps at most 44 characters of a file name; this one holds "
+                  "45. Rename the picture.");
 
     ASSERT_TRUE(command(ID_VIEW_COMMS));
     QString details;
