@@ -98,6 +98,19 @@ std::string PictureInFolder(const std::string& folder, const std::string& name)
     return matches == 1 ? folder + found : written;
 }
 
+// Whether target is a file whose bytes are not those of picture.
+bool AnotherFileIsThere(const std::string& picture, const std::string& target)
+{
+    std::error_code ec;
+    if (!fs::exists(target, ec))
+        return false;
+    std::ifstream a(picture, std::ios::binary);
+    std::ifstream b(target, std::ios::binary);
+    const std::string mine((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    const std::string there((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    return !a || !b || a.bad() || b.bad() || mine != there;
+}
+
 void AddOnce(std::vector<std::string>& list, const std::string& item)
 {
     if (std::find(list.begin(), list.end(), item) == list.end())
@@ -211,6 +224,19 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     if (RefusesSaveAsTooLarge())
         return false;
     const std::string folder = GetFolderOfPath(file);
+    // A picture beside the page is never replaced by a different one of its
+    // name: nothing is written, and the page stays here to be mended.
+    std::vector<std::string> pictures;
+    for (const ImagePicture& image : ImagePictures())
+        pictures.push_back(image.picture);
+    pictures.push_back(m_BackgroundImagePath);
+    for (const std::string& picture : pictures) {
+        const std::string name = picture.empty() ? std::string() : WholeLocalFileName(picture);
+        if (!name.empty() && folder + name != picture && AnotherFileIsThere(picture, folder + name)) {
+            m_SaveFailure = PictureWouldReplace(picture, folder + name) + " Rename one of the pictures.";
+            return false;
+        }
+    }
     std::vector<std::string> notCopied;
     CopyBackgroundImage(folder, notCopied);
     m_Setup.pageName = file;
@@ -226,6 +252,12 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     if (PicturesGoToLogger())
         TellPicturesTheLoggerCannotKeep(file);
     return true;
+}
+
+std::string CControlHandlingDoc::PictureWouldReplace(const std::string& picture, const std::string& target)
+{
+    return "The picture " + picture + " would replace " + target + ", a different picture of that name beside "
+           "the page.";
 }
 
 bool CControlHandlingDoc::RefusesSaveAsTooLarge(QWidget* parent) const

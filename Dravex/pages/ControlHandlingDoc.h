@@ -110,6 +110,8 @@ public:
     const std::string& GetBackgroundImagePath() const { return m_BackgroundImagePath; }
     const std::string& GetPageName() const { return m_Setup.pageName; }
     const std::string& GetPageFolder() const { return m_PageFolder; }
+    // Why picture is not copied over target, a different file of its name.
+    static std::string PictureWouldReplace(const std::string& picture, const std::string& target);
     // The page text last loaded, without its trailer, in UTF-8.
     const std::string& GetLoadedText() const { return m_LoadedText; }
     const std::string& GetControlLibVersion() const { return m_ControlLibVersion; }

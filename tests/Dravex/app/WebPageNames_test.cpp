@@ -356,4 +356,52 @@ TEST_F(WebPagePictures, APictureOnALongPathStaysWholeThroughDesignSaveAndReopen)
     EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
 }
 
+// Two pictures of one name from different folders would be one file beside
+// the pages of a net: the second is never copied over the first. Chosen in
+// the design window it is refused there; named by a page from elsewhere,
+// the page's save is refused and the window stays. Each is told in one box
+// that names both pictures, and the first picture stays as it was.
+TEST_F(WebPagePictures, APictureIsNeverCopiedOverAnotherOfTheSameName)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string folder = m_root + "/nets/boiler-room/";
+    const std::string blueFile = PictureIn("a", "Logo.png", Qt::blue);
+    const std::string redFile = PictureIn("b", "Logo.png", Qt::red);
+    const std::string blue = WebPageDesignReadFile(blueFile);
+    PageWithPicture("Alpha", blueFile, 300);
+    ASSERT_EQ(WebPageDesignReadFile(folder + "Logo.png"), blue);
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    const std::string told = "The picture " + redFile + " would replace " + folder +
+                             "Logo.png, a different picture of that name beside the page.";
+
+    // Chosen in the design window: refused, the control keeps what it showed.
+    CWebIcon* beta = AddWebIcon(300, 400);
+    ASSERT_TRUE(Design(*beta, "Beta"));
+    m_boxes.clear();
+    ASSERT_TRUE(ChoosePicture(0, redFile));
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Picture Not Copied"));
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+              told + " The image control keeps the picture it showed; rename one of the pictures.");
+    CControlLibrary& library = *m_app->GetMainFrame()->GetControlLibrary();
+    std::vector<char> text(4096);
+    library.GetOriginalFileLocation(webView().GetPageKey(), 0, text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(std::string(text.data()), "");
+    EXPECT_EQ(WebPageDesignReadFile(folder + "Logo.png"), blue);
+
+    // Named by a page from elsewhere: its save is refused, and the window stays.
+    library.SetFilename(webView().GetPageKey(), 0, redFile);
+    library.SetOriginalFileLocation(webView().GetPageKey(), 0, redFile);
+    m_boxes.clear();
+    EXPECT_EQ(ExitDesign(plat::ui::Answer::Yes), QStringLiteral("(no dialog)"));
+    ASSERT_EQ(m_boxes.boxes().size(), 2u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[1].text.toStdString(),
+              "Web File " + folder + "Beta.xml Could Not be Saved\n\n" + told + " Rename one of the pictures.");
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
+    EXPECT_FALSE(fs::exists(folder + "Beta.xml"));
+    EXPECT_EQ(WebPageDesignReadFile(folder + "Logo.png"), blue);
+    ExitDesign(plat::ui::Answer::No);
+}
+
 }  // namespace
