@@ -60,8 +60,13 @@ int CPageFileCopier::CopyFileIntoFolder(std::string& path, const std::string& fo
         return kCopyFailed;
     std::vector<char> there;
     std::error_code ec;
-    if (fs::exists(target, ec) && (!ReadWhole(target, there) || there != bytes))
-        return kWouldReplace;
+    if (fs::exists(target, ec)) {
+        // What is no file there is not written over either.
+        if (!fs::is_regular_file(target, ec))
+            return kCopyFailed;
+        if (!ReadWhole(target, there) || there != bytes)
+            return kWouldReplace;
+    }
     if (!plat::writeFileAtomically(target, bytes.data(), bytes.size()))
         return kCopyFailed;
     path = target;

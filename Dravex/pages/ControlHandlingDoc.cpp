@@ -98,11 +98,13 @@ std::string PictureInFolder(const std::string& folder, const std::string& name)
     return matches == 1 ? folder + found : written;
 }
 
-// Whether target is a file whose bytes are not those of picture.
+// Whether target is a file whose bytes are not those of picture (a
+// picture that cannot be read, or a target no file, is told as its copy
+// fails).
 bool AnotherFileIsThere(const std::string& picture, const std::string& target)
 {
     std::error_code ec;
-    if (!fs::exists(target, ec))
+    if (!fs::is_regular_file(target, ec) || !fs::is_regular_file(picture, ec))
         return false;
     std::ifstream a(picture, std::ios::binary);
     std::ifstream b(target, std::ios::binary);
