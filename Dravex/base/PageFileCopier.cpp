@@ -26,6 +26,19 @@ bool ReadWhole(const fs::path& path, std::vector<char>& bytes)
 
 }  // namespace
 
+std::string CPageFileCopier::CopyPathOf(const std::string& path, const std::string& folder)
+{
+    if (folder.empty())
+        return {};
+    std::string target = folder;
+    if (target.back() != '/' && target.back() != '\\')
+        target += '/';
+    const std::size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name.empty() ? std::string() : target + name;
+}
+
 int CPageFileCopier::CopyFileIntoFolder(std::string& path, const std::string& folder)
 {
     m_targetFolder = folder;
@@ -33,21 +46,30 @@ int CPageFileCopier::CopyFileIntoFolder(std::string& path, const std::string& fo
         return kNoFolder;
     if (path.empty())
         return kNoPath;
-    std::string target = folder;
-    if (target.back() != '/' && target.back() != '\\')
-        target += '/';
+    std::string inFolder = folder;
+    if (inFolder.back() != '/' && inFolder.back() != '\\')
+        inFolder += '/';
     // Folders differing in letter case are different folders here.
-    if (GetFolderOfPath(path) == target)
+    if (GetFolderOfPath(path) == inFolder)
         return kAlreadyInFolder;
-    const std::size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::replace(name.begin(), name.end(), ' ', '_');
-    if (name.empty())
+    const std::string target = CopyPathOf(path, folder);
+    if (target.empty())
         return kNoFileName;
     std::vector<char> bytes;
-    if (!ReadWhole(path, bytes) || !plat::writeFileAtomically(target + name, bytes.data(), bytes.size()))
+    if (!ReadWhole(path, bytes))
         return kCopyFailed;
-    path = target + name;
+    std::vector<char> there;
+    std::error_code ec;
+    if (fs::exists(target, ec)) {
+        // What is no file there is not written over either.
+        if (!fs::is_regular_file(target, ec))
+            return kCopyFailed;
+        if (!ReadWhole(target, there) || there != bytes)
+            return kWouldReplace;
+    }
+    if (!plat::writeFileAtomically(target, bytes.data(), bytes.size()))
+        return kCopyFailed;
+    path = target;
     return kCopied;
 }
 

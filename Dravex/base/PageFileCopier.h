@@ -17,13 +17,18 @@ public:
     static constexpr int kAlreadyInFolder = 3;
     static constexpr int kNoFileName = 4;
     static constexpr int kCopyFailed = 5;
+    static constexpr int kWouldReplace = 6;
 
     // Copies the file at path into folder (given with its trailing
     // separator) under its file name with every blank made "_", replacing a
-    // file of that name; path then names the copy. Nothing is copied for no
-    // folder, no path, a file already in folder or no
-    // file name; a copy that fails keeps path as it was.
+    // copy of the same bytes; path then names the copy. Nothing is copied
+    // for no folder, no path, a file already in folder, no file name or a
+    // different file of that name there (kWouldReplace, never written
+    // over); a copy that fails keeps path as it was.
     int CopyFileIntoFolder(std::string& path, const std::string& folder);
+    // The copy CopyFileIntoFolder makes of path in folder; empty for no
+    // folder or no file name.
+    static std::string CopyPathOf(const std::string& path, const std::string& folder);
 
     // Creates target (and the folders above it) and copies every file
     // directly in source into it under the same name, replacing a file of

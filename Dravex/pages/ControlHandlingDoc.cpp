@@ -26,13 +26,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFileNameBuffer = 260;
-constexpr int kFileLocationBuffer = 305;
+// Room for any path this computer names.
+constexpr int kPictureTextChars = 4096;
 
 bool EndsWithXml(const std::string& path)
 {
@@ -95,6 +97,21 @@ std::string PictureInFolder(const std::string& folder, const std::string& name)
         }
     }
     return matches == 1 ? folder + found : written;
+}
+
+// Whether target is a file whose bytes are not those of picture (a
+// picture that cannot be read, or a target no file, is told as its copy
+// fails).
+bool AnotherFileIsThere(const std::string& picture, const std::string& target)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(target, ec) || !fs::is_regular_file(picture, ec))
+        return false;
+    std::ifstream a(picture, std::ios::binary);
+    std::ifstream b(target, std::ios::binary);
+    const std::string mine((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    const std::string there((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    return !a || !b || a.bad() || b.bad() || mine != there;
 }
 
 void AddOnce(std::vector<std::string>& list, const std::string& item)
@@ -210,6 +227,19 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     if (RefusesSaveAsTooLarge())
         return false;
     const std::string folder = GetFolderOfPath(file);
+    // A picture beside the page is never replaced by a different one of its
+    // name: nothing is written, and the page stays here to be mended.
+    std::vector<std::string> pictures;
+    for (const ImagePicture& image : ImagePictures())
+        pictures.push_back(image.picture);
+    pictures.push_back(m_BackgroundImagePath);
+    for (const std::string& picture : pictures) {
+        const std::string name = picture.empty() ? std::string() : WholeLocalFileName(picture);
+        if (!name.empty() && folder + name != picture && AnotherFileIsThere(picture, folder + name)) {
+            m_SaveFailure = PictureWouldReplace(picture, folder + name) + " Rename one of the pictures.";
+            return false;
+        }
+    }
     std::vector<std::string> notCopied;
     CopyBackgroundImage(folder, notCopied);
     m_Setup.pageName = file;
@@ -225,6 +255,12 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     if (PicturesGoToLogger())
         TellPicturesTheLoggerCannotKeep(file);
     return true;
+}
+
+std::string CControlHandlingDoc::PictureWouldReplace(const std::string& picture, const std::string& target)
+{
+    return "The picture " + picture + " would replace " + target + ", a different picture of that name beside "
+           "the page.";
 }
 
 bool CControlHandlingDoc::RefusesSaveAsTooLarge(QWidget* parent) const
@@ -262,9 +298,9 @@ std::vector<CControlHandlingDoc::ImagePicture> CControlHandlingDoc::ImagePicture
         int type = 0;
         if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
             continue;
-        char location[kFileLocationBuffer] = {};
-        m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location, sizeof location);
-        images.push_back({i, BufferText(location)});
+        std::vector<char> location(kPictureTextChars);
+        m_pLibrary->GetOriginalFileLocation(m_PageWindow, i, location.data(), kPictureTextChars);
+        images.push_back({i, BufferText(location.data())});
     }
     return images;
 }
@@ -277,6 +313,13 @@ void CControlHandlingDoc::TellPicturesTheLoggerCannotKeep(const std::string& pag
     AddOnce(pictures, m_BackgroundImagePath);
     std::string text;
     for (const std::string& picture : pictures) {
+        if (const std::optional<std::string> tooLong = picture.empty() ? std::nullopt : LoggerFileNameTooLong(picture)) {
+            text += (text.empty() ? "" : "\n") +
+                    Formatted("The page was saved as %s, but the picture %s cannot go to the logger: %s Rename the "
+                              "picture.",
+                              page, WholeLocalFileName(picture), *tooLong);
+            continue;
+        }
         const char32_t refused = picture.empty() ? 0 : LoggerFileNameOf(picture).refused;
         if (refused == 0)
             continue;
@@ -296,8 +339,10 @@ void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std:
         if (picture.empty())
             continue;
         const long long size = SizeOfFile(picture);
-        std::string name;
-        if (size < 0 || MakeLoggerFileName(name, picture, kLoggerNameLimit, false) == -1) {
+        // Under the whole name the page gives it: a copy cut short is one
+        // the page never names.
+        const std::string name = WholeLocalFileName(picture);
+        if (size < 0 || name.empty()) {
             AddOnce(notCopied, picture);
             continue;
         }
@@ -315,11 +360,10 @@ void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std:
     }
 }
 
-std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const std::string& targetFolder,
-                                             bool notifyShortened)
+std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const std::string& targetFolder)
 {
-    std::string name;
-    if (MakeLoggerFileName(name, picture, kLoggerNameLimit, notifyShortened) == -1)
+    const std::string name = WholeLocalFileName(picture);
+    if (name.empty())
         return {};
     const std::string target = targetFolder + name;
     if (target == picture)
@@ -333,7 +377,7 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, st
     for (const auto& [i, picture] : ImagePictures()) {
         if (picture.empty())
             continue;
-        const std::string target = CopyPicture(picture, targetFolder, true);
+        const std::string target = CopyPicture(picture, targetFolder);
         if (target.empty()) {
             ++failed;
             AddOnce(notCopied, picture);
@@ -342,10 +386,9 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, st
         }
     }
     const std::string former = m_BackgroundImagePath;
-    std::string name;
-    if (former.empty() || MakeLoggerFileName(name, former, kLoggerNameLimit, false) == -1)
+    if (former.empty() || WholeLocalFileName(former).empty())
         return failed;
-    const std::string target = CopyPicture(former, targetFolder, false);
+    const std::string target = CopyPicture(former, targetFolder);
     if (target.empty()) {
         AddOnce(notCopied, former);
         return failed + 1;
@@ -510,9 +553,9 @@ void CControlHandlingDoc::PointImagesIntoPageFolder()
         int type = 0;
         if (m_pLibrary->GetWindowControlType(m_PageWindow, i, &type) != 0 || type != kImageControlType)
             continue;
-        char buffer[kFileNameBuffer] = {};
-        m_pLibrary->GetFilename(m_PageWindow, i, buffer, sizeof buffer);
-        const std::string name = BufferText(buffer);
+        std::vector<char> buffer(kPictureTextChars);
+        m_pLibrary->GetFilename(m_PageWindow, i, buffer.data(), kPictureTextChars);
+        const std::string name = BufferText(buffer.data());
         if (name.size() <= 1)
             continue;
         const std::string safe = MakeSafeBaseName(name);

@@ -110,6 +110,8 @@ public:
     const std::string& GetBackgroundImagePath() const { return m_BackgroundImagePath; }
     const std::string& GetPageName() const { return m_Setup.pageName; }
     const std::string& GetPageFolder() const { return m_PageFolder; }
+    // Why picture is not copied over target, a different file of its name.
+    static std::string PictureWouldReplace(const std::string& picture, const std::string& target);
     // The page text last loaded, without its trailer, in UTF-8.
     const std::string& GetLoadedText() const { return m_LoadedText; }
     const std::string& GetControlLibVersion() const { return m_ControlLibVersion; }
@@ -177,9 +179,9 @@ private:
     // rect; formerWidth and formerHeight are its frame's size with handles.
     void PlaceControl(int index, TrackerRect rect, int formerWidth, int formerHeight, int scrollX, int scrollY,
                       int width, int height);
-    // Copies a page's picture beside the page: the file's new path, or
-    // empty when it could not be copied.
-    std::string CopyPicture(const std::string& picture, const std::string& targetFolder, bool notifyShortened);
+    // Copies a page's picture beside the page under its whole name: the
+    // file's new path, or empty when it could not be copied.
+    std::string CopyPicture(const std::string& picture, const std::string& targetFolder);
     // Copies each image control's picture beside the page saved as path;
     // adds the ones it could not to notCopied.
     void SavePictures(const std::string& path, std::vector<std::string>& notCopied);
@@ -191,7 +193,7 @@ private:
     };
     std::vector<ImagePicture> ImagePictures() const;
     // One notice naming the page's pictures whose names the logger cannot
-    // keep, the page being saved as page.
+    // keep (too long, or a character it cannot), the page being saved as page.
     void TellPicturesTheLoggerCannotKeep(const std::string& page);
     // The text of page file path once it reads and passes its checks; false
     // (told) otherwise.

@@ -607,12 +607,19 @@ void CControlHandlingView::OnProperties()
         std::string path = PictureText(*library, key, index, true);
         // A web page's picture the logger cannot keep is refused where it
         // is chosen: the control keeps the picture it showed.
+        const std::string chosen = path;
+        int copied = CPageFileCopier::kNoPath;
         if (!m_Live && path != formerPicture && RefusedAsWebPicture(QString::fromStdString(path), this)) {
             library->SetFilename(key, index, formerName);
             library->SetOriginalFileLocation(key, index, formerPicture);
-        } else if (CPageFileCopier copier; copier.CopyFileIntoFolder(path, doc->GetPageFolder()) ==
+        } else if (CPageFileCopier copier; (copied = copier.CopyFileIntoFolder(path, doc->GetPageFolder())) ==
                                            CPageFileCopier::kCopied) {
             library->SetFilename(key, index, path);
+        } else if (copied == CPageFileCopier::kWouldReplace) {
+            // The picture there is another page's, or the user's own.
+            library->SetFilename(key, index, formerName);
+            library->SetOriginalFileLocation(key, index, formerPicture);
+            TellPictureNotCopied(chosen, "The image control keeps the picture it showed; rename one of the pictures.");
         }
     }
     if (shown) {
@@ -626,6 +633,14 @@ void CControlHandlingView::OnProperties()
     }
     doc->RegeneratePageXml();
     m_Page->update();
+}
+
+void CControlHandlingView::TellPictureNotCopied(const std::string& picture, const char* kept)
+{
+    CControlHandlingDoc* doc = GetDocument();
+    const std::string target = CPageFileCopier::CopyPathOf(picture, doc->GetPageFolder());
+    plat::ui::messageBox(QString::fromStdString(CControlHandlingDoc::PictureWouldReplace(picture, target) + " " + kept),
+                         QStringLiteral("Picture Not Copied"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
 }
 
 void CControlHandlingView::OnDelete()
@@ -672,8 +687,12 @@ void CControlHandlingView::OnBackground()
     doc->setModified(true);
     if (dialog.m_Enabled) {
         std::string path = dialog.m_PathText.toStdString();
+        const std::string chosen = path;
         CPageFileCopier copier;
-        copier.CopyFileIntoFolder(path, doc->GetPageFolder());
+        if (copier.CopyFileIntoFolder(path, doc->GetPageFolder()) == CPageFileCopier::kWouldReplace) {
+            TellPictureNotCopied(chosen, "The page keeps the background it had; rename one of the pictures.");
+            return;
+        }
         doc->SetBackgroundImage(path);
     } else {
         doc->SetBackgroundImage(std::string());

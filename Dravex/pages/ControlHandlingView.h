@@ -143,6 +143,9 @@ private:
     void OnDelete();
     void OnPageSize();
     void OnBackground();
+    // The box telling that picture was not copied beside the page over a
+    // different file of its name, and what was kept.
+    void TellPictureNotCopied(const std::string& picture, const char* kept);
     void OnSecurity();
     void SendEditMode();
     void InvalidateRect(const TrackerRect& rect);

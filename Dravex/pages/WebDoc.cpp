@@ -110,7 +110,6 @@ void CWebDoc::KeepIconPage()
 
 CWebDoc::Leaving CWebDoc::OfferToSaveOnLeaving()
 {
-    m_SaveChosen = false;
     if (saveModified()) {
         if (!isModified())
             return Leaving::Kept;
@@ -120,9 +119,9 @@ CWebDoc::Leaving CWebDoc::OfferToSaveOnLeaving()
             m_DeclinedPage.reset();
         return Leaving::Declined;
     }
-    // Yes with the save not made (cancelled, refused or failed, told): the
-    // icon keeps the change, as the user said.
-    return m_SaveChosen ? Leaving::Kept : Leaving::Stay;
+    // Cancel, or Yes with the save not made (cancelled, refused or failed,
+    // told): the window stays with the change, which nothing else holds.
+    return Leaving::Stay;
 }
 
 void CWebDoc::ClearPageWindow()
@@ -159,7 +158,6 @@ bool CWebDoc::saveModified()
 
 bool CWebDoc::doFileSave()
 {
-    m_SaveChosen = true;
     auto* view = dynamic_cast<CWebView*>(firstView());
     return view ? view->OnSave(false) : CControlHandlingDoc::doFileSave();
 }

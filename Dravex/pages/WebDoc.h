@@ -72,9 +72,9 @@ public:
     // A change declined with a page kept is asked about again when made
     // anew: the kept page is to be shown again.
     enum class Leaving {
-        Kept,      // saved, or Yes (the icon keeps the change), or nothing to ask
+        Kept,      // saved, or nothing to ask
         Declined,  // No: the change is not the icon's
-        Stay,      // Cancel
+        Stay,      // Cancel, or Yes with the save not made
     };
     Leaving OfferToSaveOnLeaving();
 
@@ -100,6 +100,4 @@ private:
     std::optional<std::string> m_DeclinedPage;
     std::optional<KeptPage> m_KeptPage;
     bool m_OpeningIconsPage = false;
-    // Set when the save prompt's Yes asked for a save.
-    bool m_SaveChosen = false;
 };

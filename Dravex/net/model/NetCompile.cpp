@@ -390,18 +390,7 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
             // The record sent names the page, so that Download Net asks for it.
             if (web->GetPageFileName().empty())
                 web->SetPageFileName({});
-            // The names check kept pages apart; a picture of a page before
-            // may still be named as this one.
             const LoggerText pageFile = LoggerPageFileName(icon->GetName());
-            if (uploader->ListsFile(pageFile)) {
-                AddCheckError("The page of the web icon " + icon->GetName().ToUtf8() +
-                              " would be kept on the logger as a picture of the bundle, " +
-                              LoggerListedName(pageFile).ToUtf8() +
-                              ": the logger keeps one file per name, whatever its letter case. Rename the web "
-                              "icon or the picture.");
-                packFailed = true;
-                break;
-            }
             // A page left out would be a page the logger never shows; the
             // bundle tells why it refuses one.
             packFailed = !uploader->AddFile(page.data(), static_cast<std::uint32_t>(page.size()), pageFile, 1);
@@ -467,6 +456,13 @@ void CNetDoc::CheckWebPictureNames()
         std::string key;  // how the logger tells its file apart
     };
     std::vector<SentPicture> sent;
+    // Every page sent, whether before or after a picture named as it.
+    std::vector<SentPicture> pages;
+    for (CDravexIcon* icon : m_ExecutionList) {
+        const IWebPageIcon* web = icon->GetWebPage();
+        if (web && !web->GetPageText().empty() && !PageNameRefusal(icon->GetName()))
+            pages.push_back({icon, {}, LoggerFileKey(LoggerPageFileName(icon->GetName()))});
+    }
     for (CDravexIcon* icon : m_ExecutionList) {
         const IWebPageIcon* web = icon->GetWebPage();
         if (!web || web->GetPageText().empty())
@@ -499,6 +495,15 @@ void CNetDoc::CheckWebPictureNames()
             if (name.name.empty() || name.refused != 0)
                 continue;
             SentPicture picture{icon, path, LoggerFileKey(name.name)};
+            const auto page = std::find_if(pages.begin(), pages.end(),
+                                           [&](const SentPicture& sentPage) { return sentPage.key == picture.key; });
+            if (page != pages.end())
+                AddCheckError("The picture " + WholeLocalFileName(path) + " of the web icon " +
+                              icon->GetName().ToUtf8() + " and the page of the web icon " +
+                              page->icon->GetName().ToUtf8() + " would be one file on the logger, " +
+                              LoggerListedName(LoggerPageFileName(page->icon->GetName())).ToUtf8() +
+                              ": it keeps one file per name, whatever its letter case. Rename the web icon or "
+                              "the picture.");
             const auto other = std::find_if(sent.begin(), sent.end(), [&](const SentPicture& earlier) {
                 return earlier.key == picture.key && !SamePictureFile(earlier.path, path);
             });

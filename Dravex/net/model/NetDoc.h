@@ -147,9 +147,10 @@ public:
     // file (SameLoggerPage); messages added for the others.
     void CheckWebPageNames();
     // The pictures those pages name and send: each name whole within what
-    // the logger keeps (LoggerFileNameTooLong), and no two different files
-    // (by their bytes) kept by the logger as one (SameLoggerFile); messages
-    // added for the others, naming the pictures and their pages.
+    // the logger keeps (LoggerFileNameTooLong), no two different files (by
+    // their bytes) kept by the logger as one (SameLoggerFile), and none kept
+    // as a page sent, before or after it; messages added for the others,
+    // naming the pictures and their pages.
     void CheckWebPictureNames();
     // Adds the picture at path to the bundle under its logger file name:
     // 0 added, 1 failed (told to the user; the compile stops).
@@ -158,10 +159,10 @@ public:
 
     // --- pages fetched from the logger (NetWebPages.cpp)
     // The page fetched from the logger as fileName (its logger path, the copy
-    // in the net cache) goes to the first web icon named after it and into
-    // the web page design window, whose pictures are then fetched: 1 when
-    // a picture or background was asked for, else 0 (also for a page named
-    // after no icon).
+    // in the net cache) goes to the first web icon whose page the logger
+    // keeps as that file (SameLoggerFile) and into the web page design
+    // window, whose pictures are then fetched: 1 when a picture or
+    // background was asked for, else 0 (also for a page named after no icon).
     int AttachDownloadedPage(const std::string& fileName);
     // The page of icon (a web icon, read from its file) becomes the page
     // of the design window, and the icon's pictures are listed from it.

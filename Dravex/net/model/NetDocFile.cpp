@@ -276,10 +276,16 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     std::vector<CDravexIcon*> pageIcons;
     for (std::unique_ptr<CDravexIcon>& icon : icons) {
         if (downloaded && icon->HoldsNetSettings()) {
-            // The net read back from a logger is named after its global icon.
+            // The net read back from a logger is named after its global icon,
+            // numbered past a net the user saved under that name: its pages
+            // go beside it, and a saved net's are never written over.
             const std::string name = MakeSafeBaseName(icon->GetName().ToUtf8());
             m_NetName = name;
-            path = GetStartFolder() + "/" + (name.empty() ? std::string("dlnet") : name) + ".nt2";
+            const std::string base = GetStartFolder() + "/" + (name.empty() ? std::string("dlnet") : name);
+            path = base + ".nt2";
+            std::error_code ec;
+            for (int n = 2; std::filesystem::exists(path, ec); ++n)
+                path = base + " (" + std::to_string(n) + ").nt2";
         }
         IWebPageIcon* web = downloaded ? nullptr : icon->GetWebPage();
         CDravexIcon* added = icon.get();

@@ -1,6 +1,5 @@
 #include "NetDoc.h"
 
-#include "AsciiCase.h"
 #include "DravexIcon.h"
 #include "WebFileNames.h"
 #include "WebPageDesign.h"
@@ -12,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 void CNetDoc::ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon)
 {
@@ -31,12 +31,17 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     const std::string shortName = LocalFileNameOf(fileName).name;
     if (shortName.empty())
         return 0;
+    // The page is the icon's the logger keeps it for: its letter case is
+    // the logger's code page's.
+    const std::optional<LoggerText> fetched = LoggerText::FromUtf8(shortName);
+    if (!fetched)
+        return 0;
     const std::string cache = GetNetCachePath();
     CDravexIcon* icon = nullptr;
     for (const auto& object : GetObjects()) {
         auto* candidate = dynamic_cast<CDravexIcon*>(object.get());
         if (candidate && candidate->GetWebPage() &&
-            EqualsAsciiNoCase(LocalPageFileName(candidate->GetName()), shortName)) {
+            SameLoggerFile(LoggerPageFileName(candidate->GetName()), *fetched)) {
             icon = candidate;
             break;
         }

@@ -239,6 +239,65 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
+// Yes to "Save changes" on leaving the design window with a save that fails
+// or that the user cancels stays in the window with the change: nothing is
+// lost, and nothing written that the user did not see saved.
+TEST_F(WebPageFiles, AYesWhoseSaveFailsOrIsCancelledStaysInTheDesignWindowWithTheChange)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    CWebIcon* alpha = AddWebIcon(400, 300);
+    DesignNewPage(*alpha, "Alpha", {kGaugePalettePosition, kTextPalettePosition});
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string alphaFile = alpha->GetPageFileName();
+    const std::string alphaPage = WebPageDesignReadFile(alphaFile);
+
+    // A save that fails.
+    ASSERT_TRUE(Design(*alpha, "Alpha"));
+    AddControl(kLedPalettePosition);
+    m_boxes.clear();
+    {
+        FullDisk full;
+        m_boxes.scriptAnswer(Answer::Yes);
+        EXPECT_EQ(ExitDesign(std::nullopt), QStringLiteral("(no dialog)"));
+    }
+    pumpEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 2u) << boxTexts().join('\n').toStdString();
+    EXPECT_TRUE(m_boxes.boxes()[1].text.startsWith(QStringLiteral("Web File ")));
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
+    EXPECT_EQ(DesignControls(), 3);
+    EXPECT_TRUE(m_app->GetWebDoc()->isModified());
+    EXPECT_EQ(WebPageDesignReadFile(alphaFile), alphaPage);
+    // Yes once more, with room: saved, and left.
+    m_boxes.clear();
+    EXPECT_EQ(ExitDesign(Answer::Yes).toStdString(), alphaFile);
+    EXPECT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 1);
+    EXPECT_EQ(ControlsIn(WebPageDesignReadFile(alphaFile)), 3);
+
+    // A save whose file the user does not name: a new page, which has none.
+    CWebIcon* beta = AddWebIcon(400, 450);
+    ASSERT_TRUE(Design(*beta, "Beta"));
+    ASSERT_TRUE(command(CWebView::ID_FILE_NEW));
+    AddControl(kGaugePalettePosition);
+    m_boxes.clear();
+    m_files.scriptAnswer({});
+    EXPECT_EQ(ExitDesign(Answer::Yes), QStringLiteral("(no dialog)"));
+    ASSERT_EQ(m_files.requests().size(), 1u);
+    EXPECT_EQ(m_files.requests()[0].mode, plat::ui::FileDialogRequest::Mode::Save);
+    EXPECT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
+    EXPECT_EQ(DesignControls(), 1);
+    EXPECT_TRUE(m_app->GetWebDoc()->isModified());
+    // Cancel in the save prompt stays too; No leaves without the change.
+    m_boxes.clear();
+    EXPECT_EQ(ExitDesign(Answer::Cancel), QStringLiteral("(no dialog)"));
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
+    ExitDesign(Answer::No);
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 1);
+    EXPECT_TRUE(beta->GetPageText().empty());
+}
+
 TEST_F(WebPageFiles, ASaveOnAFullDiskIsToldInOneBoxNamingWhatWasNotWritten)
 {
     ConnectWithExampleNet();
@@ -258,15 +317,15 @@ TEST_F(WebPageFiles, ASaveOnAFullDiskIsToldInOneBoxNamingWhatWasNotWritten)
         before.push_back(WebPageDesignReadFile(folder + name + ".xml"));
     const std::string netBefore = WebPageDesignReadFile(netFile);
 
-    // The design window's Save of a changed page, on leaving it.
+    // The design window's Save of a changed page, on leaving it: told, and
+    // the window stays with the change, which No then leaves.
     ASSERT_TRUE(Design(*icons[0], names[0]));
     AddControl(kLedPalettePosition);
     m_boxes.clear();
     {
         FullDisk full;
         m_boxes.scriptAnswer(Answer::Yes);
-        whileModal<CWebIconDialog>([&] { command(ID_EXIT_WEB_DESIGN); },
-                                   [&](CWebIconDialog& dialog) { click(dialog, CWebIconDialog::IDC_OK); });
+        EXPECT_EQ(ExitDesign(std::nullopt), QStringLiteral("(no dialog)"));
         pumpEvents();
     }
     pumpEvents();
@@ -275,6 +334,9 @@ TEST_F(WebPageFiles, ASaveOnAFullDiskIsToldInOneBoxNamingWhatWasNotWritten)
     EXPECT_EQ(m_boxes.boxes()[1].text.toStdString(),
               "Web File " + folder + names[0] + ".xml Could Not be Saved\n\n" + std::strerror(EFBIG));
     EXPECT_EQ(WebPageDesignReadFile(folder + names[0] + ".xml"), before[0]);
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
+    ExitDesign(Answer::No);
+    ASSERT_EQ(m_app->GetMainFrame()->GetWorkspace(), 1);
 
     // Net > Save: every page and the net file.
     m_boxes.clear();

@@ -10,6 +10,8 @@
 
 #include "WebPageDesignTest.h"
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -230,8 +232,9 @@ TEST_F(WebPagePictures, OnePictureUnderNamesTheLoggerKeepsAsOneGoesToBothPages)
 }
 
 // A picture whose name is longer than the logger keeps: refused where it
-// is chosen; on a page from elsewhere that names it, saved with a copy the
-// logger could hold, refused by the net's check before anything is sent.
+// is chosen; on a page from elsewhere that names it, saved with a copy
+// under its whole name and told, refused by the net's check before
+// anything is sent.
 TEST_F(WebPagePictures, APictureNameLongerThanTheLoggerKeepsIsRefusedAtThePageAndAtUpload)
 {
     ConnectWithExampleNet();
@@ -253,12 +256,31 @@ TEST_F(WebPagePictures, APictureNameLongerThanTheLoggerKeepsIsRefusedAtThePageAn
                                                                          sizeof location);
     EXPECT_EQ(std::string(location), "") << "the control keeps what it showed";
 
-    // As a page from elsewhere names it.
+    // As a page from elsewhere names it: saved, its picture copied beside
+    // it under the whole name the page gives it (no copy cut short, which
+    // the page would not name), and told at once.
     CControlLibrary& library = *m_app->GetMainFrame()->GetControlLibrary();
     library.SetFilename(webView().GetPageKey(), 0, picture);
     library.SetOriginalFileLocation(webView().GetPageKey(), 0, picture);
+    m_boxes.clear();
     ExitDesign(plat::ui::Answer::Yes);
     ASSERT_NE(web->GetPageText().find(name), std::string::npos);
+    const std::string folder = m_root + "/nets/boiler-room/";
+    EXPECT_EQ(WebPageDesignReadFile(folder + name), WebPageDesignReadFile(picture));
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(folder))
+        beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{name, "Kessel.xml"}));
+    std::string path;
+    std::string shortName;
+    ASSERT_EQ(web->GetImage(0, path, shortName), 1);
+    EXPECT_EQ(path, folder + name);
+    ASSERT_EQ(m_boxes.boxes().size(), 2u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[1].text.toStdString(),
+              "The page was saved as " + folder + "Kessel.xml, but the picture " + name +
+                  " cannot go to the logger: The logger keeps at most 44 characters of a file name; this one holds "
+                  "45. Rename the picture.");
 
     ASSERT_TRUE(command(ID_VIEW_COMMS));
     QString details;
@@ -272,6 +294,114 @@ TEST_F(WebPagePictures, APictureNameLongerThanTheLoggerKeepsIsRefusedAtThePageAn
     const loggersim::LoggerModel logger = model();
     EXPECT_FALSE(logger.vfsVerified.has_value()) << "no web bundle sent";
     EXPECT_TRUE(logger.vfsImage.empty());
+}
+
+// A picture on a path of more than 300 characters, on a page of a net saved
+// in a folder as deep: each path stays whole through the design window, the
+// net's save and its opening again, and the page shows the picture.
+TEST_F(WebPagePictures, APictureOnALongPathStaysWholeThroughDesignSaveAndReopen)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    std::string deep = m_root + "/nets";
+    for (const char c : {'a', 'b', 'c'})
+        deep += "/" + std::string(100, c);
+    fs::create_directories(deep);
+    std::string netPath = deep + "/plant.nt2";
+    fs::copy_file(std::string(testpaths::kExamplesDir) + "/boiler-room.nt2", netPath);
+    ASSERT_TRUE(net().OpenNet(false, true, netPath));
+    const std::string picture =
+        PictureIn(std::string(120, 'p') + "/" + std::string(120, 'q') + "/" + std::string(60, 'r'), "Logo.png", Qt::blue);
+    ASSERT_GT(picture.size(), 300u);
+    const std::string blue = WebPageDesignReadFile(picture);
+    const std::string folder = deep + "/plant/";
+
+    CWebIcon* web = AddWebIcon(300, 300);
+    ASSERT_TRUE(Design(*web, "Lobby"));
+    m_boxes.clear();
+    ASSERT_TRUE(ChoosePicture(0, picture));
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    ExitDesign(plat::ui::Answer::Yes);
+    EXPECT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    const auto expectWhole = [&](CWebIcon& icon) {
+        std::string path;
+        std::string shortName;
+        ASSERT_EQ(icon.GetImageCount(), 1);
+        icon.GetImage(0, path, shortName);
+        EXPECT_EQ(path, folder + "Logo.png");
+        EXPECT_EQ(WebPageDesignReadFile(path), blue);
+        EXPECT_EQ(icon.GetPageFileName(), folder + "Lobby.xml");
+    };
+    expectWhole(*web);
+
+    m_boxes.clear();
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    ASSERT_TRUE(net().OpenNet(false, true, netPath));
+    CWebIcon* reopened = WebIconNamed("Lobby");
+    ASSERT_NE(reopened, nullptr);
+    expectWhole(*reopened);
+
+    // Designed again, the page shows it from there.
+    ASSERT_TRUE(Design(*reopened, "Lobby"));
+    CControlLibrary& library = *m_app->GetMainFrame()->GetControlLibrary();
+    std::vector<char> text(4096);
+    library.GetOriginalFileLocation(webView().GetPageKey(), 0, text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(std::string(text.data()), folder + "Logo.png");
+    library.GetFilename(webView().GetPageKey(), 0, text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(std::string(text.data()), folder + "Logo.png");
+    shot(*m_app->GetMainFrame(), "web-page-picture-on-a-long-path");
+    m_boxes.clear();
+    ExitDesign(std::nullopt);
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+}
+
+// Two pictures of one name from different folders would be one file beside
+// the pages of a net: the second is never copied over the first. Chosen in
+// the design window it is refused there; named by a page from elsewhere,
+// the page's save is refused and the window stays. Each is told in one box
+// that names both pictures, and the first picture stays as it was.
+TEST_F(WebPagePictures, APictureIsNeverCopiedOverAnotherOfTheSameName)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string folder = m_root + "/nets/boiler-room/";
+    const std::string blueFile = PictureIn("a", "Logo.png", Qt::blue);
+    const std::string redFile = PictureIn("b", "Logo.png", Qt::red);
+    const std::string blue = WebPageDesignReadFile(blueFile);
+    PageWithPicture("Alpha", blueFile, 300);
+    ASSERT_EQ(WebPageDesignReadFile(folder + "Logo.png"), blue);
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    const std::string told = "The picture " + redFile + " would replace " + folder +
+                             "Logo.png, a different picture of that name beside the page.";
+
+    // Chosen in the design window: refused, the control keeps what it showed.
+    CWebIcon* beta = AddWebIcon(300, 400);
+    ASSERT_TRUE(Design(*beta, "Beta"));
+    m_boxes.clear();
+    ASSERT_TRUE(ChoosePicture(0, redFile));
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Picture Not Copied"));
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+              told + " The image control keeps the picture it showed; rename one of the pictures.");
+    CControlLibrary& library = *m_app->GetMainFrame()->GetControlLibrary();
+    std::vector<char> text(4096);
+    library.GetOriginalFileLocation(webView().GetPageKey(), 0, text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(std::string(text.data()), "");
+    EXPECT_EQ(WebPageDesignReadFile(folder + "Logo.png"), blue);
+
+    // Named by a page from elsewhere: its save is refused, and the window stays.
+    library.SetFilename(webView().GetPageKey(), 0, redFile);
+    library.SetOriginalFileLocation(webView().GetPageKey(), 0, redFile);
+    m_boxes.clear();
+    EXPECT_EQ(ExitDesign(plat::ui::Answer::Yes), QStringLiteral("(no dialog)"));
+    ASSERT_EQ(m_boxes.boxes().size(), 2u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[1].text.toStdString(),
+              "Web File " + folder + "Beta.xml Could Not be Saved\n\n" + told + " Rename one of the pictures.");
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
+    EXPECT_FALSE(fs::exists(folder + "Beta.xml"));
+    EXPECT_EQ(WebPageDesignReadFile(folder + "Logo.png"), blue);
+    ExitDesign(plat::ui::Answer::No);
 }
 
 }  // namespace

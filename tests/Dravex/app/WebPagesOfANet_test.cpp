@@ -128,7 +128,8 @@ TEST_F(WebPageDesignTest, ANewPageOfANetReadBackFromTheLoggerGoesBesideThatNet)
 
 // A page file stays its icon's when the icon is renamed; a new icon given
 // the old name does not save its page over it: Save asks for another
-// file, and that file once more is refused and told.
+// file, and that file once more is refused and told, the design window
+// staying with the page until it is saved elsewhere.
 TEST_F(WebPageDesignTest, ANewPageIsNeverSavedOverAnotherIconsPage)
 {
     ConnectWithExampleNet();
@@ -156,8 +157,14 @@ TEST_F(WebPageDesignTest, ANewPageIsNeverSavedOverAnotherIconsPage)
     EXPECT_EQ(m_boxes.boxes()[1].text.toStdString(),
               "Web File " + alphaFile + " is the page of the web icon Gamma and was not saved over.");
     EXPECT_EQ(WebPageDesignReadFile(alphaFile), alphaPage);
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
+    const std::string freshFile = m_root + "/nets/boiler-room/Alpha2.xml";
+    m_files.scriptAnswer({QString::fromStdString(freshFile)});
+    EXPECT_EQ(ExitDesign(Answer::Yes).toStdString(), freshFile);
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 1);
+    EXPECT_EQ(WebPageDesignReadFile(alphaFile), alphaPage);
     EXPECT_EQ(renamed->GetPageText(), alphaPage);
-    EXPECT_NE(fresh->GetPageFileName(), alphaFile);
+    EXPECT_EQ(fresh->GetPageFileName(), freshFile);
     const std::string freshPage = fresh->GetPageText();
     EXPECT_NE(freshPage.find("<ControlType>1</ControlType>"), std::string::npos);
 

@@ -128,12 +128,15 @@ namespace {
 
 class CopyFileIntoFolderTest : public PageFileCopierTest {};
 
-TEST_F(CopyFileIntoFolderTest, AFileIsCopiedUnderItsNameWithBlanksMadeUnderscores)
+TEST_F(CopyFileIntoFolderTest, AFileIsCopiedUnderItsNameWithBlanksMadeUnderscoresNeverOverAnother)
 {
     const fs::path picture = m_root / "pics" / "my logo.gif";
     Write(picture, "GIF89a");
     const std::string web = (m_root / "web").string() + "/";
     fs::create_directories(web);
+    // The user's own picture of that name, never written over.
+    const std::string other = (m_root / "other").string() + "/";
+    Write(other + "my_logo.gif", "GIF87a");
     CPageFileCopier copier;
     struct Case {
         const char* what;
@@ -143,6 +146,9 @@ TEST_F(CopyFileIntoFolderTest, AFileIsCopiedUnderItsNameWithBlanksMadeUnderscore
         std::string after;
     } cases[] = {
         {"into another folder", picture.string(), web, CPageFileCopier::kCopied, web + "my_logo.gif"},
+        {"over a copy of the same bytes", picture.string(), web, CPageFileCopier::kCopied, web + "my_logo.gif"},
+        {"over a different file of that name", picture.string(), other, CPageFileCopier::kWouldReplace,
+         picture.string()},
         {"a folder differing in letter case", picture.string(), (m_root / "PICS").string() + "/", CPageFileCopier::kCopied,
          (m_root / "PICS").string() + "/my_logo.gif"},
         {"its own folder", picture.string(), (m_root / "pics").string() + "/",
@@ -164,6 +170,7 @@ TEST_F(CopyFileIntoFolderTest, AFileIsCopiedUnderItsNameWithBlanksMadeUnderscore
             EXPECT_EQ(Read(c.after), "GIF89a");
         }
     }
+    EXPECT_EQ(Read(other + "my_logo.gif"), "GIF87a");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ControlHandlingFrm.h"
 #include "FileBytes.h"
 #include "PasswordDialogTestSupport.h"
+#include "ScopedLocale.h"
 #include "ScopedStartFolder.h"
 #include "WebDoc.h"
 #include "WebView.h"
@@ -463,6 +464,49 @@ TEST_F(CommsWindowTest, APageNamedAfterNoIconIsLeftAlone)
     EXPECT_EQ(underEdit.Get(), nullptr);
     EXPECT_TRUE(icon.GetPageFileName().empty() || icon.GetPageFileName() == "Boiler.xml");
     EXPECT_EQ(webView->GetCommsWindow(), nullptr);
+}
+
+// A page fetched is its icon's when the logger would keep the two names as
+// one file: the letters of the logger's code page in either case, ASCII's
+// whatever the locale (under a Turkish one too), and nothing else.
+TEST_F(CommsWindowTest, APageFetchedGoesToTheIconTheLoggerKeepsItFor)
+{
+    struct Row {
+        const char* label;
+        const char* icon;     // the icon's name, the logger's bytes
+        std::string fetched;  // the page's name, as fetched (UTF-8)
+        bool attached;
+    };
+    const Row rows[] = {
+        {"CodePageCase", "K\xFC" "che", "K\xC3\x9C" "CHE.xml", true},
+        {"CodePageCaseOfAnAccent", "\xC9t\xE9", "\xC3\xA9T\xC3\x89.XML", true},
+        {"AsciiI", "pi", "PI.xml", true},
+        {"AnotherLetter", "K\xFC" "che", "Kuche.xml", false},
+    };
+    ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        if (webView)
+            delete webView->parentFrame();
+        webView = nullptr;
+        tmpl.reset();
+        underEdit.Set(nullptr);
+        CWebIcon& icon = MakeNetAndWebView();
+        icon.SetName(LoggerText::FromLoggersOwnBytes(row.icon));
+        const std::string page = PageWithPictureList({}, "");
+        fs::create_directories(Cache());
+        std::ofstream(Cache() + row.fetched, std::ios::binary) << page;
+        EXPECT_EQ(net->AttachDownloadedPage("/custom/" + row.fetched), 0);
+        if (row.attached) {
+            EXPECT_EQ(underEdit.Get(), &icon);
+            EXPECT_EQ(icon.GetPageFileName(), Cache() + row.fetched);
+            EXPECT_FALSE(icon.GetPageText().empty());
+        } else {
+            EXPECT_EQ(underEdit.Get(), nullptr);
+            EXPECT_TRUE(icon.GetPageText().empty());
+        }
+    }
 }
 
 // More image controls than an icon holds: twenty are listed, the rest told

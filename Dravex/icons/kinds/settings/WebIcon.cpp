@@ -21,11 +21,14 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 namespace {
 
 constexpr const char* kKindName = "Custom Web-Page";
 constexpr std::size_t kPageFileChunk = 2048;
+// Room for any path this computer names.
+constexpr int kPictureLocationChars = 4096;
 
 // text up to its first zero, cut to at most limit bytes in whole
 // characters. A zero inside a stored name would end it early on reading and
@@ -330,7 +333,7 @@ int CWebIcon::SetImage(int i, const std::string& path)
     if (loggerName.empty())
         return 0;
     WebImage& image = m_Images[static_cast<std::size_t>(i)];
-    image.path = Clipped(path, kMaxPathChars);
+    image.path = path;
     // The logger keeps as many characters, a byte each in its code page.
     image.shortName = std::string(FitUtf8Chars(loggerName, kMaxShortNameChars).text);
     return 1;
@@ -365,7 +368,7 @@ void CWebIcon::CollectImages(CControlLibrary* library, std::intptr_t window)
         int type = 0;
         if (library->GetWindowControlType(window, i, &type) != 0 || type != kImageControlType)
             continue;
-        std::array<char, kMaxPathChars> location{};
+        std::vector<char> location(kPictureLocationChars);
         library->GetOriginalFileLocation(window, i, location.data(), static_cast<int>(location.size()));
         const std::string path(location.data(), strnlen(location.data(), location.size()));
         SetImageControlIndex(m_ImageCount, i);

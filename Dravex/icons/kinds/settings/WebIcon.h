@@ -22,8 +22,6 @@ public:
     static constexpr int kPaletteTypeId = 10038;
     static constexpr int kHeaderLength = 74;
     static constexpr int kMaxImages = 20;
-    // An image's picture path (the display library's file location).
-    static constexpr std::size_t kMaxPathChars = 260;
     // The page file name and the background path: what the record holds.
     static constexpr std::size_t kMaxStoredNameChars = 519;
     static constexpr std::size_t kMaxShortNameChars = 32;
@@ -119,7 +117,7 @@ public:
     // 0 <= i < the image count.
     int GetImage(int i, std::string& path, std::string& shortName) const override;
     // 0 when path has no file name part or i is not a slot (0 to 19), else
-    // stores it (cut to 260) with its logger file name (its first 32
+    // stores it whole with its logger file name (its first 32
     // characters, as many bytes in the logger's code page) in slot i and
     // answers 1. The count is left as it is.
     int SetImage(int i, const std::string& path) override;

@@ -49,6 +49,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -823,35 +824,69 @@ TEST_F(NetCheckAndCompileTest, APageThatCannotBeStagedIsToldOnceByTheBundle)
     EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
 }
 
-TEST_F(NetCheckAndCompileTest, APageNamedAsAPictureOfAPageBeforeIsACheckErrorNamingIt)
+// A picture the logger would keep as a page's file (its name, or "<name>"
+// listed as "/<name>.xml", in either letter case) stops the compile with a
+// check error naming the picture, its page and the page it would be kept
+// as, whichever comes first and whether the page is its own; nothing goes
+// into the bundle.
+struct PictureAsPage {
+    const char* label;
+    const char* picture;     // a picture on the page of its web icon
+    const char* pictureOn;   // that web icon
+    bool asBackground;
+    const char* page;        // the web icon whose page it would be kept as
+    const char* listed;
+};
+
+void PrintTo(const PictureAsPage& c, std::ostream* os)
 {
+    *os << c.label;
+}
+
+class NetPictureAsPage : public NetCheckAndCompileTest, public testing::WithParamInterface<PictureAsPage> {};
+
+TEST_P(NetPictureAsPage, IsACheckErrorNamingBothWebIcons)
+{
+    const PictureAsPage& c = GetParam();
     RunnableNet(0);
-    // Each page has a picture named as the other's page file: whichever
-    // page comes second is the one the logger would keep as a picture.
-    auto& alpha = m_Net.Add<CWebIcon>(300, 10);
-    alpha.SetName(*LoggerText::FromUtf8("Alpha"));
-    alpha.SetPageText("<WebPage/>");
-    ASSERT_EQ(alpha.AddImage(Picture("BETA.xml", 10, 1)), 1);
-    auto& beta = m_Net.Add<CWebIcon>(300, 100);
-    beta.SetName(*LoggerText::FromUtf8("Beta"));
-    beta.SetPageText("<WebPage/>");
-    ASSERT_EQ(beta.AddImage(Picture("alpha", 10, 2)), 1);
+    std::map<std::string, CWebIcon*> pages;
+    int y = 10;
+    for (const char* name : {"Alpha", "Beta", "K\xC3\xBC" "che"}) {
+        auto& web = m_Net.Add<CWebIcon>(300, y += 90);
+        web.SetName(*LoggerText::FromUtf8(name));
+        web.SetPageText("<WebPage/>");
+        pages[name] = &web;
+    }
+    CWebIcon& holder = *pages.at(c.pictureOn);
+    const std::string picture = Picture(c.picture, 10, 1);
+    if (c.asBackground)
+        holder.SetPagePath(picture);
+    else
+        ASSERT_EQ(holder.AddImage(picture), 1);
     PutOldNetBin();
     m_MainWindow.take();
+
     EXPECT_FALSE(Compile(0, m_Uploader.get()));
-    const auto told = [](const std::string& icon, const std::string& file) {
-        return "The page of the web icon " + icon + " would be kept on the logger as a picture of the bundle, " +
-               file + ": the logger keeps one file per name, whatever its letter case. Rename the web icon or the "
-               "picture.";
-    };
-    ASSERT_EQ(m_Errors.size(), 2u) << testing::PrintToString(m_Errors);
-    EXPECT_TRUE(m_Errors[0] == told("Alpha", "/Alpha.xml") || m_Errors[0] == told("Beta", "/Beta.xml"))
-        << m_Errors[0];
-    EXPECT_EQ(m_Errors[1], "");
+    EXPECT_EQ(m_Errors, (Texts{std::string("The picture ") + c.picture + " of the web icon " + c.pictureOn +
+                                   " and the page of the web icon " + c.page +
+                                   " would be one file on the logger, " + c.listed +
+                                   ": it keeps one file per name, whatever its letter case. Rename the web icon or "
+                                   "the picture.",
+                               ""}));
     EXPECT_EQ(m_MainWindow.noticeTexts(), Texts{});
     EXPECT_EQ(m_Uploader->GetFileCount(), 0);
     EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Compile, NetPictureAsPage,
+    testing::Values(PictureAsPage{"BeforeThePage", "BETA.xml", "Alpha", false, "Beta", "/Beta.xml"},
+                    PictureAsPage{"AfterThePage", "alpha", "Beta", false, "Alpha", "/Alpha.xml"},
+                    PictureAsPage{"OfItsOwnPage", "ALPHA.XML", "Alpha", false, "Alpha", "/Alpha.xml"},
+                    PictureAsPage{"ABackground", "alpha.xml", "Beta", true, "Alpha", "/Alpha.xml"},
+                    PictureAsPage{"LetterCaseOfTheCodePage", "K\xC3\x9C" "CHE.xml", "Alpha", false,
+                                  "K\xC3\xBC" "che", "/K\xC3\xBC" "che.xml"}),
+    [](const testing::TestParamInfo<PictureAsPage>& info) { return std::string(info.param.label); });
 
 // A picture whose name the logger cannot keep, or the page list cannot
 // hold, stops the compile with a check error that names it and the

@@ -381,6 +381,63 @@ TEST_F(WebPageRoad, AnUndesignedWebIconGoesAndComesBackUndesigned)
     EXPECT_EQ(first->GetPageText(), kPlainPage);
 }
 
+// A net the user saved in the start folder under the name of the net read
+// back keeps its file, pages and pictures: the net read back takes a place
+// of its own beside it, numbered, and each later read back the same one.
+TEST_F(WebPageRoad, ANetReadBackNeverWritesOverANetSavedUnderItsName)
+{
+    const Bytes logo = Pattern(400, 3);
+    NetRoundTripWriteFile(m_root + "/pictures/logo.gif", logo);
+    const std::string page = PageShowing("logo.gif");
+    IconNet net{AllIconKinds()};
+    MakeNet(net, "Plant");
+    auto& web = net.Add<CWebIcon>(500, 10);
+    web.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
+    web.SetPageText(page);
+    ASSERT_EQ(web.AddImage(m_root + "/pictures/logo.gif"), 1);
+    Connect();
+    ASSERT_TRUE(Uploaded(net.Doc()));
+
+    // The user's own net "Plant" in the start folder, its page and picture beside it.
+    IconNet saved{AllIconKinds()};
+    MakeNet(saved, "Plant");
+    auto& own = saved.Add<CWebIcon>(500, 10);
+    own.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
+    own.SetPageText(kPlainPage);
+    const std::string savedNet = m_root + "/start/Plant.nt2";
+    ASSERT_TRUE(saved.Doc().SaveNet(true, savedNet));
+    const std::string savedFolder = m_root + "/start/Plant/";
+    const Bytes ownLogo = Pattern(500, 9);
+    NetRoundTripWriteFile(savedFolder + "logo.gif", ownLogo);
+    ASSERT_EQ(ReadFile(savedFolder + "Boiler.xml"), Bytes(kPlainPage.begin(), kPlainPage.end()));
+    const Bytes savedBytes = ReadFile(savedNet);
+
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        IconNet readBack{AllIconKinds()};
+        ASSERT_TRUE(Downloaded(readBack.Doc()));
+        EXPECT_EQ(ReadFile(savedNet), savedBytes);
+        EXPECT_EQ(ReadFile(savedFolder + "Boiler.xml"), Bytes(kPlainPage.begin(), kPlainPage.end()));
+        EXPECT_EQ(ReadFile(savedFolder + "logo.gif"), ownLogo);
+        EXPECT_EQ(readBack.Doc().pathName().toStdString(), m_root + "/start/Plant (2).nt2");
+        const std::string folder = m_root + "/start/Plant (2)/";
+        CWebIcon* back = WebIconOf(readBack.Doc());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetPageFileName(), folder + "Boiler.xml");
+        EXPECT_EQ(back->GetPageText(), page);
+        Bytes logoBack = ReadFile(folder + "logo.gif");
+        if (logoBack.size() == logo.size() + 1 && logoBack.back() == 0)
+            logoBack.pop_back();  // the link's pad byte
+        EXPECT_EQ(logoBack, logo);
+    }
+
+    IconNet reopened{AllIconKinds()};
+    std::string path = savedNet;
+    ASSERT_TRUE(reopened.Doc().OpenNet(false, true, path));
+    ASSERT_NE(WebIconOf(reopened.Doc()), nullptr);
+    EXPECT_EQ(WebIconOf(reopened.Doc())->GetPageText(), kPlainPage);
+}
+
 // A page the logger does not have, or one that does not read back, is told:
 // never "Downloaded Successfully" with an empty page.
 TEST_F(WebPageRoad, APageThatCannotBeReadBackIsTold)

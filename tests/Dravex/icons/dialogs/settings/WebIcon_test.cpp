@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImageRow{"ShortNameCutTo32Characters", "/pics/\xC3\x9C" "bersicht der K\xC3\xBChlr\xC3\xA4ume Nord S\xC3\xBC" "d.png", 1,
                  "/pics/\xC3\x9C" "bersicht der K\xC3\xBChlr\xC3\xA4ume Nord S\xC3\xBC" "d.png",
                  "\xC3\x9C" "bersicht der K\xC3\xBChlr\xC3\xA4ume Nord S\xC3\xBC" "d"},
-        ImageRow{"PathCutTo260", kLongPictureFolder + "tank.png", 1, kLongPictureFolder.substr(0, 260), "tank.png"},
+        ImageRow{"ALongPathKeptWhole", kLongPictureFolder + "tank.png", 1, kLongPictureFolder + "tank.png", "tank.png"},
         ImageRow{"NoFileNamePart", "/home/u/pics/", 0, "", ""},
         ImageRow{"DriveOnly", "C:", 0, "", ""},
         ImageRow{"ExtensionOnly", "/pics/.png", 0, "", ""},
