@@ -222,8 +222,9 @@ TEST_P(ProgramConfigTest, AMacFieldRefusesWhatIsNoHexadecimalDigitAsItIsTyped)
         }
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].title, row.title);
-        if (row.refused)
+        if (row.refused) {
             EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(row.refused))) << boxes.boxes()[0].text.toStdString();
+        }
     }
 }
 

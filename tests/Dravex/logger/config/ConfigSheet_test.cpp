@@ -242,8 +242,9 @@ TEST_F(ConfigSheetTest, MacFieldsHoldTwoHexDigitsOrTellWhy)
         }
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].title, QString::fromLatin1(t.title));
-        if (t.refused)
+        if (t.refused) {
             EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(t.refused))) << boxes.boxes()[0].text.toStdString();
+        }
     }
     const struct {
         const char* text;
