@@ -767,8 +767,7 @@ TEST_F(NetCheckAndCompileTest, APageTheBundleHasNoRoomForIsToldOnceByTheBundle)
 
 TEST_F(NetCheckAndCompileTest, APageThatCannotBeStagedIsToldOnceByTheBundle)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(std::filesystem::exists("/dev/full")) << "/dev/full is missing: it stands for a full disk here";
     std::filesystem::create_directories(Start());
     std::filesystem::create_symlink("/dev/full", Start() + "/temp.bin");
     RunnableNet(0);

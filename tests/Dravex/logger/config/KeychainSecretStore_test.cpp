@@ -1,7 +1,7 @@
 // The secret store contract, run over the desktop's store (a private session
-// bus with an unlocked GNOME Keyring, started for these tests) where this
-// machine can run one, and always over the test store the other tests use.
-// Each test says which store it ran on.
+// bus with an unlocked GNOME Keyring, started for these tests from the
+// programs scripts/setup installs) and over the test store the other tests
+// use. Each test says which store it ran on.
 
 #include "ConfigTestSupport.h"
 #include "KeychainSecretStore.h"
@@ -16,7 +16,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 
@@ -28,13 +30,17 @@ public:
     PrivateKeyring()
     {
         char pattern[] = "/tmp/keyring-test-XXXXXX";
-        if (!mkdtemp(pattern))
+        if (!mkdtemp(pattern)) {
+            m_failure = "no private folder could be made for it";
             return;
+        }
         m_root = pattern;
         const std::string bus = Run("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null");
         const auto newline = bus.find('\n');
-        if (newline == std::string::npos)
+        if (newline == std::string::npos) {
+            m_failure = "dbus-daemon did not start a session bus (is it installed?)";
             return;
+        }
         m_address = bus.substr(0, newline);
         m_busPid = std::atoi(bus.c_str() + newline + 1);
         const std::string env = "DBUS_SESSION_BUS_ADDRESS='" + m_address + "' HOME='" + m_root + "' XDG_DATA_HOME='" +
@@ -55,6 +61,10 @@ public:
             if (!m_running)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        if (!started)
+            m_failure = "gnome-keyring-daemon did not start (is gnome-keyring installed?)";
+        else if (!m_running)
+            m_failure = "gnome-keyring-daemon never took its name on the bus";
         if (m_running) {
             // Before anything in this process talks to a session bus.
             setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
@@ -70,6 +80,8 @@ public:
         }
     }
     bool Running() const { return m_running; }
+    // Why it is not running.
+    std::string Failure() const { return "no secret service could be started: " + m_failure; }
 
 private:
     static std::string Run(const std::string& command)
@@ -89,6 +101,7 @@ private:
     std::string m_address;
     int m_busPid = 0;
     bool m_running = false;
+    std::string m_failure;
 };
 
 PrivateKeyring& Keyring()
@@ -105,9 +118,7 @@ protected:
     {
         shellTestApp();
         if (GetParam() == StoreKind::Desktop) {
-            if (!Keyring().Running())
-                GTEST_SKIP() << "no secret service can run here (dbus-daemon and gnome-keyring-daemon); "
-                                "the contract ran over the test store only";
+            ASSERT_TRUE(Keyring().Running()) << Keyring().Failure();
             store = std::make_unique<CKeychainSecretStore>(QStringLiteral("DravexTests"));
             RecordProperty("store", "desktop secret store (GNOME Keyring on a private bus)");
         } else {
@@ -149,8 +160,7 @@ protected:
     {
         ShellTestFolders::SetUp();
         shellTestApp();
-        if (!Keyring().Running())
-            GTEST_SKIP() << "no secret service can run here";
+        ASSERT_TRUE(Keyring().Running()) << Keyring().Failure();
         std::filesystem::create_directories(m_root + "/config");
     }
 };
