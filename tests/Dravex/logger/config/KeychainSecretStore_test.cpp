@@ -29,8 +29,8 @@ class PrivateKeyring {
 public:
     PrivateKeyring()
     {
-        char pattern[] = "/tmp/keyring-test-XXXXXX";
-        if (!mkdtemp(pattern)) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "keyring-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
             m_failure = "no private folder could be made for it";
             return;
         }
