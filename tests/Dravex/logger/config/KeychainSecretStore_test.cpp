@@ -35,10 +35,12 @@ public:
             return;
         }
         m_root = pattern;
-        const std::string bus = Run("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null");
+        // Its socket in the private folder too, not in /tmp.
+        const std::string bus = Run("dbus-daemon --session --address=unix:dir='" + m_root +
+                                    "' --fork --print-address=1 --print-pid=1 2>/dev/null");
         const auto newline = bus.find('\n');
         if (newline == std::string::npos) {
-            m_failure = "dbus-daemon did not start a session bus (is it installed?)";
+            m_failure = "dbus-daemon did not start a session bus";
             return;
         }
         m_address = bus.substr(0, newline);
