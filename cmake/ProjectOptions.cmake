@@ -87,7 +87,13 @@ function(brackwen_add_test)
   # the product's libraries they drive keep the build's -O2.
   target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
   brackwen_test_paths(${T_NAME} kScreenshotDir "${PROJECT_BINARY_DIR}/screenshots")
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # The main starts the program in the locale of its environment, as the
+  # programs start (tests/main/TestMain.cpp); a folder whose tests start
+  # as Dravex and Ambrel do names theirs in BRACKWEN_TEST_MAIN.
+  if(NOT BRACKWEN_TEST_MAIN)
+    set(BRACKWEN_TEST_MAIN brackwen_test_main)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${BRACKWEN_TEST_MAIN} Threads::Threads)
   if(BRACKWEN_SANITIZE)
     # Under the sanitizers a process costs more to start and to end (shadow
     # memory, the leak check at exit) than most tests take to run: the tests

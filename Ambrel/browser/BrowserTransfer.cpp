@@ -1,107 +1,106 @@
 #include "BrowserTransfer.h"
 
-#include "HttpDownload.h"
-
-#include "plat/ui/ClockTimer.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include "AsciiCase.h"
 
 #include <utility>
 
-CBrowserTransfer::CBrowserTransfer(QNetworkAccessManager& network, const QNetworkRequest& request, Take take,
-                                   Finished finished)
-    : m_Take(std::move(take)),
-      m_Finished(std::move(finished)),
-      // Both give up on what the server brings: time-outs on the clock.
-      m_Silence(std::make_unique<plat::ui::ClockTimer>(nullptr, plat::ClockWait::kTimeOut)),
-      m_TimeLimit(std::make_unique<plat::ui::ClockTimer>(nullptr, plat::ClockWait::kTimeOut))
+CBrowserTransfer::CBrowserTransfer(const QUrl& url, int redirects, Take take, Finished finished)
+    : m_Url(url), m_RedirectsLeft(redirects), m_Take(std::move(take)), m_Finished(std::move(finished))
 {
-    m_Reply = network.get(request);
-    // Qt reads no further ahead than this; what comes is kept here.
-    m_Reply->setReadBufferSize(CHttpDownload::kReadBufferBytes);
-    QObject::connect(m_Reply, &QNetworkReply::metaDataChanged, m_Reply, [this] {
-        // A body announced past the limit is not begun.
-        bool known = false;
-        const qint64 length = m_Reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (!m_Ended && known && length > CHttpDownload::kSizeLimitBytes)
-            Finish(End::PastSizeLimit);
-    });
-    QObject::connect(m_Reply, &QNetworkReply::readyRead, m_Reply, [this] { OnReadyRead(); });
-    QObject::connect(m_Reply, &QNetworkReply::finished, m_Reply, [this] { OnFinished(); });
-    m_Silence->setSingleShot(true);
-    QObject::connect(m_Silence.get(), &plat::ui::ClockTimer::timeout, m_Silence.get(), [this] {
-        if (!m_Ended)
-            Finish(End::Silent);
-    });
-    m_Silence->start(CHttpDownload::kSilenceLimitMs);
-    // Bytes that keep coming restart the silence, never this.
-    m_TimeLimit->setSingleShot(true);
-    QObject::connect(m_TimeLimit.get(), &plat::ui::ClockTimer::timeout, m_TimeLimit.get(), [this] {
-        if (!m_Ended)
-            Finish(End::PastTimeLimit);
-    });
-    m_TimeLimit->start(CHttpDownload::kTimeLimitMs);
+    Start();
 }
 
-CBrowserTransfer::~CBrowserTransfer()
+// The connection closes with the GET.
+CBrowserTransfer::~CBrowserTransfer() = default;
+
+void CBrowserTransfer::Start()
 {
-    m_Ended = true;
-    // Nothing of the reply reaches this object any more.
-    QObject::disconnect(m_Reply, nullptr, m_Reply, nullptr);
-    m_Reply->abort();
-    m_Reply->deleteLater();
+    m_Get = std::make_unique<CHttpGet>(
+        m_Url.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toStdString(),
+        CHttpGet::Asking{.accept = "*/*", .agent = "Ambrel"},
+        [this](const CHttpReplyReader&) { return TakeHead(); },
+        [this](std::string_view bytes) { return Keep(bytes); }, [this](CHttpGet::End end) { OnEnd(end); });
+}
+
+int CBrowserTransfer::Status() const
+{
+    return m_Get->GetReply().GetStatus();
+}
+
+QByteArray CBrowserTransfer::Field(std::string_view name) const
+{
+    for (const HttpField& field : m_Get->GetReply().GetFields())
+        if (EqualsAsciiNoCase(field.name, name))
+            return QByteArray(field.value.data(), static_cast<qsizetype>(field.value.size()));
+    return {};
 }
 
 QByteArray CBrowserTransfer::TakeBody()
 {
-    return std::exchange(m_Body, QByteArray());
+    QByteArray body;
+    body.reserve(m_Held);
+    for (const QByteArray& piece : m_Body)
+        body += piece;
+    m_Body.clear();
+    m_Held = 0;
+    return body;
 }
 
-void CBrowserTransfer::OnReadyRead()
+bool CBrowserTransfer::TakeHead() const
 {
-    if (m_Ended)
-        return;
-    m_Silence->start(CHttpDownload::kSilenceLimitMs);
-    // At most the read buffer's worth at a time.
-    const QByteArray piece = m_Reply->readAll();
-    if (piece.size() > CHttpDownload::kSizeLimitBytes - m_Body.size())
-        return Finish(End::PastSizeLimit);
-    if (m_Take && !m_Take(piece.size()))
-        return Finish(End::OverMemory);
-    m_Body += piece;
+    // A refusal's body is not shown, nor a redirect's.
+    return Status() < 400 && RedirectTarget().isEmpty();
 }
 
-void CBrowserTransfer::OnFinished()
+bool CBrowserTransfer::Keep(std::string_view bytes)
 {
-    if (m_Ended)
-        return;
-    // What came before the end is the body's.
-    if (m_Reply->bytesAvailable() > 0)
-        OnReadyRead();
-    if (!m_Ended)
-        Finish(m_Reply->error() == QNetworkReply::NoError ? End::Done : End::Failed);
+    const auto size = static_cast<qint64>(bytes.size());
+    if (m_Take && !m_Take(size))
+        return false;
+    m_Body.emplace_back(bytes.data(), size);
+    m_Held += size;
+    return true;
 }
 
-void CBrowserTransfer::Finish(End end)
+QUrl CBrowserTransfer::RedirectTarget() const
 {
-    m_Ended = true;
-    m_Silence->stop();
-    m_TimeLimit->stop();
-    if (!m_Reply->isFinished())
-        m_Reply->abort();
-    // Through the event loop, so that the receiver may destroy this object;
-    // not once it is destroyed.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [this, alive = std::weak_ptr<int>(m_Alive), end] {
-            if (!alive.lock())
-                return;
-            // A copy: the receiver may destroy this object, and its own with it.
-            const Finished finished = m_Finished;
-            finished(*this, end);
-        },
-        Qt::QueuedConnection);
+    const QByteArray location = Field("Location");
+    const int status = Status();
+    if (status < 300 || status >= 400 || location.isEmpty())
+        return {};
+    return m_Url.resolved(QUrl::fromEncoded(location));
+}
+
+void CBrowserTransfer::OnEnd(CHttpGet::End end)
+{
+    End told = End::Failed;
+    switch (end) {
+    case CHttpGet::End::Whole:
+        if (Status() >= 400) {
+            m_Error = QStringLiteral("The server answered with status %1.").arg(Status());
+            break;
+        }
+        // A redirect to another http address, taken here while the owner
+        // lets it; any other is the owner's answer.
+        if (const QUrl next = RedirectTarget(); m_RedirectsLeft > 0 && next.scheme() == QLatin1String("http")) {
+            --m_RedirectsLeft;
+            m_Url = next;
+            Start();
+            return;
+        }
+        told = End::Done;
+        break;
+    case CHttpGet::End::Broken: m_Error = QString::fromStdString(m_Get->GetError()); break;
+    case CHttpGet::End::BadAddress:
+        m_Error = QStringLiteral("It is not an http address that can be asked for.");
+        break;
+    case CHttpGet::End::PastSizeLimit: told = End::PastSizeLimit; break;
+    case CHttpGet::End::PastTimeLimit: told = End::PastTimeLimit; break;
+    case CHttpGet::End::Silent: told = End::Silent; break;
+    case CHttpGet::End::NotTaken: told = End::OverMemory; break;
+    }
+    // Told from the GET's end, through the event loop. A copy: the receiver
+    // may destroy this object, and its own with it.
+    const Finished finished = m_Finished;
+    finished(*this, told);
 }

@@ -1,32 +1,34 @@
 #pragma once
-// One GET of the browser view (a page or a picture) over Qt Network,
-// bounded as the comms window's downloads are (HttpDownload.h): a body
-// past CHttpDownload::kSizeLimitBytes (or announced so), a transfer still
-// under way after CHttpDownload::kTimeLimitMs, or silent for
-// CHttpDownload::kSilenceLimitMs, ends it; the two times are time-outs on
-// the platform clock. The body is taken from the reply as it comes, so
-// that Qt holds no more of it than a read buffer; an owner that bounds the
-// memory of several transfers together is asked before each piece is kept.
+// One GET of the browser view (a page or a picture), on the road of every
+// byte Ambrel takes from a web server (HttpGet.h): a socket of its own, the
+// reply read by the program's reader in bounded pieces, and bounded as the
+// comms window's downloads are: a body past CHttpDownload::kSizeLimitBytes
+// (or announced so), a transfer still under way after
+// CHttpDownload::kTimeLimitMs, or silent for CHttpDownload::kSilenceLimitMs,
+// ends it. Destroying it closes the connection at once. The body is kept
+// here as it comes; an owner that bounds the memory of several transfers
+// together is asked before each piece is kept. A refusal (a status of 400
+// and more) fails, its body unread. A redirect (a 3xx with a Location) ends
+// the transfer at its head, for its owner to follow, unless the owner lets
+// it follow redirects itself: then each step to another http address is
+// taken, up to that many.
+
+#include "HttpGet.h"
 
 #include <QByteArray>
-#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <functional>
 #include <memory>
-
-class QNetworkAccessManager;
-class QNetworkReply;
-
-namespace plat::ui {
-class ClockTimer;
-}
+#include <vector>
 
 class CBrowserTransfer {
 public:
     enum class End {
-        Done,           // the reply is whole (a refusal such as 404 too: the reply tells)
-        Failed,         // the reply's error says why
+        Done,           // the reply is whole, or its head is the answer (a redirect)
+        Failed,         // Error() says why
         PastSizeLimit,  // more than CHttpDownload::kSizeLimitBytes, or announced so
         PastTimeLimit,  // still under way after CHttpDownload::kTimeLimitMs
         Silent,         // nothing for CHttpDownload::kSilenceLimitMs
@@ -36,33 +38,44 @@ public:
     using Take = std::function<bool(qint64 bytes)>;
     using Finished = std::function<void(CBrowserTransfer& transfer, End end)>;
 
-    // Starts the GET; finished gets the end once, later, on this thread
+    // Starts the GET of an http address, following at most `redirects`
+    // redirects itself; finished gets the end once, later, on this thread
     // (never from inside a call of this object), and may destroy it.
     // Destroying it first abandons the transfer without calling finished.
-    CBrowserTransfer(QNetworkAccessManager& network, const QNetworkRequest& request, Take take, Finished finished);
+    CBrowserTransfer(const QUrl& url, int redirects, Take take, Finished finished);
     ~CBrowserTransfer();
     CBrowserTransfer(const CBrowserTransfer&) = delete;
     CBrowserTransfer& operator=(const CBrowserTransfer&) = delete;
 
-    // The reply, for its address, status, headers and error.
-    QNetworkReply& Reply() const { return *m_Reply; }
+    // The address the reply came from (the last redirect's).
+    const QUrl& Url() const { return m_Url; }
+    // The reply's status; 0 without one.
+    int Status() const;
+    // The reply's first header field of that name (any case); empty without.
+    QByteArray Field(std::string_view name) const;
+    // Why a transfer Failed.
+    const QString& Error() const { return m_Error; }
     // The body bytes kept so far.
-    qint64 Held() const { return m_Body.size(); }
+    qint64 Held() const { return m_Held; }
     QByteArray TakeBody();
 
 private:
-    void OnReadyRead();
-    void OnFinished();
-    // Ends the transfer: the reply stopped, finished told through the event loop.
-    void Finish(End end);
+    void Start();
+    // What the reply's head says: read its body or not.
+    bool TakeHead() const;
+    bool Keep(std::string_view bytes);
+    void OnEnd(CHttpGet::End end);
+    // The address a redirect sends on to; empty when the reply is none.
+    QUrl RedirectTarget() const;
 
-    QNetworkReply* m_Reply = nullptr;
+    QUrl m_Url;
+    int m_RedirectsLeft = 0;
     Take m_Take;
     Finished m_Finished;
-    QByteArray m_Body;
-    std::unique_ptr<plat::ui::ClockTimer> m_Silence;
-    std::unique_ptr<plat::ui::ClockTimer> m_TimeLimit;
-    bool m_Ended = false;
-    // Expires with the object: an end still on its way is then dropped.
-    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
+    // The body in the pieces it came in, joined once it is taken: a body
+    // grown piece by piece would be copied whole at each.
+    std::vector<QByteArray> m_Body;
+    qint64 m_Held = 0;
+    QString m_Error;
+    std::unique_ptr<CHttpGet> m_Get;
 };

@@ -1,6 +1,8 @@
 #include "BrowserView.h"
 
+#include "BrowserPictures.h"
 #include "BrowserRouting.h"
+#include "HtmlLayoutCost.h"
 #include "HtmlLists.h"
 #include "HtmlNesting.h"
 
@@ -9,15 +11,19 @@
 #include "AmbrelFrame.h"
 #include "AmbrelSettings.h"
 #include "AmbrelView.h"
+#include "PageLinks.h"
 
 #include "Utf8Fit.h"
 
+#include "plat/Clock.h"
 #include "plat/Window.h"
+#include "plat/ui/ClockTimer.h"
 #include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/PrintDialog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -28,9 +34,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringConverter>
@@ -86,9 +89,10 @@ QString PageText(const QByteArray& bytes)
     return decoder(bytes);
 }
 
-bool IsWebUrl(const QUrl& url)
+// The view fetches over http alone, as the comms window does.
+bool IsHttpUrl(const QUrl& url)
 {
-    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    return url.scheme() == QLatin1String("http");
 }
 
 // A sentence of a limit's clause ("it is larger than ...").
@@ -107,8 +111,7 @@ QString TransferEndText(CBrowserTransfer::End end)
     switch (end) {
     case CBrowserTransfer::End::PastSizeLimit: return LimitSentence(kDownloadPastSizeLimit);
     case CBrowserTransfer::End::PastTimeLimit: return LimitSentence(kDownloadPastTimeLimit);
-    case CBrowserTransfer::End::Silent:
-        return QStringLiteral("The server sent nothing for %1 seconds.").arg(CHttpDownload::kSilenceLimitMs / 1000);
+    case CBrowserTransfer::End::Silent: return LimitSentence(kDownloadSilent);
     case CBrowserTransfer::End::OverMemory:
     case CBrowserTransfer::End::Done:
     case CBrowserTransfer::End::Failed: break;
@@ -170,29 +173,30 @@ bool ReadLocalFile(const QString& path, QByteArray& bytes, QString& why)
 }
 
 // A picture decoded within room bytes; null when it is none or would take more.
-// Checked by its header's size before it is decoded, and by what it took
-// after: Qt's allocation limit is the whole program's, which the page view's
-// pictures share, and stays as it is.
+// Checked by its header's size before it is decoded (BrowserPictures.h), and
+// by what it took after: Qt's allocation limit is the whole program's, which
+// the page view's pictures share, and stays as it is.
 QImage DecodePicture(const QByteArray& bytes, qint64 room)
 {
+    const QSize size = BrowserPictureSize(bytes);
+    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > room)
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > room)
-        return {};
     const QImage picture = reader.read();
     return picture.sizeInBytes() > room ? QImage() : picture;
 }
 
 }  // namespace
 
-// The HTML view: pictures come from the view's own transfers, style sheets
-// from the view. Every resource gets an answer, empty when there is none:
-// without one, Qt's document would read a file of this computer for itself,
-// whole, whatever it is and whatever page named it.
+// The HTML view: pictures come from the view's own transfers, drawn by the
+// view's own (BrowserPictures.h), style sheets from the view. Every resource
+// gets an answer, empty when there is none: without one, Qt's document would
+// read a file of this computer for itself, whole, whatever it is and
+// whatever page named it.
 class CBrowserView::HtmlBrowser final : public QTextBrowser {
 public:
     explicit HtmlBrowser(CBrowserView& owner) : QTextBrowser(&owner), m_Owner(owner) {}
@@ -222,8 +226,13 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
     m_Html->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     m_Html->viewport()->installEventFilter(this);
     layout->addWidget(m_Html);
+    m_Html->document()->documentLayout()->registerHandler(
+        QTextFormat::ImageObject,
+        new CBrowserPictures([this](const QString& name) { return Picture(QUrl(name)).value<QImage>(); }, this));
+    m_RelayoutTimer = new plat::ui::ClockTimer(this);
+    m_RelayoutTimer->setSingleShot(true);
+    connect(m_RelayoutTimer, &plat::ui::ClockTimer::timeout, this, [this] { Relayout(); });
     m_BasePointSize = m_Html->document()->defaultFont().pointSizeF();
-    m_Network = new QNetworkAccessManager(this);
     connect(m_Html, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         const QUrl target = m_BaseUrl.resolved(link);
         if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == m_BaseUrl.adjusted(QUrl::RemoveFragment)) {
@@ -231,11 +240,11 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
             return;
         }
         const std::string address = BrowserAddressOf(target);
-        // A page from the network never opens a file of this computer.
-        if (!m_BaseUrl.isLocalFile() && BrowserUrlOf(address).isLocalFile()) {
-            plat::ui::messageBox(tr("A page from the network cannot open a file of this computer:\n\n%1")
-                                     .arg(QString::fromStdString(address)),
-                                 tr("Link Not Followed"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        // The page view's rule: a page from the network never opens a file
+        // of this computer, nor any page an address of a kind not fetched.
+        if (const QString refused = LinkNotFollowedText(m_BaseUrl, BrowserUrlOf(address)); !refused.isEmpty()) {
+            plat::ui::messageBox(refused, QString::fromUtf8(kLinkNotFollowedTitle), plat::ui::Buttons::Ok,
+                                 plat::ui::Icon::Warning, this);
             return;
         }
         Navigate(address);
@@ -297,7 +306,7 @@ QString CBrowserView::GetLocationName() const
 
 bool CBrowserView::IsBusy() const
 {
-    return m_PageTransfer || !m_PictureTransfers.empty();
+    return m_PageTransfer || !m_PictureTransfers.empty() || !m_PictureQueue.empty();
 }
 
 qint64 CBrowserView::GetPageBytesUnderWay() const
@@ -389,7 +398,11 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
         ShowPage(url, bytes, QString());
         return;
     }
-    if (!IsWebUrl(url)) {
+    if (url.scheme() == QLatin1String("https")) {
+        ShowError(url, tr("This view fetches pages over http, and does not speak https."));
+        return;
+    }
+    if (!IsHttpUrl(url)) {
         ShowError(url, tr("Addresses of this kind (%1:) cannot be opened here.").arg(url.scheme()));
         return;
     }
@@ -398,25 +411,22 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
 
 void CBrowserView::Fetch(const QUrl& url, int redirects)
 {
-    QNetworkRequest request(url);
-    // Every step of a redirect passes the view's decision.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Every step of a redirect passes the view's decision: the transfer follows none.
     m_PageTransfer = std::make_unique<CBrowserTransfer>(
-        *m_Network, request, nullptr,
+        url, 0, nullptr,
         [this, redirects](CBrowserTransfer&, CBrowserTransfer::End end) { OnPageReply(end, redirects); });
 }
 
 void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
 {
     const std::unique_ptr<CBrowserTransfer> transfer = std::move(m_PageTransfer);
-    const QNetworkReply& reply = transfer->Reply();
-    const QUrl url = reply.url();
+    const QUrl url = transfer->Url();
     if (const QString limit = TransferEndText(end); !limit.isEmpty()) {
         ShowError(url, limit);
         return;
     }
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray location = reply.rawHeader("Location");
+    const int status = transfer->Status();
+    const QByteArray location = transfer->Field("Location");
     if (status >= 300 && status < 400 && !location.isEmpty()) {
         const QUrl next = url.resolved(QUrl::fromEncoded(location));
         if (redirects >= kRedirectLimit) {
@@ -431,7 +441,7 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
                                .arg(next.toString()));
             return;
         }
-        if (!IsWebUrl(next)) {
+        if (!IsHttpUrl(next)) {
             ShowError(url, tr("The server sent this page on to %1, an address of a kind that cannot be opened here.")
                                .arg(next.toString()));
             return;
@@ -443,10 +453,10 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
         return;
     }
     if (end != CBrowserTransfer::End::Done) {
-        ShowError(url, reply.errorString());
+        ShowError(url, transfer->Error());
         return;
     }
-    ShowPage(url, transfer->TakeBody(), reply.header(QNetworkRequest::ContentTypeHeader).toString());
+    ShowPage(url, transfer->TakeBody(), QString::fromLatin1(transfer->Field("Content-Type")));
 }
 
 void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType)
@@ -461,8 +471,8 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
                                    (contentType.isEmpty() && Qt::mightBeRichText(text)));
     // The page's text as the plain readers take it, UTF-8.
     const std::string markup = html ? text.toStdString() : std::string();
-    // A page nested deeper than the view lays out in good time is told, not
-    // laid out for an age.
+    // A page nested deeper, or holding more, than the view lays out in good
+    // time is told, not laid out for an age.
     if (html) {
         const HtmlNesting nesting = MeasureHtmlNesting(markup);
         if (nesting.depth > kHtmlNestingLimit) {
@@ -474,6 +484,14 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
                                .arg(kHtmlTableNestingLimit));
             return;
         }
+    }
+    const std::string shown = html ? CutLongHtmlLists(markup) : std::string();
+    if (!picture && (html ? MeasureHtmlLayoutCost(shown)
+                          : MeasurePlainTextLayoutCost(std::string_view(bytes.constData(),
+                                                                        static_cast<std::size_t>(bytes.size())))) >
+                        kHtmlLayoutCostLimit) {
+        ShowError(url, tr("It holds more than this view lays out in good time."));
+        return;
     }
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
@@ -487,7 +505,7 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
         KeepPicture(url.toString(), bytes);
         m_Html->setHtml(QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped()));
     } else if (html) {
-        m_Html->setHtml(QString::fromStdString(CutLongHtmlLists(markup)));
+        m_Html->setHtml(QString::fromStdString(shown));
     } else {
         m_Html->setPlainText(QString::fromUtf8(bytes));
     }
@@ -576,13 +594,23 @@ void CBrowserView::FetchPictures()
             }
             continue;
         }
-        if (!IsWebUrl(url))
+        if (!IsHttpUrl(url))
             continue;
         m_Waiting.insert(key);
-        QNetworkRequest request(url);
-        // Redirects only within the web, never to a file of this computer.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setMaximumRedirectsAllowed(kRedirectLimit);
+        m_PictureQueue.push_back(url);
+    }
+    StartPictures();
+    if (localRead) {
+        m_bRelayoutDue = true;
+        Relayout();
+    }
+}
+
+void CBrowserView::StartPictures()
+{
+    while (m_PictureTransfers.size() < kPictureConnections && !m_PictureQueue.empty()) {
+        const QUrl url = m_PictureQueue.front();
+        m_PictureQueue.pop_front();
         // The pictures together keep within their memory.
         auto take = [this](qint64 bytes) {
             if (bytes > kPictureMemoryBytes - m_PictureBytes)
@@ -590,15 +618,12 @@ void CBrowserView::FetchPictures()
             m_PictureBytes += bytes;
             return true;
         };
+        // Redirects only within http, never to a file of this computer.
         auto transfer = std::make_unique<CBrowserTransfer>(
-            *m_Network, request, take,
+            url, kRedirectLimit, take,
             [this](CBrowserTransfer& done, CBrowserTransfer::End end) { OnPictureReply(&done, end); });
         CBrowserTransfer* const started = transfer.get();
-        m_PictureTransfers[started] = {std::move(transfer), key};
-    }
-    if (localRead) {
-        m_bRelayoutDue = true;
-        Relayout();
+        m_PictureTransfers[started] = {std::move(transfer), url.toString()};
     }
 }
 
@@ -609,9 +634,6 @@ void CBrowserView::KeepPicture(const QString& name, const QByteArray& bytes)
         return;
     m_PictureBytes += picture.sizeInBytes();
     m_Pictures[name] = picture;
-    // In place of the stand-in the view drew while it was on its way (the
-    // document keeps resources by their resolved addresses).
-    m_Html->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
 }
 
 void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end)
@@ -622,22 +644,34 @@ void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::
     const std::unique_ptr<CBrowserTransfer> owned = std::move(it->second.transfer);
     const QString name = it->second.name;
     m_PictureTransfers.erase(it);
-    const QByteArray bytes = owned->TakeBody();
     // The bytes as they came give way to the picture they make.
-    m_PictureBytes -= bytes.size();
+    m_PictureBytes -= owned->Held();
     if (end == CBrowserTransfer::End::Done) {
         const qint64 before = m_PictureBytes;
-        KeepPicture(name, bytes);
-        // Pictures that arrive together are laid out once.
-        if (m_PictureBytes != before && !m_bRelayoutDue) {
-            m_bRelayoutDue = true;
-            QMetaObject::invokeMethod(this, [this] { Relayout(); }, Qt::QueuedConnection);
-        }
+        KeepPicture(name, owned->TakeBody());
+        if (m_PictureBytes != before)
+            RelayoutSoon();
     }
+    StartPictures();
     if (m_PictureTransfers.empty()) {
         Relayout();
         Complete();
     }
+}
+
+// Pictures that arrive together are laid out once; pictures that keep
+// arriving for a page that takes a while to lay out, at most a fifth of the
+// time, so that the window goes on answering.
+void CBrowserView::RelayoutSoon()
+{
+    if (m_bRelayoutDue)
+        return;
+    m_bRelayoutDue = true;
+    const std::int64_t wait = m_RelayoutEndMs + 4 * m_RelayoutTookMs - plat::clock().nowMs();
+    if (wait > 0)
+        m_RelayoutTimer->start(static_cast<std::uint32_t>(wait));
+    else
+        QMetaObject::invokeMethod(this, [this] { Relayout(); }, Qt::QueuedConnection);
 }
 
 void CBrowserView::Relayout()
@@ -645,8 +679,12 @@ void CBrowserView::Relayout()
     if (!m_bRelayoutDue)
         return;
     m_bRelayoutDue = false;
+    m_RelayoutTimer->stop();
+    const std::int64_t start = plat::clock().nowMs();
     QTextDocument* page = m_Html->document();
     page->markContentsDirty(0, page->characterCount());
+    m_RelayoutEndMs = plat::clock().nowMs();
+    m_RelayoutTookMs = m_RelayoutEndMs - start;
 }
 
 void CBrowserView::AbortTransfers()
@@ -656,6 +694,7 @@ void CBrowserView::AbortTransfers()
     for (auto& [transfer, picture] : m_PictureTransfers)
         m_PictureBytes -= transfer->Held();
     m_PictureTransfers.clear();
+    m_PictureQueue.clear();
 }
 
 // The view's own history.

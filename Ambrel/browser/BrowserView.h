@@ -1,8 +1,8 @@
 #pragma once
 // The view for every address that is not a logger's custom page: an HTML
 // view over QTextBrowser (HTML 4, basic CSS, pictures, tables, links; no
-// scripts, no forms) that loads through Qt Network itself, so that every
-// navigation, redirects included, passes the view's decision first: a
+// scripts, no forms) that loads over http itself (BrowserTransfer.h), so
+// that every navigation, redirects included, passes its decision first: a
 // logger's custom page goes to the main frame for the page view, and the
 // logger's "custom-pages.htm" is shown from its "custom-pages2.htm". The
 // view keeps its own Back and Forward list for the mouse's extra buttons.
@@ -13,7 +13,8 @@
 // computer is read only when it is a regular file, within the download's
 // size limit, and only for an address the user gave or a page of this
 // computer: a page from the network never opens one, by a link, a redirect
-// or a picture.
+// or a picture. A page that would take Qt's layout long (HtmlNesting.h,
+// HtmlLayoutCost.h) is told instead of shown.
 
 #include "BrowserTransfer.h"
 
@@ -28,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,8 +39,11 @@
 
 class CAmbrelDoc;
 class QDialog;
-class QNetworkAccessManager;
 class QTextBrowser;
+
+namespace plat::ui {
+class ClockTimer;
+}
 
 // Main frame and document -> browser view (posted); lParam: a 261-byte
 // block, the history flag byte (1 record, 0 not) then the address (at most
@@ -70,6 +75,9 @@ public:
     // and once decoded: four downloads' worth. A picture that would pass it
     // is not shown.
     static constexpr qint64 kPictureMemoryBytes = 4 * CHttpDownload::kSizeLimitBytes;
+    // The pictures of a page on their way at once, each on a connection of
+    // its own, as browsers ask a server; the others wait their turn.
+    static constexpr std::size_t kPictureConnections = 6;
     // The filter of the open dialog.
     static constexpr const char* kOpenFilter =
         "HTML Files|*.htm;*.html|Text Files|*.txt|GIF Files|*.gif|JPEG Files|*.jpg;*.jpeg|AU Files|*.au|"
@@ -148,9 +156,12 @@ private:
     void ShowError(const QUrl& url, const QString& error);
     void Complete();
     void FetchPictures();
+    // Starts the pictures waiting, as many as may be on their way.
+    void StartPictures();
     void OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end);
     // Takes a decoded picture for name when the pictures' memory holds it.
     void KeepPicture(const QString& name, const QByteArray& bytes);
+    void RelayoutSoon();
     void Relayout();
     void AbortTransfers();
     // What the HTML view draws for a picture, and the text of a style sheet.
@@ -158,13 +169,13 @@ private:
     QVariant StyleSheet(const QUrl& name) const;
 
     QTextBrowser* m_Html = nullptr;
-    QNetworkAccessManager* m_Network = nullptr;
     std::unique_ptr<CBrowserTransfer> m_PageTransfer;
     struct PictureTransfer {
         std::unique_ptr<CBrowserTransfer> transfer;
         QString name;
     };
     std::map<CBrowserTransfer*, PictureTransfer> m_PictureTransfers;
+    std::deque<QUrl> m_PictureQueue;
     qint64 m_PictureBytes = 0;
     // The pictures arrived for the page and those asked for, by their
     // resolved addresses.
@@ -176,6 +187,10 @@ private:
     LoadKind m_Kind = LoadKind::New;
     bool m_bPageShown = false;
     bool m_bRelayoutDue = false;
+    // When the last layout for pictures ended and how long it took, on the clock.
+    plat::ui::ClockTimer* m_RelayoutTimer = nullptr;
+    std::int64_t m_RelayoutEndMs = 0;
+    std::int64_t m_RelayoutTookMs = 0;
     std::vector<std::string> m_OwnHistory;
     int m_OwnIndex = -1;
     int m_TextSize = kNormalTextSize;

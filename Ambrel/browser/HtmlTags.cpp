@@ -87,7 +87,7 @@ void HtmlTagWalker::SkipWord(std::size_t& textBegin, std::size_t& textEnd)
     textEnd = m_At;
 }
 
-void HtmlTagWalker::SkipAttributes()
+void HtmlTagWalker::SkipAttributes(HtmlTag& tag)
 {
     while (m_At < m_Html.size()) {
         SkipSpace(false);
@@ -98,13 +98,24 @@ void HtmlTagWalker::SkipAttributes()
         SkipWord(begin, end);
         if (begin == end)
             return;
+        const std::string_view name = m_Html.substr(begin, end - begin);
+        std::string_view value;
         SkipSpace(false);
         if (m_At < m_Html.size() && m_Html[m_At] == '=') {
             ++m_At;
             SkipSpace(false);
             SkipWord(begin, end);
+            value = m_Html.substr(begin, end - begin);
         }
+        if (m_ReadAttributes)
+            tag.attributes.push_back({AsciiLowerCopy(name), value});
     }
+}
+
+void HtmlTagWalker::PassText(std::size_t begin, std::size_t end) const
+{
+    if (m_Text && end > begin)
+        m_Text(m_Html.substr(begin, end - begin));
 }
 
 bool HtmlTagWalker::Next(HtmlTag& tag)
@@ -112,6 +123,7 @@ bool HtmlTagWalker::Next(HtmlTag& tag)
     const std::size_t size = m_Html.size();
     std::size_t lt = 0;
     while ((lt = m_Html.find('<', m_At)) != std::string_view::npos) {
+        PassText(m_At, lt);
         m_At = lt + 1;
         SkipSpace(false);
         if (m_At < size && m_Html[m_At] == '!') {
@@ -139,7 +151,7 @@ bool HtmlTagWalker::Next(HtmlTag& tag)
         if (!tag.isEnd) {
             tag.hasAttributes = BlankAt(m_Html, m_At, true) > 0;
             if (tag.hasAttributes)
-                SkipAttributes();
+                SkipAttributes(tag);
         }
         while (m_At < size && m_Html[m_At] != '>') {
             if (m_Html[m_At] == '/' && !tag.isEnd)
@@ -152,6 +164,7 @@ bool HtmlTagWalker::Next(HtmlTag& tag)
         if (!tag.name.empty())
             return true;
     }
+    PassText(m_At, size);
     m_At = size;
     return false;
 }

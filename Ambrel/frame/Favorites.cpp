@@ -1,11 +1,11 @@
 #include "Favorites.h"
 
+#include "AsciiCase.h"
 #include "Utf8Fit.h"
 
 #include "plat/PrivateProfile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,24 +14,12 @@ namespace {
 // The URL buffer of a shortcut.
 constexpr std::uint32_t kShortcutUrlBytes = 2048;
 
-int CompareNoCaseFav(const std::string& a, const std::string& b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int x = std::tolower(static_cast<unsigned char>(a[i]));
-        const int y = std::tolower(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 // The position before the first name greater than text.
 template <class Item>
 std::size_t SortedPlace(const std::vector<Item>& items, const std::string& text, std::string Item::*field)
 {
     std::size_t at = 0;
-    while (at < items.size() && CompareNoCaseFav(items[at].*field, text) <= 0)
+    while (at < items.size() && CompareAsciiNoCase(items[at].*field, text) <= 0)
         ++at;
     return at;
 }
@@ -111,7 +99,7 @@ std::string ExpandEnvironmentText(const std::string& text)
             }
             ++begin;
         } else {
-            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            while (end < text.size() && (IsAsciiLetterOrDigit(text[end]) || text[end] == '_'))
                 ++end;
         }
         if (end == begin) {

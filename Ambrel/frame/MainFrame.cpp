@@ -384,9 +384,12 @@ bool CMainFrame::IsAddressBeingEdited() const
     const QLineEdit* edit = m_pAddress ? m_pAddress->lineEdit() : nullptr;
     if (!edit || !edit->isModified())
         return false;
-    // The list of matches below the bar has the focus while it shows.
+    // The list of matches below the bar has the focus while it shows. The
+    // frame keeps the widget it gives the focus back to while another window
+    // is active: the user who went there is still typing here.
     const QCompleter* matches = m_pAddress->completer();
-    return edit->hasFocus() || (matches && matches->popup() && matches->popup()->isVisible());
+    const QWidget* focus = window()->focusWidget();
+    return focus == m_pAddress || focus == edit || (matches && matches->popup() && matches->popup()->isVisible());
 }
 
 void CMainFrame::ActivateCurrentView()

@@ -172,8 +172,8 @@ private:
     bool IsReportAskedFor(plat::WPARAM request, const std::string& path) const;
     void OnNavigateUrl(plat::WPARAM flag, const char* url);
     // The user is typing in the address bar: they changed its text since it
-    // was last set or entered, and the focus is there still (or in its list
-    // of matches).
+    // was last set or entered, and the frame's focus is there still (or in
+    // its list of matches), whether or not the frame is the active window.
     bool IsAddressBeingEdited() const;
     // A navigation the user asked for (not a page that comes for an earlier
     // one): what was typed in the address bar gives way to address, which

@@ -10,6 +10,7 @@
 #include "LoggerClock.h"
 #include "LoggerState.h"
 #include "ProbeDataStore.h"
+#include "ProbeStream.h"
 #include "ProbeValueBlock.h"
 #include "ProbeValueParts.h"
 #include "ProbeValues.h"
@@ -381,32 +382,19 @@ int CCommsWindow::OnStreamData(std::unique_ptr<CReplyMessage> block)
     // logger's, would show under whatever probe points the store finds.
     if (!block || m_StreamState != STREAM_REQUEST_STREAMING)
         return 0;
-    const auto payload = PayloadOf(*block);
-    if (payload.size() < kProbeHeaderSize)
-        return 0;
-    const std::size_t entries = (payload.size() - kProbeHeaderSize) / kProbeEntrySize;
-    const std::uint8_t* first = payload.data() + kProbeHeaderSize;
-    std::size_t listed = 0;
-    for (std::size_t i = 0; i < entries; ++i)
-        listed += m_Listed.test(ReadPackedProbeEntry(first, i).probe) ? 1 : 0;
-    // Values only of probe points the logger did not list are not its page's.
-    if (listed == 0)
-        return 0;
-    NoteValuesCame(ReadProbeHeader(payload.data()).blockTime);
-    if (!m_Context.store)
-        return 0;
-    if (listed == entries) {
-        m_Context.store->AddValues(payload.data(), payload.size(), static_cast<int>(entries));
+    // A block of the logger's listed probe points, header and whole entries,
+    // or none of it: a block that is not what the logger sent (two joined
+    // where a link lost the bytes between them) is a receive error.
+    const ProbeStreamBlock read = ReadProbeStream(PayloadOf(*block), &m_Listed);
+    if (read.fault != ProbeStreamFault::None) {
+        Debug(ProbeStreamRefusal(read));
         return 0;
     }
-    std::vector<std::uint8_t> kept(payload.begin(), payload.begin() + kProbeHeaderSize);
-    kept.reserve(kProbeHeaderSize + listed * kProbeEntrySize);
-    for (std::size_t i = 0; i < entries; ++i) {
-        const std::uint8_t* entry = first + i * kProbeEntrySize;
-        if (m_Listed.test(ReadPackedProbeEntry(first, i).probe))
-            kept.insert(kept.end(), entry, entry + kProbeEntrySize);
-    }
-    m_Context.store->AddValues(kept.data(), kept.size(), static_cast<int>(listed));
+    if (read.entries == 0)
+        return 0;
+    NoteValuesCame(ReadProbeHeader(read.bytes.get()).blockTime);
+    if (m_Context.store)
+        m_Context.store->AddValues(read.bytes.get(), kProbeBlockSize, static_cast<int>(read.entries));
     return 0;
 }
 

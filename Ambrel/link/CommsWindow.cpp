@@ -4,6 +4,7 @@
 #include "SettingsPort.h"
 #include "StreamBlocks.h"
 
+#include "AsciiCase.h"
 #include "DialledHost.h"
 #include "LoggerAddress.h"
 #include "SafeBaseName.h"
@@ -16,8 +17,6 @@
 #include "plat/ui/QtWindow.h"
 
 #include <algorithm>
-
-#include <strings.h>
 
 namespace {
 
@@ -218,7 +217,7 @@ int CCommsWindow::OnQueueFile(const char* block)
     m_Queue.emplace_back(path);
     // A page asked for: a logger that listed no probe points may list some by now.
     if (m_StreamState == STREAM_REQUEST_NO_PROBES && path.size() >= 4 &&
-        strcasecmp(std::string(path.substr(path.size() - 4)).c_str(), ".xml") == 0)
+        EqualsAsciiNoCase(path.substr(path.size() - 4), ".xml"))
         GoIdle();
     return 0;
 }
@@ -368,8 +367,8 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
     if (!block)
         return 0;
     const std::string host(CommsBlockText(block, kCommsHostBytes));
-    const bool sameHost = strcasecmp(host.c_str(), m_Host.c_str()) == 0;
-    const bool loopback = strcasecmp(host.c_str(), "loopback") == 0;
+    const bool sameHost = EqualsAsciiNoCase(host, m_Host);
+    const bool loopback = EqualsAsciiNoCase(host, "loopback");
     // The same web server again; or this machine, whose link no web server names.
     if (sameHost && (m_WebPort == lastWebPort || loopback))
         return 0;

@@ -16,10 +16,10 @@ bool IsSeparator(char c)
 
 bool IsSchemeName(std::string_view name)
 {
-    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name.front())))
+    if (name.empty() || !IsAsciiLetter(name.front()))
         return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+        return IsAsciiLetterOrDigit(c) || c == '+' || c == '-' || c == '.';
     });
 }
 

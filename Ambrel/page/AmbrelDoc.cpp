@@ -4,6 +4,8 @@
 #include "AmbrelView.h"
 
 #include "AmbrelContext.h"
+#include "AsciiCase.h"
+#include "HttpDownload.h"
 #include "LoggerClock.h"
 #include "PageControls.h"
 #include "PageFile.h"
@@ -15,10 +17,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
-#include <strings.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,12 +42,56 @@ constexpr int kSelectedHandleSize = 6;
 
 bool SameAddress(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+    return EqualsAsciiNoCase(a, b);
 }
 
 TrackerRect DeflatedBy(const TrackerRect& r, int by)
 {
     return r.Inflated(-by);
+}
+
+enum class PageFileRead { Read, CannotOpen, TooLarge };
+
+// A page file's bytes, bounded as a download is: a page is outside input,
+// and a logger's is never larger than a download may take. Only a regular
+// file (never a pipe or a device put in its place since the base looked,
+// which would hold the window), read no further than a byte past the bound.
+PageFileRead ReadPageFileBytes(const QString& path, std::string& bytes)
+{
+    constexpr auto kLimit = static_cast<std::size_t>(CHttpDownload::kSizeLimitBytes);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return PageFileRead::CannotOpen;
+    PageFileRead result = PageFileRead::Read;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result = PageFileRead::CannotOpen;
+    } else if (static_cast<std::uintmax_t>(st.st_size) > kLimit) {
+        result = PageFileRead::TooLarge;
+    } else {
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char piece[65536];
+        // One byte past the bound: a file grown since it was looked at is
+        // told as one past it.
+        while (bytes.size() <= kLimit) {
+            const ssize_t n = ::read(fd, piece, std::min(sizeof piece, kLimit + 1 - bytes.size()));
+            if (n == 0)
+                break;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                result = PageFileRead::CannotOpen;
+                break;
+            }
+            bytes.append(piece, static_cast<std::size_t>(n));
+        }
+        if (result == PageFileRead::Read && bytes.size() > kLimit)
+            result = PageFileRead::TooLarge;
+    }
+    ::close(fd);
+    if (result != PageFileRead::Read)
+        bytes.clear();
+    return result;
 }
 
 }  // namespace
@@ -90,15 +139,22 @@ bool CAmbrelDoc::onOpenDocument(const QString& path)
 {
     if (!plat::ui::Document::onOpenDocument(path))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::string bytes;
+    const PageFileRead read = ReadPageFileBytes(path, bytes);
+    if (read == PageFileRead::CannotOpen) {
         if (plat::ui::DocumentPrompts* ask = prompts())
             ask->tellCannotOpen(path);
         return false;
     }
-    const QByteArray bytes = file.readAll();
     m_PageFolder = QFileInfo(path).absolutePath().toStdString();
-    ReadPageFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (read == PageFileRead::TooLarge) {
+        StartPageRead();
+        RefusePage(QStringLiteral("This page file is larger than %1 MB, the most a page may be. It is not opened.")
+                       .arg(CHttpDownload::kSizeLimitBytes / (1024 * 1024)),
+                   QString::fromUtf8(kTooManyControlsTitle));
+    } else {
+        ReadPageFile(bytes);
+    }
     MakeCurrentDocument();
     m_ControlLibrary.UpdateControlValues(LoggerClockToLocalTime(m_LoggerTime));
     return true;
@@ -132,7 +188,7 @@ void CAmbrelDoc::ResetPageSetup()
     m_PageSetup.SecurityLevel = 0;
 }
 
-void CAmbrelDoc::ReadPageFile(std::string_view bytes)
+void CAmbrelDoc::StartPageRead()
 {
     m_bPageRead = false;
     m_PagePictures.clear();
@@ -141,17 +197,22 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
         m_pFrame->ActivateCurrentView();
     if (m_pPageView)
         m_pPageView->ScrollToOrigin();
+}
 
-    // A page refused whole is told, and leaves the address bar empty.
-    const auto refuse = [this](const QString& text, const QString& title) {
-        plat::ui::messageBox(text, title, plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                             m_pFrame ? m_pFrame->GetWindow() : nullptr);
-        if (m_pFrame)
-            m_pFrame->SetAddressText(std::string());
-    };
+void CAmbrelDoc::RefusePage(const QString& text, const QString& title)
+{
+    plat::ui::messageBox(text, title, plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                         m_pFrame ? m_pFrame->GetWindow() : nullptr);
+    if (m_pFrame)
+        m_pFrame->SetAddressText(std::string());
+}
+
+void CAmbrelDoc::ReadPageFile(std::string_view bytes)
+{
+    StartPageRead();
     std::string text = PageTextFromBytes(bytes);
     if (VerifyChecksum(text) != kPageChecksumGood) {
-        refuse(QStringLiteral("Selected file appears to be corrupted"), QStringLiteral("Checksum mismatch"));
+        RefusePage(QStringLiteral("Selected file appears to be corrupted"), QStringLiteral("Checksum mismatch"));
         return;
     }
 
@@ -159,7 +220,7 @@ void CAmbrelDoc::ReadPageFile(std::string_view bytes)
     std::string why;
     const bool read = ReadPageText(text, content, &why);
     if (content.fault == PageTextFault::kTooManyControls) {
-        refuse(QString::fromStdString(TooManyControlsText()), QString::fromUtf8(kTooManyControlsTitle));
+        RefusePage(QString::fromStdString(TooManyControlsText()), QString::fromUtf8(kTooManyControlsTitle));
         return;
     }
     m_bPageRead = true;

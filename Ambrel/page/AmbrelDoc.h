@@ -59,8 +59,10 @@ public:
     CAmbrelView* GetPageView() const { return m_pPageView; }
 
     bool onNewDocument() override;
-    // Reads a page file; false (after the base told the user) when the file
-    // cannot be read. Then the new controls get the latest values.
+    // Reads a page file; false (after the user was told) when the file
+    // cannot be read. One larger than a download may take
+    // (CHttpDownload::kSizeLimitBytes) is refused whole, unread, as a
+    // corrupted one is. Then the new controls get the latest values.
     bool onOpenDocument(const QString& path) override;
     // The folder of the page file read last, where the page view finds its
     // pictures; empty for a new document.
@@ -151,6 +153,10 @@ public:
 
 private:
     void ResetPageSetup();
+    // The page read last goes before the next is read or refused.
+    void StartPageRead();
+    // A page refused whole is told, and leaves the address bar empty.
+    void RefusePage(const QString& text, const QString& title);
     void MakeCurrentDocument();
     void DebugLog(std::string_view text) const;
 

@@ -3,6 +3,7 @@
 #include "AmbrelDoc.h"
 #include "AmbrelFrame.h"
 #include "AmbrelSettings.h"
+#include "PageLinks.h"
 #include "PagePropertiesDialog.h"
 
 #include "AmbrelContext.h"
@@ -488,7 +489,14 @@ void CAmbrelView::OnChildLButton(QPoint p)
     if (library.GetFilename(GetWindowKey(), index, buffer, sizeof buffer) != 0 || !buffer[0])
         return;
     const std::string current = doc->GetFrame() ? doc->GetFrame()->GetCurrentUrl() : std::string();
-    const std::string address = HyperlinkAddress(std::string(buffer, strnlen(buffer, sizeof buffer)), current);
+    QString refusal;
+    const std::string address =
+        HyperlinkAddress(std::string(buffer, strnlen(buffer, sizeof buffer)), current, &refusal);
+    if (!refusal.isEmpty()) {
+        plat::ui::messageBox(refusal, QString::fromUtf8(kLinkNotFollowedTitle), plat::ui::Buttons::Ok,
+                             plat::ui::Icon::Warning, this);
+        return;
+    }
     if (address.empty())
         return;
     if (const plat::WindowHandle main = MainWindow())
@@ -506,7 +514,7 @@ void CAmbrelView::OnChildRButton(QPoint p, QPoint global)
         OnCommand(chosen);
 }
 
-std::string CAmbrelView::HyperlinkAddress(std::string target, std::string_view currentUrl)
+std::string CAmbrelView::HyperlinkAddress(std::string target, std::string_view currentUrl, QString* refusal)
 {
     if (target.find('.') == std::string::npos)
         target += ".xml";
@@ -519,12 +527,12 @@ std::string CAmbrelView::HyperlinkAddress(std::string target, std::string_view c
     const std::string address = !link.isRelative() || base.isRelative() || !base.isValid()
                                     ? target
                                     : base.resolved(link).toString().toStdString();
-    // Only a page of this computer leads to this computer's files: a
-    // logger's page never opens one.
-    const bool toThisComputer = address.starts_with('/') || QUrl(QString::fromStdString(address)).isLocalFile();
-    if (toThisComputer && !base.isLocalFile())
-        return {};
-    return address;
+    const QString to = QString::fromStdString(address);
+    const QString refused =
+        LinkNotFollowedText(base, to.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(to) : QUrl(to));
+    if (refusal)
+        *refusal = refused;
+    return refused.isEmpty() ? address : std::string();
 }
 
 // --- commands

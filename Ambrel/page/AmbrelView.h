@@ -15,6 +15,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -90,8 +91,10 @@ public:
     // ".xml" added when it has no '.', then a target that is not a full
     // address resolved against currentUrl (when that is one, or the path of
     // a page file: a "file:" URL in the file's folder then). Empty for a
-    // file of this computer named by any page but a page file.
-    static std::string HyperlinkAddress(std::string target, std::string_view currentUrl);
+    // link the page does not follow (PageLinks.h: a file of this computer
+    // named by any page but a page file, an address of a kind not fetched),
+    // with why in refusal.
+    static std::string HyperlinkAddress(std::string target, std::string_view currentUrl, QString* refusal = nullptr);
     // Asks where to save a shortcut to url (the dialog starting at name in
     // the Favorites folder), writes it and has the Favorites menu rebuilt.
     static void SaveFavorite(const CAmbrelDoc& doc, const QString& name, const std::string& url, QWidget* parent);

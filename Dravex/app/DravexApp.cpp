@@ -545,7 +545,10 @@ bool CDravexApp::OnOpenRecentFile(int command)
     if (doc == m_pLaunchDoc) {
         OpenInDesktopViewer(path, QString::fromLatin1(kDravexAppTitle), m_pMainFrame.get());
     } else if (doc->onOpenDocument(path)) {
-        doc->setPathName(path);
+        // The web page design names its file itself: a page opened for a
+        // web icon is saved under the icon's own file, not the one opened.
+        if (doc != m_pWebDoc)
+            doc->setPathName(path);
         doc->updateAllViews();
     }
     return true;

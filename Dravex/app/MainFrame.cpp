@@ -19,6 +19,7 @@
 #include "SplashWindow.h"
 #include "TrackDoc.h"
 #include "WebDoc.h"
+#include "WebView.h"
 
 #include "Comweave.h"
 #include "plat/Window.h"
@@ -684,14 +685,11 @@ void CMainFrame::OnIdleUpdate()
 
 void CMainFrame::OnExitWebDesign()
 {
-    if (CWebDoc* web = m_App.GetWebDoc()) {
-        const std::string text = web->GetPageXml();
-        if (CWebIcon* icon = m_App.GetWebIconUnderEdit())
-            icon->SetPageText(text);
-        // A changed page is offered for saving; one left as it came is not.
-        // Whatever the answer, the user goes back to the net.
-        web->saveModified();
-    }
+    // A changed page is offered for saving; one left as it came is not.
+    // Cancel stays in the design window; any other answer goes back to the net.
+    auto* design = m_App.GetWebDoc() ? dynamic_cast<CWebView*>(m_App.GetWebDoc()->firstView()) : nullptr;
+    if (design && !design->LeaveDesign())
+        return;
     ShowWorkspace(1);
     if (auto* view = m_App.GetNetDoc() ? dynamic_cast<CNetView*>(m_App.GetNetDoc()->firstView()) : nullptr)
         view->ReopenReturnIcon();

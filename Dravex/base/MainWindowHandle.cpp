@@ -7,7 +7,8 @@
 
 namespace {
 std::atomic<plat::WindowHandle> g_mainWindow{0};
-}
+thread_local NoticeBatch* t_noticeBatch = nullptr;
+}  // namespace
 
 void SetMainWindowHandle(plat::WindowHandle hwnd)
 {
@@ -21,6 +22,10 @@ plat::WindowHandle GetMainWindowHandle()
 
 bool PostNotice(const std::string& text, plat::WPARAM title)
 {
+    if (t_noticeBatch) {
+        t_noticeBatch->Add(text, title);
+        return GetMainWindowHandle() != 0;
+    }
     auto copy = std::make_unique<std::string>(text);
     const auto lParam = reinterpret_cast<plat::LPARAM>(copy.release());
     return plat::postMessage(GetMainWindowHandle(), WM_SHOW_NOTICE, title, lParam,
@@ -32,4 +37,25 @@ std::string TakeNoticeText(plat::Message& m)
     if (m.message != WM_SHOW_NOTICE || !m.lParam || m.deleter() != &plat::deleteObject<std::string>)
         return {};
     return std::move(*m.take<std::string>());
+}
+
+NoticeBatch::NoticeBatch() : m_pOuter(t_noticeBatch)
+{
+    t_noticeBatch = this;
+}
+
+NoticeBatch::~NoticeBatch()
+{
+    t_noticeBatch = m_pOuter;
+    if (!m_Text.empty())
+        PostNotice(m_Text, m_Title);
+}
+
+void NoticeBatch::Add(const std::string& text, plat::WPARAM title)
+{
+    if (m_Text.empty())
+        m_Title = title;
+    else
+        m_Text += '\n';
+    m_Text += text;
 }

@@ -13,8 +13,28 @@ void SetMainWindowHandle(plat::WindowHandle hwnd);
 plat::WindowHandle GetMainWindowHandle();
 
 // Posts a heap copy of text as WM_SHOW_NOTICE to the main window; false when
-// there is no main window (the copy is freed).
+// there is no main window (the copy is freed). While a NoticeBatch of this
+// thread lives, the text joins the batch instead.
 bool PostNotice(const std::string& text, plat::WPARAM title = kNoticeWarning);
+
+// The notices this thread posts while it lives become one, posted when it
+// ends: their texts a line each, under the first one's title. What one
+// operation (a net's save with its pages) has to tell is one box.
+class NoticeBatch {
+public:
+    NoticeBatch();
+    ~NoticeBatch();
+    NoticeBatch(const NoticeBatch&) = delete;
+    NoticeBatch& operator=(const NoticeBatch&) = delete;
+
+    // Adds text as a line of the one notice.
+    void Add(const std::string& text, plat::WPARAM title);
+
+private:
+    NoticeBatch* m_pOuter;
+    std::string m_Text;
+    plat::WPARAM m_Title = kNoticeWarning;
+};
 
 // The text of a WM_SHOW_NOTICE, taken from the message (which then no longer
 // frees it); empty for a message without one.

@@ -1,5 +1,6 @@
 #include "MathExpression.h"
 
+#include "AsciiCase.h"
 #include "DecimalText.h"
 
 #include <array>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -49,7 +49,7 @@ constexpr std::array kConstants{Constant{"zero", 0.0F}, Constant{"pi", 3.1415926
 
 bool SameName(const std::string& word, const char* name)
 {
-    return word.size() == std::strlen(name) && strncasecmp(word.c_str(), name, word.size()) == 0;
+    return EqualsAsciiNoCase(word, name);
 }
 
 class Compiler {
@@ -169,7 +169,7 @@ private:
             ok = Sum() && Close();
         } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
             ok = Number();
-        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+        } else if (IsAsciiLetter(c)) {
             ok = Name();
         } else {
             return Unexpected();
@@ -233,11 +233,11 @@ private:
     bool Name()
     {
         const std::size_t start = m_Pos;
-        while (std::isalnum(static_cast<unsigned char>(m_Text[m_Pos])))
+        while (IsAsciiLetterOrDigit(m_Text[m_Pos]))
             ++m_Pos;
         const std::string word(m_Text + start, m_Pos - start);
         if (word.size() == 1) {
-            const int variable = std::toupper(static_cast<unsigned char>(word[0])) - 'W';
+            const int variable = AsciiUpper(word[0]) - 'W';
             if (variable >= 0 && variable <= 3) {
                 if (variable > m_LastVariable) {
                     m_Pos = start;

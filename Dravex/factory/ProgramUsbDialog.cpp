@@ -1,5 +1,6 @@
 #include "ProgramUsbDialog.h"
 
+#include "NumberEdit.h"
 #include "SerialNumber.h"
 #include "UsbEeprom.h"
 #include "plat/ui/ControlId.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <string>
@@ -23,9 +23,8 @@ CProgramUsbDialog::CProgramUsbDialog(std::uint32_t& serialNumber, IUsbEeprom& ch
     column->addWidget(new QLabel(QStringLiteral("1) Enter the Logger's Serial Number below:"), this));
     m_SerialEdit = new QLineEdit(this);
     // Digits only, as many as the logger's serial number holds: a typing or
-    // paste of anything else, or of more, is refused whole.
-    m_SerialEdit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kSerialDigits)), m_SerialEdit));
+    // paste of anything else, or of more, is refused whole and told.
+    GuardNumberEdit(m_SerialEdit, NumberForm::Whole, kSerialDigits);
     plat::ui::setControlId(m_SerialEdit, IDC_SERIAL);
     column->addWidget(m_SerialEdit);
     column->addWidget(new QLabel(QStringLiteral("2) Connect the Logger to the PC using the USB cable."), this));

@@ -26,21 +26,22 @@ namespace {
 constexpr int kPreviewWidth = 174;
 constexpr int kPreviewHeight = 104;
 
-// A web page's picture goes to the logger under its file name: one the
-// logger cannot keep is refused, told, here rather than at the upload.
+}  // namespace
+
 bool RefusedAsWebPicture(const QString& path, QWidget* parent)
 {
-    const char32_t refused = LoggerFileNameOf(path.toStdString()).refused;
-    if (refused == 0)
+    const std::string file = path.toStdString();
+    const char32_t refused = LoggerFileNameOf(file).refused;
+    const std::optional<std::string> tooLong = refused == 0 ? LoggerFileNameTooLong(file) : std::nullopt;
+    if (refused == 0 && !tooLong)
         return false;
     plat::ui::messageBox(QStringLiteral("The picture %1 cannot go to the logger: %2 Rename the picture.")
-                             .arg(QFileInfo(path).fileName(), LoggerCannotKeepMessage(refused)),
-                         QStringLiteral("Unacceptable Character"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                         parent);
+                             .arg(QFileInfo(path).fileName(),
+                                  tooLong ? QString::fromStdString(*tooLong) : LoggerCannotKeepMessage(refused)),
+                         tooLong ? QStringLiteral("Picture Name Too Long") : QStringLiteral("Unacceptable Character"),
+                         plat::ui::Buttons::Ok, plat::ui::Icon::Warning, parent);
     return true;
 }
-
-}  // namespace
 
 QString QtFileFilter(const QString& windowsFilter)
 {
@@ -63,7 +64,6 @@ CBackgroundImageDialog::CBackgroundImageDialog(bool trendingPage, QWidget* paren
     setWindowTitle(QStringLiteral("Insert Background Image "));
     auto* group = new QGroupBox(QStringLiteral("Image Path Filename"), this);
     m_PathEdit = plat::ui::withControlId(new QLineEdit(group), IDC_PATH);
-    m_PathEdit->setMaxLength(kMaxPathChars);
     m_PathEdit->setMinimumWidth(m_PathEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
     m_BrowseButton = plat::ui::withControlId(new QPushButton(QStringLiteral("&Browse..."), group), IDC_BROWSE);
     m_Note = plat::ui::withControlId(new QLabel(QStringLiteral("(JPG, GIF and BMP images are supported)"), group),

@@ -2,8 +2,10 @@
 // "Insert Background Image ": the picture behind a display page, shown in a
 // preview, and whether it is stretched to the page. A web page's picture
 // goes to the logger and is held to 81920 bytes and to a name the logger
-// can keep; a trending page's picture is neither limited nor stretched. The caller sets the path and the
-// stretch flag before exec() and reads the path and both flags after OK.
+// can keep whole; a trending page's picture is neither limited nor
+// stretched. The path is taken whole, however long. The caller sets the
+// path and the stretch flag before exec() and reads the path and both
+// flags after OK.
 
 #include "DialogChores.h"
 
@@ -31,7 +33,6 @@ public:
         IDC_HELP = 57670,
     };
     static constexpr qint64 kMaxWebImageBytes = 81920;
-    static constexpr int kMaxPathChars = 255;
     static constexpr const char* kFilter = "Image Files (*.bmp, *.gif, *.jpg)|*.bmp;*.gif;*.jpg|Bitmaps (*.bmp)|*.bmp|"
                                            "GIF Files (*.gif)|*.gif|JPEG Files (*.jpg)|*.jpg||";
 
@@ -57,6 +58,11 @@ private:
     QPushButton* m_BrowseButton;
     QLineEdit* m_PathEdit;
 };
+
+// A web page's picture goes to the logger under its file name: one the
+// logger cannot keep, or not whole, is refused where it is chosen, told in
+// a box over parent, rather than at the upload. True when refused.
+bool RefusedAsWebPicture(const QString& path, QWidget* parent);
 
 // A filter of the Windows form ("Name|patterns|...||") in Qt's form
 // ("Name (patterns);;...").

@@ -1,5 +1,6 @@
 #include "CommsWindow.h"
 
+#include "AsciiCase.h"
 #include "CommsDialog.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
@@ -23,7 +24,6 @@
 #include <cstring>
 #include <fstream>
 #include <filesystem>
-#include <strings.h>
 #include <utility>
 
 namespace {
@@ -39,7 +39,7 @@ std::string ShownName(const std::string& path)
 
 bool IsPageFile(const std::string& path)
 {
-    return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".xml") == 0;
+    return path.size() >= 4 && EqualsAsciiNoCase(path.substr(path.size() - 4), ".xml");
 }
 
 bool AppendToFile(const std::string& path, std::span<const std::uint8_t> data)
@@ -218,7 +218,8 @@ int CCommsWindow::OnStartDownload()
     const std::string local = LocalPath();
     // Made empty now: the blocks are appended to it as they come.
     if (local.empty() || !std::ofstream(local, std::ios::binary | std::ios::trunc)) {
-        FailDownload();
+        CxSetRetryTime(RetryMs(m_RetryTime));
+        FailFileAlone();
         return 3;
     }
     m_CurrentLoggerPath = std::move(*loggerPath);
@@ -256,20 +257,21 @@ void CCommsWindow::AbandonDownloads()
     SetStatus(QStringLiteral("Download Timeout"), 0);
 }
 
-void CCommsWindow::FailDownload()
-{
-    SetStatus(QStringLiteral("Download Error"), 0);
-    AbandonDownloads();
-}
-
-void CCommsWindow::FailFileAlone()
+void CCommsWindow::FailFileAlone(const QString& status)
 {
     m_FileFailed = true;
+    if (m_Downloading) {
+        // What came of it is no file of the logger's.
+        m_Downloading = false;
+        std::error_code ignored;
+        if (const std::string local = LocalPath(); !local.empty())
+            std::filesystem::remove(local, ignored);
+    }
     if (m_Queue.empty()) {
         FinishDownloads();
         return;
     }
-    SetStatus(QStringLiteral("Download Error"), 0);
+    SetStatus(status, 0);
     if (IsLinkUp(CxGetCommsStatus()))
         StartNextQueued();
 }
@@ -298,7 +300,7 @@ void CCommsWindow::OnFileBlock(const CReplyMessage& reply)
     const std::optional<TransferBlock> block = reply.IsErrorReply() ? std::nullopt : ReadTransferBlock(ReplyPayload(reply));
     auto data = block ? JoinBlock(*block, m_Downloaded, kMaxWebFileBytes) : std::nullopt;
     if (!data) {
-        FailDownload();
+        FailFileAlone();
         return;
     }
     if (block->nextOffset != 0) {
@@ -310,7 +312,7 @@ void CCommsWindow::OnFileBlock(const CReplyMessage& reply)
     m_Downloaded += static_cast<std::uint32_t>(data->size());
     const std::string local = LocalPath();
     if (local.empty() || !AppendToFile(local, *data)) {
-        FailDownload();
+        FailFileAlone();
         return;
     }
     if (block->nextOffset != 0)
@@ -439,6 +441,11 @@ void CCommsWindow::OnValues(const CReplyMessage& reply)
 
 void CCommsWindow::OnLoggerTimeout(std::uint16_t code)
 {
+    // A file the logger did not send fails alone: the next is asked for.
+    if (code == TSM_FULLPATHFILEGET && m_Downloading) {
+        FailFileAlone(QStringLiteral("Download Timeout"));
+        return;
+    }
     if (code == TSM_RTGET) {
         m_ValuesRequest = false;
     } else {

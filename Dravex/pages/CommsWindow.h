@@ -8,12 +8,16 @@
 // then the stream request, asked again while it is not acknowledged. A
 // 20 ms timer drives the stream's state and starts queued downloads (a
 // path queued while the link is up and nothing is fetched starts at once).
+// Each file is asked for on its own: one that cannot be fetched fails
+// alone, and the files queued after it still come.
 
 #include "PageServices.h"
 #include "LoggerText.h"
 #include "ProbePointInfo.h"
 
 #include "plat/Message.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <deque>
@@ -114,11 +118,10 @@ private:
     // download runs or starts, or nothing is queued.
     bool StartNextQueued();
     void AbandonDownloads();
-    // "Download Error", then the downloads are abandoned.
-    void FailDownload();
-    // The current file fails alone: "Download Error", and the queue goes
-    // on (or the run ends, telling it).
-    void FailFileAlone();
+    // The current file fails alone (a block in error or refused, a time-out,
+    // a copy that cannot be written; what came of it removed): status, and
+    // the queue goes on (or the run ends, telling it).
+    void FailFileAlone(const QString& status = QStringLiteral("Download Error"));
     // The end of a run: "Download Complete", or "Download Error" when a
     // file of it failed alone.
     void FinishDownloads();

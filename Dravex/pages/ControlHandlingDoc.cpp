@@ -1,4 +1,5 @@
 #include "ControlHandlingDoc.h"
+#include "AsciiCase.h"
 #include "ControlHandlingView.h"
 
 #include "FileFunctions.h"
@@ -9,6 +10,7 @@
 #include "PageControls.h"
 #include "RecentFiles.h"
 
+#include "AsciiCase.h"
 #include "ControlLibrary.h"
 
 #include "plat/AtomicFile.h"
@@ -18,12 +20,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <strings.h>
 
 namespace fs = std::filesystem;
 
@@ -32,16 +33,9 @@ namespace {
 constexpr int kFileNameBuffer = 260;
 constexpr int kFileLocationBuffer = 305;
 
-std::string Lowered(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool EndsWithXml(const std::string& path)
 {
-    return path.size() >= 4 && Lowered(path.substr(path.size() - 4)) == ".xml";
+    return path.size() >= 4 && EqualsAsciiNoCase(path.substr(path.size() - 4), ".xml");
 }
 
 std::string Formatted(const char* format, const std::string& a, const std::string& b, const std::string& c)
@@ -94,7 +88,7 @@ std::string PictureInFolder(const std::string& folder, const std::string& name)
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
         std::error_code typeError;
-        if (strcasecmp(candidate.c_str(), name.c_str()) == 0 && it->is_regular_file(typeError)) {
+        if (EqualsAsciiNoCase(candidate, name) && it->is_regular_file(typeError)) {
             found = candidate;
             ++matches;
         }
@@ -206,6 +200,7 @@ bool CControlHandlingDoc::onOpenDocument(const QString& path)
 
 bool CControlHandlingDoc::onSaveDocument(const QString& path)
 {
+    m_SaveFailure.clear();
     const std::string file = path.toStdString();
     if (file.empty() || file.find('*') != std::string::npos)
         return false;
@@ -363,7 +358,7 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, st
 
 int CControlHandlingDoc::SetBackgroundImage(const std::string& text)
 {
-    if (text.empty() || Lowered(text) == "<none>") {
+    if (text.empty() || EqualsAsciiNoCase(text, "<none>")) {
         m_BackgroundImagePath.clear();
         m_Setup.backgroundImage.clear();
     } else {
@@ -382,10 +377,10 @@ bool CControlHandlingDoc::Serialize(const std::string& path, bool storing)
 {
     if (storing) {
         RegeneratePageXml();
-        std::string error;
-        if (!plat::writeFileAtomically(path, m_PageText.data(), m_PageText.size(), 0644, &error)) {
-            plat::ui::messageBox(QString::fromStdString(error), QStringLiteral("Save File"), plat::ui::Buttons::Ok,
-                                 plat::ui::Icon::Warning);
+        plat::AtomicWriteFailure failure;
+        if (!plat::writeFileAtomically(path, m_PageText.data(), m_PageText.size(), 0644, nullptr, &failure)) {
+            // Told once, by whoever asked for the save, with the file it asked for.
+            m_SaveFailure = std::strerror(failure.errorNumber);
             return false;
         }
     } else {

@@ -57,6 +57,10 @@ public:
     // save, and so are the pictures whose names the logger cannot keep,
     // where they go to the logger.
     bool onSaveDocument(const QString& path) override;
+    // Why the last save wrote no page file ("No space left on device"),
+    // for its caller's one box; empty when it wrote one, or when the page
+    // was refused before a file was written (told already).
+    const std::string& GetSaveFailure() const { return m_SaveFailure; }
     void deleteContents() override;
     // Tells, and answers true, when the page holds more controls than a
     // page may: such a page is never written, since every reader of pages
@@ -73,8 +77,9 @@ public:
 
     // The page file: storing writes the page text to path (through a
     // temporary file); loading reads and checks path and only then puts
-    // it in place of the page. False when the file cannot be written, or
-    // cannot be read or is refused (told; the page is left alone).
+    // it in place of the page. False when the file cannot be written (why
+    // in GetSaveFailure, not told here), or cannot be read or is refused
+    // (told; the page is left alone).
     bool Serialize(const std::string& path, bool storing);
 
     void RegeneratePageXml();
@@ -201,6 +206,7 @@ private:
     std::string m_LoadedText;
     std::string m_ControlLibVersion;
     std::string m_PageText;
+    std::string m_SaveFailure;
     std::vector<CRectTracker> m_Trackers;
     int m_SelectedIndex = -1;
     bool m_HandlesHidden = false;

@@ -38,7 +38,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,9 +50,22 @@ namespace {
 constexpr std::uint32_t kPageLButtonUp = 0x0202;
 constexpr std::uint32_t kPageLButtonDblClk = 0x0203;
 
-constexpr int kFileLocationChars = 260;
+// Room for any path this computer names.
+constexpr int kFileLocationChars = 4096;
 constexpr const char* kUnassignedHeader = "The following controls were not assigned to receive icon data:\n";
 constexpr const char* kMissingHeader = "These controls are assigned to icons that do not exist now:\n";
+
+// An image control's picture: its source path (location) or the file it
+// shows.
+std::string PictureText(CControlLibrary& library, std::intptr_t key, int index, bool location)
+{
+    std::vector<char> text(kFileLocationChars);
+    if (location)
+        library.GetOriginalFileLocation(key, index, text.data(), kFileLocationChars);
+    else
+        library.GetFilename(key, index, text.data(), kFileLocationChars);
+    return std::string(text.data(), strnlen(text.data(), text.size()));
+}
 
 QRect ToQRect(const TrackerRect& r)
 {
@@ -580,8 +596,26 @@ void CControlHandlingView::OnProperties()
     if (!tracker || !library)
         return;
     const std::intptr_t key = GetPageKey();
-    if (library->DisplayControlProperties(key, index, reinterpret_cast<std::intptr_t>(static_cast<QWidget*>(this))) ==
-        0) {
+    int type = 0;
+    const bool image =
+        library->GetWindowControlType(key, index, &type) == 0 && type == CControlHandlingDoc::kImageControlType;
+    const std::string formerPicture = image ? PictureText(*library, key, index, true) : std::string();
+    const std::string formerName = image ? PictureText(*library, key, index, false) : std::string();
+    const bool shown =
+        library->DisplayControlProperties(key, index, reinterpret_cast<std::intptr_t>(static_cast<QWidget*>(this))) == 0;
+    if (image) {
+        std::string path = PictureText(*library, key, index, true);
+        // A web page's picture the logger cannot keep is refused where it
+        // is chosen: the control keeps the picture it showed.
+        if (!m_Live && path != formerPicture && RefusedAsWebPicture(QString::fromStdString(path), this)) {
+            library->SetFilename(key, index, formerName);
+            library->SetOriginalFileLocation(key, index, formerPicture);
+        } else if (CPageFileCopier copier; copier.CopyFileIntoFolder(path, doc->GetPageFolder()) ==
+                                           CPageFileCopier::kCopied) {
+            library->SetFilename(key, index, path);
+        }
+    }
+    if (shown) {
         int x = 0;
         int y = 0;
         int width = 0;
@@ -589,15 +623,6 @@ void CControlHandlingView::OnProperties()
         if (library->GetWindowControlLocationAndSize(key, index, &x, &y, &width, &height) == 0)
             tracker->m_rect = {tracker->m_rect.left, tracker->m_rect.top, tracker->m_rect.left + width,
                                tracker->m_rect.top + height};
-    }
-    int type = 0;
-    if (library->GetWindowControlType(key, index, &type) == 0 && type == CControlHandlingDoc::kImageControlType) {
-        char location[kFileLocationChars] = {};
-        library->GetOriginalFileLocation(key, index, location, sizeof location);
-        std::string path = location;
-        CPageFileCopier copier;
-        if (copier.CopyFileIntoFolder(path, doc->GetPageFolder()) == CPageFileCopier::kCopied)
-            library->SetFilename(key, index, path);
     }
     doc->RegeneratePageXml();
     m_Page->update();

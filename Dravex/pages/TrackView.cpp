@@ -1,5 +1,6 @@
 #include "TrackView.h"
 
+#include "AsciiCase.h"
 #include "CommsWindow.h"
 #include "TrackDoc.h"
 
@@ -33,7 +34,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -448,7 +448,7 @@ bool CTrackView::SavePage(bool saveAs)
         target = path;
     } else {
         std::string name = title;
-        if (strncasecmp(title.c_str(), kTrendingTitle, kDefaultTitleChars) == 0)
+        if (StartsWithAsciiNoCase(title, std::string_view(kTrendingTitle, kDefaultTitleChars)))
             name.clear();
         const std::string folder = folders ? GetFolderOfPath(folders->GetWebViewPath("*.xml")) : std::string();
         if (name.empty()) {
@@ -475,7 +475,10 @@ bool CTrackView::SavePage(bool saveAs)
     }
     if (doc->onSaveDocument(QString::fromStdString(target)))
         return true;
-    plat::ui::messageBox(QStringLiteral("WebPage File %1 Could Not be Saved").arg(QString::fromStdString(target)),
-                         QString::fromLatin1(kTrendingTitle), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    QString text = QStringLiteral("WebPage File %1 Could Not be Saved").arg(QString::fromStdString(target));
+    if (!doc->GetSaveFailure().empty())
+        text += QStringLiteral("\n\n") + QString::fromStdString(doc->GetSaveFailure());
+    plat::ui::messageBox(text, QString::fromLatin1(kTrendingTitle), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                         this);
     return false;
 }

@@ -1,5 +1,6 @@
 #include "WebDoc.h"
 
+#include "AsciiCase.h"
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
@@ -12,7 +13,7 @@
 
 #include <QFileInfo>
 
-#include <cctype>
+#include <filesystem>
 
 CDravexIcon* CWebDoc::GetIconUnderEdit() const
 {
@@ -53,12 +54,75 @@ bool CWebDoc::onOpenDocument(const QString& path)
         return false;
     m_DeclinedPage.reset();
     m_PageOfIcon = GetIconUnderEdit() != nullptr;
-    if (GetIconUnderEdit()) {
+    if (!GetIconUnderEdit())
+        return true;
+    if (m_OpeningIconsPage || IsIconsPageFile(path.toStdString())) {
         setPathName(path);
         setTitle(QFileInfo(path).completeBaseName());
         HandPageToIcon(path.toStdString());
+        return true;
     }
+    // Another page for this icon: a change of the icon's page, which Save
+    // writes to the icon's own file; the file opened stays another's.
+    const QString own = QString::fromStdString(IconsPageFile());
+    setPathName(own);
+    setTitle(own.isEmpty() ? QString::fromLatin1(CWebView::kNewPageTitle) : QFileInfo(own).completeBaseName());
+    setModified(true);
     return true;
+}
+
+bool CWebDoc::OpenIconsPage(const QString& path)
+{
+    m_OpeningIconsPage = true;
+    const bool opened = onOpenDocument(path);
+    m_OpeningIconsPage = false;
+    return opened;
+}
+
+std::string CWebDoc::IconsPageFile() const
+{
+    if (m_KeptPage)
+        return m_KeptPage->savedTo;
+    const IWebPageIcon* page = GetPageUnderEdit();
+    return page && page->GetPageFileName().find('/') != std::string::npos ? page->GetPageFileName() : std::string();
+}
+
+bool CWebDoc::IsIconsPageFile(const std::string& path) const
+{
+    const std::string own = IconsPageFile();
+    if (own.empty())
+        return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    return fs::path(own).lexically_normal() == fs::path(path).lexically_normal() || fs::equivalent(own, path, ec);
+}
+
+void CWebDoc::KeepIconPage()
+{
+    const IWebPageIcon* page = GetPageUnderEdit();
+    if (!page) {
+        m_KeptPage.reset();
+        return;
+    }
+    m_KeptPage = KeptPage{page->GetPageText(), page->GetPageFileName(), page->GetPagePath(), page->IsPageOpen(),
+                          pathName().toStdString()};
+}
+
+CWebDoc::Leaving CWebDoc::OfferToSaveOnLeaving()
+{
+    m_SaveChosen = false;
+    if (saveModified()) {
+        if (!isModified())
+            return Leaving::Kept;
+        // Still changed: the answer was No, now or for this page before.
+        // The kept page shown again, the same change made anew is asked about.
+        if (m_KeptPage)
+            m_DeclinedPage.reset();
+        return Leaving::Declined;
+    }
+    // Yes with the save not made (cancelled, refused or failed, told): the
+    // icon keeps the change, as the user said.
+    return m_SaveChosen ? Leaving::Kept : Leaving::Stay;
 }
 
 void CWebDoc::ClearPageWindow()
@@ -95,6 +159,7 @@ bool CWebDoc::saveModified()
 
 bool CWebDoc::doFileSave()
 {
+    m_SaveChosen = true;
     auto* view = dynamic_cast<CWebView*>(firstView());
     return view ? view->OnSave(false) : CControlHandlingDoc::doFileSave();
 }
@@ -107,6 +172,9 @@ void CWebDoc::HandPageToIcon(const std::string& path)
     page->SetPageText(GetPageXml());
     page->SetPageFileName(path);
     page->SetPageOpen(0);
+    KeepIconPage();
+    // Its picture is the page's now (the icon takes it back from the dialog).
+    m_KeptPage->background = GetBackgroundImagePath();
 }
 
 int CWebDoc::SetPageFolder(const std::string* path)
@@ -120,9 +188,7 @@ int CWebDoc::SetPageFolder(const std::string* path)
     const std::size_t slash = path->find_last_of("\\/");
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         extension = path->substr(dot);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == ".xml") {
+    if (EqualsAsciiNoCase(extension, ".xml")) {
         m_PageFolder = GetFolderOfPath(*path);
     } else {
         // The folder named after the net file; with its separator, so that

@@ -3,7 +3,8 @@
 // pictures beside it; a net's page keeps them in the folder named after the
 // net; a new page in the web cache. The page being designed is the web icon
 // under edit's: every regenerated page text is handed to it, a new page
-// empties it, and a page opened or saved gives it its text and file.
+// empties it, and a page saved, or its own page file opened, gives it its
+// text and file; another file opened is a change of its page.
 
 #include "ControlHandlingDoc.h"
 
@@ -27,7 +28,10 @@ public:
     // An empty path starts a new page; only ".xml" files (a path without an
     // extension counts as one) are opened ("*%s file cannot be opened as
     // webpage" otherwise), in place of the page's controls once the file
-    // has passed its checks.
+    // has passed its checks. With a web icon under edit, the icon's own page
+    // file becomes its page; any other file's page is shown as a change of
+    // the icon's page, to be saved under the icon's own file (the file
+    // opened is never the icon's, nor written by a Save).
     bool onOpenDocument(const QString& path) override;
     bool onSaveDocument(const QString& path) override;
     // Asks before a changed page is dropped. An answer of No holds for the
@@ -46,6 +50,34 @@ public:
     bool IsPageOfIcon() const { return m_PageOfIcon; }
     void SetPageOfIcon(bool ofIcon) { m_PageOfIcon = ofIcon; }
 
+    // The page of the icon under edit as the icon keeps it: taken when its
+    // design begins (with the file the page is saved to, the document's),
+    // and again each time the page is saved or the icon's own file opened.
+    // A change declined on leaving gives it back.
+    struct KeptPage {
+        std::string text;
+        std::string pageFile;    // the icon's, empty for none
+        std::string background;  // the icon's
+        int open = 0;
+        std::string savedTo;     // the document's file for the page
+    };
+    void KeepIconPage();
+    void ForgetKeptPage() { m_KeptPage.reset(); }
+    const std::optional<KeptPage>& GetKeptPage() const { return m_KeptPage; }
+    // Opens path as the icon under edit's own page file (the one its design
+    // begins from), whatever its name.
+    bool OpenIconsPage(const QString& path);
+
+    // What the user chose when asked to save a changed page on leaving.
+    // A change declined with a page kept is asked about again when made
+    // anew: the kept page is to be shown again.
+    enum class Leaving {
+        Kept,      // saved, or Yes (the icon keeps the change), or nothing to ask
+        Declined,  // No: the change is not the icon's
+        Stay,      // Cancel
+    };
+    Leaving OfferToSaveOnLeaving();
+
 protected:
     // Every regenerated page goes to the web icon under edit.
     void OnPageTextRegenerated(const std::string& text) override;
@@ -56,8 +88,18 @@ private:
     // The page opened or saved as path becomes the icon's page: its text,
     // its page file, no longer open.
     void HandPageToIcon(const std::string& path);
+    // The file the icon under edit's page is saved to: the one kept with
+    // its page, else the icon's page file when it names a folder; empty
+    // when none is known.
+    std::string IconsPageFile() const;
+    // Whether path is that file.
+    bool IsIconsPageFile(const std::string& path) const;
 
     bool m_PageOfIcon = false;
     // The page text the user chose not to save.
     std::optional<std::string> m_DeclinedPage;
+    std::optional<KeptPage> m_KeptPage;
+    bool m_OpeningIconsPage = false;
+    // Set when the save prompt's Yes asked for a save.
+    bool m_SaveChosen = false;
 };

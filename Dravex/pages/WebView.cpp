@@ -1,5 +1,6 @@
 #include "WebView.h"
 
+#include "AsciiCase.h"
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
@@ -8,6 +9,7 @@
 #include "NetDoc.h"
 #include "RecentFiles.h"
 #include "WebDoc.h"
+#include "WebPageIcon.h"
 
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
@@ -15,7 +17,7 @@
 #include <QFileInfo>
 
 #include <filesystem>
-#include <strings.h>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -126,7 +128,7 @@ bool CWebView::OnSave(bool saveAs)
         return false;
     CFolderSettings* folders = doc->GetServices().folders;
     const std::string title = doc->title().toStdString();
-    const bool untitled = strncasecmp(title.c_str(), kNewPageTitle, 7) == 0;
+    const bool untitled = StartsWithAsciiNoCase(title, kNewPageTitle);
     saveAs = saveAs || untitled;
     std::string target;
     if (!untitled && !doc->pathName().isEmpty()) {
@@ -150,18 +152,46 @@ bool CWebView::OnSave(bool saveAs)
     // The file of another icon's page is that page's: the user names another.
     saveAs = saveAs || OtherIconsPage(target);
     if (saveAs) {
+        const std::optional<std::string> chosen = ChooseFileToSaveAs(target);
+        if (!chosen)
+            return false;
+        target = *chosen;
+    } else {
+        // A new page's own file goes where its net keeps its pages.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+    }
+    if (!doc->onSaveDocument(QString::fromStdString(target))) {
+        QString text = QStringLiteral("Web File %1 Could Not be Saved").arg(QString::fromStdString(target));
+        if (!doc->GetSaveFailure().empty())
+            text += QStringLiteral("\n\n") + QString::fromStdString(doc->GetSaveFailure());
+        plat::ui::messageBox(text, QStringLiteral("Web Design Window"), plat::ui::Buttons::Ok,
+                             plat::ui::Icon::Warning, this);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> CWebView::ChooseFileToSaveAs(std::string offered)
+{
+    CWebDoc* doc = GetWebDoc();
+    CFolderSettings* folders = doc ? doc->GetServices().folders : nullptr;
+    for (;;) {
         plat::ui::FileDialogRequest request;
         request.mode = plat::ui::FileDialogRequest::Mode::Save;
         request.title = QStringLiteral("Save As");
-        const QFileInfo offered(QString::fromStdString(target));
-        request.folder = offered.path();
-        request.selected = offered.fileName();
-        request.filter = QStringLiteral("Probe Files (*.xml)");
+        const QFileInfo shown(QString::fromStdString(offered));
+        request.folder = shown.path();
+        request.selected = shown.fileName();
+        request.filter = QStringLiteral("Custom Web Files (*.xml)");
         request.defaultSuffix = QStringLiteral("xml");
+        // Another icon's page is refused before anything is asked: the
+        // question whether to replace a file is this view's.
+        request.confirmOverwrite = false;
         const QStringList chosen = plat::ui::fileDialog(request, this);
         if (chosen.isEmpty())
-            return false;
-        target = chosen.front().toStdString();
+            return std::nullopt;
+        const std::string target = chosen.front().toStdString();
         if (folders)
             folders->SetWebViewFolder(target);
         if (CDravexIcon* owner = OtherIconsPage(target)) {
@@ -169,20 +199,62 @@ bool CWebView::OnSave(bool saveAs)
                                      .arg(QString::fromStdString(target), FromLoggerText(owner->GetName())),
                                  QStringLiteral("Web Design Window"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
                                  this);
-            return false;
+            return std::nullopt;
         }
-    } else {
-        // A new page's own file goes where its net keeps its pages.
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+        if (!QFileInfo::exists(chosen.front()) ||
+            plat::ui::messageBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(chosen.front()),
+                                 QStringLiteral("Confirm Save As"), plat::ui::Buttons::YesNo, plat::ui::Icon::Warning,
+                                 this) == plat::ui::Answer::Yes)
+            return target;
+        // No: another name, as the file dialog itself would ask.
+        offered = target;
     }
-    if (!doc->onSaveDocument(QString::fromStdString(target))) {
-        plat::ui::messageBox(QStringLiteral("Web File %1 Could Not be Saved").arg(QString::fromStdString(target)),
-                             QStringLiteral("Web Design Window"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                             this);
-        return false;
+}
+
+bool CWebView::LeaveDesign()
+{
+    CWebDoc* doc = GetWebDoc();
+    if (!doc)
+        return true;
+    // The icon under edit has the page as it is shown.
+    doc->RegeneratePageXml();
+    switch (doc->OfferToSaveOnLeaving()) {
+    case CWebDoc::Leaving::Stay: return false;
+    case CWebDoc::Leaving::Declined: ShowKeptPage(); break;
+    case CWebDoc::Leaving::Kept: break;
     }
     return true;
+}
+
+void CWebView::ShowKeptPage()
+{
+    CWebDoc* doc = GetWebDoc();
+    IWebPageIcon* page = doc ? doc->GetPageUnderEdit() : nullptr;
+    if (!page || !doc->GetKeptPage())
+        return;
+    const CWebDoc::KeptPage kept = *doc->GetKeptPage();
+    // As the icon's design began: its page, its pictures where its image
+    // slots have them, its background.
+    ClearDesignPage();
+    SetPageBackground({});
+    if (!kept.text.empty()) {
+        if (!kept.savedTo.empty())
+            SetDesignPageFolder(kept.savedTo);
+        LoadDesignPage(kept.text);
+        page->PointImagesAtSlots(*this);
+    }
+    std::error_code ec;
+    if (!kept.background.empty() && std::filesystem::is_regular_file(kept.background, ec))
+        SetPageBackground(kept.background);
+    // Last: showing the page hands its regenerated text to the icon.
+    page->SetPageText(kept.text);
+    if (kept.pageFile.empty())
+        page->ClearPageFileName();
+    else
+        page->SetPageFileName(kept.pageFile);
+    page->SetPagePath(kept.background);
+    page->SetPageOpen(kept.open);
+    doc->setModified(false);
 }
 
 int CWebView::OnWebPageShown()
@@ -238,8 +310,15 @@ void CWebView::SetIconUnderEdit(CDravexIcon* icon)
         return;
     if (const auto& set = doc->GetServices().setWebIconUnderEdit)
         set(icon);
+    doc->ForgetKeptPage();
     if (icon)
         doc->SetPageOfIcon(true);
+}
+
+void CWebView::RememberIconPage()
+{
+    if (CWebDoc* doc = GetWebDoc())
+        doc->KeepIconPage();
 }
 
 CDravexIcon* CWebView::GetIconUnderEdit() const
@@ -268,10 +347,10 @@ void CWebView::SetDesignPageFolder(const std::string& path)
 
 bool CWebView::OpenDesignPage(const std::string& path)
 {
-    CControlHandlingDoc* doc = GetDocument();
+    CWebDoc* doc = GetWebDoc();
     if (!doc)
         return false;
-    if (doc->onOpenDocument(QString::fromStdString(path)))
+    if (doc->OpenIconsPage(QString::fromStdString(path)))
         return true;
     // The page refused, the emptied design page is a new one: it is saved
     // only where the user names it, never over the file refused.
@@ -280,10 +359,14 @@ bool CWebView::OpenDesignPage(const std::string& path)
     return false;
 }
 
-bool CWebView::SaveDesignPage(const std::string& path)
+bool CWebView::SaveDesignPage(const std::string& path, std::string& failure)
 {
     CControlHandlingDoc* doc = GetDocument();
-    return doc && doc->onSaveDocument(QString::fromStdString(path));
+    if (!doc)
+        return false;
+    const bool saved = doc->onSaveDocument(QString::fromStdString(path));
+    failure = saved ? std::string() : doc->GetSaveFailure();
+    return saved;
 }
 
 std::string CWebView::GetPageBackground() const

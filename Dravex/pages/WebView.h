@@ -8,6 +8,8 @@
 #include "WebPageDesign.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class CControlLibrary;
 class CNetDoc;
@@ -42,13 +44,21 @@ public:
     void OnOpen();
     // Save and Save As; a page titled "WebPage" has no file yet and is
     // always saved as. A file that is another web icon's page is never
-    // saved over: Save asks for another, and one chosen is refused, told.
-    // False when nothing was saved (cancelled or failed, the failure told).
+    // saved over: Save asks for another, and one chosen is refused, told,
+    // before anything is asked; any other file chosen that exists is asked
+    // about before it is replaced. False when nothing was saved (cancelled
+    // or failed, the failure told in one box with its cause).
     bool OnSave(bool saveAs);
 
     // WM_WEB_PAGE_SHOWN: the library's probe points become the net's. 0
     // done, 1 no document, 2 made without the program, 3 no program net.
     int OnWebPageShown();
+
+    // Exit: a changed page is offered for saving. Yes keeps the change (its
+    // file written); No gives the icon under edit back its page as it was
+    // kept (before its design began, or last saved) and shows that page
+    // again, unchanged; false for Cancel, which stays.
+    bool LeaveDesign();
 
     // --- IWebPageDesign
     // A page fetched from the logger for a web icon of the net.
@@ -58,14 +68,17 @@ public:
     bool RequestCustomFile(const std::string& name) override { return CControlHandlingView::RequestCustomFile(name); }
     void SetPageBackground(const std::string& path) override;
     std::string GetPageXml() override;
+    // Forgets the page kept of the icon before.
     void SetIconUnderEdit(CDravexIcon* icon) override;
     CDravexIcon* GetIconUnderEdit() const override;
+    void RememberIconPage() override;
     void ClearDesignPage() override;
     void SetDesignPageFolder(const std::string& path) override;
     bool LoadDesignPage(const std::string& text) override { return LoadPageText(text); }
-    // A file refused leaves a new page, titled as one.
+    // Opens path as the icon's own page file; a file refused leaves a new
+    // page, titled as one.
     bool OpenDesignPage(const std::string& path) override;
-    bool SaveDesignPage(const std::string& path) override;
+    bool SaveDesignPage(const std::string& path, std::string& failure) override;
     std::string GetPageBackground() const override;
     void SetDesignTitle(const std::string& title) override;
     void SetDesignPathName(const std::string& path) override;
@@ -81,6 +94,12 @@ private:
     CControlLibrary* Library() const;
     // The web icon, other than the one under edit, whose page file is path.
     CDravexIcon* OtherIconsPage(const std::string& path) const;
+    // The file Save As saves to, offered first: another icon's page file
+    // is refused (told), any other file that exists is asked about ("No"
+    // asks for another name). None when cancelled or refused.
+    std::optional<std::string> ChooseFileToSaveAs(std::string offered);
+    // The page kept of the icon under edit, given back to it and shown.
+    void ShowKeptPage();
 
     WebViewServices m_Services;
 };

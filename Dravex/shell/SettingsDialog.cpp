@@ -2,6 +2,7 @@
 #include "AppSettings.h"
 #include "DialogChores.h"
 #include "DialogHelpers.h"
+#include "NumberEdit.h"
 
 #include "Comweave.h"
 #include "RegistryKey.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -59,9 +59,7 @@ CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent)
     m_LimitFileSize = plat::ui::withControlId(new QCheckBox(QStringLiteral("Limit Output File Size"), card), IDC_LIMIT_FILE_SIZE);
     m_LimitLabel = plat::ui::withControlId(new QLabel(QStringLiteral("Limit:"), card), IDC_LIMIT_LABEL);
     m_FileSizeLimit = plat::ui::withControlId(new QLineEdit(card), IDC_FILE_SIZE_LIMIT);
-    // Typing takes digits only; a pasted text is checked at OK.
-    m_FileSizeLimit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_FileSizeLimit));
+    GuardNumberEdit(m_FileSizeLimit, NumberForm::Whole);
     m_KbLabel = plat::ui::withControlId(new QLabel(QStringLiteral("KB"), card), IDC_KB_LABEL);
     auto* cardGrid = new QGridLayout(card);
     cardGrid->addWidget(new QLabel(QStringLiteral("Card Reader Drive Letter:"), card), 0, 0);

@@ -1,5 +1,6 @@
 #include "InstrumentControl.h"
 
+#include "AsciiCase.h"
 #include "ControlCatalogue.h"
 #include "ControlsApp.h"
 #include "DecimalText.h"
@@ -14,14 +15,13 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <strings.h>
 
 namespace tsc {
 namespace {
 
 bool sameName(const std::string& a, const char* b)
 {
-    return ::strcasecmp(a.c_str(), b) == 0;
+    return EqualsAsciiNoCase(a, b);
 }
 
 std::string formatInt(int v)

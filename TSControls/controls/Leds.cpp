@@ -1,5 +1,6 @@
 #include "Leds.h"
 
+#include "AsciiCase.h"
 #include "ControlCatalogue.h"
 #include "LedIds.h"
 #include "XmlParser.h"
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <strings.h>
 #include <utility>
 
 namespace tsc {
@@ -17,7 +17,7 @@ namespace {
 
 bool ledsSameName(const std::string& a, const char* b)
 {
-    return ::strcasecmp(a.c_str(), b) == 0;
+    return EqualsAsciiNoCase(a, b);
 }
 
 int held(long long v)

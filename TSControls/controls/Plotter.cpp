@@ -1,12 +1,11 @@
 #include "Plotter.h"
 
+#include "AsciiCase.h"
 #include "Cp1252.h"
 #include "DecimalText.h"
 #include "InstrumentIds.h"
 #include "InstrumentObject.h"
 #include "XmlParser.h"
-
-#include <strings.h>
 
 #include <climits>
 #include <cstdint>
@@ -40,7 +39,7 @@ CInstrumentObject& objectOf(CInstrument& plot, int dispId, int index = 0)
 
 bool plotterSameName(const std::string& tag, const char* name)
 {
-    return ::strcasecmp(tag.c_str(), name) == 0;
+    return EqualsAsciiNoCase(tag, name);
 }
 
 }  // namespace

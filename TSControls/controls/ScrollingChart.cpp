@@ -1,10 +1,9 @@
 #include "ScrollingChart.h"
 
+#include "AsciiCase.h"
 #include "ControlsApp.h"
 #include "Utf8Fit.h"
 #include "XmlParser.h"
-
-#include <strings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +14,7 @@ namespace {
 
 bool scrollingChartSameName(const std::string& tag, const char* name)
 {
-    return ::strcasecmp(tag.c_str(), name) == 0;
+    return EqualsAsciiNoCase(tag, name);
 }
 
 std::size_t widthOf(const CChartColumn& c)

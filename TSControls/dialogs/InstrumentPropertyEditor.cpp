@@ -1,5 +1,6 @@
 #include "InstrumentPropertyEditor.h"
 
+#include "NumberEdit.h"
 #include "PropertyDialog.h"
 
 #include "plat/ui/DialogButtons.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace tsc {
 namespace {
@@ -82,6 +84,7 @@ CInstrumentPropertyEditor::CInstrumentPropertyEditor(QWidget* parent, CInstrumen
             }
         } else if (const double* d = std::get_if<double>(&value)) {
             auto* edit = new QLineEdit(formatNumber(*d), list);
+            GuardNumberEdit(edit, NumberForm::Signed);
             row.kind = Editor::Number;
             row.editor = edit;
         } else if (const std::string* s = std::get_if<std::string>(&value)) {
@@ -157,9 +160,8 @@ void CInstrumentPropertyEditor::OnOK()
             // An untouched number keeps every bit of its value.
             if (text == formatNumber(std::get<double>(row.value)))
                 break;
-            bool ok = false;
-            const double v = text.toDouble(&ok);
-            if (!ok) {
+            const std::optional<double> v = ReadNumberText(text);
+            if (!v) {
                 plat::ui::messageBox(QStringLiteral("%1 (%2) is not a number: %3")
                                          .arg(PropertyName(row.id))
                                          .arg(row.id)
@@ -169,7 +171,7 @@ void CInstrumentPropertyEditor::OnOK()
                 edit->selectAll();
                 return;
             }
-            now = v;
+            now = *v;
             break;
         }
         case Editor::Text: {

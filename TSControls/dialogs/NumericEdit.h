@@ -1,8 +1,11 @@
 #pragma once
-// An edit box for numbers: of the typed characters it takes only digits,
-// "-" (anywhere, any number of times), one "." in a box that is not empty,
-// and backspace when there is something before the selection to remove.
-// Keys that type nothing (moving, the clipboard) work as in any edit box.
+// An edit box for numbers: it holds what it takes to the rule of every
+// number field (common/edits/NumberEdit.h), a number of either sign with
+// the decimal point, a decimal comma under a locale that writes one, and an
+// exponent; every other character it refuses by name in a box, never
+// dropped. Backspace does nothing when the selection starts at the
+// beginning. Keys that type nothing (moving, the clipboard) work as in any
+// edit box.
 
 #include <QLineEdit>
 
@@ -11,9 +14,6 @@ namespace tsc {
 class CNumericEdit : public QLineEdit {
 public:
     explicit CNumericEdit(QWidget* parent = nullptr);
-
-    // Whether the typed character ch would be taken.
-    bool AcceptsChar(QChar ch) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,7 @@
 #include "PageFields.h"
 
 #include "ControlsApp.h"
+#include "NumberEdit.h"
 #include "SpinButton.h"
 #include "SpinDelta.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <optional>
 
 namespace tsc {
 namespace {
@@ -37,10 +39,8 @@ bool TakeInt(QLineEdit* field, int& value, bool strict)
 
 bool TakeDouble(QLineEdit* field, double& value, bool strict)
 {
-    bool ok = false;
-    const double v = field->text().trimmed().toDouble(&ok);
-    if (ok) {
-        value = v;
+    if (const std::optional<double> v = ReadNumberText(field->text())) {
+        value = *v;
         return true;
     }
     return strict ? refuse(field, QStringLiteral("Please enter a number.")) : true;

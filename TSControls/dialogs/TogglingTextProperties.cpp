@@ -1,10 +1,12 @@
 #include "TogglingTextProperties.h"
 
+#include "CharacterLimits.h"
 #include "Instrument.h"
 #include "InstrumentIds.h"
+#include "NumberEdit.h"
+#include "NumericEdit.h"
 #include "SystemChoosers.h"
 #include "Utf8Fit.h"
-#include "CharacterLimits.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -118,7 +120,7 @@ CTogglingTextProperties::CTogglingTextProperties(QWidget* parent, CInstrument* l
     auto* threshold = new QGroupBox(QStringLiteral(" Threshold "), this);
     auto* t = new QGridLayout(threshold);
     t->addWidget(new QLabel(QStringLiteral("Threshold Value:"), threshold), 0, 0);
-    t->addWidget(withControlId(new QLineEdit(threshold), IDC_THRESHOLD), 0, 1);
+    t->addWidget(withControlId(new CNumericEdit(threshold), IDC_THRESHOLD), 0, 1);
     t->addWidget(new QLabel(QStringLiteral("NOTE: Set value to 0.5 for logic type inputs"), threshold), 1, 0, 1, 2);
     g->addWidget(threshold, 1, 0, 1, 2);
     g->addWidget(withControlId(new QCheckBox(QStringLiteral("Enable 3D Border"), this), IDC_BORDER), 2, 0, 1, 2);
@@ -166,7 +168,7 @@ void CTogglingTextProperties::showEvent(QShowEvent* event)
         QString above = QString::fromStdString(m_settings.above.message);
         plat::ui::ddxText(dx, IDC_BELOW_TEXT, below);
         plat::ui::ddxText(dx, IDC_ABOVE_TEXT, above);
-        plat::ui::ddxTextDouble(dx, IDC_THRESHOLD, m_settings.threshold);
+        ddxNumber(dx, IDC_THRESHOLD, m_settings.threshold);
     }
     CPropertyDialog::showEvent(event);
 }
@@ -202,7 +204,7 @@ void CTogglingTextProperties::OnOK()
         plat::ui::ddvMaxChars(dx, below, kMessageLimit);
         plat::ui::ddxText(dx, IDC_ABOVE_TEXT, above);
         plat::ui::ddvMaxChars(dx, above, kMessageLimit);
-        plat::ui::ddxTextDouble(dx, IDC_THRESHOLD, threshold);
+        ddxNumber(dx, IDC_THRESHOLD, threshold);
         if (!dx.succeeded())
             return;
         m_settings.threshold = threshold;

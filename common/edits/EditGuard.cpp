@@ -74,6 +74,8 @@ public:
         const auto [head, tail] = EditedPartOf(m_Kept, text);
         if (const std::optional<char32_t> c = FirstRefused(text.mid(head, text.size() - head - tail)))
             return EditRefusal{EditRefusal::Kind::Character, *c};
+        if (const std::optional<char32_t> c = FirstOutOfPlace(text, head, tail))
+            return EditRefusal{EditRefusal::Kind::Character, *c};
         if (m_Rules.maxChars > 0 &&
             CharacterCount(text) > std::max<qsizetype>(m_Rules.maxChars, CharacterCount(m_Kept)))
             return EditRefusal{EditRefusal::Kind::Length, 0};
@@ -124,9 +126,42 @@ private:
         return std::nullopt;
     }
 
+    // The character put in between head and tail that first brings one out
+    // of place sooner than the text without it had one. The rule judges a
+    // character by what comes before it, so a place inside head is the
+    // text's own and never the change's.
+    std::optional<char32_t> FirstOutOfPlace(QStringView text, qsizetype head, qsizetype tail) const
+    {
+        if (!m_Rules.outOfPlace)
+            return std::nullopt;
+        QString without = text.left(head).toString();
+        without += text.right(tail);
+        const qsizetype before = m_Rules.outOfPlace(without);
+        // Where the text without the change has its first character out of
+        // place, in a text that holds put characters of the change.
+        const auto limit = [&](qsizetype put) { return before < head ? before : before + put; };
+        const qsizetype put = text.size() - head - tail;
+        if (m_Rules.outOfPlace(text) >= limit(put))
+            return std::nullopt;
+        for (qsizetype n = 1; n <= put; ++n) {
+            if (text[head + n - 1].isHighSurrogate() && n < put && text[head + n].isLowSurrogate())
+                ++n;
+            QString partial = text.left(head + n).toString();
+            partial += text.right(tail);
+            if (m_Rules.outOfPlace(partial) < limit(n)) {
+                const QChar last = text[head + n - 1];
+                if (last.isLowSurrogate() && n >= 2 && text[head + n - 2].isHighSurrogate())
+                    return QChar::surrogateToUcs4(text[head + n - 2], last);
+                return last.unicode();
+            }
+        }
+        return std::nullopt;
+    }
+
     bool KeepsRules(QStringView text) const
     {
-        return !FirstRefused(text) && (m_Rules.maxChars <= 0 || CharacterCount(text) <= m_Rules.maxChars);
+        return !FirstRefused(text) && (!m_Rules.outOfPlace || m_Rules.outOfPlace(text) >= text.size()) &&
+               (m_Rules.maxChars <= 0 || CharacterCount(text) <= m_Rules.maxChars);
     }
 
     EditRules m_Rules;

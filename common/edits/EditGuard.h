@@ -41,6 +41,13 @@ struct EditRules {
     // Whether the edit refuses a character where a change puts it in; empty:
     // it takes every one.
     std::function<bool(char32_t)> refuses;
+    // Where a text stops being one the edit takes: the index of the first
+    // character out of place in it, its size when none is; empty: a
+    // character may go anywhere. It must judge a character by what comes
+    // before it alone, as the form of a number does. A change is refused
+    // when what it puts in brings a character out of place sooner than the
+    // text held one; the refusal names the character put in that did.
+    std::function<qsizetype(QStringView)> outOfPlace;
     // Shows the kit's box for a refusal, once the edit's handling of the
     // change is over and the beep has sounded.
     std::function<void(const EditRefusal&)> tell;

@@ -1,10 +1,10 @@
 #include "PageFile.h"
 
+#include "AsciiCase.h"
 #include "Cp1252.h"
 #include "XmlParser.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +21,6 @@ unsigned SumOfBytes(std::string_view text)
     for (unsigned char c : text)
         sum += c;
     return sum % 256;
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
 }
 
 // atoi's reading without its overflow: the value is held to int's range.
@@ -82,19 +75,19 @@ void ReadSetup(CXmlParser& xml, PageSetupRead& setup)
     while (xml.FindElement()) {
         const std::string name = xml.GetTagName();
         const std::string data = xml.GetData();
-        if (SameNameIgnoringCase(name, "Width"))
+        if (EqualsAsciiNoCase(name, "Width"))
             setup.width = IntegerOf(data);
-        else if (SameNameIgnoringCase(name, "Height"))
+        else if (EqualsAsciiNoCase(name, "Height"))
             setup.height = IntegerOf(data);
-        else if (SameNameIgnoringCase(name, "BackgroundMode"))
+        else if (EqualsAsciiNoCase(name, "BackgroundMode"))
             setup.backgroundMode = IntegerOf(data);
-        else if (SameNameIgnoringCase(name, "SecurityLevel"))
+        else if (EqualsAsciiNoCase(name, "SecurityLevel"))
             setup.securityLevel = IntegerOf(data);
-        else if (SameNameIgnoringCase(name, "BackgroundImage"))
+        else if (EqualsAsciiNoCase(name, "BackgroundImage"))
             setup.backgroundImage = data;
-        else if (SameNameIgnoringCase(name, "ControlLibVersion"))
+        else if (EqualsAsciiNoCase(name, "ControlLibVersion"))
             setup.controlLibVersion = data;
-        else if (SameNameIgnoringCase(name, "PageName"))
+        else if (EqualsAsciiNoCase(name, "PageName"))
             setup.pageName = data;
     }
     xml.OutOfElement();
@@ -115,7 +108,7 @@ int VerifyChecksum(std::string& text)
     if (text.size() < kPageChecksumLength)
         return kPageChecksumMissing;
     const std::size_t start = text.size() - kPageChecksumLength;
-    if (!SameNameIgnoringCase(std::string_view(text).substr(start, kChecksumTag.size()), kChecksumTag))
+    if (!EqualsAsciiNoCase(std::string_view(text).substr(start, kChecksumTag.size()), kChecksumTag))
         return kPageChecksumMissing;
     const unsigned stored = static_cast<unsigned>(IntegerOf(text.substr(start + kChecksumTag.size(), 3))) % 256;
     text.erase(start);
@@ -215,14 +208,14 @@ bool ReadPageText(const std::string& text, PageContent& content, std::string* wh
     }
     while (xml.FindElement()) {
         const std::string name = xml.GetTagName();
-        if (SameNameIgnoringCase(name, "CONTROL")) {
+        if (EqualsAsciiNoCase(name, "CONTROL")) {
             if (content.controls.size() == kMaxPageControls) {
                 content = PageContent();
                 content.fault = PageTextFault::kTooManyControls;
                 return false;
             }
             content.controls.push_back(ReadControl(xml));
-        } else if (SameNameIgnoringCase(name, "PAGESETUP")) {
+        } else if (EqualsAsciiNoCase(name, "PAGESETUP")) {
             ReadSetup(xml, content.setup);
         }
     }

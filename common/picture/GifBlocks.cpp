@@ -135,6 +135,7 @@ bool GifBlocks::ScanFrame(std::size_t pos, std::size_t& start, std::size_t& end,
         return false;
     if (frame && k == Kind::Image) {
         frame->hasImage = true;
+        frame->imageAt = pos - start;
         frame->left = le16(&m_Data[pos + 1]);
         frame->top = le16(&m_Data[pos + 3]);
         frame->width = le16(&m_Data[pos + 5]);
@@ -167,6 +168,7 @@ std::optional<GifFrame> GifBlocks::NextFrame()
     frame.data.assign(m_Data.begin(), m_Data.begin() + head);
     frame.data.insert(frame.data.end(), m_Data.begin() + start, m_Data.begin() + end);
     frame.data.push_back(kTrailer);
+    frame.imageAt += head;
     m_Cursor = end;
     return frame;
 }

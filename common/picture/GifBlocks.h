@@ -21,6 +21,7 @@ struct GifFrame {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> data;  // the frame as a one-frame GIF
+    std::size_t imageAt = 0;         // with an image: where its descriptor stands in data
 };
 
 class GifBlocks {

@@ -42,25 +42,46 @@ qint64 PixelsOf(const QSize& size)
 }
 
 // Walks the frames of a GIF of several that decoding takes, giving each with
-// its area on the screen. Each frame decodes to a picture of the whole
-// screen, however small its own area: the decoding is what a GIF of many
-// small frames on a large screen costs, so that is what is counted, and the
-// frames past kMaxDecodedPixels are left out. A plain text frame has no
-// picture to decode and is left out too.
+// its area on the screen. Each frame is decoded alone, on a screen of its own
+// area (ReplacedFrame), so that decoding it costs its area, not the whole
+// screen's; with what decoding any frame costs besides, and the walk to it,
+// every frame counts kFrameDecodePixels more, and the frames past
+// kMaxDecodedPixels are left out. A plain text frame, or one off the screen,
+// has no picture to decode: it costs its walk alone and is left out too.
 template <class Take>
 void WalkGifFrames(GifBlocks& gif, Take take)
 {
     const QRect screen(0, 0, gif.GetScreenWidth(), gif.GetScreenHeight());
-    const qint64 screenPixels = PixelsOf(screen.size());
     qint64 decoded = 0;
     while (auto frame = gif.NextFrame()) {
-        if (!frame->hasImage)
-            continue;
-        decoded += screenPixels;
+        const QRect area = frame->hasImage
+                               ? QRect(frame->left, frame->top, frame->width, frame->height).intersected(screen)
+                               : QRect();
+        decoded += CPictureStore::kFrameDecodePixels + PixelsOf(area.size());
         if (decoded > CPictureStore::kMaxDecodedPixels)
             break;
-        take(*frame, QRect(frame->left, frame->top, frame->width, frame->height).intersected(screen));
+        if (!area.isEmpty())
+            take(*frame, area);
     }
+}
+
+void PutLe16(QByteArray& bytes, std::size_t at, int value)
+{
+    bytes[static_cast<qsizetype>(at)] = static_cast<char>(value & 0xFF);
+    bytes[static_cast<qsizetype>(at + 1)] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+// A frame as a GIF of its own whose screen is the frame's area on the GIF's
+// screen, the frame at its top left: decoded, the frame's pixels there as on
+// the GIF's screen, and nothing more.
+QByteArray ReplacedFrame(const GifFrame& frame, const QRect& area)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(frame.data.data()), static_cast<qsizetype>(frame.data.size()));
+    PutLe16(bytes, 6, area.width());
+    PutLe16(bytes, 8, area.height());
+    PutLe16(bytes, frame.imageAt + 1, 0);
+    PutLe16(bytes, frame.imageAt + 3, 0);
+    return bytes;
 }
 
 // What the frames decoding keeps hold, counted without decoding them: each
@@ -114,15 +135,12 @@ Decoding DecodeGif(const QByteArray& data)
     auto picture = std::make_unique<DecodedPicture>();
     picture->size = size;
     // A frame that does not decode is left out.
-    WalkGifFrames(gif, [&](const auto& frame, const QRect& area) {
-        const QImage whole = DecodeImage(QByteArray(reinterpret_cast<const char*>(frame.data.data()),
-                                                    static_cast<qsizetype>(frame.data.size())),
-                                         "gif");
-        if (whole.isNull() || area.isEmpty())
+    WalkGifFrames(gif, [&](const GifFrame& frame, const QRect& area) {
+        const QImage image = DecodeImage(ReplacedFrame(frame, area), "gif");
+        if (image.isNull())
             return;
-        const QImage image =
-            whole.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(area.intersected(whole.rect()));
-        picture->frames.push_back({image, area.topLeft(), frame.delay, frame.disposal});
+        picture->frames.push_back({image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                                   area.topLeft(), frame.delay, frame.disposal});
     });
     if (picture->frames.empty())
         return Refused(QStringLiteral("No frame of the GIF could be decoded"));

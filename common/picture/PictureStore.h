@@ -83,14 +83,18 @@ private:
 
 class CPictureStore {
 public:
-    // The most pixels one picture may have (a GIF: its screen). Decoding an
-    // animated GIF's frames, each as large as the screen, stops at four
-    // times that; the frames after are left out.
+    // The most pixels one picture may have (a GIF: its screen).
     static constexpr qint64 kMaxPixels = qint64{64} * 1024 * 1024;
-    static constexpr qint64 kMaxDecodedPixels = 4 * kMaxPixels;
     // The most pixels the pictures from outside may hold together: 128 MB
     // of 32-bit pixels, what Qt's image readers let one picture take.
     static constexpr qint64 kMaxPixelsHeld = qint64{32} * 1024 * 1024;
+    // Decoding an animated GIF's frames, each alone on its own area, stops
+    // once they would cost more than the largest still picture a page may
+    // show, each frame its area and kFrameDecodePixels besides (what Qt's
+    // reader takes for a frame however small, in the time of as many
+    // pixels); the frames after are left out.
+    static constexpr qint64 kMaxDecodedPixels = kMaxPixelsHeld;
+    static constexpr qint64 kFrameDecodePixels = 4096;
 
     explicit CPictureStore(qint64 maxPixelsHeld = kMaxPixelsHeld) : m_MaxPixelsHeld(maxPixelsHeld) {}
     CPictureStore(const CPictureStore&) = delete;

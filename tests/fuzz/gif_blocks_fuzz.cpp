@@ -1,6 +1,7 @@
 // A GIF of any bytes. The walk must count the frames it then gives, give
 // the same frames again after a rewind, and cut each frame into a GIF that
-// walks as one frame with the same fields; the picture control then loads
+// walks as one frame with the same fields, its image descriptor where it
+// says; the picture control then loads
 // the bytes and draws them, still or frame by frame.
 
 #include "FuzzApplication.h"
@@ -41,6 +42,9 @@ void walk(std::span<const std::uint8_t> bytes)
     for (const GifFrame& first : frames) {
         const auto again = gif.NextFrame();
         if (!again || !sameFields(*again, first) || again->data != first.data)
+            std::abort();
+        // A frame's image descriptor is where the frame says.
+        if (first.hasImage && (first.imageAt >= first.data.size() || first.data[first.imageAt] != 0x2C))
             std::abort();
         GifBlocks alone;
         if (!alone.Open(first.data) || alone.CountFrames() != 1)

@@ -127,6 +127,27 @@ TEST_F(PeerFaults, CutsTheNextFrameShort)
     EXPECT_EQ(peer.SentFrames().at(0).payload, (Bytes{0x10, 'b'})) << "the payload meant";
 }
 
+// A run lost across two frames: the first cut after so many payload bytes,
+// the second from a later payload byte on, stuffing kept with its 0x10; what
+// the far end reads is one frame of both. The frame after them goes whole.
+TEST_F(PeerFaults, SplicesTheNextTwoFramesWhereARunOfBytesIsLost)
+{
+    peer.SpliceNextFrames(1, 2);
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 1, Bytes{'a', 0x10})));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 2, Bytes{'b', 'c', 0x10, 'd'})));
+    ASSERT_TRUE(client.Send(Request(TSM_PING, 3, Bytes{'e', 'f'})));
+    const Bytes joined{0x10, 0x02, 0x0F, 0xE0, 0x00, 0x01, 'a', 0x10, 0x14, 'd', 0x10, 0x03};
+    const Bytes whole{0x10, 0x02, 0x0F, 0xE0, 0x00, 0x03, 'e', 'f', 0x10, 0x03};
+    Bytes both = joined;
+    both.insert(both.end(), whole.begin(), whole.end());
+    EXPECT_EQ(client.Read(both.size()), both);
+    const auto sent = peer.SentFrames();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].wire, (Bytes{0x10, 0x02, 0x0F, 0xE0, 0x00, 0x01, 'a'}));
+    EXPECT_EQ(sent[1].wire, (Bytes{0x10, 0x14, 'd', 0x10, 0x03}));
+    EXPECT_EQ(sent[1].payload, (Bytes{'b', 'c', 0x10, 'd'})) << "the payload meant";
+}
+
 TEST_F(PeerFaults, ALateReplyFollowsOnesSentMeanwhile)
 {
     // Both requests in one write: the peer takes them together, so the

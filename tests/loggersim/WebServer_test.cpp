@@ -240,6 +240,34 @@ TEST_F(WebServerTest, AStalledAnswerTricklesAsToldAndAnEndlessOneNeverEnds)
     EXPECT_EQ(Get(m_Web.Port(), "/custom/boiler.xml").rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << "the server goes on";
 }
 
+// A flooding answer sends its head and so many filler bytes as fast as the
+// client takes them, then holds the connection open, idle; the server
+// counts the connection open until its client closes it.
+TEST_F(WebServerTest, AFloodSendsItsBytesThenHoldsUntilTheClientCloses)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffffffffff\r\n";
+    constexpr std::uint64_t kFlood = 3 * 65536 + 5;
+    m_Web.SetAnswer("/custom/flood.xml", WebAnswer::Flood(BytesOfText(head), kFlood));
+    EXPECT_EQ(m_Web.OpenConnections(), 0u);
+    const int flood = SendGet(m_Web.Port(), "/custom/flood.xml");
+    ASSERT_GE(flood, 0);
+    std::string received;
+    char buffer[65536];
+    while (received.size() < head.size() + kFlood) {
+        const ssize_t n = ::recv(flood, buffer, sizeof buffer, 0);
+        ASSERT_GT(n, 0) << "the flood ended early";
+        received.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(received, head + std::string(kFlood, 'e'));
+    EXPECT_TRUE(m_Web.WaitForIdle()) << "idle once the flood is sent";
+    EXPECT_EQ(::recv(flood, buffer, sizeof buffer, MSG_DONTWAIT), -1) << "nothing more, the connection open";
+    EXPECT_EQ(m_Web.OpenConnections(), 1u);
+    EXPECT_EQ(m_Web.SentBytes(), head.size() + kFlood);
+    ::close(flood);
+    EXPECT_TRUE(m_Web.WaitForConnectionsClosed());
+    EXPECT_EQ(m_Web.OpenConnections(), 0u);
+}
+
 TEST_F(WebServerTest, RecordsEachRequestWithItsHeaders)
 {
     Get(m_Web.Port(), "/custom/boiler.xml");

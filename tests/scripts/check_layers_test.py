@@ -425,7 +425,8 @@ target_link_libraries(tscontrols_bench PRIVATE tscontrols_qt)
 HEADERS = [
     'platform/core/include/plat/Clock.h', 'platform/core/include/plat/Window.h',
     'platform/serial/include/plat/Serial.h', 'platform/ui/include/plat/ui/Dialogs.h', 'platform/profile/Profile.h',
-    'platform/card/Card.h', 'Comweave/include/Comweave.h', 'Comweave/src/protocol/Protocol.h',
+    'platform/card/Card.h', 'platform/ascii/AsciiCase.h', 'Comweave/include/Comweave.h',
+    'Comweave/src/protocol/Protocol.h',
     'Comweave/src/log/Log.h', 'Comweave/src/messages/Messages.h', 'Comweave/src/link/LinkManager.h',
     'Comweave/src/link/Link.h', 'Comweave/src/app/ComweaveApp.h', 'common/base/Base64.h', 'common/numbers/Numbers.h',
     'common/xml/XmlParser.h', 'common/text/LoggerString.h',
@@ -439,7 +440,7 @@ HEADERS = [
     'Dravex/draw/objects/DravexCtrl.h', 'Dravex/shell/StatusBar.h', 'Dravex/logger/comms/LaunchView.h',
     'Dravex/logger/diagnostics/DiagnosticLogViewer.h', 'Dravex/shell/session/CommsDialog.h',
     'Dravex/net/model/NetDoc.h', 'Dravex/net/model/NetRecord.h', 'Dravex/net/editor/NetView.h',
-    'Dravex/app/DravexApp.h', 'Ambrel/link/CommsThread.h', 'tests/support/Screenshot.h',
+    'Dravex/app/DravexApp.h', 'Ambrel/link/CommsThread.h', 'tests/main/TestMain.h', 'tests/support/Screenshot.h',
     'tests/platform/serial/PtyPair.h', 'tests/Dravex/support/ConnectedApp.h', 'tests/Dravex/app/ConnectedAppTest.h',
     'tests/Ambrel/support/AmbrelTest.h', 'tests/Comweave/support/FreshComweave.h', 'tests/bootsim/BootPeer.h',
     'tests/metersim/MeterPeer.h',

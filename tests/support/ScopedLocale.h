@@ -33,3 +33,9 @@ private:
 };
 
 inline constexpr const char* kMissingLocale = "the locale de_DE.UTF-8 is missing: scripts/setup generates it";
+
+// Has "i" and "I" as two letters, whose other cases are "İ" and "ı", and a
+// decimal comma: the C library's case functions no longer make "width" and
+// "WIDTH" one name under it. scripts/setup generates it.
+inline constexpr const char* kTurkishLocale = "tr_TR.UTF-8";
+inline constexpr const char* kMissingTurkishLocale = "the locale tr_TR.UTF-8 is missing: scripts/setup generates it";

@@ -1,7 +1,8 @@
 #include "dialogs/CommLogReader.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -55,8 +56,8 @@ CommLogKind commLogKind(std::string_view line)
 {
     if (line.size() < 2)
         return CommLogKind::Other;
-    const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
-    const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(line[1])));
+    const char a = AsciiUpper(line[0]);
+    const char b = AsciiUpper(line[1]);
     if (a == 'R' && b == 'X')
         return CommLogKind::Received;
     if (a == 'T' && b == 'X')

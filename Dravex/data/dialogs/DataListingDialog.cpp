@@ -1,5 +1,6 @@
 #include "DataListingDialog.h"
 
+#include "AsciiCase.h"
 #include "DialogHelpers.h"
 #include "FileChildDialog.h"
 #include "FilteredDownloadDialog.h"
@@ -30,7 +31,6 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
-#include <strings.h>
 
 using plat::ui::Answer;
 using plat::ui::Buttons;
@@ -351,7 +351,8 @@ int CDataListingDialog::StoreFileRecords(const std::vector<SessionFileEntry>& re
         if (StoreFileRecord(records[i], special) == 1)
             StepRotaryFile();
         if (!m_CurrentDataFile.empty() &&
-            strncasecmp(records[i].name.c_str(), m_CurrentDataFile.c_str(), kLoggerFileNameWidth) == 0)
+            EqualsAsciiNoCase(std::string_view(records[i].name).substr(0, kLoggerFileNameWidth),
+                              std::string_view(m_CurrentDataFile).substr(0, kLoggerFileNameWidth)))
             return 0;
     }
     return 1;

@@ -4,6 +4,7 @@
 
 #include "DataListingDialog.h"
 
+#include "AsciiCase.h"
 #include "LoggerReply.h"
 #include "LoggerState.h"
 #include "ReplyError.h"
@@ -22,7 +23,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <strings.h>
 #include <utility>
 
 using plat::ui::Buttons;
@@ -247,7 +247,7 @@ bool CDataListingDialog::RequestLoggerFile(bool singleFile, const LoggerText& se
     std::filesystem::create_directories(folder, ignored);
     std::string path = folder + "/" + name;
     int failure = OpenOutputFile(path);
-    if (failure != 0 && strncasecmp(name.c_str(), "HEADER", 6) == 0 &&
+    if (failure != 0 && StartsWithAsciiNoCase(name, "HEADER") &&
         (failure == EBUSY || failure == ETXTBSY || failure == EEXIST || failure == EACCES)) {
         // The HEADER is held by another program: move on to the session's next file.
         CloseDownloadFile(path, 0);

@@ -6,6 +6,7 @@
 #include "IconDialog.h"
 #include "LoggerString.h"
 #include "LoggerTextEdit.h"
+#include "NumberEdit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -97,8 +97,8 @@ QLineEdit* IdEdit(QWidget* parent, int id, int maxChars)
 
 QLineEdit* IdDigitsEdit(QWidget* parent, int id, int maxChars)
 {
-    QLineEdit* edit = IdEdit(parent, id, maxChars);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    auto* edit = plat::ui::withControlId(new QLineEdit(parent), id);
+    GuardNumberEdit(edit, NumberForm::Whole, maxChars);
     return edit;
 }
 

@@ -53,7 +53,8 @@ QHBoxLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* field);
 
 QLabel* IdLabel(QWidget* parent, int id, const QString& text);
 QLineEdit* IdEdit(QWidget* parent, int id, int maxChars = 0);
-// An edit that takes only digits as they are typed.
+// An edit of a whole number: digits alone, at most maxChars of them (0: no
+// limit); anything else typed or pasted is refused by name in a box.
 QLineEdit* IdDigitsEdit(QWidget* parent, int id, int maxChars = 0);
 // An edit of a text the logger keeps (Windows-1252): it refuses, whole and
 // told, a character the logger cannot keep or more than maxChars characters

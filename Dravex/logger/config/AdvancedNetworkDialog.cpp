@@ -2,6 +2,7 @@
 
 #include "ConfigFields.h"
 #include "DialogChores.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
@@ -22,7 +23,7 @@ CAdvancedNetworkDialog::CAdvancedNetworkDialog(QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Advanced Network Settings"));
     auto portEdit = [this](int id) {
         auto* edit = withControlId(new QLineEdit(this), id);
-        edit->setMaxLength(10);
+        GuardNumberEdit(edit, NumberForm::Whole, 10);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
         return edit;
     };

@@ -104,7 +104,9 @@ void CCalibrationPage::LoadFromImage()
 
 std::uint32_t CCalibrationPage::FieldTime(QLineEdit* field, int which)
 {
-    if (field->text() == m_LoadedText[which] && !m_LoadedText[which].isEmpty())
+    // A date left as shown keeps the logger's time, none (an empty field)
+    // included.
+    if (field->text() == m_LoadedText[which])
         return Image().CalibTime(which);
     if (const auto seconds = DateSeconds(field->text()))
         return *seconds;

@@ -2,6 +2,7 @@
 
 #include "ConfigFields.h"
 #include "ConfigSheet.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/Window.h"
@@ -27,7 +28,7 @@ constexpr std::uint32_t kMaxMinutes = 1092;
 QLineEdit* NumberEdit(QWidget* parent, int id)
 {
     auto* edit = withControlId(new QLineEdit(parent), id);
-    edit->setMaxLength(10);
+    GuardNumberEdit(edit, NumberForm::Whole, 10);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
     return edit;
 }
@@ -141,7 +142,7 @@ void CCommunicationPage::UpdateControls()
 void CCommunicationPage::OnSetActive()
 {
     UpdateControls();
-    OnLinkBoxes();
+    ShowLinks(false);
 }
 
 int CCommunicationPage::DialupIndex() const
@@ -158,13 +159,21 @@ void CCommunicationPage::UpdateStayConnected()
 
 void CCommunicationPage::OnLinkBoxes()
 {
+    ShowLinks(true);
+}
+
+void CCommunicationPage::ShowLinks(bool clicked)
+{
     CConfigSheet& sheet = Sheet();
     sheet.liveEthernet = m_Ethernet->isChecked() ? 1 : 0;
     sheet.liveModem = m_Modem->isChecked() ? 1 : 0;
     if (m_Ethernet->isChecked() && m_Modem->isChecked()) {
-        // Both links on: the logger only answers.
-        m_AnswerOnly->setChecked(true);
-        sheet.liveDialup = 0;
+        // Both links on: the logger only answers. Shown, a logger's own
+        // choice stays as it holds it until a link box is clicked.
+        if (clicked) {
+            m_AnswerOnly->setChecked(true);
+            sheet.liveDialup = 0;
+        }
         m_AnswerOnly->setEnabled(true);
         m_DialOut->setEnabled(false);
     } else {
@@ -189,14 +198,24 @@ void CCommunicationPage::OnSettings(int pageIndex)
 
 bool CCommunicationPage::CheckFields(RetryFields& fields)
 {
-    return CheckRangeText(this, m_EmailMinutes->text(), 0, kMaxMinutes, QStringLiteral("Minutes Between Email Retries"),
-                          &fields.emailMinutes) &&
-           CheckRangeText(this, m_EmailRetries->text(), 0, 65535, QStringLiteral("Number of Email Retries"),
-                          &fields.emailRetries) &&
-           CheckRangeText(this, m_FtpMinutes->text(), 0, kMaxMinutes, QStringLiteral("Minutes Between FTP Retries"),
-                          &fields.ftpMinutes) &&
-           CheckRangeText(this, m_FtpRetries->text(), 0, 65535, QStringLiteral("Number of FTP Retries"),
-                          &fields.ftpRetries);
+    const ConfigImage& image = Image();
+    fields = {image.EmailMinsBetween, image.EmailRetries, image.FTPinter, image.FTPtry};
+    // The page shows whole minutes: an interval left as shown keeps its seconds.
+    const auto take = [this](QLineEdit* edit, std::uint32_t maximum, const QString& name, std::uint32_t unit,
+                             std::uint32_t& value) {
+        if (!FieldEdited(edit))
+            return true;
+        std::uint32_t typed = 0;
+        if (!CheckRangeText(this, edit->text(), 0, maximum, name, &typed))
+            return false;
+        value = typed * unit;
+        return true;
+    };
+    return take(m_EmailMinutes, kMaxMinutes, QStringLiteral("Minutes Between Email Retries"), 60,
+                fields.emailSeconds) &&
+           take(m_EmailRetries, 65535, QStringLiteral("Number of Email Retries"), 1, fields.emailRetries) &&
+           take(m_FtpMinutes, kMaxMinutes, QStringLiteral("Minutes Between FTP Retries"), 60, fields.ftpSeconds) &&
+           take(m_FtpRetries, 65535, QStringLiteral("Number of FTP Retries"), 1, fields.ftpRetries);
 }
 
 bool CCommunicationPage::Validate()
@@ -211,9 +230,9 @@ bool CCommunicationPage::OnOK()
     if (!CheckFields(fields))
         return false;
     ConfigImage& image = Image();
-    image.EmailMinsBetween = static_cast<std::uint16_t>(fields.emailMinutes * 60);
+    image.EmailMinsBetween = static_cast<std::uint16_t>(fields.emailSeconds);
     image.EmailRetries = static_cast<std::uint16_t>(fields.emailRetries);
-    image.FTPinter = static_cast<std::uint16_t>(fields.ftpMinutes * 60);
+    image.FTPinter = static_cast<std::uint16_t>(fields.ftpSeconds);
     image.FTPtry = static_cast<std::uint16_t>(fields.ftpRetries);
     image.enableOptionalUse = m_OptionalUse->isChecked() ? 1 : 0;
     image.enableEthernet = m_Ethernet->isChecked() ? 1 : 0;

@@ -47,15 +47,20 @@ public:
     void OnLinkBoxes();
 
 private:
+    // The items' values, the intervals in seconds.
     struct RetryFields {
-        std::uint32_t emailMinutes = 0;
+        std::uint32_t emailSeconds = 0;
         std::uint32_t emailRetries = 0;
-        std::uint32_t ftpMinutes = 0;
+        std::uint32_t ftpSeconds = 0;
         std::uint32_t ftpRetries = 0;
     };
-    // The range checks in their order; fields gets the numbers.
+    // The range checks in their order; fields gets the numbers, and a field
+    // left as the page showed it the image's value, unchecked.
     bool CheckFields(RetryFields& fields);
     int DialupIndex() const;
+    // The sheet's live link flags and the enables of the choices; clicked:
+    // a link box was, and both links on make the logger answer only.
+    void ShowLinks(bool clicked);
     void OnDialupRadio();
     void UpdateStayConnected();
     void OnSettings(int pageIndex);

@@ -60,6 +60,18 @@ QString ConfigSheetReadNotesText(const std::string& settingsFile, const ConfigRe
     return text;
 }
 
+// The texts a save left out of the file, in one box.
+QString ConfigSheetUnwrittenText(const std::string& settingsFile, const std::vector<RefusedSettingsText>& unwritten)
+{
+    QString text = QStringLiteral("In %1, these texts hold a line break, which a settings file cannot hold, and were "
+                                  "not written; everything else was: \n")
+                       .arg(QString::fromStdString(settingsFile));
+    for (const RefusedSettingsText& r : unwritten)
+        text += QStringLiteral(" %1 in section %2, %3 \n")
+                    .arg(QString::fromStdString(r.key), QString::fromStdString(r.section), NameCharacter(r.refused));
+    return text;
+}
+
 }  // namespace
 
 CConfigSheet::CConfigSheet(CLoggerSession& session, ISecretStore* secrets, std::string settingsFile, QWidget* parent)
@@ -208,15 +220,19 @@ bool CConfigSheet::WriteSections(const std::vector<CConfigPage*>& pages)
     if (!transaction.Begin())
         return unable(file, QStringLiteral("System Configuration"));
     SecretContext secrets{m_Secrets, transaction.TargetPath()};
+    std::vector<RefusedSettingsText> unwritten;
     for (CConfigPage* page : pages) {
         const auto section = page->Section();
-        if (section && !WriteConfigSection(*section, m_Image, transaction.WorkingPath().c_str(), secrets))
+        if (section && !WriteConfigSection(*section, m_Image, transaction.WorkingPath().c_str(), secrets, unwritten))
             return unable(QStringLiteral("%1 (%2 page)").arg(file, page->Title()), page->WriteErrorTitle());
     }
     if (secrets.storedInFile)
         transaction.RestrictToOwner();
     if (!transaction.Commit())
         return unable(file, QStringLiteral("System Configuration"));
+    if (!unwritten.empty())
+        plat::ui::messageBox(ConfigSheetUnwrittenText(m_SettingsFile, unwritten), QStringLiteral("Configuration"),
+                             Buttons::Ok, Icon::Warning, this);
     if (secrets.storedInFile && !g_toldSecretInFile) {
         g_toldSecretInFile = true;
         plat::ui::messageBox(QStringLiteral("No secret store is available, so the passwords of the configuration "

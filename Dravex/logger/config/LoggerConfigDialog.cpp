@@ -335,7 +335,9 @@ CLoggerConfigDialog::Step CLoggerConfigDialog::TransferNextItem(int sending, con
             result = CxCfSet(GetCommsWindow(), 1, item, field, itemLength);
             if (item == kItemModbus)
                 m_Session.SetHardwareWord(ReadHardwareWord({field, static_cast<std::size_t>(itemLength)}));
-            else if (item == kItemBrand)
+            else if (item == kItemBrand && image.brand != m_Session.GetHardwareOption())
+                // A model word sent as read leaves bit 0 of item 3, which
+                // goes next, as the logger holds it.
                 m_Session.SetHardwareOption(image.brand);
         }
         if (result != TS_COMM_OK) {

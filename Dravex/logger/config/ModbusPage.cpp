@@ -2,6 +2,7 @@
 
 #include "ConfigFields.h"
 #include "ConfigSheet.h"
+#include "NumberEdit.h"
 #include "PictureBitmaps.h"
 #include "RangeChecks.h"
 
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QtEndian>
@@ -70,9 +70,7 @@ std::uint32_t FieldNumber(const QLineEdit* edit)
 QLineEdit* DigitsEdit(QWidget* parent, int id, int maxChars)
 {
     auto* edit = withControlId(new QLineEdit(parent), id);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    if (maxChars > 0)
-        edit->setMaxLength(maxChars);
+    GuardNumberEdit(edit, NumberForm::Whole, maxChars);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     return edit;
 }
@@ -231,8 +229,6 @@ void CModbusPage::LoadFromConfiguration()
 {
     modbus::LoadAllowed(Image().modbus, m_Allowed);
     modbus::LoadPriority(Image().modbus, m_Priority);
-    if (modbus::Word(Image().modbus, modbus::kPortOffset) == 0)
-        modbus::SetWord(Image().modbus, modbus::kPortOffset, modbus::kDefaultPort);
     SetNumberField(m_Port, modbus::ShownPort(Image().modbus));
     m_UseSubnetMasks->setChecked(FlagsA() & modbus::kSubnetMasks);
     RebuildTree();
@@ -252,8 +248,6 @@ void CModbusPage::OnSetActive()
         LoadFromImage();
         return;
     }
-    if (modbus::Word(Image().modbus, modbus::kPortOffset) == 0)
-        modbus::SetWord(Image().modbus, modbus::kPortOffset, modbus::kDefaultPort);
     FillControls();
     RebuildTree();
 }
@@ -440,6 +434,18 @@ bool CModbusPage::SaveToConfiguration()
     values.master = m_Master->isChecked();
     values.slave = m_Slave->isChecked();
     values.tcpServer = m_TcpServer->isChecked();
+
+    // A page left as it showed the block leaves the block as the logger
+    // gave it, with what the page cannot show or would refuse.
+    modbus::AllowedList shownAllowed = m_Allowed;
+    const ConfigImage& held = Image();
+    modbus::LoadAllowed(held.modbus, shownAllowed);
+    modbus::PriorityList shownPriority = m_Priority;
+    modbus::LoadPriority(held.modbus, shownPriority);
+    if (values == modbus::ShownValues(held.modbus) && m_Allowed == shownAllowed && m_Priority == shownPriority) {
+        RebuildTree();
+        return true;
+    }
 
     // Item 42 and the lists are written only when every check passed.
     std::array<std::uint8_t, modbus::kBlockLength> staged;

@@ -3,6 +3,7 @@
 #include "ConfigFields.h"
 #include "ConfigSheet.h"
 #include "LoggerTextEdit.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 #include "SecretWipe.h"
 
@@ -36,7 +37,7 @@ CModemPage::CModemPage(CConfigSheet& sheet) : CConfigPage(sheet, 349, QStringLit
     };
     auto numberEdit = [this](int id) {
         auto* edit = withControlId(new QLineEdit(this), id);
-        edit->setMaxLength(10);
+        GuardNumberEdit(edit, NumberForm::Whole, 10);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
         return edit;
     };
@@ -145,36 +146,49 @@ void CModemPage::UpdateEnables()
         w->setEnabled(dialOut);
 }
 
-bool CModemPage::CheckFields(std::uint32_t& rings, std::uint32_t& minutes)
+bool CModemPage::CheckFields(std::uint32_t& rings, std::uint32_t& seconds)
 {
     const ConfigImage& image = Image();
+    rings = image.ansAfterRings;
+    seconds = image.dialOutTimeout;
+    const bool ringsEdited = FieldEdited(m_Rings);
+    // The page shows whole minutes: a time-out left as shown keeps its seconds.
+    const bool minutesEdited = FieldEdited(m_DialOutMinutes);
+    std::uint32_t typed = 0;
     if (image.enableModem == 0) {
         // Unchecked: a field that would not fit its item keeps the item's value.
-        if (!plat::ui::parseUnsignedText(m_Rings->text(), rings) || rings > 65535)
-            rings = image.ansAfterRings;
-        if (!plat::ui::parseUnsignedText(m_DialOutMinutes->text(), minutes) || minutes > kModemPageMaxMinutes)
-            minutes = image.dialOutTimeout / 60u;
+        if (ringsEdited && plat::ui::parseUnsignedText(m_Rings->text(), typed) && typed <= 65535)
+            rings = typed;
+        if (minutesEdited && plat::ui::parseUnsignedText(m_DialOutMinutes->text(), typed) &&
+            typed <= kModemPageMaxMinutes)
+            seconds = typed * 60;
         return true;
     }
     const std::uint32_t fewestRings = image.enableDialup != 0 ? 0 : 1;
-    return CheckRangeText(this, m_Rings->text(), fewestRings, 65535, QStringLiteral("Answer after ___ Rings"),
-                          &rings) &&
-           CheckRangeText(this, m_DialOutMinutes->text(), 1, kModemPageMaxMinutes, QStringLiteral("Dial-out timeout"),
-                          &minutes);
+    if (ringsEdited && !CheckRangeText(this, m_Rings->text(), fewestRings, 65535,
+                                       QStringLiteral("Answer after ___ Rings"), &rings))
+        return false;
+    if (!minutesEdited)
+        return true;
+    if (!CheckRangeText(this, m_DialOutMinutes->text(), 1, kModemPageMaxMinutes, QStringLiteral("Dial-out timeout"),
+                        &typed))
+        return false;
+    seconds = typed * 60;
+    return true;
 }
 
 bool CModemPage::Validate()
 {
     std::uint32_t rings = 0;
-    std::uint32_t minutes = 0;
-    return CheckFields(rings, minutes);
+    std::uint32_t seconds = 0;
+    return CheckFields(rings, seconds);
 }
 
 bool CModemPage::OnOK()
 {
     std::uint32_t rings = 0;
-    std::uint32_t minutes = 0;
-    if (!CheckFields(rings, minutes))
+    std::uint32_t seconds = 0;
+    if (!CheckFields(rings, seconds))
         return false;
     // Every text first: a refused one commits nothing. Room for all at once,
     // so that no copy of the password is left in a buffer the vector gives
@@ -196,7 +210,7 @@ bool CModemPage::OnOK()
     }
     ConfigImage& image = Image();
     image.ansAfterRings = static_cast<std::uint16_t>(rings);
-    image.dialOutTimeout = static_cast<std::uint16_t>(minutes * 60);
+    image.dialOutTimeout = static_cast<std::uint16_t>(seconds);
     for (std::size_t i = 0; i < m_TextEdits.size(); ++i)
         StoreText(m_TextEdits[i].item, texts[i], m_TextEdits[i].name);
     wipePassword();

@@ -39,7 +39,9 @@ public:
     void UpdateEnables();
 
 private:
-    bool CheckFields(std::uint32_t& rings, std::uint32_t& minutes);
+    // The rings and the dial-out time-out in seconds, checked; a field left
+    // as the page showed it gives the image's value, unchecked.
+    bool CheckFields(std::uint32_t& rings, std::uint32_t& seconds);
 
     QLineEdit* m_Phone;
     QLineEdit* m_UserName;

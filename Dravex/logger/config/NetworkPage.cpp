@@ -4,6 +4,7 @@
 #include "ConfigFields.h"
 #include "ConfigSheet.h"
 #include "LoggerTextEdit.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 #include "SmtpSettingsDialog.h"
 
@@ -65,7 +66,7 @@ CNetworkPage::CNetworkPage(CConfigSheet& sheet) : CConfigPage(sheet, 348, QStrin
         auto* segments = new QHBoxLayout;
         for (int i = 0; i < 4; ++i) {
             auto* segment = withControlId(new QLineEdit(this), shown.ids[i]);
-            segment->setMaxLength(3);
+            GuardNumberEdit(segment, NumberForm::Whole, 3);
             segment->setAlignment(Qt::AlignRight);
             segment->setFixedWidth(segment->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
             m_Segments[address][static_cast<std::size_t>(i)] = segment;

@@ -5,6 +5,7 @@
 #include "ConfigImage.h"
 #include "DialogHelpers.h"
 #include "LoggerTextEdit.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 #include "SecretWipe.h"
 
@@ -37,7 +38,7 @@ CSmtpSettingsDialog::CSmtpSettingsDialog(QWidget* parent) : QDialog(parent)
     LimitLoggerText(m_ServerEdit, static_cast<int>(ConfigTypedChars(kItemSmtpServer)));
     m_ServerEdit->setMinimumWidth(m_ServerEdit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 18);
     m_PortEdit = withControlId(new QLineEdit(this), IDC_PORT);
-    m_PortEdit->setMaxLength(10);
+    GuardNumberEdit(m_PortEdit, NumberForm::Whole, 10);
     m_AuthenticationBox =
         withControlId(new QCheckBox(QStringLiteral("Use SMTP Authentication"), this), IDC_USE_AUTHENTICATION);
     connect(m_AuthenticationBox, &QCheckBox::clicked, this, [this] { UpdateAuthenticationControls(); });

@@ -1,10 +1,12 @@
 #include "SystemConfigPage.h"
 
+#include "ConfigFields.h"
 #include "ConfigSheet.h"
 #include "DiagnosticLogSettings.h"
 #include "LoggerConfigDialog.h"
 #include "LoggerSession.h"
 #include "LoggerTextEdit.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 #include "SerialNumber.h"
 
@@ -21,7 +23,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using plat::ui::withControlId;
@@ -75,10 +76,7 @@ CSystemConfigPage::CSystemConfigPage(CConfigSheet& sheet) : CConfigPage(sheet, 3
     addRow(QStringLiteral("Unit Name:"), m_UnitName);
 
     m_Serial = withControlId(new QLineEdit(this), IDC_SERIAL);
-    // The validator holds the length too: a maximum of the edit's own would
-    // cut a longer paste to a number no one typed.
-    m_Serial->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kSerialDigits)), m_Serial));
+    GuardNumberEdit(m_Serial, NumberForm::Whole, kSerialDigits);
     connect(m_Serial, &QLineEdit::editingFinished, this, [this] { OnSerialKillFocus(); });
     addRow(QStringLiteral("Serial Number:"), m_Serial);
 
@@ -165,8 +163,9 @@ void CSystemConfigPage::LoadFromImage()
     const ConfigImage& image = Image();
     for (int i = 0; i < 6; ++i)
         m_Mac[i]->setText(QString::asprintf("%02X", image.macAddress[i]));
-    m_Model->setCurrentIndex(ModelIndex(image.brand));
-    m_Serial->setText(SerialText(image.serialNum));
+    m_ShownModel = ModelIndex(image.brand);
+    m_Model->setCurrentIndex(m_ShownModel);
+    ShowFieldText(m_Serial, SerialText(image.serialNum));
     // A longer name the logger holds is shown, and goes back, whole.
     SetLoggerText(m_UnitId, image.Text(kItemUnitId));
     SetLoggerText(m_UnitName, image.Text(kItemUnitName));
@@ -178,6 +177,9 @@ void CSystemConfigPage::LoadFromImage()
 
 bool CSystemConfigPage::Validate()
 {
+    // A serial number left as shown is the logger's own.
+    if (!FieldEdited(m_Serial))
+        return true;
     const std::uint64_t serial = TypedSerial();
     if (serial == 0)
         return true;
@@ -210,9 +212,11 @@ bool CSystemConfigPage::OnOK()
         const unsigned value = m_Mac[i]->text().toUInt(&ok, 16);
         image.macAddress[i] = ok ? static_cast<std::uint8_t>(value & 0xFF) : 0;
     }
-    image.serialNum = static_cast<std::uint32_t>(TypedSerial());
-    // A model word the list has no entry for stays as the logger gave it.
-    if (const int index = m_Model->currentIndex(); index >= 0)
+    if (FieldEdited(m_Serial))
+        image.serialNum = static_cast<std::uint32_t>(TypedSerial());
+    // A model word the list shows as another entry, or has no entry for,
+    // stays as the logger gave it until another model is chosen.
+    if (const int index = m_Model->currentIndex(); index >= 0 && index != m_ShownModel)
         image.brand = ModelWord(index);
     StoreText(kItemUnitId, *unitId, QStringLiteral("Unit ID"));
     StoreText(kItemUnitName, *unitName, QStringLiteral("Unit Name"));

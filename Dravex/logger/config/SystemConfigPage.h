@@ -55,6 +55,9 @@ private:
     QLineEdit* m_Serial;
     QLineEdit* m_Mac[6];
     QComboBox* m_Model;
+    // The list's entry shown for the image's model word: a word left as
+    // shown goes back as the logger gave it.
+    int m_ShownModel = -1;
     QGroupBox* m_SmallModelGroup;
     std::vector<std::pair<QCheckBox*, int>> m_HardwareBoxes;  // box, bit
 };

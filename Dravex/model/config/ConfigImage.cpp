@@ -188,9 +188,17 @@ bool ConfigImage::HoldsLoggersOwnLongerText(int item) const
     return IsConfigTextItem(item) && Text(item).size() > ConfigTextCapacity(item);
 }
 
+namespace {
+
+constexpr std::uint16_t kKnownLinkFlags = kFlagEthernetDisabled | kFlagModemDisabled | kFlagAnswerOnly |
+                                          kFlagWebServerDisabled | kFlagOptionalUse | kFlagPppDialInDisabled |
+                                          kFlagStayConnected;
+
+}  // namespace
+
 std::uint16_t ConfigImage::BuildFlagWord() const
 {
-    std::uint16_t word = 0;
+    std::uint16_t word = otherLinkFlags;
     if (enableEthernet == 0)
         word |= kFlagEthernetDisabled;
     if (enableModem == 0)
@@ -217,6 +225,7 @@ void ConfigImage::DecodeFlagWord(std::uint16_t word)
     enableOptionalUse = (word & kFlagOptionalUse) ? 1 : 0;
     disablePppDialIn = (word & kFlagPppDialInDisabled) ? 1 : 0;
     stayConnected = (word & kFlagStayConnected) ? 1 : 0;
+    otherLinkFlags = word & static_cast<std::uint16_t>(~kKnownLinkFlags);
 }
 
 bool ConfigImage::StoreItem(int item, const std::uint8_t* data, std::size_t count)

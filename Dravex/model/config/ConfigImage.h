@@ -149,6 +149,9 @@ struct ConfigImage {
     std::uint32_t enableHttpServer = 0;
     std::uint8_t stayConnected = 0;
     std::uint8_t disablePppDialIn = 0;
+    // The bits of item 14 that no flag above stands for, as the logger gave
+    // them: they go back with the word.
+    std::uint16_t otherLinkFlags = 0;
 
     // Everything cleared, then the defaults; both calibration times = now.
     void Reset(std::int64_t now);
@@ -165,7 +168,7 @@ struct ConfigImage {
     // which keeps its own text whole.
     bool HoldsLoggersOwnLongerText(int item) const;
 
-    // Item 14 from the link flags, and back (unknown bits are ignored).
+    // Item 14 from the link flags and the other bits, and back.
     std::uint16_t BuildFlagWord() const;
     void DecodeFlagWord(std::uint16_t word);
 

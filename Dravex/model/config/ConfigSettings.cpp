@@ -232,7 +232,8 @@ void ReadConfigSection(ConfigSection section, ConfigImage& image, ConfigReadNote
     }
 }
 
-bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const char* file, SecretContext& secrets)
+bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const char* file, SecretContext& secrets,
+                        std::vector<RefusedSettingsText>& unwritten)
 {
     const SectionTable& table = Table(section);
     if (!plat::WritePrivateProfileString(table.name, nullptr, nullptr, file))
@@ -249,9 +250,14 @@ bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const c
         } else {
             LoggerText held = image.Text(k.item);
             std::string text = held.ToUtf8();
+            const std::size_t lineEnd = text.find_first_of("\r\n");
             if (k.secret && secrets.store &&
                 secrets.store->Write(SecretKeyName(secrets.scope, section, k.key), text) == ISecretStore::Result::Ok) {
                 ok = true;  // the section was deleted: no clear copy stays behind
+            } else if (lineEnd != std::string::npos) {
+                // A file's value ends at its line: there is no way to hold one.
+                unwritten.push_back({k.key, table.name, static_cast<char32_t>(text[lineEnd])});
+                ok = true;
             } else {
                 if (k.secret)
                     secrets.storedInFile = true;

@@ -32,7 +32,9 @@ struct SecretContext {
     bool storedInFile = false;
 };
 
-// A text of the file holding a character the logger cannot keep.
+// A text that did not pass between the file and the image, and the first
+// character of it that stopped it: one the logger cannot keep (reading), or
+// a line break, which a settings file cannot hold (writing).
 struct RefusedSettingsText {
     std::string key;
     std::string section;
@@ -63,9 +65,12 @@ void ReadConfigSection(ConfigSection section, ConfigImage& image, ConfigReadNote
                        SecretContext& secrets);
 
 // Deletes the section, then writes its keys in order, stopping at the first
-// that fails (false). Give it a SettingsFileTransaction's working copy, so
-// that a failure part-way leaves the real file untouched.
-bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const char* file, SecretContext& secrets);
+// that fails (false). A text with a line break, which the file cannot hold,
+// is left out and listed in unwritten; the keys after it are written. Give
+// it a SettingsFileTransaction's working copy, so that a failure part-way
+// leaves the real file untouched.
+bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const char* file, SecretContext& secrets,
+                        std::vector<RefusedSettingsText>& unwritten);
 
 // The key of a secret in the store: "<scope>|<section>/<key>".
 std::string SecretKeyName(const std::string& scope, ConfigSection section, const char* key);

@@ -55,6 +55,22 @@ std::uint16_t ShownPort(ConstBlock block)
     return port != 0 ? port : kDefaultPort;
 }
 
+PageValues ShownValues(ConstBlock block)
+{
+    const std::uint16_t a = Word(block, kFlagsAOffset);
+    const std::uint16_t b = Word(block, kFlagsBOffset);
+    PageValues values;
+    values.port = ShownPort(block);
+    values.loggerAddress = a & kLoggerAddressMask;
+    values.parity = (a & kParityMask) >> kParityShift;
+    values.responseTimeout = b & kTimeoutMask;
+    values.delayMultiplier = static_cast<std::uint32_t>((b & kDelayMask) >> kDelayShift) + 1;
+    values.master = (b & kRtuMaster) != 0;
+    values.slave = (b & kRtuSlave) != 0;
+    values.tcpServer = (b & kTcpServer) != 0;
+    return values;
+}
+
 void LoadAllowed(ConstBlock block, AllowedList& allowed)
 {
     if (Word(block, kFlagsAOffset) & kSubnetMasks) {
@@ -100,13 +116,16 @@ StoreFault StorePage(Block block, const PageValues& values, std::uint16_t httpPo
     if (values.delayMultiplier < 1 || values.delayMultiplier > 8)
         return StoreFault::DelayMultiplier;
 
-    SetWord(block, kPortOffset, port);
+    // A port of 0 held stays 0, which stands for 502 as well.
+    if (port != kDefaultPort || Word(block, kPortOffset) != 0)
+        SetWord(block, kPortOffset, port);
     std::uint16_t a = Word(block, kFlagsAOffset);
     a &= static_cast<std::uint16_t>(~(kLoggerAddressMask | kParityMask));
     a |= static_cast<std::uint16_t>(values.loggerAddress);
     a |= static_cast<std::uint16_t>((values.parity << kParityShift) & kParityMask);
     SetWord(block, kFlagsAOffset, a);
-    std::uint16_t b = static_cast<std::uint16_t>(values.responseTimeout);
+    std::uint16_t b = Word(block, kFlagsBOffset) & static_cast<std::uint16_t>(~kShownFlagsB);
+    b |= static_cast<std::uint16_t>(values.responseTimeout);
     b |= static_cast<std::uint16_t>((values.delayMultiplier - 1) << kDelayShift);
     if (values.master)
         b |= kRtuMaster;

@@ -17,6 +17,8 @@
 struct AllowedAddress {
     std::uint32_t address = 0;
     std::uint32_t mask = 0;
+
+    bool operator==(const AllowedAddress&) const = default;
 };
 
 namespace modbus {
@@ -56,6 +58,8 @@ inline constexpr std::uint16_t kDelayMask = 0x0700;
 inline constexpr std::uint16_t kTcpServer = 0x1000;
 inline constexpr std::uint16_t kRtuSlave = 0x4000;
 inline constexpr std::uint16_t kRtuMaster = 0x8000;
+// The bits of B the page shows.
+inline constexpr std::uint16_t kShownFlagsB = kTimeoutMask | kDelayMask | kTcpServer | kRtuSlave | kRtuMaster;
 
 // The RTU bit rates by their index in flags word A.
 inline constexpr std::array<std::uint16_t, 4> kBitRates = {1200, 9600, 19200, 38400};
@@ -86,7 +90,12 @@ struct PageValues {
     bool master = false;
     bool slave = false;
     bool tcpServer = false;
+
+    bool operator==(const PageValues&) const = default;
 };
+
+// The values the page shows for the block (a port of 0 as 502).
+PageValues ShownValues(ConstBlock block);
 
 // The first value a store refuses, in the order the page checks them.
 enum class StoreFault {
@@ -101,9 +110,10 @@ enum class StoreFault {
 };
 
 // Checks the values and, when all pass, writes them into the block: the
-// port, the logger address and parity into A (its other bits stay), B
-// rebuilt from the timeout, the delay multiplier and the roles, and both
-// lists compacted and written (the allowed list as pairs with kSubnetMasks).
+// port (0 for 502, where the block holds 0 already), the logger address and
+// parity into A (its other bits stay), the timeout, the delay multiplier
+// and the roles into B (its other bits stay), and both lists compacted and
+// written (the allowed list as pairs with kSubnetMasks).
 // A refused store changes neither the block nor the lists.
 StoreFault StorePage(Block block, const PageValues& values, std::uint16_t httpPort, std::uint16_t linkPort,
                      AllowedList& allowed, PriorityList& priority);

@@ -1,9 +1,9 @@
 #include "UsbPortFinder.h"
 
+#include "AsciiCase.h"
 #include "plat/serial/ComPortMap.h"
 
 #include <algorithm>
-#include <cctype>
 
 
 CUsbPortFinder::CUsbPortFinder() : m_roots(plat::SerialDeviceRoots::fromEnvironment()) {}
@@ -48,11 +48,7 @@ int CUsbPortFinder::FindDevice(const std::string& serial) const
 {
     if (serial.empty())
         return -1;
-    const auto same = [&](const std::string& s) {
-        return s.size() == serial.size() && std::equal(s.begin(), s.end(), serial.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
-    };
+    const auto same = [&](const std::string& s) { return EqualsAsciiNoCase(s, serial); };
     const auto it = std::find_if(m_serials.begin(), m_serials.end(), same);
     return it == m_serials.end() ? -1 : static_cast<int>(it - m_serials.begin());
 }

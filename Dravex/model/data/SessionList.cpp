@@ -1,5 +1,6 @@
 #include "SessionList.h"
 
+#include "AsciiCase.h"
 #include "SessionTimeCode.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <strings.h>
 
 namespace {
 
@@ -185,9 +185,7 @@ std::string SessionOutputPath(const std::string& chosen, int namingMode, int tab
 
 SessionOutput SessionOutputOf(const std::string& extension)
 {
-    std::string lower = extension;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = AsciiLowerCopy(extension);
     if (lower.find("xid") != std::string::npos)
         return {SessionOutputKind::Raw, 0};
     if (lower.find("csv") != std::string::npos)
@@ -221,7 +219,7 @@ std::string SafeSessionFileName(const std::string& name)
 {
     if (name.empty() || name.size() > kLoggerFileNameWidth)
         return {};
-    if (strcasecmp(name.c_str(), "HEADER") == 0)
+    if (EqualsAsciiNoCase(name, "HEADER"))
         return name;
     auto plain = [](char c) { return IsAlnum(c) || c == '_'; };
     const std::size_t dot = name.find('.');
@@ -236,12 +234,12 @@ std::string SafeSessionFileName(const std::string& name)
 
 bool IsHeaderName(const std::string& name)
 {
-    return strncasecmp(name.c_str(), "HEADER", 6) == 0;
+    return StartsWithAsciiNoCase(name, "HEADER");
 }
 
 bool IsEndTimeName(const std::string& name)
 {
-    return strncasecmp(name.c_str(), "ENDTIME", 7) == 0;
+    return StartsWithAsciiNoCase(name, "ENDTIME");
 }
 
 std::size_t FileBlockLength(std::uint32_t offset, std::uint32_t next, std::size_t received, std::uint32_t listedSize,

@@ -1,6 +1,7 @@
 #include "SessionTimeCode.h"
 
-#include <cctype>
+#include "AsciiCase.h"
+
 #include <ctime>
 
 int timeCodeValue(char c)
@@ -47,8 +48,8 @@ bool timeToFileCode(std::int64_t seconds, char out[kTimeCodeLength + 1])
 int compareNoCase(const char* a, const char* b, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        const int ca = static_cast<unsigned char>(AsciiLower(a[i]));
+        const int cb = static_cast<unsigned char>(AsciiLower(b[i]));
         if (ca != cb)
             return ca < cb ? -1 : 1;
         if (ca == 0)

@@ -1,28 +1,21 @@
 #include "ProbePointList.h"
 
+#include "AsciiCase.h"
 #include "PageFile.h"
 #include "Utf8Fit.h"
 #include "XmlParser.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
 namespace {
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
 bool IsProbePointElement(const std::string& name)
 {
     for (const char* known : {"ProbePoint", "ProbePointUnits", "ProbePointName", "ProbePointDataType",
                               "ProbePointIOType"})
-        if (SameNameIgnoringCase(name, known))
+        if (EqualsAsciiNoCase(name, known))
             return true;
     return false;
 }
@@ -31,7 +24,7 @@ bool IsProbePointElement(const std::string& name)
 bool ReadControlSettings(const std::string& settings, PageProbePoint& info)
 {
     CXmlParser xml(settings);
-    if (!xml.IsWellFormed() || !xml.FindElement() || !SameNameIgnoringCase(xml.GetTagName(), "VALUES") ||
+    if (!xml.IsWellFormed() || !xml.FindElement() || !EqualsAsciiNoCase(xml.GetTagName(), "VALUES") ||
         !xml.IntoElement())
         return false;
     bool named = false;
@@ -40,9 +33,9 @@ bool ReadControlSettings(const std::string& settings, PageProbePoint& info)
         if (!IsProbePointElement(name))
             continue;
         named = true;
-        if (SameNameIgnoringCase(name, "ProbePoint"))
+        if (EqualsAsciiNoCase(name, "ProbePoint"))
             info.m_Number = static_cast<std::uint32_t>(std::strtoul(xml.GetData().c_str(), nullptr, 10));
-        else if (SameNameIgnoringCase(name, "ProbePointName"))
+        else if (EqualsAsciiNoCase(name, "ProbePointName"))
             info.m_Name = xml.GetData();
     }
     return named;
@@ -66,10 +59,10 @@ int CProbePointList::ReadPageProbePoints(const std::string& pageText)
     if (!page.IsWellFormed() || !page.FindElement() || page.GetTagName() != "WebtallyPage" || !page.IntoElement())
         return 0;
     while (page.FindElement()) {
-        if (!SameNameIgnoringCase(page.GetTagName(), "CONTROL") || !page.IntoElement())
+        if (!EqualsAsciiNoCase(page.GetTagName(), "CONTROL") || !page.IntoElement())
             continue;
         while (page.FindElement()) {
-            if (!SameNameIgnoringCase(page.GetTagName(), "Settings"))
+            if (!EqualsAsciiNoCase(page.GetTagName(), "Settings"))
                 continue;
             PageProbePoint info;
             if (ReadControlSettings(page.GetData(), info))

@@ -67,18 +67,23 @@ void CCommsThread::OnUnsolicited(std::unique_ptr<CReplyMessage> m)
 
 void CCommsThread::OnStreamData(const CReplyMessage& m)
 {
-    std::optional<ProbeStreamBlock> block = ReadProbeStream(ReplyPayload(m));
-    if (!block)
+    ProbeStreamBlock block = ReadProbeStream(ReplyPayload(m));
+    // Comweave hands on no message shorter than the header as a stream block.
+    if (block.fault == ProbeStreamFault::Short)
         return;
-    if (block->offered > block->entries) {
+    if (block.fault != ProbeStreamFault::None) {
+        AddEventToLog(ProbeStreamRefusal(block));
+        return;
+    }
+    if (block.offered > block.entries) {
         // No well-formed packet carries more; the block keeps what fits.
         char text[96];
-        std::snprintf(text, sizeof text, "Stream block of %zu entries cut to %zu", block->offered, block->entries);
+        std::snprintf(text, sizeof text, "Stream block of %zu entries cut to %zu", block.offered, block.entries);
         AddEventToLog(text);
     }
     // A failed post (no main window) frees the block.
-    plat::postMessage(GetMainWindowHandle(), WM_PROBE_VALUES, block->entries,
-                      reinterpret_cast<plat::LPARAM>(block->bytes.release()), &FreeProbeBlock);
+    plat::postMessage(GetMainWindowHandle(), WM_PROBE_VALUES, block.entries,
+                      reinterpret_cast<plat::LPARAM>(block.bytes.release()), &FreeProbeBlock);
 }
 
 void CCommsThread::OnFatalException(const CReplyMessage& m)

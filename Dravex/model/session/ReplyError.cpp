@@ -1,11 +1,11 @@
 #include "ReplyError.h"
 
+#include "AsciiCase.h"
 #include "LoggerReply.h"
 #include "LoggerString.h"
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 ReplyError ReadReplyError(std::span<const std::uint8_t> payload, bool skipSourcePrefix)
 {
@@ -14,7 +14,7 @@ ReplyError ReadReplyError(std::span<const std::uint8_t> payload, bool skipSource
         return error;
     std::memcpy(&error.code, payload.data(), sizeof error.code);
     auto rest = payload.subspan(sizeof error.code);
-    if (skipSourcePrefix && rest.size() >= 4 && strncasecmp(reinterpret_cast<const char*>(rest.data()), "%s: ", 4) == 0)
+    if (skipSourcePrefix && StartsWithAsciiNoCase({reinterpret_cast<const char*>(rest.data()), rest.size()}, "%s: "))
         rest = rest.subspan(4);
     const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
     error.text = FromLoggerText(

@@ -6,6 +6,7 @@
 #include "IconRecord.h"
 #include "LoggerString.h"
 #include "LoggerTextEdit.h"
+#include "NumberEdit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -14,63 +15,22 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
-namespace {
-
-// The one character a key types, or null when it types none or a control
-// character (those always pass to the edit).
-QChar TypedCharacter(const QKeyEvent& event)
+CSignedNumberEdit::CSignedNumberEdit(QWidget* parent) : QLineEdit(parent)
 {
-    const QString text = event.text();
-    if (text.size() != 1)
-        return {};
-    const QChar c = text.at(0);
-    return c.unicode() < 0x20 || c.unicode() == 0x7F ? QChar() : c;
+    GuardNumberEdit(this, NumberForm::Signed);
 }
 
-bool IsNumberCharacter(QChar c)
+CUnsignedNumberEdit::CUnsignedNumberEdit(QWidget* parent) : QLineEdit(parent)
 {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('-');
-}
-
-int Caret(const QLineEdit& edit)
-{
-    return edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
-}
-
-}  // namespace
-
-void CSignedNumberEdit::keyPressEvent(QKeyEvent* event)
-{
-    const QChar c = TypedCharacter(*event);
-    if (!c.isNull()) {
-        const int caret = Caret(*this);
-        const bool refused = (c == QLatin1Char('-') && caret != 0) ||
-                             (caret == 0 && text().startsWith(QLatin1Char('-'))) ||
-                             (c == QLatin1Char('.') && text().contains(QLatin1Char('.'))) || !IsNumberCharacter(c);
-        if (refused)
-            return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void CUnsignedNumberEdit::keyPressEvent(QKeyEvent* event)
-{
-    const QChar c = TypedCharacter(*event);
-    if (!c.isNull()) {
-        const bool refused = c == QLatin1Char('-') || (c == QLatin1Char('.') && text().contains(QLatin1Char('.'))) ||
-                             !IsNumberCharacter(c);
-        if (refused)
-            return;
-    }
-    QLineEdit::keyPressEvent(event);
+    GuardNumberEdit(this, NumberForm::Unsigned);
 }
 
 CScalingEquationDialog::CScalingEquationDialog(float gain, float offset, QWidget* parent)
@@ -132,16 +92,15 @@ bool CScalingEquationDialog::UpdateData(bool saveAndValidate)
             edit->setText(QString::number(*value, 'g', 6));
             continue;
         }
-        bool ok = false;
-        const float read = edit->text().trimmed().toFloat(&ok);
-        if (!ok) {
+        const std::optional<double> read = ReadNumberText(edit->text());
+        if (!read || !std::isfinite(static_cast<float>(*read))) {
             plat::ui::messageBox(QStringLiteral("Please enter a number."), QGuiApplication::applicationDisplayName(),
                                  plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
             edit->setFocus();
             edit->selectAll();
             return false;
         }
-        *value = read;
+        *value = static_cast<float>(*read);
     }
     return true;
 }

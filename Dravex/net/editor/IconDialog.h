@@ -28,24 +28,18 @@ class CDravexIcon;
 class QLabel;
 struct IconRecord;
 
-// Edits that take only the keystrokes of a number. Control characters
-// (backspace among them) and the keys that move the caret always pass; a
-// refused character is dropped without a sound. Text that arrives by other
-// means is not checked.
+// Edits of a decimal number, held to the rule of every number field
+// (common/edits/NumberEdit.h): what is typed, pasted or dropped is a number
+// with the decimal point (or the user's decimal comma) or is refused by
+// name in a box; the unsigned edit takes no minus before the number.
 class CSignedNumberEdit : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    explicit CSignedNumberEdit(QWidget* parent = nullptr);
 };
 
 class CUnsignedNumberEdit : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    explicit CUnsignedNumberEdit(QWidget* parent = nullptr);
 };
 
 // "Output Scaling Equation Generator": a straight line through two points

@@ -5,12 +5,12 @@
 
 #include "DravexIcon.h"
 
+#include "AsciiCase.h"
 #include "IconNumberAllocator.h"
 #include "NetDoc.h"
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 bool IsPlaceholderName(const LoggerText& name)
 {
     const std::string& bytes = name.Bytes();
-    return bytes.empty() || strcasecmp(bytes.c_str(), "Memory") == 0 || strcasecmp(bytes.c_str(), "Probe") == 0;
+    return bytes.empty() || EqualsAsciiNoCase(bytes, "Memory") || EqualsAsciiNoCase(bytes, "Probe");
 }
 
 }  // namespace

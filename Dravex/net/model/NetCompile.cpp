@@ -5,6 +5,7 @@
 
 #include "DravexIcon.h"
 #include "ExecutionOrderWalk.h"
+#include "NetDownloadData.h"
 #include "NetFile.h"
 #include "WebFileNames.h"
 #include "WebPageIcon.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -78,6 +80,30 @@ public:
     void OnModulePollDone() override { done = true; }
     bool done = false;
 };
+
+// Whether the pictures at a and b are one picture on the logger: one file,
+// or files of the same bytes. A file that cannot be read is told when the
+// picture is packed, so it counts as the same here.
+bool SamePictureFile(const std::string& a, const std::string& b)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || fs::equivalent(a, b, ec))
+        return true;
+    const auto bytes = [](const std::string& path) -> std::optional<std::string> {
+        std::error_code error;
+        std::ifstream in(path, std::ios::binary);
+        if (!in || !fs::is_regular_file(path, error))
+            return std::nullopt;
+        std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad())
+            return std::nullopt;
+        return data;
+    };
+    const std::optional<std::string> first = bytes(a);
+    const std::optional<std::string> second = first ? bytes(b) : std::nullopt;
+    return !first || !second || *first == *second;
+}
 
 }  // namespace
 
@@ -338,6 +364,7 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
         if (CheckModuleChannels(*icon, loggerType))
             icon->CheckForUpload(*this, loggerType);
     CheckWebPageNames();
+    CheckWebPictureNames();
     if (!m_CheckErrors.empty())
         return fail();
 
@@ -429,6 +456,60 @@ void CNetDoc::CheckWebPageNames()
         AddCheckError("The web icons " + (*same)->GetName().ToUtf8() + " and " + icon->GetName().ToUtf8() +
                       " would have one page on the logger, which keeps one file per name whatever its letter "
                       "case. Rename one of them.");
+    }
+}
+
+void CNetDoc::CheckWebPictureNames()
+{
+    struct SentPicture {
+        const CDravexIcon* icon;
+        std::string path;
+        std::string key;  // how the logger tells its file apart
+    };
+    std::vector<SentPicture> sent;
+    for (CDravexIcon* icon : m_ExecutionList) {
+        const IWebPageIcon* web = icon->GetWebPage();
+        if (!web || web->GetPageText().empty())
+            continue;
+        std::vector<std::string> files;
+        for (int i = 0; i < web->GetImageCount(); ++i) {
+            std::string path;
+            std::string shortName;
+            web->GetImage(i, path, shortName);
+            files.push_back(path);
+        }
+        if (!web->GetPagePath().empty())
+            files.push_back(web->GetPagePath());
+        // The names the page asks for, and those its files go under.
+        std::vector<std::string> names = FindPagePictures(web->GetPageText());
+        names.insert(names.end(), files.begin(), files.end());
+        std::vector<std::string> told;
+        for (const std::string& name : names) {
+            const std::optional<std::string> tooLong = LoggerFileNameTooLong(name);
+            const std::string whole = WholeLocalFileName(name);
+            if (!tooLong || std::find(told.begin(), told.end(), whole) != told.end())
+                continue;
+            told.push_back(whole);
+            AddCheckError("The picture " + whole + " of the web icon " + icon->GetName().ToUtf8() +
+                          " cannot be sent: " + *tooLong + " Rename the picture.");
+        }
+        for (const std::string& path : files) {
+            const LoggerFileName name = LoggerFileNameOf(path);
+            // A name the logger cannot keep at all is told as the picture is packed.
+            if (name.name.empty() || name.refused != 0)
+                continue;
+            SentPicture picture{icon, path, LoggerFileKey(name.name)};
+            const auto other = std::find_if(sent.begin(), sent.end(), [&](const SentPicture& earlier) {
+                return earlier.key == picture.key && !SamePictureFile(earlier.path, path);
+            });
+            if (other != sent.end())
+                AddCheckError("The picture " + WholeLocalFileName(other->path) + " of the web icon " +
+                              other->icon->GetName().ToUtf8() + " and the picture " + WholeLocalFileName(path) +
+                              " of the web icon " + icon->GetName().ToUtf8() +
+                              " are different files that the logger would keep as one: it keeps one file per "
+                              "name, whatever its letter case. Rename one of them.");
+            sent.push_back(std::move(picture));
+        }
     }
 }
 

@@ -100,6 +100,10 @@ void CNetDoc::ObjectRemoved(CDravexObj* object)
 
 void CNetDoc::ObjectsDeleted()
 {
+    // Emptied whole, the net is a new one: its pages never go where the
+    // last one's went.
+    if (GetObjects().empty())
+        m_UnsavedPageFolder.clear();
     std::vector<std::uint16_t> ids;
     for (const auto& object : GetObjects())
         if (const auto* icon = dynamic_cast<const CDravexIcon*>(object.get()))

@@ -146,6 +146,11 @@ public:
     // one a page's name (PageNameRefusal), no two kept by the logger as one
     // file (SameLoggerPage); messages added for the others.
     void CheckWebPageNames();
+    // The pictures those pages name and send: each name whole within what
+    // the logger keeps (LoggerFileNameTooLong), and no two different files
+    // (by their bytes) kept by the logger as one (SameLoggerFile); messages
+    // added for the others, naming the pictures and their pages.
+    void CheckWebPictureNames();
     // Adds the picture at path to the bundle under its logger file name:
     // 0 added, 1 failed (told to the user; the compile stops).
     int AddWebImage(CWebUploader* uploader, const char* path, int flag);
@@ -165,8 +170,12 @@ public:
     // --- the net's web pages on this computer (NetWebPages.cpp)
     // The folder the net keeps its pages in, with its separator: the one
     // named after its file, beside it (where saving the net writes them;
-    // for a net read back from a logger, the one in the start folder);
-    // for a net without a file, the web cache.
+    // for a net read back from a logger, the one in the start folder).
+    // A net without a file of its own (a new one, "ProgramNet") has a
+    // folder that no other net shares, made for it in the temporary folder
+    // when first asked; saving the net writes its pages beside it, and the
+    // next net (the net emptied whole) gets another. Empty when the
+    // temporary folder cannot be had.
     std::string GetWebPageFolder() const;
     // The web icon other than except whose page file is path; null when none.
     CDravexIcon* WebIconWithPageFile(const std::string& path, const CDravexIcon* except) const;
@@ -219,7 +228,8 @@ public:
 protected:
     void ObjectAdded(CDravexObj* object) override;
     void ObjectRemoved(CDravexObj* object) override;
-    // New icons are numbered on from the highest id left.
+    // New icons are numbered on from the highest id left; a net emptied
+    // whole is a new one, whose pages get a folder of their own.
     void ObjectsDeleted() override;
 
 private:
@@ -227,6 +237,10 @@ private:
     CDravexIcon* BringSettingsIconToHead();
 
     std::string m_NetName;
+    // The page folder of this net while it has no file; empty until asked.
+    mutable std::string m_UnsavedPageFolder;
+    // Every such folder made, removed with the document.
+    mutable std::vector<std::string> m_UnsavedPageFolders;
 
     // --- query state (NetQueries.cpp)
     // A probe icon with its source: the output its first input is wired to

@@ -70,7 +70,12 @@ const IconKindRegistry& CNetDoc::GetIconKinds() const
     return m_Services.kinds ? *m_Services.kinds : kNoKinds;
 }
 
-CNetDoc::~CNetDoc() = default;
+CNetDoc::~CNetDoc()
+{
+    // The pages of nets never saved go with them.
+    for (const std::string& folder : m_UnsavedPageFolders)
+        DeleteTempFolder(folder);
+}
 
 bool CNetDoc::onNewDocument()
 {
@@ -147,6 +152,8 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
             folders->SetNetFolder(path);
     }
 
+    // What the save has to tell (pages, pictures, the file) is one box.
+    NoticeBatch notices;
     if (CDravexIcon* settings = BringSettingsIconToHead()) {
         settings->SetNetFilePath(path);
         // The name the logger will store the net under: a notice when it is cut.

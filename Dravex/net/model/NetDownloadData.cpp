@@ -1,9 +1,9 @@
 #include "NetDownloadData.h"
 
+#include "AsciiCase.h"
 #include "FileFunctions.h"
 #include "XmlParser.h"
 
-#include <strings.h>
 
 #include <cstring>
 
@@ -19,7 +19,7 @@ T ReadHost(std::span<const std::uint8_t> payload, std::size_t offset)
 
 bool EqualsNoCase(const std::string& a, const char* b)
 {
-    return strcasecmp(a.c_str(), b) == 0;
+    return EqualsAsciiNoCase(a, b);
 }
 
 std::string Trimmed(const std::string& text)

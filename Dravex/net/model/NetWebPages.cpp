@@ -1,16 +1,17 @@
 #include "NetDoc.h"
 
+#include "AsciiCase.h"
 #include "DravexIcon.h"
 #include "WebFileNames.h"
 #include "WebPageDesign.h"
 #include "WebPageIcon.h"
 
+#include "AppFolders.h"
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
-#include "FolderSettings.h"
 
+#include <cstdlib>
 #include <filesystem>
-#include <strings.h>
 
 void CNetDoc::ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon)
 {
@@ -35,7 +36,7 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     for (const auto& object : GetObjects()) {
         auto* candidate = dynamic_cast<CDravexIcon*>(object.get());
         if (candidate && candidate->GetWebPage() &&
-            strcasecmp(LocalPageFileName(candidate->GetName()).c_str(), shortName.c_str()) == 0) {
+            EqualsAsciiNoCase(LocalPageFileName(candidate->GetName()), shortName)) {
             icon = candidate;
             break;
         }
@@ -98,9 +99,19 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
 std::string CNetDoc::GetWebPageFolder() const
 {
     const std::string path = pathName().toStdString();
-    if (path.empty())
-        return m_Services.folders ? m_Services.folders->GetWebCachePath() : std::string();
-    return GetFolderOfPath(path) + std::filesystem::path(path).stem().string() + "/";
+    if (path.find('/') != std::string::npos)
+        return GetFolderOfPath(path) + std::filesystem::path(path).stem().string() + "/";
+    // No file yet: a name such as "ProgramNet" is every new net's, and
+    // the web cache is emptied under it; a folder of its own instead.
+    std::string temp;
+    if (m_UnsavedPageFolder.empty() && GetTempFolder(temp)) {
+        std::string pattern = temp + "NetPages.XXXXXX";
+        if (::mkdtemp(pattern.data())) {
+            m_UnsavedPageFolder = pattern + "/";
+            m_UnsavedPageFolders.push_back(pattern);
+        }
+    }
+    return m_UnsavedPageFolder;
 }
 
 CDravexIcon* CNetDoc::WebIconWithPageFile(const std::string& path, const CDravexIcon* except) const

@@ -4,8 +4,10 @@
 #include "FileFunctions.h"
 #include "LoggerString.h"
 #include "SafeBaseName.h"
+#include "Utf8Fit.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 LocalFileName LocalFileNameOf(std::string_view path)
@@ -26,6 +28,23 @@ LoggerFileName LoggerFileNameOf(std::string_view path)
     if (std::optional<LoggerText> name = LoggerText::FromUtf8(local.name, &logger.refused))
         logger.name = std::move(*name);
     return logger;
+}
+
+std::string WholeLocalFileName(std::string_view path)
+{
+    std::string whole;
+    if (MakeLoggerFileName(whole, path, std::numeric_limits<int>::max(), false) != 0)
+        whole.clear();
+    return whole;
+}
+
+std::optional<std::string> LoggerFileNameTooLong(std::string_view path)
+{
+    const std::size_t chars = Utf8CharCount(WholeLocalFileName(path));
+    if (chars <= kLoggerFileNameChars)
+        return std::nullopt;
+    return "The logger keeps at most " + std::to_string(kLoggerFileNameChars) +
+           " characters of a file name; this one holds " + std::to_string(chars) + ".";
 }
 
 LoggerText LoggerListedName(const LoggerText& fileName)

@@ -39,6 +39,17 @@ struct LoggerFileName {
 };
 LoggerFileName LoggerFileNameOf(std::string_view path);
 
+// The local file name of path as LocalFileNameOf makes it, but whole
+// however long; empty when no base is left.
+std::string WholeLocalFileName(std::string_view path);
+
+// Why the logger cannot keep the file of path under its whole name, a
+// sentence that counts its characters: the name holds more than
+// kLoggerFileNameChars. None when it can (or path has no file name). Such a
+// name is refused: the logger would keep the file under a name cut short,
+// which the page naming it never asks for.
+std::optional<std::string> LoggerFileNameTooLong(std::string_view path);
+
 // How the logger lists a file (the web bundle's names, the page list): "/",
 // the name's first kLoggerFileNameChars characters (up to a zero), and
 // ".xml" when the name has no '.'.

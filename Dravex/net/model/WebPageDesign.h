@@ -35,6 +35,10 @@ public:
     // The web icon whose page the window edits from now on (null: none).
     virtual void SetIconUnderEdit(CDravexIcon* icon) = 0;
     virtual CDravexIcon* GetIconUnderEdit() const = 0;
+    // The user's design of the icon under edit begins: its page as it is
+    // now (and the design page's file, set before) is the one a change
+    // declined on leaving gives back.
+    virtual void RememberIconPage() = 0;
     // Empties the design page: its frames go and its controls leave the
     // library; the page shown next is unchanged until the user changes it.
     virtual void ClearDesignPage() = 0;
@@ -44,10 +48,12 @@ public:
     // Loads a page text into the emptied design page; false when it is
     // refused (told to the user).
     virtual bool LoadDesignPage(const std::string& text) = 0;
-    // The design document's own open and save of a page file (the web icon
-    // under edit takes the page and the file's path); false on failure.
+    // The design document's own open of the icon under edit's page file,
+    // and its save of the page to a file (the icon takes the page and the
+    // file's path); false on failure, with why in failure when a save wrote
+    // no file.
     virtual bool OpenDesignPage(const std::string& path) = 0;
-    virtual bool SaveDesignPage(const std::string& path) = 0;
+    virtual bool SaveDesignPage(const std::string& path, std::string& failure) = 0;
     virtual std::string GetPageBackground() const = 0;
     virtual void SetDesignTitle(const std::string& title) = 0;
     // The design document's file (added to the recent files).

@@ -7,6 +7,7 @@
 #include <string>
 
 class CControlLibrary;
+class IWebPageDesign;
 
 class IWebPageIcon {
 public:
@@ -44,6 +45,9 @@ public:
     // Rebuilds the picture list from the image controls of the page window
     // in library, in control order.
     virtual void CollectImages(CControlLibrary* library, std::intptr_t window) = 0;
+    // The image controls of design's page show the pictures of the image
+    // list (those that exist).
+    virtual void PointImagesAtSlots(IWebPageDesign& design) const = 0;
 
 protected:
     ~IWebPageIcon() = default;

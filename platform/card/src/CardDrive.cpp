@@ -1,5 +1,7 @@
 #include "plat/card/CardDrive.h"
 
+#include "AsciiCase.h"
+
 #include <pwd.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -135,12 +137,12 @@ std::vector<MountEntry> readMountTable(const std::string& path)
 
 char cardDriveLetter(std::string_view drive)
 {
-    if (drive.empty() || !std::isalpha(static_cast<unsigned char>(drive[0])))
+    if (drive.empty() || !IsAsciiLetter(drive[0]))
         return 0;
     const std::string_view rest = drive.substr(1);
     if (!rest.empty() && rest != ":" && rest != ":\\" && rest != ":/")
         return 0;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
+    return AsciiUpper(drive[0]);
 }
 
 std::string cardDriveFolder(std::string_view drive, const CardDriveRoots& roots)

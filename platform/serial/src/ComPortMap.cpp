@@ -1,5 +1,7 @@
 #include "plat/serial/ComPortMap.h"
 
+#include "AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -21,13 +23,6 @@ std::string trim(std::string_view s)
     const auto b = std::find_if(s.begin(), s.end(), notSpace);
     const auto e = std::find_if(s.rbegin(), s.rend(), notSpace).base();
     return b < e ? std::string(b, e) : std::string();
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // Same device node, also through symbolic links such as /dev/serial/by-id.
@@ -66,7 +61,7 @@ ComPortMap::ComPortMap(std::vector<ComPortEntry> entries, std::vector<SerialDevi
             const std::string serial = e.target.substr(kUsbPrefix.size());
             p.usbSerial = serial;
             for (std::size_t i = 0; i < devices.size(); ++i) {
-                if (!claimed[i] && devices[i].isUsb() && equalNoCase(devices[i].usbSerial, serial)) {
+                if (!claimed[i] && devices[i].isUsb() && EqualsAsciiNoCase(devices[i].usbSerial, serial)) {
                     claimed[i] = true;
                     p.path = devices[i].path;
                     p.present = true;
@@ -199,7 +194,7 @@ bool ComPortMap::readMapFile(const std::string& path, std::vector<ComPortEntry>&
 
 unsigned ComPortMap::comNumber(std::string_view name)
 {
-    if (name.size() < 4 || !equalNoCase(name.substr(0, 3), "COM") || name.size() > 8)
+    if (name.size() < 4 || !EqualsAsciiNoCase(name.substr(0, 3), "COM") || name.size() > 8)
         return 0;
     unsigned n = 0;
     for (char c : name.substr(3)) {

@@ -8,10 +8,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QLocale>
 #include <QtDebug>
 
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -126,26 +124,6 @@ bool ddxTextUnsigned(DataExchange& dx, int id, std::uint32_t& value, const Refus
             refusal();
         else
             standardRefusal(dx, notUnsignedMessage());
-        dx.fail();
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
-bool ddxTextDouble(DataExchange& dx, int id, double& value)
-{
-    if (!dx.saving()) {
-        QString text = QString::number(value, 'g', 15);
-        return ddxText(dx, id, text);
-    }
-    QString text;
-    if (!ddxText(dx, id, text))
-        return false;
-    bool ok = false;
-    const double parsed = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(parsed)) {
-        standardRefusal(dx, notNumberMessage());
         dx.fail();
         return false;
     }

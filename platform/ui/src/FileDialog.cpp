@@ -29,6 +29,7 @@ QStringList fileDialog(const FileDialogRequest& request, QWidget* parent)
     case FileDialogRequest::Mode::Save:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         break;
     }
     if (!request.defaultSuffix.isEmpty())

@@ -138,9 +138,9 @@ TEST_F(StartUp, KeepsTheCLibrarysNumbersInTheCLocale)
     EXPECT_STREQ(text, "10.03");
 }
 
-// A file that cannot be read, one whose trailer says it is corrupted, or
-// one of more controls than a page may hold, is told in its box, and
-// start-up ends there: no window, no empty page.
+// A file that cannot be read, one whose trailer says it is corrupted, one
+// of more controls than a page may hold, or one larger than a page may be,
+// is told in its box, and start-up ends there: no window, no empty page.
 TEST_F(StartUp, APageFileThatCannotBeReadOrIsCorruptedEndsStartUpWithItsMessage)
 {
     const std::filesystem::path corrupted = StartFolder() / "corrupted page.xml";
@@ -157,6 +157,8 @@ TEST_F(StartUp, APageFileThatCannotBeReadOrIsCorruptedEndsStartUpWithItsMessage)
         AppendChecksum(text);
         std::ofstream(StartFolder() / "crowded page.xml", std::ios::binary) << text;
     }
+    std::ofstream(StartFolder() / "large page.xml", std::ios::binary).close();
+    std::filesystem::resize_file(StartFolder() / "large page.xml", 100u * 1024 * 1024);
     const struct {
         const char* argument;
         QString title;
@@ -166,6 +168,8 @@ TEST_F(StartUp, APageFileThatCannotBeReadOrIsCorruptedEndsStartUpWithItsMessage)
          (StartFolder() / "missing page.xml").string() + "\nCannot open this file."},
         {"corrupted page.xml", QStringLiteral("Checksum mismatch"), "Selected file appears to be corrupted"},
         {"crowded page.xml", QStringLiteral("Page Too Large"), TooManyControlsText()},
+        {"large page.xml", QStringLiteral("Page Too Large"),
+         "This page file is larger than 16 MB, the most a page may be. It is not opened."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.argument);

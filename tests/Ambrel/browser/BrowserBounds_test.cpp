@@ -2,9 +2,12 @@
 // a server sends: a page past the download's size limit, sent or
 // announced, one still coming at the time limit and one silent past the
 // silence limit (on the manual clock) give the short page naming the limit;
-// Stop ends a load before any limit; the pictures of a page keep within
-// their memory together, as they come and once decoded, leaving the
-// process's own bound on a picture's decoding as it was.
+// Stop ends a load before any limit and closes its connection; a page
+// nested too deep or holding more than the layout takes in good time is
+// told; the pictures of a page keep within their memory together, as they
+// come and once decoded, leaving the process's own bound on a picture's
+// decoding as it was. Each limit is reached by what the server sends, at
+// any pace.
 
 #include "BrowserFixture.h"
 
@@ -13,6 +16,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <fstream>
 
 using namespace browsertest;
 
@@ -34,8 +38,26 @@ protected:
         return processEventsUntil([&] { return m_View->GetPageBytesUnderWay() == bytes; }, kHang);
     }
     static loggersim::Bytes BytesOf(const std::string& text) { return loggersim::Bytes(text.begin(), text.end()); }
+    // The most that a loopback connection's buffers hold between the
+    // server's send and the view's read: the largest send and receive
+    // buffers the system lets a socket grow to.
+    static std::uint64_t LoopbackBuffers()
+    {
+        const auto largest = [](const char* file, std::uint64_t otherwise) {
+            std::ifstream in(file);
+            std::uint64_t least = 0, usual = 0, most = 0;
+            return in >> least >> usual >> most ? most : otherwise;
+        };
+        return largest("/proc/sys/net/ipv4/tcp_rmem", 6u << 20) + largest("/proc/sys/net/ipv4/tcp_wmem", 4u << 20);
+    }
 };
 
+// A page past the size limit is cut there, however its body is delimited:
+// up to a close, a length announced past the limit, one chunk whose size
+// line announces terabytes. The server floods twice the limit and what the
+// connection's buffers hold, as fast as the view takes it: the view holds no
+// more than the limit, closes the connection there, and so takes no more
+// than the limit and the buffers from it, whatever the machine's pace.
 TEST_F(BrowserBounds, APagePastTheSizeLimitIsCutThere)
 {
     const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
@@ -46,13 +68,15 @@ TEST_F(BrowserBounds, APagePastTheSizeLimitIsCutThere)
         {"up to a close that never comes", ok + "\r\n"},
         {"a length past the limit",
          ok + "Content-Length: " + std::to_string(CHttpDownload::kSizeLimitBytes + 1) + "\r\n\r\n"},
-        {"chunks without end", ok + "Transfer-Encoding: chunked\r\n\r\nfffffffffff\r\n"},
+        {"one huge chunk", ok + "Transfer-Encoding: chunked\r\n\r\nfffffffffff\r\n"},
     };
+    const std::uint64_t cut = CHttpDownload::kSizeLimitBytes + LoopbackBuffers();
     std::size_t shown = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        m_Web.SetAnswer("/endless.htm", loggersim::WebAnswer::Endless(BytesOf(row.head)));
-        m_View->Navigate(Url("/endless.htm"));
+        m_Web.SetAnswer("/flood.htm", loggersim::WebAnswer::Flood(BytesOf(row.head), 2 * cut));
+        const std::uint64_t sentBefore = m_Web.SentBytes();
+        m_View->Navigate(Url("/flood.htm"));
         qint64 most = 0;
         ASSERT_TRUE(processEventsUntil(
             [&] {
@@ -65,7 +89,35 @@ TEST_F(BrowserBounds, APagePastTheSizeLimitIsCutThere)
         EXPECT_TRUE(Shown().contains(QStringLiteral("The page cannot be shown")));
         EXPECT_TRUE(Shown().contains(QStringLiteral("It is larger than 16 MB, the most a download may take.")))
             << Shown().toStdString();
+        ASSERT_TRUE(m_Web.WaitForConnectionsClosed()) << "the view closes the connection at the limit";
+        EXPECT_LE(m_Web.SentBytes() - sentBefore, cut);
     }
+}
+
+// Stop closes the connection at once, while a page's one huge chunk flows
+// as fast as the view takes it: the server sees the close, and had sent no
+// more than the view held, what its socket reads ahead and the connection's
+// buffers; nothing of it is held any more.
+TEST_F(BrowserBounds, StopClosesTheConnectionWhileAHugeChunkFlows)
+{
+    m_Web.SetAnswer("/endless.htm",
+                    loggersim::WebAnswer::Endless(BytesOf("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                                          "Transfer-Encoding: chunked\r\n\r\nfffffffffff\r\n")));
+    m_View->Navigate(Url("/endless.htm"));
+    ASSERT_TRUE(processEventsUntil([&] { return m_View->GetPageBytesUnderWay() > 0; }, kHang));
+    const qint64 held = m_View->GetPageBytesUnderWay();
+    EXPECT_EQ(m_Web.OpenConnections(), 1u);
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_VIEW_STOP));
+    EXPECT_FALSE(m_View->IsBusy());
+    EXPECT_EQ(m_View->GetPageBytesUnderWay(), 0);
+    ASSERT_TRUE(m_Web.WaitForConnectionsClosed()) << "the connection stays open after Stop";
+    // What the server could send: what the view held, what its socket reads
+    // ahead, the connection's buffers, the head.
+    EXPECT_LE(m_Web.SentBytes(), static_cast<std::uint64_t>(held + CHttpGet::kReadBufferBytes) +
+                                     LoopbackBuffers() + 4096);
+    Settle();
+    EXPECT_TRUE(m_Frame.m_AddressTexts.empty());
+    EXPECT_FALSE(Shown().contains(QStringLiteral("cannot be shown")));
 }
 
 // A page that trickles a byte within each silence is cut at the time limit
@@ -149,11 +201,53 @@ TEST_F(BrowserBounds, APageNestedTooDeeplyIsTold)
         << Shown().toStdString();
 }
 
+// A page that would hold Qt's layout long, whatever its shape, gives the
+// short page at once, as the other limits do; a page as large in bytes but
+// within what the view lays out in good time is shown.
+TEST_F(BrowserBounds, APagePastWhatTheLayoutTakesInGoodTimeIsTold)
+{
+    const auto repeated = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string path;
+        std::string page;
+    } rows[] = {
+        {"paragraphs", "/paragraphs.htm", repeated("<p>x</p>", 160'000)},
+        {"cells spanning columns", "/spans.htm",
+         "<table>" + repeated("<tr><td colspan=20480>x</td></tr>", 14) + "</table>"},
+        {"a word", "/word.htm", "<p>" + std::string(150'000, 'x') + "</p>"},
+        {"lines of plain text", "/lines.txt", repeated("x\n", 200'000)},
+    };
+    std::size_t shown = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Serve(row.path, row.page);
+        m_View->Navigate(Url(row.path));
+        ASSERT_TRUE(LoadedAndShown(++shown));
+        EXPECT_TRUE(Shown().contains(QStringLiteral("It holds more than this view lays out in good time.")))
+            << Shown().left(200).toStdString();
+        EXPECT_EQ(m_View->GetLocationUrl(), Url(row.path));
+    }
+    m_Frame.m_Window.resize(560, 200);
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_layout_refused")).isEmpty());
+
+    const std::string words = "<p>" + repeated("word ", 30'000) + "</p>";
+    Serve("/words.htm", words);
+    m_View->Navigate(Url("/words.htm"));
+    ASSERT_TRUE(LoadedAndShown(++shown));
+    EXPECT_TRUE(Shown().startsWith(QStringLiteral("word word"))) << Shown().left(200).toStdString();
+}
+
 // Pictures that would together take more than the pictures' memory are
-// not kept: of three that decode to 36 MB each, one shows; pictures whose
-// bodies never end are cut, each at the download's size limit at most and
-// all together within the memory, taking from the server a fraction of
-// what an unbounded reading would.
+// not kept: of three that decode to 36 MB each, one shows; beside it, of
+// two bodies that together would pass the memory as their bytes come, the
+// second is cut where it would pass it, its connection closed. The memory
+// is passed by what the server sends, which then holds.
 TEST_F(BrowserBounds, ThePicturesOfAPageKeepWithinTheirMemory)
 {
     const std::string big = PictureBytes(Qt::green, 3000, 3000);
@@ -169,29 +263,39 @@ TEST_F(BrowserBounds, ThePicturesOfAPageKeepWithinTheirMemory)
     EXPECT_EQ(kept, 1);
     EXPECT_LE(m_View->GetPictureBytes(), CBrowserView::kPictureMemoryBytes);
 
-    constexpr int kEndless = 6;
-    std::string page = "<html><body>";
-    for (int i = 0; i < kEndless; ++i) {
-        const std::string name = "/endless" + std::to_string(i) + ".png";
-        m_Web.SetAnswer(name, loggersim::WebAnswer::Endless(
-                                  BytesOf("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n")));
-        page += "<img src=\"" + name + "\">";
+    // Beside one of them kept, two pictures whose bodies each send 15 MB
+    // and then hold their connection open: each within the size limit and
+    // the memory left, together past it. They come once the first is kept,
+    // one after the other: the second is cut where it would pass the
+    // memory, while the first holds its bytes.
+    constexpr qint64 kFlood = 15 * 1024 * 1024;
+    std::string page = "<html><body><img src=\"big1.png\">";
+    for (const char* name : {"/flood0.png", "/flood1.png"}) {
+        m_Web.SetAnswer(name, loggersim::WebAnswer::Flood(BytesOf("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n"),
+                                                          kFlood));
+        m_Web.Hold(name);
+        page += "<img src=\"" + std::string(name) + "\">";
     }
-    Serve("/endless.htm", page + "</body></html>");
-    const std::uint64_t sentBefore = m_Web.SentBytes();
-    m_View->Navigate(Url("/endless.htm"));
-    qint64 most = 0;
+    Serve("/flood.htm", page + "</body></html>");
+    m_View->Navigate(Url("/flood.htm"));
+    ASSERT_TRUE(processEventsUntil([&] { return Picture(QStringLiteral("big1.png")).width() == 3000; }, kHang));
+    const qint64 keptBytes = Picture(QStringLiteral("big1.png")).sizeInBytes();
+    ASSERT_LE(kFlood, CBrowserView::kPictureMemoryBytes - keptBytes);
+    ASSERT_GT(2 * kFlood, CBrowserView::kPictureMemoryBytes - keptBytes);
+    // One, then the other.
+    m_Web.Release("/flood0.png");
+    ASSERT_TRUE(processEventsUntil([&] { return m_View->GetPictureBytes() == keptBytes + kFlood; }, kHang));
+    EXPECT_EQ(m_Web.OpenConnections(), 2u);
+    m_Web.Release("/flood1.png");
+    // Its connection closed, and its bytes given back.
     ASSERT_TRUE(processEventsUntil(
-        [&] {
-            most = std::max(most, m_View->GetPictureBytes());
-            return !m_View->IsBusy() && m_Frame.m_AddressTexts.size() >= 2;
-        },
-        kHang));
-    EXPECT_LE(most, CBrowserView::kPictureMemoryBytes);
-    EXPECT_EQ(m_View->GetPictureBytes(), 0) << "nothing of them kept";
-    // Each connection may hold some megabytes on its way besides.
-    EXPECT_LT(m_Web.SentBytes() - sentBefore,
-              static_cast<std::uint64_t>(kEndless) * (CHttpDownload::kSizeLimitBytes + 16 * 1024 * 1024));
+        [&] { return m_Web.OpenConnections() == 1 && m_View->GetPictureBytes() == keptBytes + kFlood; }, kHang));
+    EXPECT_TRUE(m_View->IsBusy());
+    EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_VIEW_STOP));
+    EXPECT_EQ(m_View->GetPictureBytes(), keptBytes) << "nothing of the others kept";
+    for (const char* name : {"flood0.png", "flood1.png"})
+        EXPECT_EQ(Picture(QString::fromLatin1(name)).size(), QSize(1, 1)) << name;
+    EXPECT_TRUE(m_Web.WaitForConnectionsClosed());
 }
 
 // The view bounds its pictures by its own count: the bound Qt puts on every

@@ -3,16 +3,22 @@
 // folder however it is named or linked to; and a page from the network never
 // opens one (by a link, a redirect, a picture or a style sheet), while a
 // page of this computer, the start page among them, may; and a picture or a
-// style sheet the view did not read is never read by Qt's document itself.
+// style sheet the view did not read is never read by Qt's document itself,
+// however the page names it.
 
 #include "BrowserFixture.h"
 
 #include "Screenshot.h"
 
+#include <QDir>
+#include <QPrinter>
 #include <QTextBlock>
 #include <QTextCharFormat>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +53,127 @@ protected:
         return fd < 0 && errno == ENXIO;
     }
 };
+
+// A pipe that counts those who open it to read, without leaving one
+// waiting: a writer waits to open it, and closes it at once, again and again,
+// so that each reader reads its end. Finished, the pipe is opened here to
+// let the writer go.
+class WatchedPipe {
+public:
+    explicit WatchedPipe(std::filesystem::path path) : m_Path(std::move(path))
+    {
+        EXPECT_EQ(mkfifo(m_Path.c_str(), 0600), 0);
+        m_Writer = std::thread([this] {
+            for (;;) {
+                const int fd = ::open(m_Path.c_str(), O_WRONLY | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+                if (fd < 0 || m_Finished)
+                    return;
+                ++m_Opened;
+            }
+        });
+    }
+    ~WatchedPipe() { Finish(); }
+    const std::filesystem::path& Path() const { return m_Path; }
+    // How many opened it to read.
+    int Finish()
+    {
+        if (m_Writer.joinable()) {
+            m_Finished = true;
+            const int fd = ::open(m_Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            m_Writer.join();
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return m_Opened;
+    }
+
+private:
+    std::filesystem::path m_Path;
+    std::atomic<bool> m_Finished{false};
+    std::atomic<int> m_Opened{0};
+    std::thread m_Writer;
+};
+
+// The ways a page names a file: its path, from the working folder, as a
+// "file:" address in its forms, escaped.
+std::vector<std::string> NamesOf(const std::filesystem::path& file)
+{
+    const std::string path = file.string();
+    std::string escaped = path;
+    const std::size_t last = escaped.rfind('/') + 1;
+    escaped.replace(last, 1, "%" + QByteArray(1, escaped[last]).toHex().toUpper().toStdString());
+    return {path,
+            QDir::current().relativeFilePath(QString::fromStdString(path)).toStdString(),
+            "file://" + path,
+            "file:" + path,
+            "file://localhost" + path,
+            "FILE://" + path,
+            escaped};
+}
+
+// The ways a page shows a name as a picture, its document asked for a style
+// sheet of the same name first (which it keeps under the name alone).
+std::vector<std::string> PagesNaming(const std::string& name)
+{
+    return {"<html><head><style>@import url(" + name + ");</style></head><body><p>page</p><img src=\"" + name +
+                "\"></body></html>",
+            "<html><head><style>@import \"" + name + "\";</style></head><body><p>page</p><img src=\"" + name +
+                "\"></body></html>",
+            "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + name +
+                "\"></head><body><p>page</p><img src=\"" + name + "\"></body></html>",
+            "<html><head><style>@import url(" + name + ");</style></head><body background=\"" + name +
+                "\"><p>page</p><table background=\"" + name + "\"><tr><td background=\"" + name +
+                "\">cell</td></tr></table><p style=\"background-image: url(" + name +
+                ")\">styled</p><img src=\"" + name + "\" width=\"16\"></body></html>"};
+}
+
+// A page from the network shows no file of this computer, however it names
+// it, as a picture, a background or a style sheet: the server answers 404
+// for the name, and the file on disk is not shown in its place.
+TEST_F(BrowserLocalFiles, APageFromTheNetworkShowsNoFileOfThisComputerHoweverItNamesIt)
+{
+    QImage blue(16, 8, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const std::filesystem::path file = m_Folder / "logo.png";
+    ASSERT_TRUE(blue.save(QString::fromStdString(file.string())));
+    std::size_t shown = 0;
+    for (const std::string& name : NamesOf(file))
+        for (const std::string& page : PagesNaming(name)) {
+            SCOPED_TRACE(page);
+            const std::string path = "/page" + std::to_string(shown) + ".htm";
+            Serve(path, page);
+            m_View->Navigate(Url(path));
+            ASSERT_TRUE(LoadedAndShown(++shown));
+            ASSERT_TRUE(Shown().startsWith(QStringLiteral("page"))) << Shown().toStdString();
+            EXPECT_FALSE(ShowsColour(Qt::blue));
+        }
+}
+
+// Nor does it hold the window on a pipe so named: no one opens it, neither
+// to show the page nor to print it.
+TEST_F(BrowserLocalFiles, APageFromTheNetworkOpensNoPipeHoweverItNamesIt)
+{
+    std::size_t shown = 0;
+    for (const std::string& name : NamesOf(m_Folder / "logo.png"))
+        for (const std::string& page : PagesNaming(name)) {
+            SCOPED_TRACE(page);
+            WatchedPipe pipe(m_Folder / "logo.png");
+            const std::string path = "/page" + std::to_string(shown) + ".htm";
+            Serve(path, page);
+            m_View->Navigate(Url(path));
+            ASSERT_TRUE(LoadedAndShown(++shown));
+            ASSERT_TRUE(Shown().startsWith(QStringLiteral("page"))) << Shown().toStdString();
+            m_View->grab();
+            QPrinter printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString((m_Folder / "page.pdf").string()));
+            m_View->GetHtmlView()->document()->print(&printer);
+            EXPECT_EQ(pipe.Finish(), 0);
+            std::filesystem::remove(pipe.Path());
+        }
+}
 
 TEST_F(BrowserLocalFiles, OnlyARegularFileWithinTheLimitIsRead)
 {

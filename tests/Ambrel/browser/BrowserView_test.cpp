@@ -144,7 +144,8 @@ TEST_F(BrowserView, StopEndsAStalledTransfer)
     const std::string body = "<html><body>" + std::string(4000, 'x') + "</body></html>";
     m_Web.SetAnswer("/slow.htm", loggersim::WebAnswer::Stall(loggersim::Bytes(body.begin(), body.end()), 100));
     m_View->Navigate(Url("/slow.htm"));
-    ASSERT_TRUE(m_Web.WaitForRequests(1));
+    // The request goes out from the view's own events.
+    ASSERT_TRUE(processEventsUntil([&] { return m_Web.RequestCount() == 1; }, std::chrono::seconds(60)));
     Settle();
     EXPECT_TRUE(m_View->IsBusy());
     EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_VIEW_STOP));
@@ -163,10 +164,104 @@ TEST_F(BrowserView, AnAddressThatCannotBeLoadedGivesAShortPage)
     const QString text = m_View->GetHtmlView()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("The page cannot be shown"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(missing)));
+
+    // From the network: why, as the server or the reply says.
     m_Web.SetAnswer("/gone.htm", loggersim::WebAnswer::Status(404));
-    m_View->Navigate(Url("/gone.htm"));
+    m_Web.SetAnswer("/odd.htm", loggersim::WebAnswer::Raw(loggersim::Bytes{'S', 'S', 'H', '-', '2', '\r', '\n'}));
+    const struct {
+        std::string address;
+        QString told;
+    } rows[] = {
+        {Url("/gone.htm"), QStringLiteral("The server answered with status 404.")},
+        {Url("/odd.htm"), QStringLiteral("Not an HTTP/1.x status line")},
+        {"https://127.0.0.1:" + std::to_string(m_Web.Port()) + "/index.htm",
+         QStringLiteral("This view fetches pages over http, and does not speak https.")},
+    };
+    std::size_t shown = 1;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.address);
+        m_View->Navigate(row.address);
+        ASSERT_TRUE(LoadedAndShown(++shown));
+        const QString told = m_View->GetHtmlView()->toPlainText();
+        EXPECT_TRUE(told.contains(QStringLiteral("The page cannot be shown"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(row.told)) << told.toStdString();
+    }
+    EXPECT_EQ(Requested(), (std::vector<std::string>{"/gone.htm", "/odd.htm"})) << "nothing asked over https";
+}
+
+// Redirects are followed within http: a page's, each step passing the
+// view's decision, and a picture's; a page sent on to https or in a loop is
+// told, and a picture sent round a loop shows nothing, each after as many
+// steps as the view follows.
+TEST_F(BrowserView, RedirectsAreFollowedWithinHttp)
+{
+    Serve("/c.htm", "<html><head><title>C</title></head><body><img src=\"moved.png\"></body></html>");
+    Serve("/pic.png", PictureBytes(Qt::red));
+    m_Web.SetAnswer("/a.htm", loggersim::WebAnswer::Redirect(302, "/b.htm"));
+    m_Web.SetAnswer("/b.htm", loggersim::WebAnswer::Redirect(301, Url("/c.htm")));
+    m_Web.SetAnswer("/moved.png", loggersim::WebAnswer::Redirect(307, "pic.png"));
+    m_View->Navigate(Url("/a.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/c.htm"));
+    EXPECT_EQ(m_Frame.m_AddressTexts.back(), Url("/c.htm"));
+    EXPECT_EQ(m_Doc->title(), QStringLiteral("C"));
+    EXPECT_EQ(Picture(QStringLiteral("moved.png")).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(Requested(), (std::vector<std::string>{"/a.htm", "/b.htm", "/c.htm", "/moved.png", "/pic.png"}));
+
+    const std::string secure = "https://127.0.0.1:" + std::to_string(m_Web.Port()) + "/c.htm";
+    m_Web.SetAnswer("/secure.htm", loggersim::WebAnswer::Redirect(302, secure));
+    m_View->Navigate(Url("/secure.htm"));
     ASSERT_TRUE(LoadedAndShown(2));
-    EXPECT_TRUE(m_View->GetHtmlView()->toPlainText().contains(QStringLiteral("The page cannot be shown")));
+    EXPECT_TRUE(m_View->GetHtmlView()->toPlainText().contains(
+        QStringLiteral("The server sent this page on to %1, an address of a kind that cannot be opened here.")
+            .arg(QString::fromStdString(secure))))
+        << m_View->GetHtmlView()->toPlainText().toStdString();
+
+    m_Web.ClearRequests();
+    m_Web.SetAnswer("/loop.htm", loggersim::WebAnswer::Redirect(302, "/loop.htm"));
+    m_View->Navigate(Url("/loop.htm"));
+    ASSERT_TRUE(LoadedAndShown(3));
+    EXPECT_TRUE(m_View->GetHtmlView()->toPlainText().contains(QStringLiteral("Too many redirects.")));
+    EXPECT_EQ(m_Web.RequestCount(), static_cast<std::size_t>(CBrowserView::kRedirectLimit) + 1);
+
+    m_Web.ClearRequests();
+    m_Web.SetAnswer("/loop.png", loggersim::WebAnswer::Redirect(302, "/loop.png"));
+    Serve("/looping.htm", "<html><body><p>looping</p><img src=\"loop.png\"></body></html>");
+    m_View->Navigate(Url("/looping.htm"));
+    ASSERT_TRUE(LoadedAndShown(4));
+    EXPECT_EQ(Picture(QStringLiteral("loop.png")).size(), QSize(1, 1));
+    EXPECT_EQ(m_Web.RequestCount(), static_cast<std::size_t>(CBrowserView::kRedirectLimit) + 2);
+}
+
+// A page's pictures come six at a time, each on a connection of its own, as
+// a browser asks a server; the others wait their turn, and all come.
+TEST_F(BrowserView, APagesPicturesComeSixAtATime)
+{
+    constexpr int kPictures = 10;
+    std::string page = "<html><body>";
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string name = "/p" + std::to_string(i) + ".png";
+        Serve(name, PictureBytes(Qt::red));
+        m_Web.Hold(name);
+        page += "<img src=\"" + name.substr(1) + "\">";
+    }
+    Serve("/pictures.htm", page + "</body></html>");
+    m_View->Navigate(Url("/pictures.htm"));
+    ASSERT_TRUE(processEventsUntil([&] { return m_Web.RequestCount() == 1 + CBrowserView::kPictureConnections; },
+                                   std::chrono::seconds(60)));
+    // Both sides idle: no other request is on its way.
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    Settle();
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(m_Web.RequestCount(), 1 + CBrowserView::kPictureConnections);
+    EXPECT_EQ(m_Web.OpenConnections(), CBrowserView::kPictureConnections);
+    EXPECT_TRUE(m_View->IsBusy());
+    for (int i = 0; i < kPictures; ++i)
+        m_Web.Release("/p" + std::to_string(i) + ".png");
+    ASSERT_TRUE(LoadedAndShown(1));
+    EXPECT_EQ(m_Web.RequestCount(), 1u + kPictures);
+    for (int i = 0; i < kPictures; ++i)
+        EXPECT_EQ(Picture(QStringLiteral("p%1.png").arg(i)).pixelColor(0, 0), QColor(Qt::red)) << i;
 }
 
 TEST_F(BrowserView, OpenShowsALocalFileChosenInTheDialog)

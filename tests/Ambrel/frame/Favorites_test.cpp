@@ -6,6 +6,8 @@
 #include "BrowserView.h"
 #include "FrameFixture.h"
 
+#include "ScopedLocale.h"
+
 #include "plat/ui/DesktopViewer.h"
 
 #include <QMenu>
@@ -53,6 +55,23 @@ TEST_F(FavoritesScan, EntriesSortedWithoutCaseHiddenTextAndEmptyFoldersLeftOut)
     EXPECT_EQ(menu.entries[1].index, 1);
     EXPECT_TRUE(menu.folders.empty());
     EXPECT_EQ(urls, (std::vector<std::string>{"http://a/", "http://b/"}));
+}
+
+// Sorted without the case of their ASCII letters as everywhere else, under
+// a Turkish locale too, whose "I" is not "i" in the other case.
+TEST_F(FavoritesScan, EntriesSortedWithoutCaseUnderALocaleWithOtherLetterCases)
+{
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    for (const char* name : {"Izmir", "ankara", "Jena", "istanbul", "Hamburg"})
+        Shortcut(Folder() / (std::string(name) + ".url"), std::string("http://") + name + "/");
+    FavoritesFolder menu;
+    std::vector<std::string> urls;
+    EXPECT_EQ(AddFavoritesFolder(Folder().string(), 0, menu, urls), 5);
+    std::vector<std::string> names;
+    for (const auto& entry : menu.entries)
+        names.push_back(entry.text);
+    EXPECT_EQ(names, (std::vector<std::string>{"ankara", "Hamburg", "istanbul", "Izmir", "Jena"}));
 }
 
 TEST_F(FavoritesScan, FoldersComeFirstAndNestWhenTheyHoldAShortcut)

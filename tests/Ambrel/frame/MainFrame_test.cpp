@@ -150,6 +150,27 @@ TEST_F(MainFrameTest, APageThatCannotComeGivesTheBoxAndNoCachedFile)
     }
 }
 
+// A page whose server goes silent mid-body gives the box naming the silence,
+// once the silence limit has passed on the clock.
+TEST_F(MainFrameTest, APageWhoseServerGoesSilentGivesTheBoxNamingTheSilence)
+{
+    const std::string body(5000, 'x');
+    m_Web.SetAnswer("/custom/silent.xml", loggersim::WebAnswer::Stall(loggersim::Bytes(body.begin(), body.end()), 100));
+    Start();
+    TypeAddress(PageUrl("silent.xml"));
+    ASSERT_TRUE(StepUntil([&] {
+        const auto paths = RequestedPaths();
+        return std::find(paths.begin(), paths.end(), "/custom/silent.xml") != paths.end();
+    }));
+    const std::int64_t asked = m_Clock.nowMs();
+    ASSERT_TRUE(ambreltest::StepUntil(Sides(), m_Clock, [&] { return !m_Boxes.boxes().empty(); }, 1000, 100));
+    EXPECT_GE(m_Clock.nowMs() - asked, std::int64_t{CHttpDownload::kSilenceLimitMs});
+    ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.boxes().front().title, QStringLiteral("File Download Failed"));
+    EXPECT_EQ(m_Boxes.boxes().front().text,
+              QStringLiteral("Error downloading file 'silent.xml': the server sent nothing for 30 seconds."));
+}
+
 TEST_F(MainFrameTest, OtherAddressesGoToTheBrowserView)
 {
     Start();

@@ -7,6 +7,7 @@
 
 #include "LoggerText.h"
 #include "LoggerTextCases.h"
+#include "ScopedLocale.h"
 
 #include <optional>
 #include <string_view>
@@ -156,7 +157,7 @@ TEST_F(CommsWindowTest, RefusedAndBrokenAnswersFailAndLeaveNoFile)
         {"/custom/secret.xml", WebAnswer::Status(401), kDownloadRefused, 0},
         {"/custom/missing.xml", WebAnswer::Status(404), kDownloadNotFound, 0},
         {"/custom/broken.xml", WebAnswer::Status(500), kDownloadRefused, 0},
-        {"/custom/stalled.gif", WebAnswer::Stall(body, 3000), kDownloadBroken, 3000},
+        {"/custom/stalled.gif", WebAnswer::Stall(body, 3000), kDownloadSilent, 3000},
         {"/custom/cut.gif", WebAnswer::Cut(body, 3000), kDownloadBroken, 0},
     };
     ConnectToPeer();
@@ -369,6 +370,28 @@ TEST_F(CommsWindowTest, AnotherWebPortOfTheSameHostSwitchesTheLinkOnlyToAnotherL
     EXPECT_EQ(m_Comms->GetWebPort(), otherLogger.Port());
     EXPECT_TRUE(m_Comms->GetQueue().empty());
     EXPECT_TRUE(otherPeer.WaitForConnection(1));
+}
+
+// A host is the same host whatever the case of its ASCII letters, under a
+// Turkish locale too, whose "I" is not "i" in the other case: its web
+// server again is no switch, and the queue stays. (A name with a blank: it
+// is never looked up, so that nothing here waits on the network.)
+TEST_F(CommsWindowTest, AHostInOtherCasesIsTheSameHostUnderALocaleWithOtherLetterCases)
+{
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    FreshWindow();
+    ASSERT_TRUE(SwitchTo("Pi Logger", m_Web.Port()));
+    ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
+    Settle();
+    for (const char* host : {"PI LOGGER", "pi logger", "Pi Logger"}) {
+        SCOPED_TRACE(host);
+        ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), host));
+        Settle();
+        EXPECT_FALSE(m_Comms->IsBusy());
+        EXPECT_EQ(m_Comms->GetHost(), "Pi Logger");
+        EXPECT_EQ(m_Comms->GetQueue(), std::deque<std::string>{"/custom/boiler.xml"});
+    }
 }
 
 // The start-up host "loopback" is this machine, an address that always

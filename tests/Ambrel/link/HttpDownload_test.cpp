@@ -62,7 +62,7 @@ TEST(HttpDownload, AMoveOfTimersAloneNeverGivesUpOnTheServer)
     look.join();
     ASSERT_TRUE(ended);
     EXPECT_FALSE(timersOnly.get_future().get()) << "a move of timers alone gave up on the server";
-    EXPECT_EQ(result, std::optional<int>(kDownloadBroken));
+    EXPECT_EQ(result, std::optional<int>(kDownloadSilent));
     EXPECT_EQ(clock.nowMs(), std::int64_t{CHttpDownload::kSilenceLimitMs});
 }
 
@@ -73,6 +73,7 @@ TEST(HttpDownload, ALimitPassedIsNamed)
     EXPECT_EQ(DownloadLimitPassed(kDownloadPastSizeLimit), "it is larger than 16 MB, the most a download may take");
     EXPECT_EQ(DownloadLimitPassed(kDownloadPastTimeLimit),
               "it took longer than 10 minutes, the longest a download may run");
+    EXPECT_EQ(DownloadLimitPassed(kDownloadSilent), "the server sent nothing for 30 seconds");
     for (const int other : {kDownloadWritten, kDownloadRefused, kDownloadNotFound, kDownloadBroken})
         EXPECT_EQ(DownloadLimitPassed(other), "") << other;
 }

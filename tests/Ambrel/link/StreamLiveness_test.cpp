@@ -248,19 +248,24 @@ TEST_F(LiveStreamTest, ThePageValuesComeWhileAPictureTrickles)
     EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_STREAMING);
 }
 
-// Blocks count only while streaming, and only with the probe points the
-// logger listed: while streaming, a block's values of unlisted ids are
-// dropped (a block of none but them altogether); after a Reload whose login
-// the logger refuses, its stream, still running, adds nothing to the store,
-// and the status bar says the login was refused.
+// Blocks count only while streaming, and only of the probe points the
+// logger listed: while streaming, a block that names an unlisted id is not
+// what the logger sends for the page and is refused whole, its other values
+// too; after a Reload whose login the logger refuses, its stream, still
+// running, adds nothing to the store, and the status bar says the login
+// was refused.
 TEST_F(LiveStreamTest, StreamBlocksCountOnlyWhileStreamingAndOnlyForListedProbes)
 {
     ConnectWithThread();
     ToStreaming();
-    ASSERT_TRUE(SendBlock(1'700'000'010, 1, {{11, 7}, {99, 8}, {12, 9}}));
+    ASSERT_TRUE(SendBlock(1'700'000'010, 1, {{11, 7}, {12, 9}}));
     EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 7}, {12, 9}}));
-    ASSERT_TRUE(SendBlock(1'700'000'011, 2, {{99, 10}}));
+    ASSERT_TRUE(SendBlock(1'700'000'011, 2, {{11, 17}, {99, 8}, {12, 19}}));
+    ASSERT_TRUE(SendBlock(1'700'000'012, 3, {{99, 10}}));
     EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 7}, {12, 9}}));
+    EXPECT_EQ(std::count(m_Lines.begin(), m_Lines.end(),
+                         "Stream block refused: it names probe point 99, which was not asked for"),
+              2);
 
     m_Peer.WithModel([](loggersim::LoggerModel& m) {
         m.streamLogin.refused = true;
@@ -320,6 +325,51 @@ TEST_F(LiveStreamTest, ACutOrUncheckedBlockShowsNoValueTheLoggerDidNotSend)
     for (int i = 0; i < m_Store.GetBlockCount(); ++i)
         for (int e = 0; e < m_Store.GetBlock(i)->GetCount(); ++e)
             EXPECT_NE(m_Store.GetBlock(i)->GetEntry(e).value, 99u);
+}
+
+// A logger that sends no CRC, behind a link that loses a run of bytes
+// across two blocks (as a serial-to-network bridge can): the first kept up
+// to its first entry's probe id and one byte of its value, the second from
+// a later byte on, passed whole. Comweave takes the two for one block. A
+// join whose length is not a header and whole entries is refused, however
+// far into the second block it resumes: the values the page gets are the
+// whole blocks' alone. (One that keeps the length whole cannot be told
+// without a CRC.)
+TEST_F(LiveStreamTest, TwoBlocksJoinedWhereBytesWereLostShowNoValueTheLoggerDidNotSend)
+{
+    const auto refusals = [this] {
+        return std::count_if(m_Lines.begin(), m_Lines.end(),
+                             [](const std::string& l) { return l.starts_with("Stream block refused"); });
+    };
+    ConnectWithThread();
+    ToStreaming();
+    std::uint16_t number = 20;
+    // The current values, then those of the blocks sent whole.
+    std::vector<std::uint32_t> sent{11, 12};
+    for (const std::size_t resumed : {2u, 3u, 6u, 9u, 12u, 14u, 17u, 18u, 21u}) {
+        SCOPED_TRACE("resumed at " + std::to_string(resumed));
+        const std::size_t seen = BlocksSeen();
+        const auto refused = refusals();
+        m_Peer.SpliceNextFrames(10 + 2 + 1, resumed);
+        ++number;
+        ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'000 + number, number,
+                                           std::vector<loggersim::StreamEntry>{{11, 0x41A00000}, {12, 0x41A80000}}));
+        ++number;
+        const std::uint32_t value = 0x42000000u + number;
+        ASSERT_TRUE(SendBlock(1'700'000'000 + number, number, {{11, value}, {12, value + 1}}));
+        EXPECT_EQ(BlocksSeen(), seen + 1) << "the two came as one";
+        EXPECT_EQ(refusals(), refused + 1);
+        ++number;
+        const std::uint32_t next = 0x43000000u + number;
+        ASSERT_TRUE(SendBlock(1'700'000'000 + number, number, {{11, next}, {12, next + 1}}));
+        EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, next}, {12, next + 1}}));
+        sent.insert(sent.end(), {next, next + 1});
+    }
+    // What the controls were given: the values the logger sent.
+    for (int i = 0; i < m_Store.GetBlockCount(); ++i)
+        for (int e = 0; e < m_Store.GetBlock(i)->GetCount(); ++e)
+            EXPECT_NE(std::find(sent.begin(), sent.end(), m_Store.GetBlock(i)->GetEntry(e).value), sent.end())
+                << m_Store.GetBlock(i)->GetEntry(e).value;
 }
 
 // A switch to another logger ends the stream of the last at once: a block

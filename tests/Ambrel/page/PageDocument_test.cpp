@@ -5,7 +5,9 @@
 
 #include "PageFixture.h"
 
+#include "HttpDownload.h"
 #include "PictureStore.h"
+#include "ScopedLocale.h"
 
 #include "plat/ui/MessageBox.h"
 
@@ -90,6 +92,59 @@ TEST_F(PageDocument, APageOfMoreControlsThanAPageMayHoldIsRefusedWithTheLimit)
     EXPECT_EQ(ControlCount(), 0);
     EXPECT_TRUE(m_Doc->GetTrackers().empty());
     EXPECT_EQ(m_Doc->GetPageWidth(), 0);
+}
+
+// A page file is bounded as a download is: one larger than a download may
+// take (a page of this computer as much as one a logger serves) is told
+// and refused whole, and read no further than that; one of that size is
+// read (here no page, so told as corrupted).
+TEST_F(PageDocument, APageFileLargerThanADownloadMayTakeIsToldAndNotRead)
+{
+    // What the process has read from files and sockets so far.
+    const auto bytesRead = [] {
+        std::ifstream io("/proc/self/io");
+        std::string key;
+        std::uint64_t value = 0;
+        while (io >> key >> value)
+            if (key == "rchar:")
+                return value;
+        return std::uint64_t{0};
+    };
+    ASSERT_TRUE(OpenPage(PageFileBytes({Control(2, 10, 10, 30, 30)}, PageSetup{})));
+    ASSERT_EQ(ControlCount(), 1);
+    const struct {
+        const char* what;
+        std::uintmax_t size;
+        const char* title;
+    } cases[] = {
+        {"as large as a download may be", CHttpDownload::kSizeLimitBytes, "Checksum mismatch"},
+        {"a byte larger", CHttpDownload::kSizeLimitBytes + 1, "Page Too Large"},
+        {"100 MB", 100u * 1024 * 1024, "Page Too Large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path file = m_Folder / "large.xml";
+        std::filesystem::remove(file);
+        WriteFile(file, "");
+        std::filesystem::resize_file(file, c.size);
+        plat::ui::MessageBoxRecorder boxes;
+        m_Frame.m_AddressTexts.clear();
+        const std::uint64_t before = bytesRead();
+        EXPECT_TRUE(m_Doc->onOpenDocument(QString::fromStdString(file.string())));
+        const std::uint64_t read = bytesRead() - before;
+        const auto shown = boxes.boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title.toStdString(), c.title);
+        EXPECT_EQ(shown[0].icon, plat::ui::Icon::Warning);
+        if (c.size > static_cast<std::uintmax_t>(CHttpDownload::kSizeLimitBytes)) {
+            EXPECT_EQ(shown[0].text.toStdString(),
+                      "This page file is larger than 16 MB, the most a page may be. It is not opened.");
+            EXPECT_LE(read, static_cast<std::uint64_t>(CHttpDownload::kSizeLimitBytes)) << "read past the bound";
+        }
+        EXPECT_EQ(m_Frame.m_AddressTexts, std::vector<std::string>{""});
+        EXPECT_FALSE(m_Doc->WasPageRead());
+        EXPECT_EQ(ControlCount(), 0);
+    }
 }
 
 // A page whose trailer holds but whose text cannot be read (nested far
@@ -329,6 +384,18 @@ TEST_F(PageDocument, TheHistoryDropsWhatIsAheadOfANewAddress)
     EXPECT_EQ(m_Log.back(), "HistoryGoForward");
     m_Doc->HistoryGoForward();  // at the end: nothing
     EXPECT_EQ(m_Frame.m_Navigations.size(), 4u);
+}
+
+// The current address in another case of its ASCII letters is no new
+// entry, under a Turkish locale too, whose "I" is not "i" in the other case.
+TEST_F(PageDocument, TheCurrentAddressInAnotherCaseIsNoNewEntryUnderALocaleWithOtherLetterCases)
+{
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    m_Doc->AddToHistory("http://pilot/custom/index.xml");
+    m_Doc->AddToHistory("HTTP://PILOT/CUSTOM/INDEX.XML");
+    m_Doc->AddToHistory("About:Blank");
+    EXPECT_EQ(m_Doc->GetHistory(), std::vector<std::string>{"http://pilot/custom/index.xml"});
 }
 
 TEST_F(PageDocument, AnEmptyHistoryHasNoCurrentAddress)

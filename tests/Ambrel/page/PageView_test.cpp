@@ -228,11 +228,50 @@ TEST_F(PageView, HyperlinkTargetsBecomeAddresses)
         // A logger's page, or no page, never leads to this computer's files.
         {"file:///home/user/x.xml", "http://host/custom/page1.xml", ""},
         {"file:/etc/x.xml", "http://host/custom/page1.xml", ""},
+        {"FILE:/etc/x.xml", "http://host/custom/page1.xml", ""},
         {"/etc/x.xml", "", ""},
         {"/custom/x.xml", "http://host/custom/page1.xml", "http://host/custom/x.xml"},
+        // No page leads to Ambrel's own resources, nor to an address that
+        // carries its page in itself.
+        {"qrc:/ambrel/globe.avi", "http://host/custom/page1.xml", ""},
+        {"QRC:/ambrel/globe.avi", "/pages/page1.xml", ""},
+        {"data:text/html,x.htm", "http://host/custom/page1.xml", ""},
+        {"data:text/html,x.htm", "/pages/page1.xml", ""},
+        {"https://other/index.htm", "http://host/custom/page1.xml", "https://other/index.htm"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CAmbrelView::HyperlinkAddress(c.target, c.current), c.address) << c.target << " from " << c.current;
+}
+
+// A press on a hyperlink the page does not follow tells why, in the box the
+// browser view gives such a link, and asks the frame for nothing.
+TEST_F(PageView, APressOnAHyperlinkNotFollowedIsTold)
+{
+    m_Frame.m_CurrentUrl = "http://host:8080/custom/page1.xml";
+    const struct {
+        const char* target;
+        const char* told;
+    } rows[] = {
+        {"file:///home/user/x.xml", "A page from the network cannot open a file of this computer:\n\n/home/user/x.xml"},
+        {"qrc:/ambrel/globe.avi", "Addresses of this kind (qrc:) cannot be opened here:\n\nqrc:/ambrel/globe.avi"},
+        {"data:text/html,x.htm", "Addresses of this kind (data:) cannot be opened here:\n\ndata:text/html,x.htm"},
+    };
+    std::vector<PageControl> controls;
+    for (const auto& row : rows)
+        controls.push_back(Control(4, 100, 10 + 40 * static_cast<int>(controls.size()), 100, 30,
+                                   std::string("<VALUES><SelectedURL>") + row.target + "</SelectedURL></VALUES>"));
+    ASSERT_TRUE(OpenPage(PageFileBytes(controls, PageSetupOf(400, 300))));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].target);
+        plat::ui::MessageBoxRecorder boxes;
+        PressOnControl(static_cast<int>(i), Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Link Not Followed"));
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(), rows[i].told);
+        EXPECT_EQ(boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+    }
+    EXPECT_TRUE(m_Frame.m_ToMain.empty());
 }
 
 TEST_F(PageView, APressOnAHyperlinkNavigatesToItsPage)

@@ -5,6 +5,8 @@
 
 #include "WebPageDesignTest.h"
 
+#include "BackgroundImageDialog.h"
+#include "ControlHandlingView.h"
 #include "PageFile.h"
 
 namespace fs = std::filesystem;
@@ -27,9 +29,9 @@ protected:
 };
 
 // A page whose gauge shows the net's probe point "Supply", opened in the
-// design window from a file, goes to the logger with the probe point's
-// name and units, through the net's save and its opening again, whatever
-// probe points the display library held meanwhile.
+// design window from a file and kept for the icon, goes to the logger with
+// the probe point's name and units, through the net's save and its opening
+// again, whatever probe points the display library held meanwhile.
 TEST_F(WebPageDesignLeaving, AProbePointsNameAndUnitsGoWithThePage)
 {
     ConnectWithExampleNet();
@@ -54,7 +56,7 @@ TEST_F(WebPageDesignLeaving, AProbePointsNameAndUnitsGoWithThePage)
     ASSERT_TRUE(command(CWebView::ID_WEB_OPEN));
     const std::string named = "&lt;ProbePointName&gt;Supply&lt;/ProbePointName&gt;";
     ASSERT_NE(web->GetPageText().find(named), std::string::npos) << web->GetPageText();
-    ExitDesign(Answer::No);
+    ExitDesign(Answer::Yes);
     EXPECT_NE(web->GetPageText().find(named), std::string::npos) << web->GetPageText();
     // The display library holds no probe point of the net, as in a program
     // started with the net or once live trending took the logger's.
@@ -72,6 +74,68 @@ TEST_F(WebPageDesignLeaving, AProbePointsNameAndUnitsGoWithThePage)
     const std::string sent = Served("Lobby.xml");
     EXPECT_NE(sent.find(named), std::string::npos) << sent;
     EXPECT_EQ(sent.find("&lt;ProbePointName/&gt;"), std::string::npos) << sent;
+}
+
+// No to "Save changes" keeps the page as it was before the design window
+// opened: the icon has it back (controls and background picture), the window
+// shows it again, and the net's save and Upload write it, never the change.
+// Cancel stays in the window with the change.
+TEST_F(WebPageDesignLeaving, NoKeepsThePageAsItWasAndCancelStays)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string name = "\xC3\x89t\xC3\xA9";
+    CWebIcon* web = AddWebIcon();
+    ASSERT_TRUE(Design(*web, name));
+    AddControl(kGaugePalettePosition);
+    AddControl(kTextPalettePosition);
+    ExitDesign(Answer::Yes);
+    const std::string file = web->GetPageFileName();
+    const std::string kept = web->GetPageText();
+    ASSERT_EQ(WebPageDesignReadFile(file), kept);
+
+    // A third control and a background picture.
+    ASSERT_TRUE(Design(*web, name));
+    AddControl(kLedPalettePosition);
+    ASSERT_EQ(DesignControls(), 3);
+    m_files.scriptAnswer({QString::fromStdString(Picture("back.png", Qt::yellow))});
+    ASSERT_TRUE(whileModal<CBackgroundImageDialog>(
+        [&] { command(CControlHandlingView::ID_PAGE_BACKGROUND); },
+        [&](CBackgroundImageDialog& dialog) {
+            click(dialog, CBackgroundImageDialog::IDC_ENABLED);
+            click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+            click(dialog, CBackgroundImageDialog::IDC_OK);
+        }));
+    ASSERT_FALSE(m_app->GetWebDoc()->GetBackgroundImagePath().empty());
+    m_boxes.clear();
+    EXPECT_EQ(ExitDesign(Answer::Cancel), QStringLiteral("(no dialog)"));
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
+    EXPECT_EQ(DesignControls(), 3);
+
+    m_boxes.clear();
+    m_boxes.scriptAnswer(Answer::No);
+    QString background = QStringLiteral("(no dialog)");
+    whileModal<CWebIconDialog>([&] { command(ID_EXIT_WEB_DESIGN); }, [&](CWebIconDialog& dialog) {
+        background = edit(dialog, CWebIconDialog::IDC_BACKGROUND_FILE)->text();
+        click(dialog, CWebIconDialog::IDC_OK);
+    });
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(), "Save changes to " + name + "?");
+    EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 1);
+    EXPECT_EQ(background, QString::fromLatin1(CWebIconDialog::kNone));
+    EXPECT_TRUE(web->GetBackgroundPath().empty()) << web->GetBackgroundPath();
+    EXPECT_EQ(web->GetPageText(), kept);
+    EXPECT_EQ(web->GetPageFileName(), file);
+    EXPECT_EQ(DesignControls(), 2);
+    EXPECT_FALSE(m_app->GetWebDoc()->isModified());
+
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    EXPECT_EQ(WebPageDesignReadFile(file), kept);
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    const QString uploaded = UploadNet();
+    ASSERT_TRUE(uploaded.startsWith(QStringLiteral("Program Net Uploaded Successfully"))) << uploaded.toStdString();
+    EXPECT_EQ(Served(LoggerText::FromUtf8(name)->Bytes() + ".xml"), kept);
 }
 
 // Back from the design window (its page saved or not, and after the net is
@@ -130,7 +194,7 @@ TEST_F(WebPageDesignLeaving, APageLeftUnchangedIsNotOfferedForSaving)
     EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
     EXPECT_EQ(web->GetPageText().find("<ControlType>1</ControlType>") != std::string::npos, true);
 
-    // Changed once more: offered.
+    // Changed once more: offered, and declined.
     ASSERT_TRUE(Design(*web, "Lobby"));
     AddControl(kTextPalettePosition);
     m_boxes.clear();
@@ -147,7 +211,7 @@ TEST_F(WebPageDesignLeaving, APageLeftUnchangedIsNotOfferedForSaving)
     // Nor is the first page, shown again as the icon keeps it.
     m_boxes.clear();
     ASSERT_TRUE(Design(*web, "Lobby"));
-    ASSERT_EQ(DesignControls(), 2);
+    ASSERT_EQ(DesignControls(), 1);
     ExitDesign(std::nullopt);
     EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
 }

@@ -46,6 +46,7 @@ protected:
     static constexpr int kImagePalettePosition = 14;
     static constexpr int kGaugePalettePosition = 7;
     static constexpr int kTextPalettePosition = 15;
+    static constexpr int kLedPalettePosition = 17;
 
     CNetDoc& net() { return *m_app->GetNetDoc(); }
     CWebView& webView() { return *dynamic_cast<CWebView*>(m_app->GetWebDoc()->firstView()); }

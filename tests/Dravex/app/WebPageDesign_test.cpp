@@ -83,10 +83,11 @@ TEST_P(WebPageDesignWalk, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAn
     EXPECT_FALSE(m_app->GetWebDoc()->GetBackgroundImagePath().empty());
     shot(*m_app->GetMainFrame(), ("web-page-design-window-" + std::string(GetParam().label)).c_str());
 
-    // 3. Exit: the page goes to the icon (the page itself not saved), and
-    // the icon's dialog opens again; OK keeps its pictures.
+    // 3. Exit, Yes: the page is saved beside the net, under the icon's
+    // name, and goes to the icon; the icon's dialog opens again and OK
+    // keeps its pictures.
     m_boxes.clear();
-    m_boxes.scriptAnswer(Answer::No);
+    m_boxes.scriptAnswer(Answer::Yes);
     QString shownBackground;
     ASSERT_TRUE(whileModal<CWebIconDialog>([&] { command(ID_EXIT_WEB_DESIGN); }, [&](CWebIconDialog& dialog) {
         shownBackground =
@@ -98,7 +99,7 @@ TEST_P(WebPageDesignWalk, APageDesignedFromItsIconTravelsWithTheNetToTheLoggerAn
     EXPECT_TRUE(m_boxes.boxes()[0].text.startsWith(QStringLiteral("Save changes to")));
     EXPECT_EQ(shownBackground.toStdString(), m_app->GetWebDoc()->GetBackgroundImagePath());
     EXPECT_EQ(web->GetName().Bytes(), bytes);
-    EXPECT_EQ(web->GetPageFileName(), utf8 + ".xml");
+    EXPECT_EQ(web->GetPageFileName(), nets + "/boiler-room/" + utf8 + ".xml");
     EXPECT_EQ(web->GetImageCount(), 1);
     EXPECT_NE(web->GetPageText().find("<ControlType>25</ControlType>"), std::string::npos);
     EXPECT_EQ(m_app->GetWebIconUnderEdit(), nullptr);
@@ -185,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Names, WebPageDesignWalk,
                          [](const testing::TestParamInfo<PageName>& info) { return std::string(info.param.label); });
 
 // Leaving the design window asks whether to save the page. An answer of No
-// holds for the page until it changes again: leaving once more asks only
-// after a change, and File > Exit does not ask it anew.
+// gives the icon its page back as it was (here none) and shows it again,
+// unchanged: leaving once more asks only after a change, and File > Exit
+// asks nothing.
 TEST_F(WebPageDesignTest, AnAnswerOfNoHoldsUntilThePageChanges)
 {
     start();
@@ -225,8 +227,9 @@ TEST_F(WebPageDesignTest, AnAnswerOfNoHoldsUntilThePageChanges)
 
     // Changed, it is; and No holds again.
     ASSERT_TRUE(design());
+    ASSERT_EQ(DesignControls(), 0);
     addControl();
-    ASSERT_EQ(DesignControls(), 2);
+    ASSERT_EQ(DesignControls(), 1);
     m_boxes.scriptAnswer(Answer::No);
     ASSERT_TRUE(leave());
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
@@ -235,7 +238,8 @@ TEST_F(WebPageDesignTest, AnAnswerOfNoHoldsUntilThePageChanges)
     // File > Exit ends the program without asking it again.
     net().setModified(false);
     m_boxes.clear();
-    ASSERT_TRUE(m_app->GetWebDoc()->isModified());
+    ASSERT_FALSE(m_app->GetWebDoc()->isModified());
+    EXPECT_EQ(web->GetPageText().find("<ControlType>"), std::string::npos) << "the page of no controls it had";
     ASSERT_TRUE(command(plat::ui::ID_APP_EXIT));
     EXPECT_FALSE(m_app->GetMainFrame()->isVisible());
     EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();

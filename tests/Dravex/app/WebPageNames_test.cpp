@@ -3,7 +3,10 @@
 // each page in an XML text. A name whose page would be another icon's is
 // refused at the page-name edit, naming that icon; a net that holds such
 // names (an older program's) or names that cannot be a page's is refused
-// by the net's check before anything is sent, naming the icons.
+// by the net's check before anything is sent, naming the icons. So are
+// pages' pictures the logger would keep as one file, unless they are one
+// picture, and a picture name longer than the logger keeps, which is
+// refused where it is chosen too.
 
 #include "WebPageDesignTest.h"
 
@@ -84,7 +87,7 @@ TEST_P(WebPageNamesOfAnOlderNet, AreRefusedByTheNetsCheckBeforeAnythingIsSent)
     CWebIcon* designed = AddWebIcon(300, 300);
     ASSERT_TRUE(Design(*designed, "Lobby"));
     AddControl(kGaugePalettePosition);
-    ExitDesign(Answer::No);
+    ExitDesign(Answer::Yes);
     const std::string page = designed->GetPageText();
     ASSERT_FALSE(page.empty());
     net().RemoveObject(designed);
@@ -127,5 +130,148 @@ INSTANTIATE_TEST_SUITE_P(
         OlderNet{"AngleBrackets", {"x<y>"}, {"The web page name x<y> cannot hold the character"}},
         OlderNet{"ThePageList", {"pagelist"}, {"The web page name pagelist is the name of the logger's list"}}),
     [](const testing::TestParamInfo<OlderNet>& info) { return std::string(info.param.label); });
+
+// The pictures of web pages against the logger, which keeps one file per
+// name whatever its letter case and at most 44 characters of a name.
+class WebPagePictures : public WebPageDesignTest {
+protected:
+    // The image control at index of the design page shows path, chosen in
+    // its "Image Properties" dialog (the display library's: its path edit
+    // 2073, OK 1).
+    bool ChoosePicture(int index, const std::string& path)
+    {
+        plat::postMessage(webView().handle(), WM_PAGE_ADD_CONTROL, 0, kImagePalettePosition);
+        pumpEvents();
+        if (m_app->GetWebDoc()->GetSelectedIndex() != index)
+            return false;
+        return whileModal<QDialog>([&] { webView().onCommand(CControlHandlingView::ID_EDIT_PROPERTIES); },
+                                   [&](QDialog& dialog) {
+                                       edit(dialog, 2073)->setText(QString::fromStdString(path));
+                                       click(dialog, 1);
+                                   });
+    }
+    // A web icon named name whose page, designed and kept with Exit > Yes,
+    // shows picture.
+    CWebIcon* PageWithPicture(const std::string& name, const std::string& picture, int y)
+    {
+        CWebIcon* web = AddWebIcon(300, y);
+        EXPECT_TRUE(Design(*web, name));
+        EXPECT_TRUE(ChoosePicture(0, picture));
+        m_boxes.clear();
+        ExitDesign(plat::ui::Answer::Yes);
+        EXPECT_EQ(web->GetImageCount(), 1) << boxTexts().join('\n').toStdString();
+        return web;
+    }
+    std::string PictureIn(const std::string& folder, const std::string& name, Qt::GlobalColor color)
+    {
+        const std::string made = Picture(name, color);
+        fs::create_directories(m_root + "/pictures/" + folder);
+        const std::string path = m_root + "/pictures/" + folder + "/" + name;
+        fs::rename(made, path);
+        return path;
+    }
+};
+
+// Alpha's page shows Logo.png (blue), Beta's LOGO.png (red): the logger
+// would keep one of them for both, so the net's check refuses the upload
+// naming both pictures and both pages, and nothing is sent.
+TEST_F(WebPagePictures, TwoPicturesTheLoggerKeepsAsOneAreRefusedNamingBothPages)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    PageWithPicture("Alpha", PictureIn("a", "Logo.png", Qt::blue), 300);
+    PageWithPicture("Beta", PictureIn("b", "LOGO.png", Qt::red), 400);
+
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    QString details;
+    const QString status = UploadNet(&details, "net-upload-picture-names-letter-case");
+    EXPECT_EQ(status, QStringLiteral("Errors detected while Checking Program Net\n\nUnable to continue"));
+    EXPECT_TRUE(details.contains(QStringLiteral(
+        "The picture Logo.png of the web icon Alpha and the picture LOGO.png of the web icon Beta are different "
+        "files that the logger would keep as one: it keeps one file per name, whatever its letter case. Rename one "
+        "of them.")))
+        << details.toStdString();
+    const loggersim::LoggerModel logger = model();
+    EXPECT_FALSE(logger.vfsVerified.has_value()) << "no web bundle sent";
+    EXPECT_TRUE(logger.vfsImage.empty());
+}
+
+// The same picture under both names is one picture: the logger keeps one
+// file, which both pages show, there and in the net read back.
+TEST_F(WebPagePictures, OnePictureUnderNamesTheLoggerKeepsAsOneGoesToBothPages)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string logo = PictureIn("a", "Logo.png", Qt::blue);
+    const std::string copy = m_root + "/pictures/b/LOGO.png";
+    fs::create_directories(m_root + "/pictures/b");
+    fs::copy_file(logo, copy);
+    PageWithPicture("Alpha", logo, 300);
+    PageWithPicture("Beta", copy, 400);
+
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    const QString status = UploadNet();
+    ASSERT_TRUE(status.startsWith(QStringLiteral("Program Net Uploaded Successfully"))) << status.toStdString();
+    const std::string blue = WebPageDesignReadFile(logo);
+    EXPECT_EQ(Served("Logo.png"), blue);
+
+    const auto [step, downloaded] = DownloadNet();
+    EXPECT_EQ(step, CNetDownloadDialog::kStepDone) << downloaded.toStdString();
+    // Each page's picture beside the net read back, under the name its page gives it.
+    const std::string folder = net().GetWebPageFolder();
+    for (const auto& [page, picture] : {std::pair{"Alpha", "Logo.png"}, std::pair{"Beta", "LOGO.png"}}) {
+        SCOPED_TRACE(page);
+        CWebIcon* web = WebIconNamed(page);
+        ASSERT_NE(web, nullptr);
+        EXPECT_NE(web->GetPageText().find(std::string("&lt;Filename&gt;") + picture + "&lt;/Filename&gt;"),
+                  std::string::npos);
+        EXPECT_EQ(WebPageDesignReadFile(folder + picture), blue) << folder + picture;
+    }
+}
+
+// A picture whose name is longer than the logger keeps: refused where it
+// is chosen; on a page from elsewhere that names it, saved with a copy the
+// logger could hold, refused by the net's check before anything is sent.
+TEST_F(WebPagePictures, APictureNameLongerThanTheLoggerKeepsIsRefusedAtThePageAndAtUpload)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string name = "Druckverlauf der Kesselanlage, Nordfl\xC3\xBCgel.png";  // 45 characters
+    const std::string picture = Picture(name, Qt::darkGreen);
+    CWebIcon* web = AddWebIcon(300, 300);
+    ASSERT_TRUE(Design(*web, "Kessel"));
+    m_boxes.clear();
+    ASSERT_TRUE(ChoosePicture(0, picture));
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Picture Name Too Long"));
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+              "The picture " + name +
+                  " cannot go to the logger: The logger keeps at most 44 characters of a file name; this one holds "
+                  "45. Rename the picture.");
+    char location[4096] = {};
+    m_app->GetMainFrame()->GetControlLibrary()->GetOriginalFileLocation(webView().GetPageKey(), 0, location,
+                                                                         sizeof location);
+    EXPECT_EQ(std::string(location), "") << "the control keeps what it showed";
+
+    // As a page from elsewhere names it.
+    CControlLibrary& library = *m_app->GetMainFrame()->GetControlLibrary();
+    library.SetFilename(webView().GetPageKey(), 0, picture);
+    library.SetOriginalFileLocation(webView().GetPageKey(), 0, picture);
+    ExitDesign(plat::ui::Answer::Yes);
+    ASSERT_NE(web->GetPageText().find(name), std::string::npos);
+
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    QString details;
+    const QString status = UploadNet(&details, "net-upload-picture-name-too-long");
+    EXPECT_EQ(status, QStringLiteral("Errors detected while Checking Program Net\n\nUnable to continue"));
+    EXPECT_TRUE(details.contains(QString::fromStdString(
+        "The picture " + name +
+        " of the web icon Kessel cannot be sent: The logger keeps at most 44 characters of a file name; this one "
+        "holds 45. Rename the picture.")))
+        << details.toStdString();
+    const loggersim::LoggerModel logger = model();
+    EXPECT_FALSE(logger.vfsVerified.has_value()) << "no web bundle sent";
+    EXPECT_TRUE(logger.vfsImage.empty());
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "MathExpression.h"
 
+#include "ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -65,6 +67,27 @@ TEST(MathExpression, CompilesEquationsToTheirCode)
         EXPECT_EQ(c.result, 0) << row.text << ": " << c.error;
         EXPECT_EQ(c.code, row.code) << row.text;
         EXPECT_EQ(c.error, "") << row.text;
+    }
+}
+
+// A name is a name in any case of its ASCII letters, under a Turkish locale
+// too, whose "I" is not "i" in the other case: SIN, MIN and PI are sin, min
+// and pi.
+TEST(MathExpression, NamesInAnyCaseCompileUnderALocaleWithOtherLetterCases)
+{
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    const struct {
+        const char* text;
+        const char* same;
+    } rows[] = {
+        {"SIN(W)", "sin(w)"},   {"MIN(W,X)", "min(w,x)"},         {"PI*X", "pi*x"},
+        {"Pi+sIn(y)", "pi+sin(y)"}, {"MAX(MIN(W,X),Y)", "max(min(w,x),y)"}, {"ATAN(Z)+LOG(W)", "atan(z)+log(w)"},
+    };
+    for (const auto& row : rows) {
+        const Compiled c = Compile(row.text);
+        EXPECT_EQ(c.result, 0) << row.text << ": " << c.error;
+        EXPECT_EQ(c.code, Compile(row.same).code) << row.text;
     }
 }
 

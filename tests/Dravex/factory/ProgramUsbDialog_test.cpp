@@ -90,8 +90,9 @@ void TypeSerialKeys(QWidget* edit, const QString& text)
 TEST_F(ProgramUsbTest, TheSerialTakesDigitsOnlyAndNothingElseReachesTheChip)
 {
     // The edit takes digits alone, as Program Configuration's does: a
-    // character typed or pasted that is none is refused whole, and so are
-    // the texts of a user abroad.
+    // character typed or pasted that is none is refused whole and told by
+    // name, and so are the texts of a user abroad; keys typed behind a
+    // refused one wait for its box.
     {
         std::uint32_t pageSerial = 77;
         MemoryEeprom chip;
@@ -99,17 +100,27 @@ TEST_F(ProgramUsbTest, TheSerialTakesDigitsOnlyAndNothingElseReachesTheChip)
         dialog.show();
         QLineEdit* serial = Serial(dialog);
         TypeSerialKeys(serial, QString::fromUtf8("105180\xC3\x9C" "6"));
+        EXPECT_EQ(serial->text(), "105180");
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(QString::fromUtf8("\xE2\x80\x9C\xC3\x9C\xE2\x80\x9D")));
+        TypeSerialKeys(serial, QStringLiteral("6"));
         EXPECT_EQ(serial->text(), "1051806");
         for (const char* pasted : {"105180\xC3\x9C\x36", " 1", "-1", "1e8", "0x1A", "\xC2\xB2"}) {
             SCOPED_TRACE(pasted);
+            boxes.clear();
             serial->insert(QString::fromUtf8(pasted));
             EXPECT_EQ(serial->text(), "1051806");
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(boxes.boxes().size(), 1u);
         }
         for (const auto& c : loggertext::kKeptTexts) {
+            boxes.clear();
             serial->insert(QString::fromUtf8(c.utf8.data(), static_cast<qsizetype>(c.utf8.size())));
             EXPECT_EQ(serial->text(), "1051806") << c.name;
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(boxes.boxes().size(), 1u) << c.name;
         }
-        EXPECT_TRUE(boxes.boxes().empty());
     }
     // What Program Configuration refuses is refused here too, before the
     // chip is touched, when it reached the edit by another road: the page's
@@ -159,13 +170,20 @@ TEST_F(ProgramUsbTest, ATypingOrPasteOverTenDigitsIsRefusedWhole)
     serial->insert(QStringLiteral("123456789"));
     serial->insert(QStringLiteral("01"));
     EXPECT_EQ(serial->text(), QStringLiteral("123456789"));
+    QCoreApplication::sendPostedEvents();
     serial->insert(QStringLiteral("0"));
     EXPECT_EQ(serial->text(), QStringLiteral("1234567890"));
     TypeSerialKeys(serial, QStringLiteral("1"));
     EXPECT_EQ(serial->text(), QStringLiteral("1234567890"));
+    QCoreApplication::sendPostedEvents();
     serial->clear();
     serial->insert(QStringLiteral("105180160123"));
     EXPECT_TRUE(serial->text().isEmpty());
+    QCoreApplication::sendPostedEvents();
+    // Each refusal told, none cut without a word.
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    for (const auto& box : boxes.boxes())
+        EXPECT_EQ(box.title, QStringLiteral("Number Too Long"));
 }
 
 TEST_F(ProgramUsbTest, AnEmptySerialAbortsWithNothingWritten)

@@ -2,11 +2,11 @@
 // TCP (and a pseudo-terminal), its 20 ms timer stepped on the manual clock:
 // files of one and several blocks fetched into the net cache; a page of the
 // net's web icon with a picture and a background, attached to the icon and
-// the web design window and its pictures fetched after it; error blocks,
-// refused queues and unsafe names; the stream request resent every 10 s, the
-// link lost and modem mode; the probe list in parts registered with the real
-// display library, current values into the probe data store, and a list
-// request that times out.
+// the web design window and its pictures fetched after it; a file in
+// error, timed out or unsafe failing alone, and refused queues; the stream
+// request resent every 10 s, the link lost and modem mode; the probe list
+// in parts registered with the real display library, current values into
+// the probe data store, and a list request that times out.
 
 #include "AllIconKinds.h"
 #include "CommsWindow.h"
@@ -29,6 +29,7 @@
 #include "PageFile.h"
 #include "ProbeDataStore.h"
 
+#include "loggersim/DefaultReplies.h"
 #include "loggersim/WireBytes.h"
 
 #include "plat/ui/DocTemplate.h"
@@ -42,8 +43,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -552,41 +555,111 @@ TEST_F(CommsWindowTest, APictureIsAskedForByTheNameTheLoggerKeeps)
     }
 }
 
-TEST_F(CommsWindowTest, AnErrorBlockEndsTheDownloadsAndEmptiesTheQueue)
+// Each file is asked for on its own: one the logger answers with an error,
+// cuts short or never sends fails alone, nothing of it kept, and the files
+// queued after it still come; the run ends telling the failure.
+struct LoneFailure {
+    const char* label;
+    // b.gif's answer, given the logger's own.
+    std::function<Reply(const loggersim::ReceivedRequest&, loggersim::ReplyContext&, const loggersim::ReplyHandler&)>
+        answer;
+    std::string told;  // the status of the failed file
+
+    friend std::ostream& operator<<(std::ostream& os, const LoneFailure& c) { return os << c.label; }
+};
+
+class CommsWindowLoneFailure : public CommsWindowTest, public testing::WithParamInterface<LoneFailure> {};
+
+TEST_P(CommsWindowLoneFailure, FailsThatFileAloneAndTheNextStillCome)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
-    peer.SetReply(TSM_FULLPATHFILEGET, Reply::Error(0x0105, "No such file"));
+    LoggerFile("/custom/a.gif", Picture(2500, 1));
+    LoggerFile("/custom/b.gif", Picture(1200, 2));
+    LoggerFile("/custom/c.gif", Picture(300, 3));
+    const loggersim::ReplyHandler standard = loggersim::DefaultReplyTable().at(TSM_FULLPATHFILEGET);
+    const auto answer = GetParam().answer;
+    peer.SetHandler(TSM_FULLPATHFILEGET,
+                    [standard, answer](const loggersim::ReceivedRequest& request, loggersim::ReplyContext& context) {
+                        const loggersim::WireReader in = context.Read(request);
+                        if (in.Text(4, in.size()) == "/custom/b.gif")
+                            return answer(request, context, standard);
+                        return standard(request, context);
+                    });
     MakeWindow();
-    comms->PostQueueFile("/custom/a.gif");
-    comms->PostQueueFile("/custom/b.gif");
-    ASSERT_TRUE(DownloadToEnd(*comms));
+    for (const char* name : {"a.gif", "b.gif", "c.gif"})
+        ASSERT_TRUE(comms->PostQueueFile(std::string("/custom/") + name));
+    // A time-out comes after the link's own tries, at four times its retry time.
+    ASSERT_TRUE(peertest::StepUntil(
+        peer, clock,
+        [&] { return comms->GetQueue().empty() && !comms->IsDownloading() && !transferBusy; }, 100, 3000));
 
-    EXPECT_EQ(statuses.texts, (std::vector<std::string>{"Downloading a.gif", "Download Error", "Download Timeout"}));
-    EXPECT_TRUE(comms->GetQueue().empty());
-    EXPECT_FALSE(transferBusy);
+    std::vector<std::string> firstBlocks;
+    for (const auto& [path, offset] : BlocksAsked())
+        if (offset == 0)
+            firstBlocks.push_back(path);
+    EXPECT_EQ(firstBlocks, (std::vector<std::string>{"/custom/a.gif", "/custom/b.gif", "/custom/c.gif"}));
+    // Waiting out a time-out, the window tells that the link tries again.
+    std::vector<std::string> told = statuses.texts;
+    std::erase(told, "Retrying Download");
+    EXPECT_EQ(told, (std::vector<std::string>{"Downloading a.gif", "Downloading b.gif", GetParam().told,
+                                              "Downloading c.gif", "Download Error"}));
+    EXPECT_EQ(ReadFile(Cache() + "a.gif"), Picture(2500, 1));
+    EXPECT_FALSE(fs::exists(Cache() + "b.gif")) << "nothing of it kept";
+    EXPECT_EQ(ReadFile(Cache() + "c.gif"), Picture(300, 3));
+    EXPECT_EQ(attached, (std::vector<std::string>{"/custom/a.gif", "/custom/c.gif"}));
     EXPECT_EQ(RetryTime(), 2000);
-    EXPECT_TRUE(attached.empty());
+    EXPECT_EQ(netModified, 1) << "the files that came are the net's";
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Files, CommsWindowLoneFailure,
+    testing::Values(
+        LoneFailure{"AnErrorReply",
+                    [](const loggersim::ReceivedRequest&, loggersim::ReplyContext&, const loggersim::ReplyHandler&) {
+                        return Reply::Error(0x0105, "No such file");
+                    },
+                    "Download Error"},
+        // The second block in error: the first is already in the cache.
+        LoneFailure{"AnErrorAfterItsFirstBlock",
+                    [](const loggersim::ReceivedRequest& request, loggersim::ReplyContext& context,
+                       const loggersim::ReplyHandler& standard) {
+                        if (context.Read(request).U32(0) == 0)
+                            return standard(request, context);
+                        return Reply::Error(0x0105, "Read error");
+                    },
+                    "Download Error"},
+        LoneFailure{"ATimeOut",
+                    [](const loggersim::ReceivedRequest&, loggersim::ReplyContext&, const loggersim::ReplyHandler&) {
+                        return Reply::Silent();
+                    },
+                    "Download Timeout"}),
+    [](const testing::TestParamInfo<LoneFailure>& info) { return std::string(info.param.label); });
+
 // Names that leave nothing safe to write, and a cache file that cannot be
-// made: "Download Error", and nothing else queued is fetched.
-TEST_F(CommsWindowTest, AFileThatCannotBeWrittenEndsTheDownloads)
+// made: that file fails alone, asked of no one, and the next still comes.
+TEST_F(CommsWindowTest, AFileThatCannotBeWrittenFailsAlone)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
     fs::create_directories(Cache() + "taken.gif");  // a folder where the file would go
     LoggerFile("/custom/taken.gif", Picture(10, 1));
+    LoggerFile("/custom/next.gif", Picture(20, 2));
     for (const std::string& path : {std::string("/custom/.."), std::string("/custom/taken.gif")}) {
         SCOPED_TRACE(path);
         statuses.texts.clear();
+        peer.ClearRequests();
         transferBusy = true;
         MakeWindow();
         comms->PostQueueFile(path);
         comms->PostQueueFile("/custom/next.gif");
         ASSERT_TRUE(DownloadToEnd(*comms));
-        EXPECT_EQ(statuses.Count("Download Error"), 1);
-        EXPECT_EQ(statuses.Last(), "Download Timeout");
-        EXPECT_TRUE(comms->GetQueue().empty());
-        EXPECT_TRUE(BlocksAsked().empty());
+        EXPECT_EQ(statuses.texts, (std::vector<std::string>{"Downloading " + path.substr(path.rfind('/') + 1),
+                                                            "Download Error", "Downloading next.gif",
+                                                            "Download Error"}));
+        EXPECT_EQ(BlocksAsked(), (std::vector<std::pair<std::string, std::uint32_t>>{{"/custom/next.gif", 0}}));
+        EXPECT_EQ(ReadFile(Cache() + "next.gif"), Picture(20, 2));
+        EXPECT_TRUE(fs::is_directory(Cache() + "taken.gif"));
+        EXPECT_EQ(RetryTime(), 2000);
+        comms.reset();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "LoggerString.h"
 #include "LoggerTextCases.h"
 #include "PageFile.h"
+#include "ScopedLocale.h"
 #include "ShellTestSupport.h"
 #include "TestPaths.h"
 
@@ -283,8 +284,11 @@ TEST_F(PageDocTest, PictureNamesKeepTheirCaseAndPagesFindTheirPicturesWhateverTh
     EXPECT_EQ(again.GetBackgroundImagePath(), site + "Back.JPG");
 
     // Pages naming their pictures in another case (older ones in lower
-    // case): the one file whose name matches but for case; as written when
-    // there is such a file, or none, or more than one that matches.
+    // case): the one file whose name matches but for case, "i" and "I" one
+    // letter under a Turkish locale too; as written when there is such a
+    // file, or none, or more than one that matches.
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
     const std::string old = Root() + "old/";
     WriteFile(old + "Logo.PNG", "png");
     WriteFile(old + "Back.JPG", "jpg");
@@ -292,12 +296,14 @@ TEST_F(PageDocTest, PictureNamesKeepTheirCaseAndPagesFindTheirPicturesWhateverTh
     WriteFile(old + "SAME.gif", "gif");
     WriteFile(old + "Twin.png", "png");
     WriteFile(old + "TWIN.png", "png");
+    WriteFile(old + "BILD.PNG", "png");
     const struct {
         const char* named;
         const char* found;
     } cases[] = {
         {"logo.png", "Logo.PNG"},
         {"back.jpg", "Back.JPG"},
+        {"bild.png", "BILD.PNG"},
         {"same.gif", "same.gif"},
         {"twin.png", "twin.png"},
         {"gone.png", "gone.png"},

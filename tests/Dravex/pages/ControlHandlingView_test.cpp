@@ -758,6 +758,62 @@ TEST_F(PageViewTest, TheSecurityLevelAndTheBackgroundPictureGoIntoThePage)
     EXPECT_NE(doc->GetPageText().find("<BackgroundImage>Sky.bmp</BackgroundImage>"), std::string::npos);
 }
 
+// A background browsed to at a path longer than 255 characters keeps its
+// picture: the page shows it, names it, and saved and read back finds it
+// beside itself.
+TEST_F(PageViewTest, ABackgroundAtAPathLongerThan255CharactersStaysThePages)
+{
+    std::filesystem::path folder = m_root;
+    for (const char c : {'f', 'g', 'h'})
+        folder /= std::string(100, c);
+    std::filesystem::create_directories(folder);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(0, 128, 255));
+    const std::string source = (folder / "Sky.bmp").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(source)));
+    ASSERT_GT(source.size(), 310u);
+    plat::ui::FileDialogRecorder files;
+    const auto browse = [&] {
+        files.scriptAnswer({QString::fromStdString(source)});
+        AnswerNextModal([](QDialog& dialog) {
+            auto* enabled =
+                static_cast<QAbstractButton*>(plat::ui::findControl(&dialog, CBackgroundImageDialog::IDC_ENABLED));
+            if (!enabled->isChecked())
+                enabled->click();
+            static_cast<QAbstractButton*>(plat::ui::findControl(&dialog, CBackgroundImageDialog::IDC_BROWSE))
+                ->click();
+        });
+        return view->onCommand(CControlHandlingView::ID_PAGE_BACKGROUND);
+    };
+
+    // No page folder to copy it into: the page keeps the path.
+    ASSERT_TRUE(browse());
+    EXPECT_EQ(doc->GetBackgroundImagePath(), source);
+    EXPECT_TRUE(view->IsBackgroundShown());
+    EXPECT_NE(doc->GetPageText().find("<BackgroundImage>Sky.bmp</BackgroundImage>"), std::string::npos);
+
+    // With one: copied into it.
+    const std::string pages = m_root + "/pages/";
+    std::filesystem::create_directories(pages);
+    const std::string pagePath = pages + "page.xml";
+    doc->SetPageFolder(&pagePath);
+    ASSERT_TRUE(browse());
+    EXPECT_EQ(doc->GetBackgroundImagePath(), pages + "Sky.bmp");
+    EXPECT_TRUE(view->IsBackgroundShown());
+
+    // Saved elsewhere and read back: the picture beside the page.
+    const std::string saved = m_root + "/saved/";
+    std::filesystem::create_directories(saved);
+    ASSERT_TRUE(doc->onSaveDocument(QString::fromStdString(saved + "Page.xml")));
+    EXPECT_TRUE(std::filesystem::exists(saved + "Sky.bmp"));
+    doc->SetBackgroundImage(std::string());
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString(saved + "Page.xml")));
+    view->RefreshBackground();
+    EXPECT_EQ(doc->GetBackgroundImagePath(), saved + "Sky.bmp");
+    EXPECT_TRUE(view->IsBackgroundShown());
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 // The recent-file lists as the page view uses them.
 struct RecentFilesSeen final : IRecentFiles {
     void AddToRecentFiles(List, const std::string&) override {}

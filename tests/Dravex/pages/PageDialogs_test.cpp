@@ -247,6 +247,91 @@ TEST_F(BackgroundImageDialogTest, AWebPagePictureNamedWhatTheLoggerCannotKeepIsR
     }
 }
 
+// A web page's picture whose name the logger cannot keep whole (more than
+// 44 characters) is refused where it is chosen, browsed to or typed; 44
+// are taken. A trending page's stays on this computer.
+TEST_F(BackgroundImageDialogTest, AWebPagePictureNamedLongerThanTheLoggerKeepsIsRefused)
+{
+    const auto copy = [&](const std::string& name) {
+        const QString picture = QString::fromStdString((m_Root / name).string());
+        EXPECT_TRUE(fs::copy_file(m_Small.toStdString(), picture.toStdString()));
+        return picture;
+    };
+    const std::string overName = std::string(36, 'n') + "\xC3\xA4" "chst.bmp";  // 45 characters
+    const QString over = copy(overName);
+    const QString longest = copy(std::string(40, 'n') + ".bmp");
+    for (const bool trending : {false, true}) {
+        SCOPED_TRACE(trending ? "trending" : "web");
+        CBackgroundImageDialog dialog(trending);
+        dialog.m_PathText = m_Small;
+        dialog.show();
+        boxes.clear();
+        files.scriptAnswer({over});
+        Click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+        if (trending) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            Click(dialog, CBackgroundImageDialog::IDC_OK);
+            EXPECT_EQ(dialog.m_PathText, over);
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, "Picture Name Too Long");
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+                  "The picture " + overName +
+                      " cannot go to the logger: The logger keeps at most 44 characters of a file name; this one "
+                      "holds 45. Rename the picture.");
+        EXPECT_EQ(Text(dialog, CBackgroundImageDialog::IDC_PATH), m_Small);
+
+        // Typed: refused at OK, the dialog staying open.
+        boxes.clear();
+        Control<QLineEdit>(dialog, CBackgroundImageDialog::IDC_PATH)->setText(over);
+        Click(dialog, CBackgroundImageDialog::IDC_OK);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, "Picture Name Too Long");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.m_PathText, m_Small);
+
+        boxes.clear();
+        files.scriptAnswer({longest});
+        Click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+        Click(dialog, CBackgroundImageDialog::IDC_OK);
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_EQ(dialog.m_PathText, longest);
+    }
+}
+
+// A path is taken whole however long, browsed to or typed: the field shows
+// it all and OK gives it back all.
+TEST_F(BackgroundImageDialogTest, APathLongerThan255CharactersIsTakenWhole)
+{
+    fs::path folder = m_Root;
+    for (const char c : {'f', 'g', 'h'})
+        folder /= std::string(100, c);
+    fs::create_directories(folder);
+    const QString picture = QString::fromStdString((folder / "sky.bmp").string());
+    ASSERT_TRUE(fs::copy_file(m_Small.toStdString(), picture.toStdString()));
+    ASSERT_GT(picture.size(), 310);
+    for (const bool trending : {false, true}) {
+        SCOPED_TRACE(trending ? "trending" : "web");
+        for (const bool typed : {false, true}) {
+            CBackgroundImageDialog dialog(trending);
+            dialog.show();
+            Click(dialog, CBackgroundImageDialog::IDC_ENABLED);
+            if (typed) {
+                Control<QLineEdit>(dialog, CBackgroundImageDialog::IDC_PATH)->setText(picture);
+            } else {
+                files.scriptAnswer({picture});
+                Click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+            }
+            EXPECT_EQ(Text(dialog, CBackgroundImageDialog::IDC_PATH), picture);
+            Click(dialog, CBackgroundImageDialog::IDC_OK);
+            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_EQ(dialog.m_PathText, picture);
+            EXPECT_TRUE(dialog.m_Enabled);
+        }
+    }
+}
+
 TEST_F(BackgroundImageDialogTest, ATrendingPageTakesAnySizeAndNeverStretches)
 {
     CBackgroundImageDialog dialog(true);

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QApplication>
@@ -43,7 +44,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -531,14 +535,32 @@ TEST_F(WebDesignTest, TheDesignDocumentHandsOpenedSavedAndNewPagesToTheIcon)
     EXPECT_EQ(icon->IsPageOpen(), 0);
     EXPECT_EQ(doc->title(), QStringLiteral("Hall"));
 
-    fs::copy_file(saved, m_root + "/pages/Porch");
-    icon->SetPageText({});
-    view->ClearDesignPage();
-    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString(m_root + "/pages/Porch")));
+    // Another file's page (a page without an extension opens as one) is a
+    // change of the icon's page, saved, when it is, to the icon's own file;
+    // the file opened never becomes the icon's.
+    const std::string porch = m_root + "/pages/Porch";
+    fs::copy_file(saved, porch);
+    const std::string porchPage = WebDesignReadFile(porch);
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    ASSERT_TRUE(doc->onSaveDocument(QString::fromStdString(saved)));
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString(porch)));
     EXPECT_EQ(ControlCount(), 1);
-    EXPECT_EQ(icon->GetPageFileName(), m_root + "/pages/Porch.xml") << "a page file's name ends in .xml";
-    EXPECT_EQ(icon->GetPageText(), doc->GetPageText());
-    EXPECT_EQ(doc->title(), QStringLiteral("Porch"));
+    EXPECT_EQ(icon->GetPageFileName(), saved);
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(doc->pathName().toStdString(), saved);
+    EXPECT_EQ(doc->title(), QStringLiteral("Hall"));
+    ASSERT_TRUE(doc->doFileSave());
+    EXPECT_EQ(icon->GetPageFileName(), saved);
+    EXPECT_EQ(icon->GetPageText(), WebDesignReadFile(saved));
+    EXPECT_EQ(WebDesignReadFile(porch), porchPage);
+
+    // Its own file, opened, is its page as the file holds it.
+    ASSERT_EQ(view->AddControl(0, nullptr), 0);
+    ASSERT_TRUE(doc->onSaveDocument(QString::fromStdString(saved)));
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString(m_root + "/pages/../pages/Hall.xml")));
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(ControlCount(), 2);
+    EXPECT_EQ(icon->GetPageText(), WebDesignReadFile(saved));
 }
 
 TEST_F(WebDesignTest, ANewPageIsSavedAsAndAFailureIsTold)
@@ -554,7 +576,7 @@ TEST_F(WebDesignTest, ANewPageIsSavedAsAndAFailureIsTold)
     ASSERT_EQ(files.requests().size(), 1u);
     const plat::ui::FileDialogRequest asked = files.requests()[0];
     EXPECT_EQ(asked.mode, plat::ui::FileDialogRequest::Mode::Save);
-    EXPECT_EQ(asked.filter, QStringLiteral("Probe Files (*.xml)"));
+    EXPECT_EQ(asked.filter, QStringLiteral("Custom Web Files (*.xml)"));
     EXPECT_EQ(asked.selected, QStringLiteral("WebPage.xml"));
     EXPECT_EQ(asked.folder.toStdString() + "/", folder);
     EXPECT_TRUE(fs::exists(folder + "Front.xml"));
@@ -566,12 +588,14 @@ TEST_F(WebDesignTest, ANewPageIsSavedAsAndAFailureIsTold)
     EXPECT_EQ(files.requests().size(), 1u);
     EXPECT_EQ(WebDesignReadFile(folder + "Front.xml"), doc->GetPageText());
 
+    // A file that cannot be written: one box, with the cause.
+    boxes.clear();
     files.scriptAnswer({QString::fromStdString(m_root + "/missing/Front.xml")});
     EXPECT_FALSE(view->OnSave(true));
-    ASSERT_FALSE(boxes.boxes().empty());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes().back().title, QStringLiteral("Web Design Window"));
     EXPECT_EQ(boxes.boxes().back().text.toStdString(),
-              "Web File " + m_root + "/missing/Front.xml Could Not be Saved");
+              "Web File " + m_root + "/missing/Front.xml Could Not be Saved\n\n" + std::strerror(ENOENT));
 
     files.scriptAnswer({QString::fromStdString(folder + "Front.xml")});
     view->OnOpen();
@@ -768,6 +792,102 @@ TEST_F(WebDesignTest, APageSavedWithoutOneOfItsPicturesIsToldSavedOnce)
                                        "/pictures/Gone.png could not be copied to " + folder});
     EXPECT_EQ(WebDesignReadFile(folder + "Front.xml"), doc->GetPageText());
     EXPECT_FALSE(doc->isModified());
+}
+
+// The image control's picture is chosen in the display library's own
+// dialog ("Image Properties"): its path typed and OK. Ids of that dialog.
+constexpr int kImageFileEdit = 2073;
+constexpr int kImageDialogOk = 1;
+
+// Types path into the next "Image Properties" dialog and presses OK; false
+// in opened when none opened.
+void ChooseInNextImageDialog(const std::string& path, bool& opened)
+{
+    opened = false;
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [path, timer, &opened] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        opened = true;
+        if (auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(dialog, kImageFileEdit)))
+            edit->setText(QString::fromStdString(path));
+        if (auto* ok = qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, kImageDialogOk)))
+            ok->click();
+        else
+            dialog->close();
+    });
+    timer->start();
+}
+
+// A web page's picture goes to the logger under its file name: chosen for
+// an image control, one the logger cannot keep, or not whole, is refused
+// in a box that says why, and the control keeps the picture it showed.
+TEST_F(WebDesignTest, AnImagesPictureTheLoggerCannotKeepWholeIsRefusedWhereItIsChosen)
+{
+    const std::intptr_t page = view->GetPageKey();
+    const auto location = [&] {
+        char text[4096] = {};
+        library.GetOriginalFileLocation(page, 0, text, sizeof text);
+        return std::string(text);
+    };
+    const auto shown = [&] {
+        char text[4096] = {};
+        library.GetFilename(page, 0, text, sizeof text);
+        return std::string(text);
+    };
+    const auto size = [&] {
+        int x = 0, y = 0, width = 0, height = 0;
+        library.GetWindowControlLocationAndSize(page, 0, &x, &y, &width, &height);
+        return std::pair{width, height};
+    };
+    ASSERT_EQ(view->AddControl(kImagePalettePosition, nullptr), 0);
+    ASSERT_EQ(doc->GetSelectedIndex(), 0);
+    bool opened = false;
+
+    // 44 characters, the most the logger keeps: taken, and copied beside the page.
+    const std::string longest = Picture(std::string(40, 'k') + ".png", Qt::darkGreen);
+    ChooseInNextImageDialog(longest, opened);
+    ASSERT_TRUE(view->onCommand(CControlHandlingView::ID_EDIT_PROPERTIES));
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(location(), longest);
+    EXPECT_EQ(shown(), doc->GetPageFolder() + std::string(40, 'k') + ".png");
+    EXPECT_EQ(size(), (std::pair{64, 48}));
+    const std::string page44 = doc->GetPageText();
+
+    struct Refused {
+        const char* label;
+        std::string name;
+        QString title;
+        QString reason;
+    };
+    const Refused rows[] = {
+        {"FortyFiveCharacters", std::string(37, 'k') + "\xC3\xBC" "ber.png", QStringLiteral("Picture Name Too Long"),
+         QStringLiteral("The logger keeps at most 44 characters of a file name; this one holds 45.")},
+        {"NotInTheCodePage", std::string(loggertext::kRefusedTexts[0].utf8) + ".png",
+         QStringLiteral("Unacceptable Character"), LoggerCannotKeepMessage(loggertext::kRefusedTexts[0].refused)},
+    };
+    for (const Refused& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string picture = Picture(row.name, Qt::red);
+        boxes.clear();
+        ChooseInNextImageDialog(picture, opened);
+        ASSERT_TRUE(view->onCommand(CControlHandlingView::ID_EDIT_PROPERTIES));
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, row.title);
+        EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("The picture %1 cannot go to the logger: %2 Rename the picture.")
+                                             .arg(QString::fromStdString(row.name), row.reason));
+        EXPECT_EQ(location(), longest);
+        EXPECT_EQ(shown(), doc->GetPageFolder() + std::string(40, 'k') + ".png");
+        EXPECT_EQ(size(), (std::pair{64, 48}));
+        EXPECT_EQ(doc->GetPageText(), page44);
+        EXPECT_FALSE(fs::exists(doc->GetPageFolder() + row.name)) << "not copied beside the page";
+    }
 }
 
 // A page of more controls than a page may hold (come past the page

@@ -7,6 +7,7 @@
 #include "RecordingInstrument.h"
 #include "Screenshot.h"
 #include "TogglingTextProperties.h"
+#include "UserLocale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,7 +173,8 @@ TEST_F(TogglingTextPropertiesTest, MessagesTakeEightyCharactersAndTheThresholdAN
     EXPECT_EQ(m_boxes.boxes()[0].text, "Enter no more than 80 characters.");
     EXPECT_TRUE(d->isVisible());
     Edit(*d, T::IDC_BELOW_TEXT)->setText(QString(80, QLatin1Char('m')));
-    for (const char* bad : {"", "abc", "1,5", "nan", "1e999"}) {
+    const ScopedUserLocale point("en_US");
+    for (const char* bad : {"", "abc", "1,5", "1.2.3", "nan", "1e999"}) {
         m_boxes.clear();
         Edit(*d, T::IDC_THRESHOLD)->setText(QString::fromLatin1(bad));
         Find<QPushButton>(d.get(), IDOK)->click();
@@ -182,6 +184,39 @@ TEST_F(TogglingTextPropertiesTest, MessagesTakeEightyCharactersAndTheThresholdAN
         EXPECT_EQ(d->m_settings.threshold, 0.5);
     }
     EXPECT_TRUE(m_label->PutIds().empty());
+}
+
+// The threshold pasted as a German user writes it: the comma is the
+// decimal point under a locale that writes one, and refused by name under
+// any other; never a grouping separator that makes 1,250 into 1250.
+TEST_F(TogglingTextPropertiesTest, TheThresholdTakesADecimalCommaOnlyWhereTheLocaleWritesOne)
+{
+    struct Row {
+        const char* locale;
+        const char* pasted;
+        double threshold;  // 0: refused
+    };
+    for (const Row& row : {Row{"de_DE", "1,250", 1.25}, Row{"de_DE", "1.250", 1.25}, Row{"de_DE", "1.250,5", 0},
+                           Row{"en_US", "1,250", 0}, Row{"en_US", "1.250", 1.25}, Row{"en_US", "1 250", 0}}) {
+        SCOPED_TRACE(testing::Message() << row.locale << " " << row.pasted);
+        const ScopedUserLocale locale(row.locale);
+        m_boxes.clear();
+        auto d = Open(true);
+        QLineEdit* threshold = Edit(*d, T::IDC_THRESHOLD);
+        threshold->selectAll();
+        threshold->insert(QString::fromLatin1(row.pasted));
+        QCoreApplication::sendPostedEvents();
+        if (row.threshold == 0) {
+            EXPECT_EQ(threshold->text(), "0.5");
+            ASSERT_EQ(m_boxes.boxes().size(), 1u);
+            EXPECT_EQ(m_boxes.boxes()[0].title, "Unacceptable Character");
+            continue;
+        }
+        EXPECT_TRUE(m_boxes.boxes().empty());
+        Find<QPushButton>(d.get(), IDOK)->click();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(d->m_settings.threshold, row.threshold);
+    }
 }
 
 // Eighty characters, an emoji one of them: typed at the edge it is taken

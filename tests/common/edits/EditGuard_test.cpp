@@ -118,6 +118,54 @@ TEST_F(EditGuardTest, TheProgramsTextIsTakenWholeAndTheUsersChangeIsCheckedForWh
     }
 }
 
+// A rule of places: a character out of place is refused where the change
+// brought it, named by the character the change put in, even when the one
+// out of place is further on; the program's own text keeps its places.
+TEST_F(EditGuardTest, AChangeThatBringsACharacterOutOfPlaceIsRefusedNamingWhatItPutIn)
+{
+    struct Row {
+        const char* given;
+        int caret;
+        const char* put;
+        const char* after;  // the same as given: refused, naming put[refused]
+        int refused;
+    };
+    // No '.' after the first, none before a digit that ends the text.
+    const Row rows[] = {
+        {"12", 2, ".5", "12.5", -1},  {"1.2", 3, ".", "1.2", 0},   {"1.5", 0, ".", "1.5", 0},
+        {"1.5", 0, "4.", "1.5", 1},   {"1.5", 1, "2", "12.5", -1},  {"a.b.c", 5, "d", "a.b.cd", -1},
+        {"a.b.c", 0, "x", "xa.b.c", -1}, {"12", 0, ".", "12", 0},
+    };
+    const auto outOfPlace = [](QStringView text) {
+        const qsizetype first = text.indexOf(QLatin1Char('.'));
+        const qsizetype second = first < 0 ? -1 : text.indexOf(QLatin1Char('.'), first + 1);
+        if (second >= 0)
+            return second;
+        return first == 0 ? qsizetype{0} : text.size();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.given << " + " << row.put << " at " << row.caret);
+        std::vector<EditRefusal> told;
+        QLineEdit edit;
+        EditRules rules;
+        rules.outOfPlace = outOfPlace;
+        rules.tell = [&told](const EditRefusal& refusal) { told.push_back(refusal); };
+        GuardEdit(&edit, rules);
+        edit.setText(QString::fromUtf8(row.given));
+        edit.setCursorPosition(row.caret);
+        edit.insert(QString::fromUtf8(row.put));
+        EXPECT_EQ(edit.text(), QString::fromUtf8(row.after));
+        QCoreApplication::sendPostedEvents();
+        if (row.refused < 0) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].kind, EditRefusal::Kind::Character);
+        EXPECT_EQ(told[0].character, QString::fromUtf8(row.put).toUcs4().at(row.refused));
+    }
+}
+
 TEST_F(EditGuardTest, KeysTypedBehindARefusedOneWaitForItsBox)
 {
     for (const GuardedEdit& edit : Edits()) {

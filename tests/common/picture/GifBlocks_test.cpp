@@ -78,6 +78,9 @@ TEST(GifBlocks, AFrameIsCutOutAsAGifOfItsOwn)
     ASSERT_GT(gce, 0);
     EXPECT_EQ(own.mid(25), data.mid(gce));  // the last frame runs to the trailer
     EXPECT_EQ(own.back(), '\x3B');
+    // Its image descriptor after its graphic control extension.
+    EXPECT_EQ(f1->imageAt, 25u + 8u);
+    EXPECT_EQ(own.at(static_cast<qsizetype>(f1->imageAt)), '\x2C');
 
     GifBlocks single;
     ASSERT_TRUE(single.Open(span(own)));

@@ -77,6 +77,66 @@ TEST_F(PictureStoreTest, WhatShowingAPictureHoldsIsReadFromItsHeader)
         EXPECT_EQ(CPictureStore::CostOf(row.data), row.cost) << row.what;
 }
 
+// Each frame of an animated GIF is decoded alone, on its own area, never on
+// the whole screen: a 5000 by 5000 screen of twelve one-pixel frames (a GIF
+// of about 320 bytes, whose frames each decoded on the screen would take
+// 300 M pixels) decodes twelve pixels and keeps every frame; a frame partly
+// off the screen keeps the part on it, its pixels as they stand there.
+TEST_F(PictureStoreTest, EachFrameOfAGifIsDecodedOnItsOwnArea)
+{
+    GifBuilder bomb(5000, 5000);
+    for (int i = 0; i < 12; ++i)
+        bomb.frame({i * 400, i * 300, 1, 1, {GifBuilder::Red}, 10, 0, -1});
+    const QByteArray bytes = bomb.bytes();
+    EXPECT_LT(bytes.size(), 400);
+    EXPECT_EQ(CPictureStore::CostOf(bytes), (PictureCost{12, 5000 * 5000}));
+    CPictureStore store;
+    QString why;
+    const CHeldPicture held = store.Take(bytes, true, why);
+    ASSERT_TRUE(held) << why.toStdString();
+    ASSERT_EQ(held->frames.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        const PictureFrame& frame = held->frames[static_cast<std::size_t>(i)];
+        EXPECT_EQ(frame.image.size(), QSize(1, 1));
+        EXPECT_EQ(frame.pos, QPoint(i * 400, i * 300));
+        EXPECT_EQ(frame.image.pixel(0, 0), qRgb(255, 0, 0));
+    }
+
+    // 4 by 3 at (4, 2) on a 6 by 4 screen: its top left 2 by 2 shows.
+    const QByteArray edge = GifBuilder(6, 4)
+                                .frame({0, 0, 6, 4, std::vector<std::uint8_t>(24, GifBuilder::Black), 10, 0, -1})
+                                .frame({4, 2, 4, 3, {1, 2, 3, 3, 2, 1, 3, 3, 3, 3, 3, 3}, 10, 0, -1})
+                                .bytes();
+    const CHeldPicture edged = store.Take(edge, true, why);
+    ASSERT_TRUE(edged) << why.toStdString();
+    ASSERT_EQ(edged->frames.size(), 2u);
+    const PictureFrame& part = edged->frames[1];
+    EXPECT_EQ(part.pos, QPoint(4, 2));
+    ASSERT_EQ(part.image.size(), QSize(2, 2));
+    EXPECT_EQ(part.image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(part.image.pixel(1, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(part.image.pixel(0, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(part.image.pixel(1, 1), qRgb(255, 0, 0));
+}
+
+// What decoding a GIF's frames costs is bounded, however many it holds:
+// each frame its area and kFrameDecodePixels, the frames past
+// kMaxDecodedPixels left out: of 600,000 one-pixel frames (9 MB), as many
+// are kept as that allows.
+TEST_F(PictureStoreTest, DecodingAGifsFramesIsBoundedByWhatItCosts)
+{
+    GifBuilder many(16, 16);
+    for (int i = 0; i < 600'000; ++i)
+        many.frame({i % 16, (i / 16) % 16, 1, 1, {GifBuilder::Green}, -1, 0, -1});
+    const qint64 tinyFrames = CPictureStore::kMaxDecodedPixels / (CPictureStore::kFrameDecodePixels + 1);
+    CPictureStore store;
+    QString why;
+    const CHeldPicture tiny = store.Take(many.bytes(), true, why);
+    ASSERT_TRUE(tiny) << why.toStdString();
+    EXPECT_EQ(static_cast<qint64>(tiny->frames.size()), tinyFrames);
+    EXPECT_EQ(tiny->cost, (PictureCost{tinyFrames, 16 * 16}));
+}
+
 // A page names one picture in many image controls: it is decoded once, and
 // held until the last control lets it go. An animation's frames are shared
 // too; the canvas each control plays them on is its own.

@@ -1,6 +1,7 @@
 #include "loggersim/DefaultReplies.h"
 
 #include "AdminReplies.h"
+#include "AsciiLetters.h"
 #include "CalibrationReplies.h"
 #include "LoginReplies.h"
 #include "ModbusReplies.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <strings.h>
 
 namespace loggersim {
 namespace {
@@ -479,7 +479,7 @@ const LoggedFile* FindLoggedFile(const LoggedSession& session, const std::string
 {
     for (const auto* list : {&session.files, &session.specialFiles}) {
         for (const LoggedFile& f : *list) {
-            if (strcasecmp(f.name.c_str(), name.c_str()) == 0)
+            if (SameIgnoringAsciiCase(f.name, name))
                 return &f;
         }
     }
@@ -510,7 +510,7 @@ Reply EraseSession(const ReceivedRequest& request, ReplyContext& c)
     const std::string name = c.Read(request).Text(0, kSessionNameLength);
     auto& sessions = c.model.sessions;
     const auto it = std::find_if(sessions.begin(), sessions.end(),
-                                 [&](const LoggedSession& s) { return strcasecmp(s.name.c_str(), name.c_str()) == 0; });
+                                 [&](const LoggedSession& s) { return SameIgnoringAsciiCase(s.name, name); });
     if (it == sessions.end())
         return NotFound();
     sessions.erase(it);
@@ -526,7 +526,7 @@ Reply EraseFile(const ReceivedRequest& request, ReplyContext& c)
     const std::string name = in.Text(kSessionNameLength, kFileNameLength);
     for (auto* list : {&session->files, &session->specialFiles}) {
         const auto it = std::find_if(list->begin(), list->end(),
-                                     [&](const LoggedFile& f) { return strcasecmp(f.name.c_str(), name.c_str()) == 0; });
+                                     [&](const LoggedFile& f) { return SameIgnoringAsciiCase(f.name, name); });
         if (it != list->end()) {
             list->erase(it);
             return Reply::Empty();

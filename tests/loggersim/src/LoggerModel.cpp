@@ -1,5 +1,7 @@
 #include "loggersim/LoggerModel.h"
 
+#include "AsciiLetters.h"
+
 #include "loggersim/NetImageProbes.h"
 #include "loggersim/WireBytes.h"
 
@@ -7,7 +9,6 @@
 #include <bit>
 #include <cstring>
 #include <string_view>
-#include <strings.h>
 
 namespace loggersim {
 namespace {
@@ -313,7 +314,7 @@ ModuleRecord* LoggerModel::FindModule(std::uint8_t slot)
 LoggedSession* LoggerModel::FindSession(std::string_view name)
 {
     for (LoggedSession& s : sessions) {
-        if (s.name.size() == name.size() && strncasecmp(s.name.data(), name.data(), name.size()) == 0)
+        if (SameIgnoringAsciiCase(s.name, name))
             return &s;
     }
     return nullptr;
@@ -322,7 +323,7 @@ LoggedSession* LoggerModel::FindSession(std::string_view name)
 const Bytes* LoggerModel::FindFile(std::string_view path) const
 {
     for (const auto& [name, data] : files) {
-        if (name.size() == path.size() && strncasecmp(name.data(), path.data(), path.size()) == 0)
+        if (SameIgnoringAsciiCase(name, path))
             return &data;
     }
     return nullptr;
@@ -365,7 +366,7 @@ bool LoggerModel::ServeWebBundle(const Bytes& bundle)
     }
     for (auto& [name, data] : served) {
         for (auto it = files.begin(); it != files.end();)
-            it = strcasecmp(it->first.c_str(), name.c_str()) == 0 ? files.erase(it) : std::next(it);
+            it = SameIgnoringAsciiCase(it->first, name) ? files.erase(it) : std::next(it);
         files[name] = std::move(data);
     }
     return true;

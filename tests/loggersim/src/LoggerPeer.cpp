@@ -350,6 +350,13 @@ void LoggerPeer::CutNextFrame(std::size_t payloadBytes)
     m_Service->m_CutPayloadBytes = payloadBytes;
 }
 
+void LoggerPeer::SpliceNextFrames(std::size_t keptPayloadBytes, std::size_t resumedAtPayloadByte)
+{
+    PeerService::Lock lock(m_Service->m_Mutex);
+    m_Service->m_CutPayloadBytes = keptPayloadBytes;
+    m_Service->m_SpliceResume = resumedAtPayloadByte;
+}
+
 void LoggerPeer::CutConnection()
 {
     m_Service->Exec([service = m_Service.get()] { service->CloseLink(service->m_Tcp); });

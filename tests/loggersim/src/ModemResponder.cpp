@@ -1,6 +1,7 @@
 #include "ModemResponder.h"
 
-#include <cctype>
+#include "AsciiLetters.h"
+
 
 namespace loggersim {
 
@@ -8,7 +9,7 @@ std::optional<ModemAnswer> AnswerModemCommand(const ModemSettings& settings, con
 {
     std::string upper;
     for (char ch : line)
-        upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+        upper.push_back(UpperAsciiLetter(ch));
     const std::size_t start = upper.find_first_not_of(" \t");
     if (start == std::string::npos || upper.compare(start, 2, "AT") != 0)
         return std::nullopt;

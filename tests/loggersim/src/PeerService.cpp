@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <tuple>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -467,17 +468,26 @@ void PeerService::Transmit(PeerLink& link, std::uint16_t word, std::uint16_t seq
         if (offset < wire.size())
             wire[offset] ^= mask;
     }
-    if (m_CutPayloadBytes) {
-        // Past DLE STX, the word, the sequence number and that much payload;
-        // a stuffing byte stays with the 0x10 before it.
-        std::size_t left = 4 + *m_CutPayloadBytes;
-        m_CutPayloadBytes.reset();
+    // Where the wire bytes of payload byte n begin: past DLE STX, the word,
+    // the sequence number and n bytes of payload; a stuffing byte stays
+    // with the 0x10 before it.
+    const auto payloadPlace = [&wire](std::size_t n) {
+        std::size_t left = 4 + n;
         std::size_t at = 2;
         while (left > 0 && at + 2 < wire.size()) {
             at += wire[at] == kFrameDle ? 2 : 1;
             --left;
         }
-        wire.resize(at);
+        return at;
+    };
+    if (m_HeadlessFrom) {
+        wire.erase(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(payloadPlace(*m_HeadlessFrom)));
+        m_HeadlessFrom.reset();
+    }
+    if (m_CutPayloadBytes) {
+        wire.resize(payloadPlace(*m_CutPayloadBytes));
+        m_CutPayloadBytes.reset();
+        m_HeadlessFrom = std::exchange(m_SpliceResume, std::nullopt);
     }
     link.Queue(wire);
     m_Sent.push_back(SentFrame{word, sequence, payload, std::move(wire), link.GetChannel()});

@@ -102,6 +102,10 @@ public:
     bool m_CorruptCrc = false;
     std::optional<std::pair<std::size_t, std::uint8_t>> m_CorruptByte;
     std::optional<std::size_t> m_CutPayloadBytes;
+    // A splice: the frame after the cut one goes from this byte of its
+    // payload on; armed once the cut one has gone.
+    std::optional<std::size_t> m_SpliceResume;
+    std::optional<std::size_t> m_HeadlessFrom;
 
     // Modem
     bool m_ModemMode = false;

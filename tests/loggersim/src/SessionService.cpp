@@ -1,5 +1,7 @@
 #include "loggersim/SessionService.h"
 
+#include "AsciiLetters.h"
+
 #include "loggersim/DefaultReplies.h"
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/SessionWriter.h"
@@ -11,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <strings.h>
 
 namespace loggersim {
 namespace {
@@ -64,7 +65,7 @@ LoggedSession LoadSessionFolder(const std::filesystem::path& folder, std::uint32
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() == 12 && strcasecmp(name.c_str() + 8, ".TSD") == 0)
+        if (name.size() == 12 && SameIgnoringAsciiCase(std::string_view(name).substr(8), ".TSD"))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());

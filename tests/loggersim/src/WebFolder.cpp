@@ -1,20 +1,14 @@
 #include "loggersim/WebFolder.h"
 
+#include "AsciiLetters.h"
+
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace loggersim {
 namespace {
-
-bool SameNameAnyCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 // The entry of `dir` named `part`: that name when it exists, else the first
 // name, in sorted order, equal to it without regard to case.
@@ -27,7 +21,7 @@ std::optional<std::filesystem::path> FolderEntry(const std::filesystem::path& di
     std::vector<std::string> names;
     for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (SameNameAnyCase(name, part))
+        if (SameIgnoringAsciiCase(name, part))
             names.push_back(name);
     }
     if (names.empty())

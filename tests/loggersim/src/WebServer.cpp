@@ -1,4 +1,5 @@
 #include "loggersim/WebServer.h"
+#include "AsciiLetters.h"
 #include "LoopbackListener.h"
 
 #include "loggersim/LoggerModel.h"
@@ -6,12 +7,10 @@
 #include "loggersim/WebFolder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <strings.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -26,17 +25,10 @@ namespace {
 
 constexpr std::size_t kWebReadChunk = 16384;
 constexpr std::size_t kWebHeaderLimit = 65536;
-// An endless body goes out in stretches of this many bytes, one per pass of
-// the service thread, so that the other connections are served meanwhile.
+// An endless or flooding body goes out in stretches of this many bytes, one
+// per pass of the service thread, so that the other connections are served
+// meanwhile.
 constexpr std::size_t kEndlessStretch = 65536;
-
-std::string LowerText(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 int HexDigit(char c)
 {
@@ -132,7 +124,7 @@ std::string ResponseHead(int status, std::uint64_t length, const std::string& lo
 std::optional<std::string> WebRequest::Header(std::string_view name) const
 {
     for (const auto& [key, value] : headers)
-        if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0)
+        if (SameIgnoringAsciiCase(key, name))
             return value;
     return std::nullopt;
 }
@@ -189,6 +181,14 @@ WebAnswer WebAnswer::Endless(Bytes head)
     return a;
 }
 
+WebAnswer WebAnswer::Flood(Bytes head, std::uint64_t bytes)
+{
+    WebAnswer a = Raw(std::move(head));
+    a.mode = Body::Flood;
+    a.floodBytes = bytes;
+    return a;
+}
+
 WebAnswer WebAnswer::CutClaiming(std::uint64_t claimed, Bytes sent)
 {
     const std::size_t size = sent.size();
@@ -209,8 +209,12 @@ struct WebServer::Connection {
     // A stalled answer: its path (lower case) and the body bytes not sent yet.
     std::string stallPath;
     std::string rest;
-    // A body without end.
+    // A body without end, or filler bytes still to send after what out holds.
     bool endless = false;
+    std::uint64_t floodLeft = 0;
+
+    // Filler bytes come after what out holds.
+    bool Filling() const { return endless || floodLeft > 0; }
 
     ~Connection()
     {
@@ -285,7 +289,7 @@ void WebServer::ServeFolder(std::filesystem::path folder)
 void WebServer::SetAnswer(std::string path, WebAnswer answer)
 {
     std::lock_guard lock(m_Mutex);
-    m_Answers[LowerText(path)] = std::move(answer);
+    m_Answers[LowerAsciiLetters(path)] = std::move(answer);
 }
 
 void WebServer::ClearAnswers()
@@ -297,14 +301,14 @@ void WebServer::ClearAnswers()
 void WebServer::Hold(std::string path)
 {
     std::lock_guard lock(m_Mutex);
-    m_Held.insert(LowerText(path));
+    m_Held.insert(LowerAsciiLetters(path));
 }
 
 void WebServer::Release(const std::string& path)
 {
     {
         std::lock_guard lock(m_Mutex);
-        m_Held.erase(LowerText(path));
+        m_Held.erase(LowerAsciiLetters(path));
         ++m_Releases;
     }
     Wake();
@@ -314,7 +318,7 @@ void WebServer::SendMore(const std::string& path, std::size_t bytes)
 {
     {
         std::lock_guard lock(m_Mutex);
-        m_MoreAsked.emplace_back(LowerText(path), bytes);
+        m_MoreAsked.emplace_back(LowerAsciiLetters(path), bytes);
         ++m_Mores;
     }
     Wake();
@@ -350,6 +354,7 @@ void WebServer::SendAsked()
     {
         std::lock_guard lock(m_Mutex);
         m_Open = BusyConnections();
+        m_Connected = m_Connections.size();
         m_MoresDone = mores;
     }
     m_RequestCame.notify_all();
@@ -369,7 +374,7 @@ void WebServer::AnswerReleased()
     std::vector<std::unique_ptr<Connection>> kept;
     for (auto& c : m_Connections) {
         bool keep = true;
-        if (c->held && held.count(LowerText(TargetPath(c->held->path))) == 0) {
+        if (c->held && held.count(LowerAsciiLetters(TargetPath(c->held->path))) == 0) {
             const WebRequest request = std::move(*c->held);
             c->held.reset();
             Answer(*c, request);
@@ -382,6 +387,7 @@ void WebServer::AnswerReleased()
     {
         std::lock_guard lock(m_Mutex);
         m_Open = BusyConnections();
+        m_Connected = m_Connections.size();
         m_ReleasesDone = releases;
     }
     m_RequestCame.notify_all();
@@ -432,7 +438,7 @@ void WebServer::Run()
         }
         const std::size_t firstConnection = fds.size();
         for (const auto& c : m_Connections) {
-            const bool writing = c->written < c->out.size() || c->endless;
+            const bool writing = c->written < c->out.size() || c->Filling();
             fds.push_back({c->fd, static_cast<short>(writing ? POLLIN | POLLOUT : POLLIN), 0});
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
@@ -463,6 +469,7 @@ void WebServer::Run()
         {
             std::lock_guard lock(m_Mutex);
             m_Open = BusyConnections();
+        m_Connected = m_Connections.size();
         }
         m_RequestCame.notify_all();
     }
@@ -482,16 +489,18 @@ void WebServer::Accept()
         m_Connections.push_back(std::move(c));
     }
     m_Open = BusyConnections();
+    m_Connected = m_Connections.size();
 }
 
 std::size_t WebServer::BusyConnections() const
 {
-    // A stalled answer written as far as it goes leaves nothing to do but
-    // wait for the client to close; so does an endless one whose client
-    // takes no more for now (its connection cannot be written).
+    // A stalled or flooding answer written as far as it goes leaves nothing
+    // to do but wait for the client to close; so does an endless or flooding
+    // one whose client takes no more for now (its connection cannot be
+    // written).
     return static_cast<std::size_t>(std::count_if(m_Connections.begin(), m_Connections.end(), [](const auto& c) {
         pollfd p{c->fd, POLLOUT, 0};
-        const bool waiting = c->endless ? ::poll(&p, 1, 0) == 0 : c->written == c->out.size();
+        const bool waiting = c->Filling() ? ::poll(&p, 1, 0) == 0 : c->written == c->out.size();
         return !(c->answered && !c->closeWhenWritten && waiting);
     }));
 }
@@ -503,6 +512,21 @@ bool WebServer::WaitForIdle(Duration timeout) const
         pollfd p{m_Listener, POLLIN, 0};
         return m_Open == 0 && m_ReleasesDone == m_Releases && m_MoresDone == m_Mores &&
                (m_Listener < 0 || ::poll(&p, 1, 0) == 0);
+    });
+}
+
+std::size_t WebServer::OpenConnections() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Connected;
+}
+
+bool WebServer::WaitForConnectionsClosed(Duration timeout) const
+{
+    std::unique_lock lock(m_Mutex);
+    return m_RequestCame.wait_for(lock, timeout, [&] {
+        pollfd p{m_Listener, POLLIN, 0};
+        return m_Connected == 0 && (m_Listener < 0 || ::poll(&p, 1, 0) == 0);
     });
 }
 
@@ -534,7 +558,7 @@ bool WebServer::ReadFrom(Connection& c)
     bool hold = false;
     {
         std::lock_guard lock(m_Mutex);
-        hold = m_Held.count(LowerText(TargetPath(request.path))) != 0;
+        hold = m_Held.count(LowerAsciiLetters(TargetPath(request.path))) != 0;
     }
     if (hold)
         c.held = request;
@@ -556,7 +580,7 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
     std::filesystem::path folder;
     {
         std::lock_guard lock(m_Mutex);
-        const auto it = m_Answers.find(LowerText(path));
+        const auto it = m_Answers.find(LowerAsciiLetters(path));
         if (it != m_Answers.end())
             scripted = it->second;
         settings = m_SettingsText;
@@ -571,11 +595,12 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
         const WebAnswer& a = *scripted;
         const char* body = reinterpret_cast<const char*>(a.body.data());
         if (a.mode == WebAnswer::Body::Raw || a.mode == WebAnswer::Body::Reset ||
-            a.mode == WebAnswer::Body::Endless) {
+            a.mode == WebAnswer::Body::Endless || a.mode == WebAnswer::Body::Flood) {
             c.out.assign(body, a.body.size());
             c.resetWhenWritten = a.mode == WebAnswer::Body::Reset;
             c.endless = a.mode == WebAnswer::Body::Endless;
-            c.closeWhenWritten = !c.endless;
+            c.floodLeft = a.mode == WebAnswer::Body::Flood ? a.floodBytes : 0;
+            c.closeWhenWritten = a.mode != WebAnswer::Body::Endless && a.mode != WebAnswer::Body::Flood;
             return;
         }
         c.out = ResponseHead(a.status, a.claimedLength.value_or(a.body.size()), a.location);
@@ -583,14 +608,14 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
         c.out.append(body, sent);
         c.closeWhenWritten = a.mode != WebAnswer::Body::Stall;
         if (a.mode == WebAnswer::Body::Stall) {
-            c.stallPath = LowerText(path);
+            c.stallPath = LowerAsciiLetters(path);
             c.rest.assign(body + sent, a.body.size() - sent);
         }
         return;
     }
     std::string body;
     bool found = false;
-    if (strcasecmp(path.c_str(), "/settings.cgi") == 0) {
+    if (SameIgnoringAsciiCase(path, "/settings.cgi")) {
         body = settings ? *settings : std::to_string(m_Peer.TcpPort()) + "\r\n";
         found = true;
     } else {
@@ -616,10 +641,14 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
 
 bool WebServer::WriteTo(Connection& c)
 {
-    // An endless body's next stretch, once the last one has gone.
-    if (c.endless && c.written == c.out.size()) {
-        c.out.assign(kEndlessStretch, 'e');
+    // An endless or flooding body's next stretch, once the last one has gone.
+    if (c.Filling() && c.written == c.out.size()) {
+        const std::size_t stretch =
+            c.endless ? kEndlessStretch : static_cast<std::size_t>(std::min<std::uint64_t>(kEndlessStretch, c.floodLeft));
+        c.out.assign(stretch, 'e');
         c.written = 0;
+        if (!c.endless)
+            c.floodLeft -= stretch;
     }
     while (c.written < c.out.size()) {
         const ssize_t n = ::send(c.fd, c.out.data() + c.written, c.out.size() - c.written, MSG_NOSIGNAL);

@@ -1,17 +1,18 @@
 #include "metersim/ScpiText.h"
 
-#include <cctype>
 #include <charconv>
 #include <vector>
 
 namespace metersim {
 namespace {
 
+// SCPI's letter case is ASCII's, whatever the C library's locale (under a
+// Turkish one "i" and "I" are not one letter in the other case).
 std::string Upper(std::string_view s)
 {
     std::string out(s);
     for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "plat/card/CardDrive.h"
 
+#include "ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,14 +62,22 @@ public:
     plat::CardDriveRoots roots;
 };
 
+// Whatever the locale: under a Turkish one "i" and "I" are not one letter
+// in its other case, yet "i:" is the drive I.
 TEST(CardDrive, LettersAreReadAsWindowsWritesThem)
 {
     const struct {
         const char* text;
         char letter;
-    } cases[] = {{"F:", 'F'}, {"f", 'F'}, {"G:\\", 'G'}, {"h:/", 'H'}, {"", 0}, {"FF", 0}, {"1:", 0}, {"/media", 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(plat::cardDriveLetter(c.text), c.letter) << c.text;
+    } cases[] = {{"F:", 'F'}, {"f", 'F'}, {"G:\\", 'G'}, {"h:/", 'H'}, {"i:", 'I'}, {"I", 'I'},
+                 {"", 0},     {"FF", 0},  {"1:", 0},      {"/media", 0}, {"\xC4:", 0}};
+    for (const char* locale : {"C", kTurkishLocale}) {
+        SCOPED_TRACE(locale);
+        const ScopedLocale scoped(locale);
+        ASSERT_TRUE(scoped.IsSet()) << kMissingTurkishLocale;
+        for (const auto& c : cases)
+            EXPECT_EQ(plat::cardDriveLetter(c.text), c.letter) << c.text;
+    }
 }
 
 TEST(CardDrive, TheMapNamesTheFolderOfALetter)

@@ -1,5 +1,6 @@
 #include "plat/serial/ComPortMap.h"
 
+#include "ScopedLocale.h"
 #include "SerialTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,18 @@ TEST(ComPortMap, ExplicitEntriesComeFirst)
         }
     }
     EXPECT_EQ(map.ports().size(), 7u);
+}
+
+// A serial number and a COM name are ASCII: their case is ASCII's under a
+// Turkish locale too, whose "i" is not "I" in the other case.
+TEST(ComPortMap, SerialNumbersAndNamesCompareWithoutCaseUnderALocaleWithOtherLetterCases)
+{
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    const ComPortMap map({{9, "usb:fti7"}, {5, "usb:FTI8"}}, {node("ttyUSB0", "FTI7"), node("ttyUSB1", "fti8")});
+    EXPECT_EQ(map.devicePath(9), "/fake/dev/ttyUSB0");
+    EXPECT_EQ(map.devicePath(5), "/fake/dev/ttyUSB1");
+    EXPECT_EQ(ComPortMap::comNumber("com9"), 9u);
 }
 
 TEST(ComPortMap, UnknownNumbersAndNames)

@@ -120,38 +120,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, UnsignedFromControl,
                                            UnsignedCase{"0x10", false, 0}, UnsignedCase{"4.5", false, 0},
                                            UnsignedCase{"\xd9\xa3", false, 0}));  // an Arabic-Indic three
 
-TEST_F(DataExchangeTest, NumbersGoBothWaysWithAPointWhateverTheLocale)
-{
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::German));
-    double v = 0.5;
-    load([&](DataExchange& dx) { plat::ui::ddxTextDouble(dx, IDC_PORT, v); });
-    EXPECT_EQ(port->text(), "0.5");
-    v = -1234567.25;
-    load([&](DataExchange& dx) { plat::ui::ddxTextDouble(dx, IDC_PORT, v); });
-    EXPECT_EQ(port->text(), "-1234567.25");
-    struct Row {
-        const char* text;
-        bool accepted;
-        double value;
-    };
-    for (const Row& row : {Row{" 2.75 ", true, 2.75}, Row{"-1e3", true, -1000}, Row{"7", true, 7}, Row{"1,5", false, 0},
-                           Row{"", false, 0}, Row{"abc", false, 0}, Row{"1.5x", false, 0}, Row{"nan", false, 0},
-                           Row{"inf", false, 0}, Row{"1e999", false, 0}}) {
-        boxes.clear();
-        port->setText(QString::fromLatin1(row.text));
-        double value = 9;
-        EXPECT_EQ(save([&](DataExchange& dx) { plat::ui::ddxTextDouble(dx, IDC_PORT, value); }), row.accepted)
-            << row.text;
-        EXPECT_EQ(value, row.accepted ? row.value : 9.0) << row.text;
-        if (!row.accepted) {
-            ASSERT_EQ(boxes.boxes().size(), 1u) << row.text;
-            EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Please enter a number."));
-        }
-    }
-    QLocale::setDefault(before);
-}
-
 TEST_F(DataExchangeTest, ARefusalFocusesItsControlAndEndsThePass)
 {
     name->setText("before");

@@ -1,12 +1,12 @@
 #include "transport/serial/OverlappedPort.h"
 
+#include "AsciiCase.h"
 #include "transport/LinkMessages.h"
 
 #include "plat/MessageQueue.h"
 #include "plat/serial/ComPortMap.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,7 +43,7 @@ void resetEvent(int fd)
 bool buildLineSettings(plat::SerialDcb& dcb, unsigned baud, char parity, unsigned dataBits, unsigned stopBits)
 {
     std::uint8_t parityCode;
-    switch (std::toupper(static_cast<unsigned char>(parity))) {
+    switch (AsciiUpper(parity)) {
     case 'N': parityCode = plat::kNoParity; break;
     case 'O': parityCode = plat::kOddParity; break;
     case 'E': parityCode = plat::kEvenParity; break;

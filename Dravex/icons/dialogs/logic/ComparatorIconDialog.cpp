@@ -4,6 +4,7 @@
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
+#include "NumberEdit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -58,7 +59,7 @@ bool ExchangeValue(QWidget* dialog, float& value, bool saving)
         return true;
     }
     double typed = value;
-    if (!plat::ui::ddxTextDouble(dx, CComparatorIconDialog::IDC_VALUE, typed))
+    if (!ddxNumber(dx, CComparatorIconDialog::IDC_VALUE, typed))
         return false;
     value = static_cast<float>(typed);
     return true;

@@ -4,6 +4,7 @@
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
+#include "NumberEdit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -127,7 +128,7 @@ void CConstIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     if (!m_Icon.IsSwitch()) {
-        if (saveAndValidate && !plat::ui::ddxTextDouble(dx, IDC_VALUE, m_Value))
+        if (saveAndValidate && !ddxNumber(dx, IDC_VALUE, m_Value))
             NoteExchangeFailed();
         else if (auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_VALUE)))
             edit->setText(QString::number(static_cast<float>(m_Value), 'g', 7));

@@ -5,6 +5,7 @@
 #include "IconDialogParts.h"
 #include "LoggerString.h"
 #include "ModalIconDialog.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
@@ -90,7 +91,7 @@ void CDeltaIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     if (saveAndValidate) {
-        plat::ui::ddxTextDouble(dx, IDC_CHANGE, m_Change);
+        ddxNumber(dx, IDC_CHANGE, m_Change);
         m_Every = IsChecked(this, IDC_EVERY);
     } else {
         // A single's own digits, not those of the double it widens to.

@@ -4,6 +4,7 @@
 #include "FilterIcons.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
@@ -171,7 +172,7 @@ void CSpikeBlockerIconDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxTextDouble(dx, IDC_MAGNITUDE, m_Magnitude);
+    ddxNumber(dx, IDC_MAGNITUDE, m_Magnitude);
     plat::ui::ddxTextUnsigned(dx, IDC_DURATION, m_Duration);
 }
 

@@ -3,6 +3,7 @@
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
+#include "NumberEdit.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -144,11 +145,11 @@ void CHistogramIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     plat::ui::ddxTextUnsigned(dx, IDC_X_BINS, m_X.bins);
-    plat::ui::ddxTextDouble(dx, IDC_X_MINIMUM, m_X.minimum);
-    plat::ui::ddxTextDouble(dx, IDC_X_MAXIMUM, m_X.maximum);
+    ddxNumber(dx, IDC_X_MINIMUM, m_X.minimum);
+    ddxNumber(dx, IDC_X_MAXIMUM, m_X.maximum);
     plat::ui::ddxTextUnsigned(dx, IDC_Y_BINS, m_Y.bins);
-    plat::ui::ddxTextDouble(dx, IDC_Y_MINIMUM, m_Y.minimum);
-    plat::ui::ddxTextDouble(dx, IDC_Y_MAXIMUM, m_Y.maximum);
+    ddxNumber(dx, IDC_Y_MINIMUM, m_Y.minimum);
+    ddxNumber(dx, IDC_Y_MAXIMUM, m_Y.maximum);
     plat::ui::ddxTextUnsigned(dx, IDC_SAMPLES, m_Samples);
     for (int i = 0; i < 3; ++i) {
         auto* box = qobject_cast<QCheckBox*>(plat::ui::findControl(this, kCheckIds[i]));

@@ -3,6 +3,7 @@
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
+#include "NumberEdit.h"
 #include "ScratchPadIcon.h"
 
 #include "plat/ui/ControlId.h"
@@ -135,7 +136,7 @@ void CScratchPadIconDialog::DoDataExchange(bool saveAndValidate)
             box->setChecked(*value);
     }
     if (saveAndValidate) {
-        if (!plat::ui::ddxTextDouble(dx, IDC_INITIAL_VALUE, m_Value))
+        if (!ddxNumber(dx, IDC_INITIAL_VALUE, m_Value))
             NoteExchangeFailed();
     } else if (auto* edit = Control<QLineEdit>(this, IDC_INITIAL_VALUE)) {
         edit->setText(QString::number(static_cast<float>(m_Value), 'g', 7));

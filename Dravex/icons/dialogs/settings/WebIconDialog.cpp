@@ -253,6 +253,8 @@ void CWebIconDialog::OnDesign()
     if (design) {
         design->RemoveAllProbePoints();
         design->SetIconUnderEdit(&m_Icon);
+        // What No on leaving the design window gives back.
+        design->RememberIconPage();
         design->ClearDesignPage();
         if (found)
             design->SetDesignPageFolder(pageFile);

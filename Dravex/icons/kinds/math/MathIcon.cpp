@@ -1,11 +1,11 @@
 #include "MathIcon.h"
 
+#include "AsciiCase.h"
 #include "IconKindRegistry.h"
 #include "NetDoc.h"
 #include "StoredIconReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -24,9 +24,7 @@ std::size_t Even(std::size_t n)
 // Z counts only where it does not begin the word ZERO.
 bool UsesZ(const std::string& text)
 {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string upper = AsciiUpperCopy(text);
     for (std::size_t at = upper.find('Z'); at != std::string::npos; at = upper.find('Z', at + 1))
         if (upper.compare(at + 1, 3, "ERO") != 0)
             return true;
@@ -36,7 +34,7 @@ bool UsesZ(const std::string& text)
 bool UsesLetter(const std::string& text, char upper)
 {
     return text.find(upper) != std::string::npos ||
-           text.find(static_cast<char>(std::tolower(static_cast<unsigned char>(upper)))) != std::string::npos;
+           text.find(AsciiLower(upper)) != std::string::npos;
 }
 
 // A net of an older configuration: its two inputs X and Y are now W and X.

@@ -1,14 +1,13 @@
 #include "MathLibrary.h"
 
 #include "AppSettings.h"
+#include "AsciiCase.h"
 #include "SettingsFileTransaction.h"
 
 #include "plat/PrivateProfile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <strings.h>
 
 namespace {
 
@@ -19,10 +18,9 @@ constexpr const char* kAbsent = "??";
 // The digits after prefix (any case) in key; -1 when key has another form.
 int NumberAfter(const std::string& key, const char* prefix)
 {
-    const std::size_t n = std::char_traits<char>::length(prefix);
-    if (key.size() < n || strncasecmp(key.c_str(), prefix, n) != 0)
+    if (!StartsWithAsciiNoCase(key, prefix))
         return -1;
-    return std::atoi(key.c_str() + n);
+    return std::atoi(key.c_str() + std::char_traits<char>::length(prefix));
 }
 
 int KeyNumber(const std::string& key)
@@ -57,12 +55,12 @@ bool CMathLibrary::Read(std::vector<MathFunction>& rows) const
         return false;
     for (int n = 1; n <= last; ++n) {
         const std::string equation = Value(kEquationKey + std::to_string(n));
-        if (strcasecmp(equation.c_str(), kAbsent) == 0)
+        if (EqualsAsciiNoCase(equation, kAbsent))
             continue;
         std::string comment = Value(kCommentKey + std::to_string(n));
         comment.erase(0, comment.find_first_not_of(';') == std::string::npos ? comment.size()
                                                                                : comment.find_first_not_of(';'));
-        if (strcasecmp(comment.c_str(), kAbsent) == 0)
+        if (EqualsAsciiNoCase(comment, kAbsent))
             comment.clear();
         rows.push_back({equation, comment});
     }

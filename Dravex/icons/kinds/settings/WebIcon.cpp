@@ -1,5 +1,6 @@
 #include "WebIcon.h"
 
+#include "AsciiCase.h"
 #include "IconKindRegistry.h"
 #include "NetDoc.h"
 #include "StoredIconReader.h"
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <strings.h>
 
 namespace {
 
@@ -174,7 +174,7 @@ void CWebIcon::SetPagePath(const std::string& path)
 bool CWebIcon::FindPageFile(std::string& path) const
 {
     const LocalFileName local = LocalFileNameOf(path);
-    if (local.name.empty() || strcasecmp(path.c_str(), "<none>") == 0)
+    if (local.name.empty() || EqualsAsciiNoCase(path, "<none>"))
         return false;
     // A shortened name is the one the logger keeps: only the net cache can
     // hold a copy under it.
@@ -248,7 +248,7 @@ void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
         PostNotice(failed);
         return;
     }
-    const std::string source = strcasecmp(pageName.c_str(), ".xml") == 0 ? LocalPageFileName(m_Name) : pageName;
+    const std::string source = EqualsAsciiNoCase(pageName, ".xml") ? LocalPageFileName(m_Name) : pageName;
     const std::string local = LocalFileNameOf(source).name;
     if (local.empty()) {
         PostNotice(failed);
@@ -261,8 +261,9 @@ void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
         net && net->GetServices().webPageDesign ? net->GetServices().webPageDesign() : nullptr;
     if (!design || !design->GetPageLibrary()) {
         // Nothing can read the page's controls back: the text is kept as it is.
-        if (!plat::writeFileAtomically(pagePath, m_PageText.data(), m_PageText.size())) {
-            PostNotice(failed);
+        plat::AtomicWriteFailure failure;
+        if (!plat::writeFileAtomically(pagePath, m_PageText.data(), m_PageText.size(), 0644, nullptr, &failure)) {
+            PostNotice(failed + ": " + std::strerror(failure.errorNumber));
             return;
         }
         SetPageFileName(pagePath);
@@ -285,8 +286,8 @@ void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
     if (!formerBackground.empty() && FindPageFile(background))
         design->SetPageBackground(background);
     SetPageText(design->GetPageXml());
-    if (!design->SaveDesignPage(pagePath)) {
-        PostNotice(failed);
+    if (std::string failure; !design->SaveDesignPage(pagePath, failure)) {
+        PostNotice(failure.empty() ? failed : failed + ": " + failure);
         return;
     }
     // The pictures are the copies beside the page now.

@@ -100,11 +100,12 @@ public:
     // (LocalFileNameOf; the icon's page file for a bare ".xml"). The page goes through the web page design window,
     // which copies its pictures beside it and makes the icon's page file
     // the new one; without a window that holds pages the text is written
-    // as it is. A page that cannot be written is told ("Unable to save %s").
+    // as it is. A page that cannot be written is told ("Unable to save %s",
+    // with the cause when a file could not be written).
     void SavePage(const std::string& netPath, const std::string& pageName) override;
     // The image controls of the design page show the pictures of the
     // icon's image slots (those that exist).
-    void PointImagesAtSlots(IWebPageDesign& design) const;
+    void PointImagesAtSlots(IWebPageDesign& design) const override;
     // While the web page design window shows this icon's page.
     bool IsUnderEdit() const { return m_pUnderEdit != nullptr; }
     // The page file for path: path itself when it opens and its name

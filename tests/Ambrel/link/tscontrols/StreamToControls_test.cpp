@@ -15,6 +15,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -163,6 +165,47 @@ TEST_F(StreamToControls, ALoginAnewShowsTheCurrentValuesNotTheFirstBlockOfTheStr
     ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
     ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_WAITING_STREAM_ACK));
     EXPECT_NE(Settings(gauge).find("\n65 d 170\n"), std::string::npos) << Settings(gauge);
+}
+
+// A logger that sends no CRC, behind a link that loses a run of bytes
+// across two blocks: the first kept up to its first entry's probe id and
+// one byte of its value, the rest of it and the start of the next lost, the
+// remainder passed whole. Comweave takes the two for one block; the gauge
+// never shows a value made of both, but the last the logger sent whole,
+// until the next.
+TEST_F(StreamToControls, TwoBlocksJoinedWhereBytesWereLostNeverReachTheControls)
+{
+    ASSERT_EQ(m_Binding.Load(Key()), CControlLibrary::kBound);
+    ASSERT_EQ(m_Binding.AttachWindow(Key(), 0x8007), 0);
+    const int gauge = AddGauge(5);
+    AddProbes(30, 40);
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.streamIntervalMs = 0; });
+    int handled = 0;
+    m_Context.debugLog = [&](std::string_view line) { handled += line == "CCommsWindow::OnStreamData" ? 1 : 0; };
+    ConnectToPeer();
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
+    ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STREAMING));
+    const auto send = [&](std::uint16_t number, std::uint32_t first, std::uint32_t second) {
+        return m_Peer.SendStreamBlock(0, 1'700'000'000 + number, number,
+                                      std::vector<loggersim::StreamEntry>{{5, first}, {6, second}});
+    };
+    const auto shows = [&](const char* value) {
+        return Settings(gauge).find(std::string("\n65 d ") + value + "\n") != std::string::npos;
+    };
+    ASSERT_TRUE(send(1, 120, 150));
+    ASSERT_TRUE(StepUntil([&] { return handled == 1 && shows("120"); })) << Settings(gauge);
+
+    for (const std::size_t resumed : {2u, 9u, 14u}) {
+        SCOPED_TRACE("resumed at " + std::to_string(resumed));
+        const int before = handled;
+        m_Peer.SpliceNextFrames(10 + 2 + 1, resumed);
+        ASSERT_TRUE(send(2, 0x41A00000, 0x41A80000));
+        ASSERT_TRUE(send(3, 170, 180));
+        ASSERT_TRUE(StepUntil([&] { return handled == before + 1; }));
+        EXPECT_TRUE(shows("120")) << Settings(gauge);
+    }
+    ASSERT_TRUE(send(4, 130, 160));
+    EXPECT_TRUE(StepUntil([&] { return shows("130"); })) << Settings(gauge);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <iterator>
@@ -37,6 +38,14 @@ using plat::SerialDcb;
 using serialtest::Bytes;
 
 constexpr unsigned kCom = 7;
+
+// The log's line for a failed call: the system's text of the error, in the
+// user's language as the library is run under.
+std::string failedLine(const char* call, int error)
+{
+    return std::string("WARNING: ") + call + " Failed with the following error: '" + std::strerror(error) + "' (" +
+           std::to_string(error) + ") Port:" + std::to_string(kCom);
+}
 
 Bytes pattern(std::size_t n, unsigned seed)
 {
@@ -221,12 +230,12 @@ TEST_F(OverlappedPortTest, SettingsTheLineCannotTakeAreLogged)
         char parity;
         unsigned dataBits;
         unsigned stopBits;
-        const char* line;
+        std::string line;
     } cases[] = {
-        {'X', 8, 1, "WARNING: BuildCommDCB() Failed with the following error: 'Invalid argument' (22) Port:7"},
-        {'N', 9, 1, "WARNING: BuildCommDCB() Failed with the following error: 'Invalid argument' (22) Port:7"},
-        {'N', 8, 3, "WARNING: BuildCommDCB() Failed with the following error: 'Invalid argument' (22) Port:7"},
-        {'N', 4, 1, "WARNING: SetCommState() Failed with the following error: 'Invalid argument' (22) Port:7"},
+        {'X', 8, 1, failedLine("BuildCommDCB()", EINVAL)},
+        {'N', 9, 1, failedLine("BuildCommDCB()", EINVAL)},
+        {'N', 8, 3, failedLine("BuildCommDCB()", EINVAL)},
+        {'N', 4, 1, failedLine("SetCommState()", EINVAL)},
     };
     for (const auto& c : cases) {
         {
@@ -352,12 +361,11 @@ TEST_F(OverlappedPortTest, APeerThatGoesAwayIsReportedOnce)
 {
     startMonitoring();
     pty.closeMaster();
-    EXPECT_EQ(waitForLog("WARNING: ReadFile() Failed with the following error: 'Input/output error' (5) Port:7"), 1u);
+    EXPECT_EQ(waitForLog(failedLine("ReadFile()", EIO)), 1u);
 
     const Bytes frame = pattern(16, 1);
     EXPECT_TRUE(port.Write(frame.data(), frame.size()));
-    EXPECT_EQ(waitForLog("WARNING: WriteFile() Failed with the following error: 'Input/output error' (5) Port:7"),
-              1u);
+    EXPECT_EQ(waitForLog(failedLine("WriteFile()", EIO)), 1u);
 
     port.ClosePort();
     EXPECT_EQ(waitForLog("ReadFile()"), 1u);

@@ -10,6 +10,7 @@
 #include "GlobalIcon.h"
 #include "IconNetTestSupport.h"
 #include "NetFile.h"
+#include "PageFile.h"
 #include "PowerManagementIcon.h"
 #include "RamIcon.h"
 #include "SampleRateClockIcon.h"
@@ -855,6 +856,131 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPictureName{"Ampersand", "Kessel & Pumpe.gif", "\xE2\x80\x9C&\xE2\x80\x9D (U+0026)"},
         RefusedPictureName{"LessThan", "a<b.gif", "\xE2\x80\x9C<\xE2\x80\x9D (U+003C)"}),
     [](const testing::TestParamInfo<RefusedPictureName>& info) { return std::string(info.param.label); });
+
+// Two pictures the logger would keep as one file (one name, whatever its
+// letter case) are one picture only when their bytes are the same: others
+// stop the compile with a check error naming both pictures and both pages,
+// before anything goes into the bundle.
+struct PicturePair {
+    const char* label;
+    std::string first;   // folder/name under the pictures, on the page Alpha
+    std::string second;  // on the page Beta ("+" first: on Alpha too)
+    bool sameBytes;
+    bool secondAsBackground = false;
+};
+
+void PrintTo(const PicturePair& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class NetWebPicturePair : public NetCheckAndCompileTest, public testing::WithParamInterface<PicturePair> {};
+
+TEST_P(NetWebPicturePair, IsOneFileOnlyWhenItsBytesAreTheSame)
+{
+    const PicturePair& c = GetParam();
+    RunnableNet(0);
+    auto& alpha = m_Net.Add<CWebIcon>(300, 10);
+    alpha.SetName(*LoggerText::FromUtf8("Alpha"));
+    alpha.SetPageText("<WebPage/>");
+    auto& beta = m_Net.Add<CWebIcon>(300, 100);
+    beta.SetName(*LoggerText::FromUtf8("Beta"));
+    beta.SetPageText("<WebPage/>");
+    const bool onePage = c.second.front() == '+';
+    const std::string secondName = onePage ? c.second.substr(1) : c.second;
+    CWebIcon& secondPage = onePage ? alpha : beta;
+    const std::string first = Picture(c.first, 100, 1);
+    const std::string second = secondName == c.first ? first : Picture(secondName, 100, c.sameBytes ? 1 : 2);
+    ASSERT_EQ(alpha.AddImage(first), 1);
+    if (c.secondAsBackground)
+        secondPage.SetPagePath(second);
+    else
+        ASSERT_EQ(secondPage.AddImage(second), 1);
+    PutOldNetBin();
+    m_MainWindow.take();
+
+    const bool compiled = Compile(0, m_Uploader.get());
+    if (c.sameBytes) {
+        EXPECT_TRUE(compiled) << testing::PrintToString(m_Errors);
+        EXPECT_EQ(m_Uploader->GetFileCount(), (onePage ? 1 : 2) + 2 + 1);
+        return;
+    }
+    EXPECT_FALSE(compiled);
+    const auto shown = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+    EXPECT_EQ(m_Errors, (Texts{"The picture " + shown(first) + " of the web icon Alpha and the picture " +
+                                   shown(second) + " of the web icon " + (onePage ? "Alpha" : "Beta") +
+                                   " are different files that the logger would keep as one: it keeps one file per "
+                                   "name, whatever its letter case. Rename one of them.",
+                               ""}));
+    EXPECT_EQ(m_MainWindow.noticeTexts(), Texts{});
+    EXPECT_EQ(m_Uploader->GetFileCount(), 0);
+    EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compile, NetWebPicturePair,
+    testing::Values(PicturePair{"LetterCase", "Logo.png", "LOGO.png", false},
+                    PicturePair{"LetterCaseOfTheCodePage", "K\xC3\xBC" "che.png", "K\xC3\x9C" "CHE.png", false},
+                    // The Turkish dotless and dotted i are no case of i here.
+                    PicturePair{"AsciiI", "pi.png", "PI.png", false},
+                    PicturePair{"OneNameInTwoFolders", "a/Logo.png", "b/Logo.png", false},
+                    PicturePair{"OnOnePage", "Logo.png", "+LOGO.png", false},
+                    PicturePair{"ABackground", "Logo.png", "b/logo.PNG", false, true},
+                    PicturePair{"SameBytesInTwoFolders", "a/Logo.png", "b/LOGO.png", true},
+                    PicturePair{"OneFileOnBothPages", "Logo.png", "Logo.png", true}),
+    [](const testing::TestParamInfo<PicturePair>& info) { return std::string(info.param.label); });
+
+// A picture name longer than the logger keeps stops the compile, whether
+// it is the file's name or the name the page gives it (a page saved with
+// a copy cut short names its whole name): the logger would keep it cut
+// and the page asks for it whole.
+TEST_F(NetCheckAndCompileTest, APictureNameLongerThanTheLoggerKeepsIsACheckErrorNamingIt)
+{
+    const std::string longest = std::string(40, 'a') + ".png";  // 44 characters
+    const std::string over = std::string(37, 'b') + "\xC3\xBC" "ber.gif";  // 45
+    const std::string named = std::string(46, 'c') + ".jpg";            // 50
+    const std::string background = std::string(48, 'd') + ".bmp";       // 52
+    const auto told = [](const std::string& name, std::size_t chars) {
+        return "The picture " + name + " of the web icon Alpha cannot be sent: The logger keeps at most 44 "
+               "characters of a file name; this one holds " + std::to_string(chars) + ". Rename the picture.";
+    };
+
+    RunnableNet(0);
+    auto& alpha = m_Net.Add<CWebIcon>(300, 10);
+    alpha.SetName(*LoggerText::FromUtf8("Alpha"));
+    PageControl image;
+    image.style = "Image Control";
+    image.type = CWebIcon::kImageControlType;
+    image.settings = "<VALUES><Filename>" + named + "</Filename></VALUES>";
+    PageSetup setup;
+    std::string page = WritePageText({image}, setup);
+    AppendChecksum(page);
+    alpha.SetPageText(page);
+    ASSERT_EQ(alpha.AddImage(Picture(longest, 10, 1)), 1);
+    ASSERT_EQ(alpha.AddImage(Picture(over, 10, 2)), 1);
+    // The copy of the named picture, cut as a page save used to cut it.
+    ASSERT_EQ(alpha.AddImage(Picture(named.substr(0, 40) + ".jpg", 10, 3)), 1);
+    alpha.SetPagePath(Picture(background, 10, 4));
+    PutOldNetBin();
+    m_MainWindow.take();
+
+    EXPECT_FALSE(Compile(0, m_Uploader.get()));
+    EXPECT_EQ(m_Errors, (Texts{told(named, 50), "", told(over, 45), "", told(background, 52), ""}));
+    EXPECT_EQ(m_MainWindow.noticeTexts(), Texts{});
+    EXPECT_EQ(m_Uploader->GetFileCount(), 0);
+    EXPECT_EQ(ReadAll(NetBin()), m_OldNetBin);
+
+    // Within the logger's 44 characters, each goes whole.
+    alpha.SetPageText("<WebPage/>");
+    alpha.ClearImages();
+    ASSERT_EQ(alpha.AddImage(Picture(longest, 10, 1)), 1);
+    alpha.SetPagePath({});
+    ASSERT_TRUE(Compile(0, m_Uploader.get())) << testing::PrintToString(m_Errors);
+    Texts names;
+    for (const auto& [name, data] : BundleFiles(ReadAll(Start() + "/web.bin")))
+        names.push_back(name);
+    EXPECT_EQ(names, (Texts{"/Alpha.xml", "/" + longest, "/pagelist.xml"}));
+}
 
 enum class Background { None, Present, Missing, Folder, FolderNamedAsPicture };
 

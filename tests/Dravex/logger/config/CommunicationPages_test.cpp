@@ -152,16 +152,28 @@ TEST_F(CommPagesTest, TheFourBoxesWriteTheImageAtTheClick)
     EXPECT_EQ(sheet->Image().bitField, 0x0003);
 }
 
-TEST_F(CommPagesTest, MinutesAreShownWholeAndStoredAsSeconds)
+TEST_F(CommPagesTest, MinutesAreShownWholeAndStoredAsSecondsWhenTyped)
 {
     sheet->Image().EmailMinsBetween = 90;
     sheet->Image().FTPinter = 65535;
     sheet->CommunicationPage()->LoadFromImage();
     EXPECT_EQ(Control(Comm::IDC_EMAIL_MINUTES, Comm())->text(), QStringLiteral("1"));
     EXPECT_EQ(Control(Comm::IDC_FTP_MINUTES, Comm())->text(), QStringLiteral("1092"));
+    // Left as shown, an interval keeps its seconds.
     ASSERT_TRUE(sheet->CommunicationPage()->OnOK());
-    EXPECT_EQ(sheet->Image().EmailMinsBetween, 60);
-    EXPECT_EQ(sheet->Image().FTPinter, 65520);
+    EXPECT_EQ(sheet->Image().EmailMinsBetween, 90);
+    EXPECT_EQ(sheet->Image().FTPinter, 65535);
+    // Typed, it is whole minutes, the same as shown included.
+    Control(Comm::IDC_EMAIL_MINUTES, Comm())->setText(QStringLiteral("2"));
+    Control(Comm::IDC_FTP_MINUTES, Comm())->setText(QStringLiteral("3"));
+    ASSERT_TRUE(sheet->CommunicationPage()->OnOK());
+    EXPECT_EQ(sheet->Image().EmailMinsBetween, 120);
+    EXPECT_EQ(sheet->Image().FTPinter, 180);
+    sheet->CommunicationPage()->LoadFromImage();
+    Control(Comm::IDC_EMAIL_MINUTES, Comm())->setText(QStringLiteral("0"));
+    Control(Comm::IDC_EMAIL_MINUTES, Comm())->setText(QStringLiteral("2"));
+    ASSERT_TRUE(sheet->CommunicationPage()->OnOK());
+    EXPECT_EQ(sheet->Image().EmailMinsBetween, 120);
 }
 
 TEST_F(CommPagesTest, SettingsButtonsOpenTheirPagesAfterTheCommunicationPageCommits)

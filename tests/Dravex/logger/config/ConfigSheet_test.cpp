@@ -21,11 +21,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -95,10 +99,13 @@ TEST_F(ConfigSheetTest, TheModelListFollowsItem2)
         int index;
         std::uint16_t committed;
     };
+    // A word left as shown stays as the logger gave it, one the list shows
+    // as another entry's or has none for included; another model chosen is
+    // its word.
     const Case cases[] = {
-        {0x0100, 0, 0x0100}, {0x0102, 2, 0x0102}, {0x0103, 3, 0x0103}, {0x0104, 4, 0x0200},
-        {0x0200, 4, 0x0200}, {0x0000, 4, 0x0200}, {0x0300, 4, 0x0200},
-        {0x0105, -1, 0x0105},  // no entry: the word stays as the logger gave it
+        {0x0100, 0, 0x0101}, {0x0102, 2, 0x0101}, {0x0103, 3, 0x0101}, {0x0104, 4, 0x0101},
+        {0x0200, 4, 0x0101}, {0x0000, 4, 0x0101}, {0x0300, 4, 0x0101},
+        {0x0105, -1, 0x0101},
     };
     Build();
     for (const Case& c : cases) {
@@ -106,8 +113,17 @@ TEST_F(ConfigSheetTest, TheModelListFollowsItem2)
         sheet->SystemPage()->LoadFromImage();
         EXPECT_EQ(Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->currentIndex(), c.index) << std::hex << c.brand;
         ASSERT_TRUE(sheet->SystemPage()->OnOK());
+        EXPECT_EQ(sheet->Image().brand, c.brand) << std::hex << c.brand;
+        Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->setCurrentIndex(1);  // VA-20
+        ASSERT_TRUE(sheet->SystemPage()->OnOK());
         EXPECT_EQ(sheet->Image().brand, c.committed) << std::hex << c.brand;
     }
+    sheet->Image().brand = 0x0104;
+    sheet->SystemPage()->LoadFromImage();
+    Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->setCurrentIndex(0);
+    Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->setCurrentIndex(4);
+    ASSERT_TRUE(sheet->SystemPage()->OnOK());
+    EXPECT_EQ(sheet->Image().brand, 0x0104) << "chosen back as shown";
     sheet->Image().brand = 0x0102;
     sheet->SystemPage()->LoadFromImage();
     EXPECT_EQ(Control<QComboBox>(CSystemConfigPage::IDC_MODEL)->currentText(), QStringLiteral("ZI-80"));
@@ -134,7 +150,14 @@ TEST_F(ConfigSheetTest, SerialNumbersAreShownWhole)
         sheet->Image().serialNum = c.serial;
         sheet->SystemPage()->LoadFromImage();
         EXPECT_EQ(Control(CSystemConfigPage::IDC_SERIAL)->text(), QString::fromLatin1(c.shown));
-        sheet->Image().serialNum = 77;  // a commit takes the field's number
+        // Left as shown, it is the logger's own, whatever the range.
+        EXPECT_TRUE(sheet->SystemPage()->OnOK());
+        EXPECT_EQ(sheet->Image().serialNum, c.serial);
+        EXPECT_TRUE(boxes.boxes().empty());
+        // Typed, it is checked.
+        sheet->Image().serialNum = 77;
+        sheet->SystemPage()->LoadFromImage();
+        Control(CSystemConfigPage::IDC_SERIAL)->setText(QString::fromLatin1(c.shown));
         EXPECT_EQ(sheet->SystemPage()->OnOK(), c.accepted) << c.serial;
         if (c.accepted) {
             EXPECT_EQ(sheet->Image().serialNum, c.serial);
@@ -156,10 +179,13 @@ TEST_F(ConfigSheetTest, SerialNumbersAreShownWhole)
     // to a number no one typed; and so is one that is no number.
     sheet->SystemPage()->SetItemsPresent(7);
     for (const QString& pasted : {QStringLiteral("123456789012"), QStringLiteral("1051807\u00DC6")}) {
+        boxes.clear();
         Control(CSystemConfigPage::IDC_SERIAL)->setText(QStringLiteral("5"));
         Control(CSystemConfigPage::IDC_SERIAL)->end(false);
         Control(CSystemConfigPage::IDC_SERIAL)->insert(pasted);
         EXPECT_EQ(Control(CSystemConfigPage::IDC_SERIAL)->text(), QStringLiteral("5")) << pasted.toStdString();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(boxes.boxes().size(), 1u) << "told, not dropped";
     }
     // Leaving the field rewrites it with its leading zeros.
     Control(CSystemConfigPage::IDC_SERIAL)->setText(QStringLiteral("60000"));
@@ -256,9 +282,13 @@ TEST_F(ConfigSheetTest, CalibrationDatesAndTheReadOnlySetting)
     EXPECT_EQ(Control(CCalibrationPage::IDC_LAST_DATE)->text(), CCalibrationPage::DateText(1'600'000'123));
     EXPECT_EQ(Control<QPlainTextEdit>(CCalibrationPage::IDC_COMMENTS)->toPlainText(), QStringLiteral("first"));
 
-    // A date left as it was keeps its time; one without a valid date is now.
+    // A date left as it was keeps its time, and no date left empty keeps
+    // none; one typed without a valid date is now.
     ASSERT_TRUE(page.OnOK());
     EXPECT_EQ(sheet->Image().CalibTime(0), 1'600'000'123u);
+    EXPECT_EQ(sheet->Image().CalibTime(1), 0u);
+    Control(CCalibrationPage::IDC_DUE_DATE)->setText(QStringLiteral("soon"));
+    ASSERT_TRUE(page.OnOK());
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(clock.wallNow().time_since_epoch()).count();
     EXPECT_EQ(sheet->Image().CalibTime(1), static_cast<std::uint32_t>(now));
 
@@ -550,6 +580,31 @@ TEST_F(ConfigSheetTest, TextsSavedToTheFileReadBackWhole)
     EXPECT_NE(FileText().find("domainName=\xC3\xA9" + std::string(44, 'x') + "\r\n"), std::string::npos);
 }
 
+// Files this process writes may grow to limit bytes at most while it
+// lives: a write past it fails, as on a disk that is full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_Previous);
+        m_PreviousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = m_Previous;
+        lower.rlim_cur = std::min(limit, m_Previous.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Previous);
+        std::signal(SIGXFSZ, m_PreviousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_Previous{};
+    void (*m_PreviousSignal)(int) = SIG_DFL;
+};
+
 TEST_F(ConfigSheetTest, ASectionThatCannotBeWrittenNamesItsPageAndLosesNothing)
 {
     Build();
@@ -574,15 +629,41 @@ TEST_F(ConfigSheetTest, ASectionThatCannotBeWrittenNamesItsPageAndLosesNothing)
         boxes.clear();
         QLineEdit* field = Control(c.control);
         const QString kept = field->text();
-        field->setText(QStringLiteral("two\nlines"));  // a value a settings file cannot hold
-        ASSERT_EQ(field->text(), QStringLiteral("two\nlines"));
-        EXPECT_FALSE(sheet->SavePages(1));
+        // A longer text than the file can grow by: its section fails part-way.
+        field->setText(QString(15, QLatin1Char('x')));
+        {
+            const FileSizeLimit full(before.size() + 8);
+            EXPECT_FALSE(sheet->SavePages(1));
+        }
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, c.message);
         EXPECT_EQ(boxes.boxes()[0].title, c.title);
         EXPECT_EQ(FileText(), before) << "every section as it was";
         field->setText(kept);
     }
+}
+
+// A text with a line break, which a settings file cannot hold, is left out
+// and named in one box; every other key is written.
+TEST_F(ConfigSheetTest, ATextWithALineBreakIsLeftOutByNameAndTheRestWritten)
+{
+    Build();
+    store.running = false;  // the reset password goes to the file
+    Control(CSystemConfigPage::IDC_UNIT_ID)->setText(QStringLiteral("Tank 9"));
+    Control(CSystemConfigPage::IDC_UNIT_NAME)->setText(QStringLiteral("two\nlines"));
+    Control(CProductionPage::IDC_RESET_PASSWORD)->setText(QStringLiteral("pass\rword"));
+    ASSERT_TRUE(sheet->SavePages(1));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const auto told = boxes.boxes()[0];
+    EXPECT_EQ(told.title, QStringLiteral("Configuration"));
+    EXPECT_EQ(told.text, QStringLiteral("In BKW.ini, these texts hold a line break, which a settings file cannot hold, "
+                                        "and were not written; everything else was: \n unitName in section SysConfig, "
+                                        "U+000A \n passwordToReset in section Production, U+000D \n"));
+    const std::string text = FileText();
+    EXPECT_NE(text.find("unitID=Tank 9"), std::string::npos);
+    EXPECT_NE(text.find("calib="), std::string::npos);
+    EXPECT_EQ(text.find("unitName"), std::string::npos);
+    EXPECT_EQ(text.find("passwordToReset"), std::string::npos);
 }
 
 TEST_F(ConfigSheetTest, AResetPasswordKeptInTheFileIsPrivateAndTheUserIsToldOnce)

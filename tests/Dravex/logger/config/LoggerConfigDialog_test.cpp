@@ -580,26 +580,19 @@ TEST_F(ConfigDialogTest, ASendCarriesTheEditsAndEveryOtherItemAsItWasRead)
     const loggersim::LoggerModel after = peer.Model();
     const std::string name(reinterpret_cast<const char*>(after.configItems.at(17).data()));
     EXPECT_EQ(name, "Pump house");
-    EXPECT_EQ(after.ConfigU16(14), 0xFD00) << "unknown flag bits are not sent back";
     EXPECT_EQ(after.ConfigU32(8), 0xC0A80100u) << "the Network page turns DHCP off: the address goes as shown";
-    // The pages keep whole minutes of the intervals read in seconds.
-    EXPECT_EQ(after.ConfigU16(31), 60) << "1 s shows as 1 minute";
-    EXPECT_EQ(after.ConfigU16(33), 0) << "2 s";
-    EXPECT_EQ(after.ConfigU16(35), 0) << "5 s";
     // A text goes as its characters, the terminator and a pad to an even length.
     EXPECT_EQ(SetRequestFor(16)->payload.size(), 2u + 8u);   // "Tank 7"
     EXPECT_EQ(SetRequestFor(17)->payload.size(), 2u + 12u);  // "Pump house"
     EXPECT_EQ(SetRequestFor(3)->payload.size(), 2u + 32u);
+    // The rest as the logger holds it: the flag bits no box stands for, the
+    // intervals in seconds the pages show as whole minutes (1 s, 2 s, 5 s),
+    // and the hardware table whose bit 0 the model word would set.
     for (const auto& [item, value] : before.configItems) {
-        if (item == 3 || item == 8 || item == 14 || item == 17 || item == 31 || item == 33 || item == 35 ||
-            item > 42)
+        if (item == 17 || item > 42)
             continue;
         EXPECT_EQ(after.configItems.at(item), value) << "item " << item;
     }
-    // Bit 0 of the hardware table follows the model word sent just before it.
-    Bytes bits = before.configItems.at(3);
-    bits[0] |= 0x01;
-    EXPECT_EQ(after.configItems.at(3), bits);
     EXPECT_EQ(session.GetHardwareWord(), 4) << "the Modbus block's word at offset 100";
 }
 

@@ -74,13 +74,14 @@ TEST(ConfigImage, FlagWordDecodesAndIsBuiltBack)
         std::uint16_t read;
         std::uint16_t sent;
     };
+    // The bits no flag stands for go back as they came.
     const Case cases[] = {
-        {0xFFFF, 0xFD00},  // unknown bits cleared
+        {0xFFFF, 0xFFFF},
         {0x0000, 0x0000},
         {0x5000, 0x5000},
         {0x8000, 0x8000}, {0x4000, 0x4000}, {0x2000, 0x2000}, {0x1000, 0x1000},
         {0x0800, 0x0800}, {0x0400, 0x0400}, {0x0100, 0x0100},
-        {0x02FF, 0x0000},
+        {0x02FF, 0x02FF}, {0x0201, 0x0201},
     };
     for (const Case& c : cases) {
         ConfigImage image;
@@ -98,6 +99,9 @@ TEST(ConfigImage, FlagWordDecodesAndIsBuiltBack)
     EXPECT_EQ(all.enableOptionalUse, 1u);
     EXPECT_EQ(all.disablePppDialIn, 1);
     EXPECT_EQ(all.stayConnected, 1);
+    // A flag changed on a page changes its bit alone.
+    all.enableModem = 1;
+    EXPECT_EQ(all.BuildFlagWord(), 0xBFFF);
 }
 
 TEST(ConfigImage, TextItemsGoAsTextTerminatorAndPadToAnEvenLength)

@@ -48,13 +48,16 @@ protected:
     }
     void WriteFile(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
 
+    // What the last WriteAll left out of the file.
+    std::vector<RefusedSettingsText> unwritten;
     bool WriteAll(const ConfigImage& image, SecretContext& secrets)
     {
+        unwritten.clear();
         SettingsFileTransaction t("BKW.ini");
         if (!t.Begin())
             return false;
         for (ConfigSection s : kAllSections)
-            if (!WriteConfigSection(s, image, t.WorkingPath().c_str(), secrets))
+            if (!WriteConfigSection(s, image, t.WorkingPath().c_str(), secrets, unwritten))
                 return false;
         if (secrets.storedInFile)
             t.RestrictToOwner();
@@ -462,19 +465,69 @@ TEST_F(ConfigSettingsTest, WithoutASecretStoreThePasswordsStayInAFileOnlyItsOwne
     EXPECT_EQ(read.Text(kItemIspPassword).Bytes(), "isp-secret");
 }
 
+// A file's value ends at its line: a text with a line break is left out
+// and listed, with the break; the keys around it are written and read back.
+TEST_F(ConfigSettingsTest, ATextWithALineBreakIsLeftOutAndListedAndTheRestWritten)
+{
+    MemorySecretStore store;
+    store.running = false;
+    ConfigImage image = Edited();
+    image.SetText(kItemAnswerScript, Bytes("ATA\r\nCONNECT"));
+    image.SetText(kItemModemInitString, Bytes("AT&F\nE0"));
+    image.SetText(kItemIspPassword, Bytes("line\rbreak"));
+    image.SetText(kItemUnitName, Bytes("S\xFC" "d\r"));
+    SecretContext secrets{&store, path};
+    ASSERT_TRUE(WriteAll(image, secrets));
+    ASSERT_EQ(unwritten.size(), 4u);
+    const std::pair<const char*, char32_t> listed[] = {
+        {"unitName", U'\r'}, {"answerScript", U'\r'}, {"password", U'\r'}, {"ModemInitString", U'\n'}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(unwritten[i].key, listed[i].first);
+        EXPECT_EQ(unwritten[i].refused, listed[i].second) << listed[i].first;
+    }
+    EXPECT_EQ(unwritten[1].section, "Modem");
+    const std::string text = FileText();
+    for (const char* gone : {"unitName", "answerScript", "ModemInitString", "password="})
+        EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+
+    // A secret the store takes goes there, line break and all.
+    MemorySecretStore running;
+    SecretContext stored{&running, path};
+    ASSERT_TRUE(WriteAll(image, stored));
+    EXPECT_EQ(unwritten.size(), 3u);
+
+    ConfigImage read;
+    read.Reset(0);
+    SecretContext again{&store, path};
+    const ConfigReadNotes notes = ReadAll(read, again);
+    EXPECT_TRUE(notes.missing.empty()) << notes.missing;
+    EXPECT_EQ(read.Text(kItemIspUserName).Bytes(), "operator");
+    EXPECT_EQ(read.Text(kItemOriginateScript).Bytes(), "ATDT");
+    EXPECT_EQ(read.dialOutTimeout, 120);
+    EXPECT_EQ(read.Text(kItemAnswerScript).Bytes(), ",") << "the key's default";
+}
+
 TEST_F(ConfigSettingsTest, AFailurePartWayLeavesTheFileAsItWas)
 {
     SecretContext secrets;
     ASSERT_TRUE(WriteAll(Edited(), secrets));
     const std::string before = FileText();
 
-    ConfigImage broken = Edited();
-    broken.SetText(kItemUnitName, Bytes("two\nlines"));  // a value the file cannot hold
+    ConfigImage changed = Edited();
+    changed.SetText(kItemUnitName, Bytes("changed"));
     {
         SettingsFileTransaction t("BKW.ini");
         ASSERT_TRUE(t.Begin());
-        EXPECT_FALSE(WriteConfigSection(ConfigSection::SysConfig, broken, t.WorkingPath().c_str(), secrets));
-        // The section was already deleted in the working copy, and written part-way.
+        std::vector<RefusedSettingsText> unwrittenHere;
+        ASSERT_TRUE(
+            WriteConfigSection(ConfigSection::SysConfig, changed, t.WorkingPath().c_str(), secrets, unwrittenHere));
+        // The working copy can be written no more: the next section fails
+        // with the first written.
+        std::filesystem::remove(t.WorkingPath());
+        std::filesystem::create_directory(t.WorkingPath());
+        EXPECT_FALSE(
+            WriteConfigSection(ConfigSection::Modem, changed, t.WorkingPath().c_str(), secrets, unwrittenHere));
+        std::filesystem::remove(t.WorkingPath());
     }
     EXPECT_EQ(FileText(), before);
     std::size_t files = 0;

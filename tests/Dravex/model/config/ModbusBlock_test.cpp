@@ -179,10 +179,11 @@ TEST(ModbusBlock, AStoreWritesTheWordsAndTheCompactedLists)
     };
     const Row rows[] = {
         // Address 17, parity 2, the rate and other bits of A kept.
-        {"port 503", 503, 4, 0x1000 | 0x0200 | 0x00FF, 503, 0x8000 | 0x0300 | 10},
-        {"port 0 is 502", 0, 4, 0x0000, 502, 0x8000 | 0x0300 | 10},
-        {"delay 1 stores 0", 503, 1, 0x0000, 503, 0x8000 | 10},
-        {"delay 8 stores 7", 503, 8, 0x0000, 503, 0x8000 | 0x0700 | 10},
+        // B's bits the page does not show (0x2800) stay.
+        {"port 503", 503, 4, 0x1000 | 0x0200 | 0x00FF, 503, 0x2800 | 0x8000 | 0x0300 | 10},
+        {"port 0 is 502", 0, 4, 0x0000, 502, 0x2800 | 0x8000 | 0x0300 | 10},
+        {"delay 1 stores 0", 503, 1, 0x0000, 503, 0x2800 | 0x8000 | 10},
+        {"delay 8 stores 7", 503, 8, 0x0000, 503, 0x2800 | 0x8000 | 0x0700 | 10},
     };
     for (const Row& row : rows) {
         Block block = DefaultBlock();
@@ -198,6 +199,18 @@ TEST(ModbusBlock, AStoreWritesTheWordsAndTheCompactedLists)
         EXPECT_EQ(modbus::Word(block, modbus::kFlagsAOffset), expectedA) << row.label;
         EXPECT_EQ(modbus::Word(block, modbus::kPortOffset), row.storedPort) << row.label;
         EXPECT_EQ(modbus::Word(block, modbus::kFlagsBOffset), row.flagsB) << row.label;
+    }
+
+    // A port of 0 the block holds stays 0, which stands for 502 as well.
+    for (const std::uint32_t typed : {0u, 502u}) {
+        Block block = DefaultBlock();
+        modbus::SetWord(block, modbus::kPortOffset, 0);
+        modbus::PageValues values = GoodValues();
+        values.port = typed;
+        modbus::AllowedList allowed{};
+        modbus::PriorityList priority{};
+        ASSERT_EQ(modbus::StorePage(block, values, 80, 4660, allowed, priority), StoreFault::None);
+        EXPECT_EQ(modbus::Word(block, modbus::kPortOffset), 0) << typed;
     }
 
     // The roles, and both lists compacted into the block.

@@ -1,5 +1,6 @@
 #include "UsbPortFinder.h"
 
+#include "ScopedLocale.h"
 #include "SerialTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,23 @@ TEST_F(UsbPortFinderTest, ListsTheLoggersWithTheirComPorts)
     writeMap("COM12=usb:ft1234z\n");
     finder.FindDevices();
     EXPECT_EQ(finder.GetPortNumber(0), 12u);
+}
+
+// A serial number is found in any case of its letters, under a Turkish
+// locale too, whose "i" is not "I" in the other case.
+TEST_F(UsbPortFinderTest, ASerialNumberIsFoundInAnyCaseUnderALocaleWithOtherLetterCases)
+{
+    serialtest::addUsbTty(tmp, "ttyUSB4", "usb2/2-3", "0403", "cd20", "FTI9K2Z");
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    CUsbPortFinder finder(roots());
+    finder.FindDevices();
+    std::string serial;
+    for (const char* asked : {"FTI9K2Z", "fti9k2z", "Fti9K2z"}) {
+        const int index = finder.FindDevice(asked);
+        EXPECT_EQ(finder.GetDeviceSerial(index, serial), 0) << asked;
+        EXPECT_EQ(serial, "FTI9K2Z") << asked;
+    }
 }
 
 TEST_F(UsbPortFinderTest, LookUps)

@@ -4,6 +4,7 @@
 #include "CardManagerWorkerThread.h"
 #include "CardTestSupport.h"
 #include "LoggerTextSessions.h"
+#include "ScopedLocale.h"
 #include "ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
@@ -495,6 +496,8 @@ TEST(CardRows, ColumnsShowKindTypeTimesSizeAndName)
     CCardFolderEntry entry;
     std::strcpy(entry.m_Name, "H1HK1E05");
     entry.m_StartTime = kJan;
+    // The times as the user's locale writes a date: the C locale's here.
+    const ScopedLocale dates("C", LC_TIME);
     const struct {
         std::uint32_t id;
         std::uint32_t size;

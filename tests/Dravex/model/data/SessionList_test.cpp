@@ -3,6 +3,8 @@
 
 #include "SessionList.h"
 
+#include "ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -167,13 +169,19 @@ TEST(SessionList, OutputNamesAndKinds)
         SessionOutputKind kind;
         char mode;
     };
-    const Kind kinds[] = {{"csv", SessionOutputKind::Text, ','}, {"CSV", SessionOutputKind::Text, ','},
+    const Kind kinds[] = {{"csv", SessionOutputKind::Text, ','},  {"CSV", SessionOutputKind::Text, ','},
                           {"tsv", SessionOutputKind::Text, '\t'}, {"txt", SessionOutputKind::Text, ' '},
-                          {"XID", SessionOutputKind::Raw, 0},     {"dat", SessionOutputKind::None, 0},
+                          {"XID", SessionOutputKind::Raw, 0},      {".XID", SessionOutputKind::Raw, 0},
+                          {".xid", SessionOutputKind::Raw, 0},     {"dat", SessionOutputKind::None, 0},
                           {"", SessionOutputKind::None, 0}};
-    for (const Kind& k : kinds) {
-        EXPECT_EQ(SessionOutputOf(k.extension).kind, k.kind) << k.extension;
-        EXPECT_EQ(SessionOutputOf(k.extension).mode, k.mode) << k.extension;
+    // Under a Turkish locale too, whose "I" is not "i" in the other case.
+    for (const char* locale : {"C", kTurkishLocale}) {
+        const ScopedLocale scoped(locale);
+        ASSERT_TRUE(scoped.IsSet()) << kMissingTurkishLocale;
+        for (const Kind& k : kinds) {
+            EXPECT_EQ(SessionOutputOf(k.extension).kind, k.kind) << k.extension << " " << locale;
+            EXPECT_EQ(SessionOutputOf(k.extension).mode, k.mode) << k.extension << " " << locale;
+        }
     }
 
     EXPECT_EQ(ShownFileName("0000012A.TSD"), "12A.TSD");

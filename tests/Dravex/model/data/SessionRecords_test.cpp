@@ -1,7 +1,9 @@
 #include "Crc16.h"
+#include "SessionFolder.h"
 #include "SessionRecords.h"
 #include "SessionTimeCode.h"
 
+#include "ScopedLocale.h"
 #include "SessionTestSupport.h"
 #include "loggersim/Crc16.h"
 
@@ -152,6 +154,33 @@ TEST(SessionTimeCode, ValuesCodesAndComparison)
     EXPECT_EQ(compareNoCase("AB", "ab", 10), 0);   // stops at the NUL
     EXPECT_EQ(swap16(0x1234), 0x3412);
     EXPECT_EQ(swap32(0x12345678u), 0x78563412u);
+}
+
+// A session's data files are walked in the order of their time codes, the
+// digit I (18 o'clock, the 18th, 2018) between H and J, whatever the case of
+// their names: under a Turkish locale too, whose "I" is not "i" in the
+// other case.
+TEST(SessionTimeCode, DataFilesAreWalkedInTimeOrderUnderALocaleWithOtherLetterCases)
+{
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    EXPECT_LT(compareNoCase("H1HH5959", "H1HI0000", 8), 0);
+    EXPECT_LT(compareNoCase("h1hi0000", "H1HJ0000", 8), 0);
+    EXPECT_EQ(compareNoCase("H1HI0000.TSD", "h1hi0000.tsd", 12), 0);
+
+    // 2017-01-17 from 16:20 to 22:19, an hour a file, names of both cases.
+    const std::vector<std::string> files = {"H1HG2000.TSD", "h1hh2000.tsd", "H1HI2000.TSD",
+                                            "h1hj2000.tsd", "H1HK2000.TSD", "h1hl2000.tsd", "H1HM1900.TSD"};
+    TempFolder folder;
+    for (auto it = files.rbegin(); it != files.rend(); ++it)
+        WriteBytes(folder.path() / *it, {1});
+    WriteBytes(folder.path() / "HEADER", {1});
+    std::vector<std::string> walked;
+    char name[13] = "";
+    while (walked.size() <= files.size() &&
+           findNextDataFile(folder.path().c_str(), walked.empty() ? "" : walked.back().c_str(), name))
+        walked.push_back(name);
+    EXPECT_EQ(walked, files);
 }
 
 TEST(SessionFindTag, StepsOverEveryRecordKind)

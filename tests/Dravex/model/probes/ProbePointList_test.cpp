@@ -5,6 +5,7 @@
 #include "ProbePointList.h"
 
 #include "LoggerTextCases.h"
+#include "ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +72,12 @@ TEST(ProbePointList, ListsTheUnassignedAndTheMissingUnderTheirHeaders)
     EXPECT_EQ(checked.missing, std::string(kMissingHeader) + "Flow\r\n");
 }
 
+// Element names in any case of their ASCII letters, under a Turkish locale
+// too, whose "I" is not "i" in the other case.
 TEST(ProbePointList, ReadsOnlyControlsThatNameAProbePoint)
 {
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
     struct Row {
         const char* what;
         std::string page;
@@ -84,6 +89,7 @@ TEST(ProbePointList, ReadsOnlyControlsThatNameAProbePoint)
                                                    "CONTROL", "settings")),
          {7}, {"Tank"}},
         {"any one of the five elements", Page(Control("<ProbePointIOType>1</ProbePointIOType>")), {0}, {""}},
+        {"capitals with an I", Page(Control("<PROBEPOINTIOTYPE>1</PROBEPOINTIOTYPE>", "CONTROL", "SETTINGS")), {0}, {""}},
         {"no probe element: not read", Page(Control("<ThresholdValue>1</ThresholdValue>")), {}, {}},
         {"a control without settings", Page("<Control><ControlType>5</ControlType></Control>"), {}, {}},
         {"settings that are not a document", Page("<Control><Settings>plain</Settings></Control>"), {}, {}},

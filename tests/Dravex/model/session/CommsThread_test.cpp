@@ -58,7 +58,6 @@ TEST_F(CommsThreadTest, StreamBlocksReachTheMainWindowAsProbeValues)
     } table[] = {
         {0, 0, 0},      // the header alone: no entries
         {1, 0, 1},
-        {3, 5, 3},      // a partial entry at the end is not used
         {169, 0, 169},  // a full block
         {200, 0, 169},  // more than a block holds: the first 169 go
     };
@@ -89,6 +88,21 @@ TEST_F(CommsThreadTest, StreamBlocksReachTheMainWindowAsProbeValues)
     const auto events = comweave.Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], "Stream block of 200 entries cut to 169");
+}
+
+// Bytes after the whole entries: the message is not what the logger sent
+// (a link without CRCs joins two messages where it loses bytes), and none of
+// its values goes on.
+TEST_F(CommsThreadTest, AStreamBlockWithAPartEntryIsRefusedWholeAndLogged)
+{
+    std::vector<std::string> told;
+    for (std::size_t extra = 1; extra < kProbeEntrySize; ++extra) {
+        SCOPED_TRACE(extra);
+        ASSERT_TRUE(Deliver(TSM_RTSTREAMDATA, StreamPayload(3, extra)));
+        EXPECT_TRUE(mainWindow.Take().empty());
+        told.push_back("Stream block refused: " + std::to_string(28 + extra) + " bytes are no header and whole entries");
+    }
+    EXPECT_EQ(comweave.Events(), told);
 }
 
 TEST_F(CommsThreadTest, StreamBlockShorterThanItsHeaderIsDroppedWithoutTrace)

@@ -12,6 +12,7 @@
 #include "LoggerTextCases.h"
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
+#include "UserLocale.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -414,6 +415,8 @@ class NumberEditKeys : public testing::TestWithParam<KeyRow> {};
 TEST_P(NumberEditKeys, TakeOnlyTheCharactersOfANumber)
 {
     shellTestApp();
+    const ScopedUserLocale point("en_US");
+    plat::ui::MessageBoxRecorder boxes;
     const KeyRow& row = GetParam();
     std::unique_ptr<QLineEdit> edit;
     if (row.isSigned)
@@ -425,6 +428,14 @@ TEST_P(NumberEditKeys, TakeOnlyTheCharactersOfANumber)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar::fromLatin1(row.typed)));
     QCoreApplication::sendEvent(edit.get(), &key);
     EXPECT_EQ(edit->text(), QString::fromLatin1(row.after));
+    // A character refused is told by name, never dropped without a word.
+    QCoreApplication::sendPostedEvents();
+    if (std::strcmp(row.after, row.text) == 0) {
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(static_cast<unsigned char>(row.typed))));
+    } else {
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -436,7 +447,9 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyRow{true, "1.5", 3, '.', "1.5"}, KeyRow{true, "15", 1, '.', "1.5"},
                     KeyRow{true, "15", 2, 'x', "15"}, KeyRow{false, "15", 0, '-', "15"},
                     KeyRow{false, "15", 2, '7', "157"}, KeyRow{false, "1.5", 3, '.', "1.5"},
-                    KeyRow{false, "15", 2, 'e', "15"}));
+                    // An exponent is a number's too, and a sign right after its letter.
+                    KeyRow{false, "15", 2, 'e', "15e"}, KeyRow{true, "1e", 2, '-', "1e-"},
+                    KeyRow{true, "e", 0, '1', "1e"}, KeyRow{true, "1.5", 1, 'e', "1.5"}));
 
 TEST(NumberEdit, ControlCharactersAlwaysPass)
 {
@@ -476,6 +489,46 @@ TEST(ScalingEquationDialog, CalculatesTheLineThroughTheTwoPoints)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FLOAT_EQ(dialog.GetGain(), 31.25f);
     EXPECT_FLOAT_EQ(dialog.GetOffset(), -125.0f);
+}
+
+// A point typed on a German keyboard's keypad is a comma: it is the decimal
+// point of the equation's numbers under a decimal-comma locale, and refused
+// by name under any other, never dropped to make 31,5 into 315.
+TEST(ScalingEquationDialog, ADecimalCommaIsTheDecimalPointOrRefusedByName)
+{
+    shellTestApp();
+    struct Row {
+        const char* locale;
+        const char* shown;  // the high signal level after typing "31,5"
+        const char* gain;   // after Calculate
+        const char* offset;
+        bool told;
+    };
+    for (const Row& row : {Row{"de_DE", "31,5", "18.1818", "-72.7273", false},
+                           Row{"en_US", "31", "18.5185", "-74.0741", true}}) {
+        SCOPED_TRACE(row.locale);
+        const ScopedUserLocale locale(row.locale);
+        plat::ui::MessageBoxRecorder boxes;
+        CScalingEquationDialog dialog(1.0f, 0.0f);
+        dialog.show();
+        QLineEdit* high = Edit(dialog, CScalingEquationDialog::IDC_SIGNAL_HIGH);
+        high->setText(QString());
+        for (const QChar c : QStringLiteral("31,5")) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(high, &key);
+        }
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(high->text(), QString::fromLatin1(row.shown));
+        ASSERT_EQ(boxes.boxes().size(), row.told ? 1u : 0u);
+        if (row.told) {
+            EXPECT_TRUE(boxes.boxes()[0].text.contains(NameCharacter(U',')));
+        }
+        boxes.clear();
+        Click(dialog, CScalingEquationDialog::IDC_CALCULATE);
+        EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_GAIN), QString::fromLatin1(row.gain));
+        EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_OFFSET), QString::fromLatin1(row.offset));
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
 }
 
 TEST(ScalingEquationDialog, RefusesAFieldThatIsNoNumberAndShowsEqualLevelsAsTheyCome)

@@ -92,6 +92,24 @@ TEST(WebFileNames, ALongNameIsCutInCharactersKeepingItsExtension)
     EXPECT_TRUE(LocalFileNameOf("a." + std::string(50, 'x')).name.empty());
 }
 
+// A name the logger would keep cut is refused whole: the reason counts its
+// characters as the logger does, one a character however many bytes.
+TEST(WebFileNames, ANameLongerThanTheLoggerKeepsIsToldWhole)
+{
+    std::string utf8;
+    for (int i = 0; i < 40; ++i)
+        utf8 += "\xC3\xBC";
+    EXPECT_EQ(WholeLocalFileName("/p/" + utf8 + ".jpeg"), utf8 + ".jpeg");
+    EXPECT_EQ(LoggerFileNameTooLong("/p/" + utf8 + ".jpeg"),
+              "The logger keeps at most 44 characters of a file name; this one holds 45.");
+    EXPECT_EQ(LoggerFileNameTooLong("/p/" + utf8 + ".jpg"), std::nullopt);
+    EXPECT_EQ(LoggerFileNameTooLong("C:" + std::string(40, 'a') + ".gif"), std::nullopt) << "a drive is no name";
+    EXPECT_EQ(WholeLocalFileName("/p/"), "");
+    EXPECT_EQ(LoggerFileNameTooLong("/p/"), std::nullopt);
+    EXPECT_EQ(LoggerFileNameTooLong("a." + std::string(50, 'x')),
+              "The logger keeps at most 44 characters of a file name; this one holds 52.");
+}
+
 TEST(WebFileNames, ARecordsPathIsReadPartForPartAsTheProgramThatWroteItMeantIt)
 {
     // UTF-8 as it stands; a part in the Windows code page (an older

@@ -8,6 +8,7 @@
 #include "LoggerTextCases.h"
 #include "PageControls.h"
 #include "PageFile.h"
+#include "ScopedLocale.h"
 #include "TestPaths.h"
 
 #include "QtTestApp.h"
@@ -130,6 +131,30 @@ TEST_F(PageRoundTrip, EveryControlTypeComesBackWhereItWasPut)
         library.GetWindowControlType(Key(1), index, &type);
         EXPECT_EQ(Rect(1, index), Rect(0, index)) << "type " << type;
     }
+}
+
+// Under a Turkish locale, whose "i" and "I" are not one letter in the other
+// case, the page's Width and Height still size every control that reads
+// them: each control comes back at the size it was saved with.
+TEST_F(PageRoundTrip, EveryControlKeepsItsSizeUnderALocaleWithOtherLetterCases)
+{
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    const int types = library.GetMaxKnownControls() - 1;
+    int sized = 0;
+    for (int type = 1; type <= types; ++type) {
+        int index = -1;
+        ASSERT_EQ(library.AddControlToWindow(Key(0), type, 20, 30, &index), 0) << type;
+        // A symmetric control keeps a square.
+        int symmetric = 0;
+        library.IsControlSymmetric(Key(0), index, &symmetric);
+        ASSERT_EQ(library.SetWindowControlLocationAndSize(Key(0), index, 20, 30, 97, symmetric ? 97 : 61), 0) << type;
+        sized += std::get<2>(Rect(0, index)) == 97;
+    }
+    ASSERT_GT(sized, 0) << "no control took the size";
+    SaveAndOpen();
+    for (int index = 0; index < types; ++index)
+        EXPECT_EQ(Rect(1, index), Rect(0, index)) << "type " << index + 1;
 }
 
 // Under a decimal-comma locale the page holds points, every digit of a

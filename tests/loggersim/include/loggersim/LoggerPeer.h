@@ -172,6 +172,12 @@ public:
     // first `payloadBytes` bytes of its payload, stuffed, and nothing more
     // (no trailer), as a link that loses the rest of a frame delivers it.
     void CutNextFrame(std::size_t payloadBytes);
+    // A run of bytes lost across the next two frames, as a serial-to-network
+    // bridge can lose it: the first goes cut as CutNextFrame cuts it, and the
+    // second without its start, its wire bytes from byte
+    // `resumedAtPayloadByte` of its payload on (stuffed, trailer and all).
+    // Without a CRC the far end takes the two for one frame.
+    void SpliceNextFrames(std::size_t keptPayloadBytes, std::size_t resumedAtPayloadByte);
     void CutConnection();                 // closes the TCP connection; replies still due for it are dropped
     // Closes the TCP connection as a logger that drops a streaming link
     // does: its value stream ends with it, and the reconnection that

@@ -46,7 +46,7 @@ struct WebRequest {
 
 // A scripted answer to one path.
 struct WebAnswer {
-    enum class Body { Whole, Stall, Cut, Raw, Reset, Endless };
+    enum class Body { Whole, Stall, Cut, Raw, Reset, Endless, Flood };
     int status = 200;
     std::string location;       // sent as Location when not empty
     Bytes body;
@@ -55,6 +55,7 @@ struct WebAnswer {
     // The length announced when it is not the body's: a body longer than
     // the test holds.
     std::optional<std::uint64_t> claimedLength;
+    std::uint64_t floodBytes = 0;  // Flood: the filler bytes after the head
 
     static WebAnswer Status(int status);
     static WebAnswer Redirect(int status, std::string location);
@@ -77,6 +78,10 @@ struct WebAnswer {
     // as the client takes them: a body up to a close that never comes, or
     // one far longer than the test could hold.
     static WebAnswer Endless(Bytes head);
+    // These bytes (a reply's head), then `bytes` filler bytes as fast as the
+    // client takes them, then nothing more, the connection left open: a body
+    // that passes a limit by what is sent, at whatever pace it is taken.
+    static WebAnswer Flood(Bytes head, std::uint64_t bytes);
 };
 
 class WebServer {
@@ -129,6 +134,13 @@ public:
     // when not within timeout.
     bool WaitForIdle(Duration timeout = kDefaultWait) const;
     void ClearRequests();
+    // The connections open now, answered or not: one that its client has
+    // closed counts until the server has seen the close.
+    std::size_t OpenConnections() const;
+    // Until no connection is open or waiting to be taken: each one closed,
+    // by the server or by its client (the server has seen the close). False
+    // when not within timeout.
+    bool WaitForConnectionsClosed(Duration timeout = kDefaultWait) const;
 
 private:
     struct Connection;
@@ -165,6 +177,7 @@ private:
     int m_Listener = -1;
     std::uint16_t m_Port = 0;
     std::size_t m_Open = 0;  // connections with work left, as the service thread last counted them
+    std::size_t m_Connected = 0;  // connections open, as the service thread last counted them
     std::atomic<std::uint64_t> m_Sent{0};
     int m_WakeFd = -1;
     bool m_Stop = false;

@@ -66,12 +66,6 @@ bool ddxTextUnsigned(DataExchange& dx, int id, std::uint32_t& value, const Refus
 // The number of a text as ddxTextUnsigned reads it; false for any other text.
 bool parseUnsignedText(const QString& text, std::uint32_t& value);
 
-// A number as decimal text: "%.15g" into the control; out of it, a decimal
-// number with a point, an exponent allowed and blanks around it, whatever
-// the user's locale. Any other text is refused with "Please enter a
-// number." and value keeps what it held.
-bool ddxTextDouble(DataExchange& dx, int id, double& value);
-
 // Saving refuses a value of more than maxChars characters (a character
 // outside the Basic Multilingual Plane, two halves in a QString, counts
 // once) with "Enter no more than %d characters.". Loading leaves the edit

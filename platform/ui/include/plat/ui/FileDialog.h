@@ -25,6 +25,9 @@ struct FileDialogRequest {
     QString filter;
     // Added to a saved name that has no extension.
     QString defaultSuffix;
+    // Save: the dialog asks before a file that exists is taken. A caller
+    // that checks the file chosen first (and may refuse it) asks itself.
+    bool confirmOverwrite = true;
 };
 
 // The chosen paths (one for Open and Save); empty when the user cancelled.

@@ -1,0 +1,208 @@
+// The one rule of the number fields: what a field takes, typed or pasted,
+// under a locale that writes a decimal comma and one that does not; what a
+// field's text reads as; the box that names a refused character; the data
+// exchange of a decimal number.
+
+#include "NumberEdit.h"
+
+#include "LoggerString.h"
+#include "UserLocale.h"
+
+#include "plat/ui/ControlId.h"
+#include "plat/ui/DataExchange.h"
+#include "plat/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr const char* kComma = "de_DE";
+constexpr const char* kPoint = "en_US";
+
+QApplication& NumberEditApp()
+{
+    static int argc = 1;
+    static char name[] = "common_edits_tests";
+    static char* argv[] = {name, nullptr};
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class NumberEditTest : public ::testing::Test {
+protected:
+    void SetUp() override { NumberEditApp(); }
+    std::vector<plat::ui::MessageBoxRecorder::Box> Told()
+    {
+        QCoreApplication::sendPostedEvents();
+        return boxes.boxes();
+    }
+    plat::ui::MessageBoxRecorder boxes;
+};
+
+TEST_F(NumberEditTest, ATextReadsAsTheNumberItWritesUnderTheUsersLocale)
+{
+    struct Row {
+        const char* locale;
+        const char* text;
+        std::optional<double> value;
+    };
+    const Row rows[] = {
+        {kComma, "0,250", 0.25},   {kComma, "1,500", 1.5},   {kComma, "1.500", 1.5},  {kComma, "-2,5e1", -25},
+        {kComma, ",5", 0.5},       {kComma, "5,", 5},        {kComma, " 7 ", 7},      {kComma, "1.500,5", std::nullopt},
+        {kComma, "1,5,0", std::nullopt}, {kComma, "1 000", std::nullopt},
+        {kPoint, "1,500", std::nullopt}, {kPoint, "1.500", 1.5}, {kPoint, "1e3", 1000}, {kPoint, "+2.5E-1", 0.25},
+        {kPoint, "-0", 0},         {kPoint, "1 000", std::nullopt}, {kPoint, "", std::nullopt},
+        {kPoint, ".", std::nullopt}, {kPoint, "-", std::nullopt}, {kPoint, "1e", std::nullopt},
+        {kPoint, "e1", std::nullopt}, {kPoint, "1e+", std::nullopt}, {kPoint, "nan", std::nullopt},
+        {kPoint, "inf", std::nullopt}, {kPoint, "1e999", std::nullopt}, {kPoint, "0x10", std::nullopt},
+        {kPoint, "1.5.", std::nullopt}, {kPoint, "5-", std::nullopt}, {kPoint, "\xD9\xA3", std::nullopt},
+        {kPoint, "1\xC2\xA0" "000", std::nullopt},  // a no-break space between groups
+    };
+    for (const Row& row : rows) {
+        const ScopedUserLocale locale(row.locale);
+        EXPECT_EQ(ReadNumberText(QString::fromUtf8(row.text)), row.value) << row.locale << " '" << row.text << "'";
+    }
+}
+
+TEST_F(NumberEditTest, EachFormTakesWhatBeginsANumberOfIt)
+{
+    struct Row {
+        NumberForm form;
+        const char* locale;
+        const char* text;
+        qsizetype breaks;  // -1: nowhere
+    };
+    const Row rows[] = {
+        {NumberForm::Whole, kComma, "0123", -1},     {NumberForm::Whole, kComma, "1,5", 1},
+        {NumberForm::Whole, kPoint, "1.5", 1},       {NumberForm::Whole, kPoint, "-1", 0},
+        {NumberForm::Whole, kPoint, "1e3", 1},       {NumberForm::Unsigned, kPoint, "-1", 0},
+        {NumberForm::Unsigned, kPoint, "+1", -1},    {NumberForm::Unsigned, kPoint, "1e-3", -1},
+        {NumberForm::Unsigned, kComma, "0,5", -1},   {NumberForm::Unsigned, kPoint, "0,5", 1},
+        {NumberForm::Signed, kPoint, "-", -1},       {NumberForm::Signed, kPoint, "-.", -1},
+        {NumberForm::Signed, kPoint, "--1", 1},      {NumberForm::Signed, kPoint, "1-", 1},
+        {NumberForm::Signed, kPoint, "e", 0},        {NumberForm::Signed, kPoint, "1ee", 2},
+        {NumberForm::Signed, kPoint, "1e-+", 3},     {NumberForm::Signed, kPoint, "1e5-", 3},
+        {NumberForm::Signed, kPoint, "1e5.", 3},     {NumberForm::Signed, kComma, "1.5,", 3},
+        {NumberForm::Signed, kComma, "1,5.", 3},     {NumberForm::Signed, kPoint, " 1", 0},
+    };
+    for (const Row& row : rows) {
+        const ScopedUserLocale locale(row.locale);
+        const QString text = QString::fromLatin1(row.text);
+        EXPECT_EQ(NumberTextBreak(text, row.form), row.breaks < 0 ? text.size() : row.breaks)
+            << static_cast<int>(row.form) << " " << row.locale << " '" << row.text << "'";
+    }
+}
+
+// Typed key by key, or pasted over the whole text: taken, or refused whole
+// with one box naming the first character that has no place there.
+TEST_F(NumberEditTest, AFieldTakesANumberOrTellsTheCharacterThatHasNoPlaceInIt)
+{
+    struct Row {
+        NumberForm form;
+        const char* locale;
+        bool paste;
+        const char* utf8;
+        const char* after;
+        char32_t told;  // 0: nothing told
+    };
+    const Row rows[] = {
+        {NumberForm::Signed, kComma, false, "0,250", "0,250", 0},
+        {NumberForm::Signed, kComma, true, "1,500", "1,500", 0},
+        {NumberForm::Signed, kComma, true, "1.500,5", "7", U','},
+        {NumberForm::Signed, kPoint, false, "0,250", "0", U','},
+        {NumberForm::Signed, kPoint, true, "1,500", "7", U','},
+        {NumberForm::Signed, kPoint, true, "1 000", "7", U' '},
+        {NumberForm::Signed, kPoint, true, "-1e3", "-1e3", 0},
+        {NumberForm::Signed, kPoint, true, "12\xF0\x9F\x94\xA5", "7", U'\U0001F525'},
+        {NumberForm::Unsigned, kComma, true, "-2,5", "7", U'-'},
+        {NumberForm::Whole, kComma, false, "2,5", "2", U','},
+        {NumberForm::Whole, kPoint, true, "12", "12", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(row.form) << " " << row.locale << " "
+                                        << (row.paste ? "pasted " : "typed ") << row.utf8);
+        const ScopedUserLocale locale(row.locale);
+        boxes.clear();
+        QLineEdit edit;
+        GuardNumberEdit(&edit, row.form);
+        edit.setText(QStringLiteral("7"));
+        const QString text = QString::fromUtf8(row.utf8);
+        if (row.paste) {
+            edit.selectAll();
+            edit.insert(text);
+        } else {
+            edit.setText(QString());
+            for (const QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(&edit, &press);
+            }
+        }
+        EXPECT_EQ(edit.text(), QString::fromUtf8(row.after));
+        const auto told = Told();
+        if (!row.told) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].title, "Unacceptable Character");
+        EXPECT_TRUE(told[0].text.contains(NameCharacter(row.told))) << told[0].text.toStdString();
+        EXPECT_TRUE(told[0].text.endsWith("What was typed or pasted was not taken."));
+        // Only where the comma is no decimal point does the box say which is.
+        EXPECT_EQ(told[0].text.contains("The decimal separator is a point."),
+                  row.told == U',' && row.form != NumberForm::Whole && std::string_view(row.locale) == kPoint);
+    }
+}
+
+TEST_F(NumberEditTest, AFieldOfSoManyDigitsRefusesMoreByNumber)
+{
+    QLineEdit edit;
+    GuardNumberEdit(&edit, NumberForm::Whole, 3);
+    edit.insert(QStringLiteral("1234"));
+    EXPECT_EQ(edit.text(), "");
+    const auto told = Told();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].title, "Number Too Long");
+    EXPECT_TRUE(told[0].text.startsWith("This field holds at most 3 characters."));
+    edit.insert(QStringLiteral("123"));
+    EXPECT_EQ(edit.text(), "123");
+}
+
+TEST_F(NumberEditTest, TheDataExchangeShowsAPointAndReadsByTheRule)
+{
+    QDialog dialog;
+    auto* field = plat::ui::withControlId(new QLineEdit(&dialog), 1001);
+    const auto exchange = [&](bool saving, double& value) {
+        plat::ui::DataExchange dx(&dialog, saving);
+        ddxNumber(dx, 1001, value);
+        return dx.succeeded();
+    };
+    const ScopedUserLocale comma(kComma);
+    double value = -1234567.25;
+    ASSERT_TRUE(exchange(false, value));
+    EXPECT_EQ(field->text(), "-1234567.25");
+    field->setText(QStringLiteral("0,250"));
+    EXPECT_TRUE(exchange(true, value));
+    EXPECT_EQ(value, 0.25);
+    EXPECT_TRUE(boxes.boxes().empty());
+    for (const char* refused : {"", "1,5,0", "1e999", "abc"}) {
+        boxes.clear();
+        field->setText(QString::fromLatin1(refused));
+        value = 9;
+        EXPECT_FALSE(exchange(true, value)) << refused;
+        EXPECT_EQ(value, 9) << refused;
+        ASSERT_EQ(boxes.boxes().size(), 1u) << refused;
+        EXPECT_EQ(boxes.boxes()[0].text, "Please enter a number.");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+"""The letter case check passes on the tree and fails, naming file, line and
+function, on a case function of the C library planted in the product's
+sources, whatever its spelling; a line whose comment says why it follows
+the locale passes, and so do comments, literals, other names and the tests'
+own sources."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
+CHECK = os.path.join(TOP, 'scripts', 'check-letter-case')
+
+
+def run_check(root):
+    result = subprocess.run([sys.executable, CHECK, '--root', root], capture_output=True, text=True, timeout=300)
+    return result.returncode, result.stdout.splitlines(), result.stderr
+
+
+def check_folders():
+    """The product's folders as the check names them."""
+    with open(CHECK, encoding='utf-8') as f:
+        return re.search(r'^FOLDERS = \(([^)]*)\)', f.read(), re.M).group(1).replace("'", '').replace(' ', '').split(',')
+
+
+class CheckLetterCaseTest(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix='check-letter-case-')
+        self.addCleanup(shutil.rmtree, self.root)
+        for folder in check_folders():
+            os.makedirs(os.path.join(self.root, folder))
+
+    def source(self, relpath, text):
+        path = os.path.join(self.root, relpath)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write(text)
+
+    def test_the_tree_passes(self):
+        status, out, err = run_check(TOP)
+        self.assertEqual((status, out), (0, []), err)
+
+    def test_the_product_is_every_folder_of_the_layer_tree_but_the_tests_and_benchmarks(self):
+        with open(os.path.join(TOP, 'scripts', 'layers.table'), encoding='utf-8') as f:
+            tree = next(line.split()[1:] for line in f if line.startswith('tree '))
+        self.assertEqual(check_folders(), [folder for folder in tree if folder not in ('tests', 'bench')])
+
+    def test_each_case_function_is_named_at_its_line(self):
+        self.source('Dravex/model/Names.cpp',
+                    '#include <strings.h>\n'
+                    'bool Same(const char* a) { return strcasecmp(a, "WIDTH") == 0; }\n'
+                    'bool Prefix(const char* a) { return ::strncasecmp(a, "HEADER", 6) == 0; }\n'
+                    '\n'
+                    'char Up(char c) { return static_cast<char>(std::toupper (static_cast<unsigned char>(c))); }\n'
+                    'int Low(int c) { return tolower(c) + std::towlower(c); }\n'
+                    'bool Word(char c) { return std::isalpha(c) || isalnum(c) || std::isupper(c) || islower(c); }\n')
+        self.source('platform/card/src/Drive.h', 'inline int Drive(const char* a) { return _stricmp(a, "I:"); }\n')
+        self.source('Ambrel/link/Host.c', 'int Host(const char* a, const char* b)\n{\n    return strcasecmp(a,\n'
+                                          '                      b);\n}\n')
+        self.source('TSControls/controls/Tag.hpp', 'auto same = [](auto a, auto b) { return wcscasecmp(a, b); };\n')
+        status, out, err = run_check(self.root)
+        self.assertEqual(status, 1)
+        self.assertEqual(out, [
+            'platform/card/src/Drive.h:1: _stricmp',
+            'TSControls/controls/Tag.hpp:1: wcscasecmp',
+            'Dravex/model/Names.cpp:2: strcasecmp',
+            'Dravex/model/Names.cpp:3: strncasecmp',
+            'Dravex/model/Names.cpp:5: toupper',
+            'Dravex/model/Names.cpp:6: tolower',
+            'Dravex/model/Names.cpp:6: towlower',
+            'Dravex/model/Names.cpp:7: isalpha',
+            'Dravex/model/Names.cpp:7: isalnum',
+            'Dravex/model/Names.cpp:7: isupper',
+            'Dravex/model/Names.cpp:7: islower',
+            'Ambrel/link/Host.c:3: strcasecmp',
+        ])
+        self.assertIn('AsciiCase.h', err)
+        self.assertIn('locale-case:', err)
+
+    def test_a_line_that_says_why_passes_and_one_that_only_marks_does_not(self):
+        self.source('Dravex/pages/Shown.cpp',
+                    'char Shown(char c) { return std::toupper(c); }  // locale-case: the user\'s own letter, shown\n'
+                    'char Bare(char c) { return std::toupper(c); }  // locale-case:\n'
+                    '/* locale-case: a block comment says why too */ int Low(int c) { return tolower(c); }\n'
+                    '// locale-case: a comment on the line before is not the line\n'
+                    'int Up(int c) { return toupper(c); }\n')
+        status, out, _ = run_check(self.root)
+        self.assertEqual((status, out), (1, ['Dravex/pages/Shown.cpp:2: toupper', 'Dravex/pages/Shown.cpp:5: toupper']))
+
+    def test_comments_literals_other_names_and_the_tests_are_not_calls(self):
+        self.source('common/base/Text.cpp',
+                    '// strcasecmp(a, b) would follow the locale\n'
+                    '/* toupper(c)\n   tolower(c) */\n'
+                    'const char* kWhy = "strcasecmp(a, b) and \\"tolower(c)\\"";\n'
+                    "const char kQuote = '(';\n"
+                    'const char* kRaw = R"x(isalpha(c) ")" tolower(c))x";\n'
+                    'const long kBig = 1\'000\'000; int Other(char c) { return AsciiLower(c) + my_tolower(c); }\n'
+                    'int Qt(QChar c) { return c.toUpper().unicode() + QString().toLower().size(); }\n'
+                    'int strcasecmpCount;\n')
+        self.source('tests/Dravex/Names_test.cpp', 'int x = strcasecmp("a", "A");\n')
+        self.source('bench/Names.cpp', 'int y = toupper(1);\n')
+        self.source('Dravex/README.md', 'Never strcasecmp(a, b): AsciiCase.\n')
+        self.assertEqual(run_check(self.root)[:2], (0, []))
+
+    def test_a_folder_that_holds_no_product_is_refused(self):
+        empty = tempfile.mkdtemp(dir=self.root)
+        status, out, err = run_check(empty)
+        self.assertEqual((status, out), (2, []))
+        self.assertIn('--root', err)
+
+
+if __name__ == '__main__':
+    unittest.main()
