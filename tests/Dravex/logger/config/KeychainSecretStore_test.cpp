@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,25 @@
 #include <thread>
 
 namespace {
+
+// A value of a D-Bus address: a byte other than a letter, a digit or one of
+// "-_/.*" goes as %XX, as a blank of a TMPDIR must.
+std::string BusAddressValue(const std::string& text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string value;
+    for (const unsigned char c : text) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+            std::strchr("-_/.*", c) != nullptr) {
+            value += static_cast<char>(c);
+        } else {
+            value += '%';
+            value += kHex[c >> 4];
+            value += kHex[c & 15];
+        }
+    }
+    return value;
+}
 
 // A session bus and a keyring of the tests' own; nothing of the user's.
 class PrivateKeyring {
@@ -36,7 +56,7 @@ public:
         }
         m_root = pattern;
         // Its socket in the private folder too, not in /tmp.
-        const std::string bus = Run("dbus-daemon --session --address=unix:dir='" + m_root +
+        const std::string bus = Run("dbus-daemon --session --address='unix:dir=" + BusAddressValue(m_root) +
                                     "' --fork --print-address=1 --print-pid=1 2>/dev/null");
         const auto newline = bus.find('\n');
         if (newline == std::string::npos) {
