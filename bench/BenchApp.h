@@ -54,7 +54,7 @@ struct PrivateFolders {
     explicit PrivateFolders(const std::string& prefix)
     {
         std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        root = ::mkdtemp(tmpl.data()) ? tmpl : std::string("/tmp");
+        root = ::mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string();
         std::filesystem::create_directories(root + "/start");
         ::setenv("DRAVEX_START_DIR", (root + "/start").c_str(), 1);
         ::setenv("DRAVEX_TEMP_DIR", (root + "/tmp").c_str(), 1);

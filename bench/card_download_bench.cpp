@@ -31,8 +31,8 @@ constexpr std::uint32_t kScans = 40000;
 struct Card {
     Card()
     {
-        char pattern[] = "/tmp/card-bench-XXXXXX";
-        if (!mkdtemp(pattern))
+        std::string pattern = (std::filesystem::temp_directory_path() / "card-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
             std::abort();
         root = pattern;
         fs::create_directories(root / "config");

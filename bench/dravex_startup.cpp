@@ -35,8 +35,8 @@ struct Folders {
 
 Folders makeFolders()
 {
-    char pattern[] = "/tmp/dravex-startup-XXXXXX";
-    if (!::mkdtemp(pattern))
+    std::string pattern = (std::filesystem::temp_directory_path() / "dravex-startup-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
         return {};
     Folders folders{pattern, {}};
     for (const char* sub : {"home", "config", "data", "cache", "profile", "start", "tmp"})

@@ -38,8 +38,8 @@ const IconKindRegistry& NetFileBenchKinds()
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/net-file-bench-XXXXXX";
-        const std::string made = mkdtemp(pattern) ? pattern : "/tmp";
+        std::string pattern = (std::filesystem::temp_directory_path() / "net-file-bench-XXXXXX").string();
+        const std::string made = mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
         setenv("DRAVEX_TEMP_DIR", (made + "/tmp").c_str(), 1);
         return made;
     }();

@@ -45,8 +45,8 @@ struct Page {
     Page()
     {
         bench::App();
-        char pattern[] = "/tmp/page-file-bench-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        std::string pattern = (std::filesystem::temp_directory_path() / "page-file-bench-XXXXXX").string();
+        folder = mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
         window = std::make_unique<QWidget>();
         window->resize(1000, 1000);
         window->show();

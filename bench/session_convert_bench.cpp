@@ -47,8 +47,8 @@ loggersim::SessionDescription Description(std::uint32_t scans)
 struct BenchFolder {
     BenchFolder()
     {
-        char pattern[] = "/tmp/session-bench-XXXXXX";
-        if (!mkdtemp(pattern))
+        std::string pattern = (std::filesystem::temp_directory_path() / "session-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
             std::abort();
         path = pattern;
     }

@@ -22,7 +22,8 @@
 //   shot <name> <png file>
 //   unload
 //
-// Each result line reads "<command>: <code>" and what the call wrote.
+// A file is the rest of its line, blanks and all. Each result line reads
+// "<command>: <code>" and what the call wrote.
 
 #include "DecimalText.h"
 #include "TscLibrary.h"
@@ -154,7 +155,8 @@ private:
         } else if (cmd == "loadfile") {
             std::string name, file;
             int type = 0, index = -99;
-            w >> name >> type >> file;
+            w >> name >> type;
+            std::getline(w >> std::ws, file);
             std::ifstream in(file, std::ios::binary);
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             r = in ? m_lib.TSC_AddControlFromSettings(key(name), type, text.c_str(), &index) : -1;
@@ -288,7 +290,8 @@ private:
             std::cout << "getfile: " << r << " " << text << "\n";
         } else if (cmd == "shot") {
             std::string name, file;
-            w >> name >> file;
+            w >> name;
+            std::getline(w >> std::ws, file);
             QApplication::processEvents();
             const auto it = m_windows.find(name);
             const bool saved = it != m_windows.end() && it->second->grab().save(QString::fromStdString(file));

@@ -10,22 +10,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <utility>
 
 #include <unistd.h>
 
 namespace fuzzfiles {
 
-// A private folder made from pattern (as mkdtemp takes it) and removed with
-// what it holds when the program ends, so that no run leaves one behind.
-// One per program; called before any object that keeps files in it is made,
-// so that the folder outlives that object's destruction.
-inline std::string MakePrivateFolder(std::string pattern)
+// A private folder in the temporary folder, named from pattern (as mkdtemp
+// takes it), and removed with what it holds when the program ends, so that
+// no run leaves one behind. One per program; called before any object that
+// keeps files in it is made, so that the folder outlives that object's
+// destruction.
+inline std::string MakePrivateFolder(const std::string& pattern)
 {
     static std::string folder;
-    if (!mkdtemp(pattern.data()))
+    std::string path = (std::filesystem::temp_directory_path() / pattern).string();
+    if (!mkdtemp(path.data()))
         std::abort();
-    folder = pattern;
+    folder = path;
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
@@ -35,11 +36,11 @@ inline std::string MakePrivateFolder(std::string pattern)
 
 // Called from LLVMFuzzerInitialize: the private folder, and the standard
 // output sent away.
-inline std::string MakeQuietFolder(std::string pattern)
+inline std::string MakeQuietFolder(const std::string& pattern)
 {
     if (!std::freopen("/dev/null", "w", stdout))
         std::abort();
-    return MakePrivateFolder(std::move(pattern));
+    return MakePrivateFolder(pattern);
 }
 
 inline void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)

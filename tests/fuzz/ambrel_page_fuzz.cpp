@@ -73,7 +73,7 @@ struct Fixture {
 
     Fixture()
     {
-        temp = fuzzfiles::MakePrivateFolder("/tmp/ambrel-page-fuzz-XXXXXX");
+        temp = fuzzfiles::MakePrivateFolder("ambrel-page-fuzz-XXXXXX");
         std::filesystem::create_directories(temp + "/FileCache");
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);

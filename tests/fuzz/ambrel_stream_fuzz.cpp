@@ -65,7 +65,7 @@ struct AmbrelStreamFixture {
 
     AmbrelStreamFixture()
     {
-        temp = fuzzfiles::MakePrivateFolder("/tmp/ambrel-stream-fuzz-XXXXXX");
+        temp = fuzzfiles::MakePrivateFolder("ambrel-stream-fuzz-XXXXXX");
         fuzzlink::LastingApplication<QCoreApplication>("ambrel_stream");
         main = std::make_unique<plat::ui::QtWindow>([](plat::Message&) {});
         if (bound.Load() != 0)

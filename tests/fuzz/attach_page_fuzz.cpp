@@ -48,7 +48,7 @@ struct Fixture {
 
     Fixture()
     {
-        const std::string temp = fuzzfiles::MakePrivateFolder("/tmp/attach-page-fuzz-XXXXXX");
+        const std::string temp = fuzzfiles::MakePrivateFolder("attach-page-fuzz-XXXXXX");
         setenv("DRAVEX_TEMP_DIR", temp.c_str(), 1);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);

@@ -54,7 +54,7 @@ private:
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_Root = fuzzfiles::MakeQuietFolder("/tmp/card-fuzz-XXXXXX");
+    g_Root = fuzzfiles::MakeQuietFolder("card-fuzz-XXXXXX");
     fs::create_directories(g_Root + "/config");
     std::ofstream(g_Root + "/card-drives.conf") << "F:=" << g_Root << "/card\n";
     setenv("BRACKWEN_PROFILE_DIR", (g_Root + "/config").c_str(), 1);

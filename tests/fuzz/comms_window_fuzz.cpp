@@ -44,7 +44,7 @@ struct Fixture {
 
     Fixture()
     {
-        temp = fuzzfiles::MakePrivateFolder("/tmp/comms-window-fuzz-XXXXXX");
+        temp = fuzzfiles::MakePrivateFolder("comms-window-fuzz-XXXXXX");
         setenv("DRAVEX_TEMP_DIR", temp.c_str(), 1);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);

@@ -60,7 +60,7 @@ void CheckFirmwareFile(const std::vector<std::uint8_t>& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_FirmwareFolder = fuzzfiles::MakeQuietFolder("/tmp/firmware-fuzz-XXXXXX");
+    g_FirmwareFolder = fuzzfiles::MakeQuietFolder("firmware-fuzz-XXXXXX");
     return 0;
 }
 

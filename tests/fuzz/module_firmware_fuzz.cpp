@@ -60,7 +60,7 @@ void CheckModuleFile(const std::vector<std::uint8_t>& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_ModuleFolder = fuzzfiles::MakeQuietFolder("/tmp/module-firmware-fuzz-XXXXXX");
+    g_ModuleFolder = fuzzfiles::MakeQuietFolder("module-firmware-fuzz-XXXXXX");
     return 0;
 }
 

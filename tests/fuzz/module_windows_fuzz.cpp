@@ -44,7 +44,7 @@ struct ModuleWindowsFixture {
 
     ModuleWindowsFixture()
     {
-        temp = fuzzfiles::MakePrivateFolder("/tmp/module-windows-fuzz-XXXXXX");
+        temp = fuzzfiles::MakePrivateFolder("module-windows-fuzz-XXXXXX");
         fuzzlink::LastingApplication<QApplication>("module_windows");
         link = std::make_unique<fuzzlink::UnopenedLink>(temp, 1000);
     }

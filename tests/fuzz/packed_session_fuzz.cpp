@@ -25,7 +25,7 @@ std::uintmax_t SizeOf(const std::string& path)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_Folder = fuzzfiles::MakeQuietFolder("/tmp/packed-fuzz-XXXXXX");
+    g_Folder = fuzzfiles::MakeQuietFolder("packed-fuzz-XXXXXX");
     return 0;
 }
 

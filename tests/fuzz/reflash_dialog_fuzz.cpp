@@ -59,7 +59,7 @@ struct ReflashFixture {
 
     ReflashFixture()
     {
-        temp = fuzzfiles::MakePrivateFolder("/tmp/reflash-fuzz-XXXXXX");
+        temp = fuzzfiles::MakePrivateFolder("reflash-fuzz-XXXXXX");
         fuzzlink::LastingApplication<QApplication>("reflash_dialog");
         // Four blocks and the type byte of logger type 0.
         std::vector<std::uint8_t> image(kLoggerTypeOffset + 1 + 3 * kFirmwareBlockSize, 0x5A);

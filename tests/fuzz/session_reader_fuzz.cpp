@@ -75,7 +75,7 @@ void ScanFile(const std::string& path)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_Folder = fuzzfiles::MakeQuietFolder("/tmp/session-fuzz-XXXXXX");
+    g_Folder = fuzzfiles::MakeQuietFolder("session-fuzz-XXXXXX");
     return 0;
 }
 

@@ -18,7 +18,7 @@ std::string g_shortcutFolder;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_shortcutFolder = fuzzfiles::MakeQuietFolder("/tmp/shortcut-fuzz-XXXXXX");
+    g_shortcutFolder = fuzzfiles::MakeQuietFolder("shortcut-fuzz-XXXXXX");
     return 0;
 }
 

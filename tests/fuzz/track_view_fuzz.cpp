@@ -49,7 +49,7 @@ struct Fixture {
 
     Fixture()
     {
-        temp = fuzzfiles::MakePrivateFolder("/tmp/track-view-fuzz-XXXXXX");
+        temp = fuzzfiles::MakePrivateFolder("track-view-fuzz-XXXXXX");
         setenv("DRAVEX_TEMP_DIR", temp.c_str(), 1);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);

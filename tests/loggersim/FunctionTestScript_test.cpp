@@ -75,8 +75,8 @@ TEST_F(FunctionTestScriptTest, ARefusedOrSilentCommandSendsNoLinesAndIsKept)
 TEST(FunctionTestTraceReading, KeepsItsDecimalPointUnderADecimalCommaLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no decimal-comma locale installed";
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "the locale de_DE.UTF-8 is missing: scripts/setup generates it";
     const std::string reading = TraceReading("Vunreg", 12.34567);
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(reading, "Vunreg [12.3457]");

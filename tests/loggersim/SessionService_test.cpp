@@ -16,8 +16,8 @@ namespace {
 struct Folder {
     Folder()
     {
-        char pattern[] = "/tmp/session-service-XXXXXX";
-        if (!mkdtemp(pattern))
+        std::string pattern = (std::filesystem::temp_directory_path() / "session-service-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
             std::abort();
         path = pattern;
     }

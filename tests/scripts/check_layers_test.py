@@ -1134,13 +1134,14 @@ class CheckLayersTest(unittest.TestCase):
         os.makedirs(elsewhere, exist_ok=True)
         with open(os.path.join(elsewhere, 'Fancy.h'), 'w') as f:
             f.write('#pragma once\n#include <QtWidgets/QWidget>\n')
-        tree.append(expression, f'target_include_directories(dravex_expression SYSTEM PRIVATE {elsewhere})')
+        tree.append(expression, f'target_include_directories(dravex_expression SYSTEM PRIVATE "{elsewhere}")')
         line = tree.append('Dravex/expression/Expression.cpp', '#include <Fancy.h>')
         expected.append(f'Dravex/expression/Expression.cpp:{line}: includes <Fancy.h>, which brings in Qt Widgets '
                         '(expression -> Qt Widgets)')
-        # The folder's compile flags reach its every target.
-        tree.append(expression, 'string(APPEND CMAKE_CXX_FLAGS " -I${PROJECT_SOURCE_DIR}/Dravex/logger/online'
-                                ' -include ${PROJECT_SOURCE_DIR}/Dravex/shell/StatusBar.h")')
+        # The folder's compile flags reach its every target (its paths quoted,
+        # as a TMPDIR with a blank needs).
+        tree.append(expression, 'string(APPEND CMAKE_CXX_FLAGS " -I\\"${PROJECT_SOURCE_DIR}/Dravex/logger/online\\"'
+                                ' -include \\"${PROJECT_SOURCE_DIR}/Dravex/shell/StatusBar.h\\"")')
         for target, line in [('dravex_expression', 3), ('dravex_expression_part', part)]:
             expected.append(f'{expression}:{line}: {target} takes, through the compile flags, the include folder '
                             'Dravex/logger/online (expression -> online)')
@@ -1156,7 +1157,7 @@ class CheckLayersTest(unittest.TestCase):
                 (grid, 'target_sources(dravex_grid_model PRIVATE $<TARGET_OBJECTS:dravex_data_ui>)',
                  'dravex_grid_model takes the objects of dravex_data_ui (grid-model -> data)'),
                 (grid, 'target_compile_options(dravex_grid_model PRIVATE '
-                       '"SHELL:-include ${PROJECT_SOURCE_DIR}/Dravex/shell/StatusBar.h")',
+                       '"SHELL:-include \\"${PROJECT_SOURCE_DIR}/Dravex/shell/StatusBar.h\\"")',
                  'dravex_grid_model forces the include of Dravex/shell/StatusBar.h (grid-model -> shell)'),
                 ('Dravex/base/CMakeLists.txt',
                  'target_precompile_headers(dravex_base PRIVATE ${PROJECT_SOURCE_DIR}/Dravex/shell/StatusBar.h)',

@@ -73,7 +73,12 @@ void SerialPort::close()
 {
     if (m_fd < 0)
         return;
-    ::close(m_fd);  // also ends the exclusive use and the flock
+    // The exclusive use belongs to the terminal, not to this descriptor: it
+    // would outlive the close while another holds the terminal open (a
+    // pseudo-terminal's peer), and refuse the next open to every user but
+    // root. The flock ends with the descriptor.
+    ::ioctl(m_fd, TIOCNXCL);
+    ::close(m_fd);
     m_fd = -1;
     m_path.clear();
 }

@@ -2,13 +2,13 @@
 #include "log/CommLog.h"
 
 #include "DialogTestSupport.h"
+#include "ScopedUnprivileged.h"
 
 #include "plat/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -197,11 +197,11 @@ TEST_F(CommLogFileTest, FilesThatCannotBeReadGiveNoLines)
     EXPECT_FALSE(fromFifo.opened);
     EXPECT_TRUE(fromFifo.lines.empty());
 
-    if (::geteuid() != 0) {
-        const std::string locked = write("locked.log", "RX    a    one\r\n");
-        ASSERT_EQ(0, ::chmod(locked.c_str(), 0));
-        EXPECT_FALSE(readCommLog(locked).opened);
-    }
+    const std::string locked = write("locked.log", "RX    a    one\r\n");
+    ASSERT_EQ(0, ::chmod(locked.c_str(), 0));
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    EXPECT_FALSE(readCommLog(locked).opened);
 }
 
 TEST_F(CommLogFileTest, OnlyTheTailOfALargeFileIsRead)

@@ -62,9 +62,7 @@ TEST_F(SharedLibrary, ExportsNothingElse)
         const auto space = text.rfind(' ');
         names.insert(space == std::string::npos ? text : text.substr(space + 1));
     }
-    const int status = ::pclose(nm);
-    if (names.empty() && status != 0)
-        GTEST_SKIP() << "nm is not available";
+    ASSERT_EQ(::pclose(nm), 0) << "nm (binutils, beside the compiler) did not list the library's symbols";
 
     std::size_t cx = 0;
     for (const std::string& name : names) {

@@ -63,8 +63,8 @@ protected:
         char cwd[PATH_MAX];
         ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
         m_cwd = cwd;
-        char pattern[] = "/tmp/dravex-app-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "dravex-app-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         for (const char* sub : {"start", "tmp", "config", "registry", "run", "dev", "sys", "data"})
             std::filesystem::create_directories(m_root + "/" + sub);

@@ -4,16 +4,16 @@
 
 #include "PageFileCopier.h"
 
-#include <gtest/gtest.h>
+#include "ScopedUnprivileged.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -23,8 +23,8 @@ class PageFileCopierTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/page-copier-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "page-copier-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
     }
     void TearDown() override
@@ -110,15 +110,19 @@ TEST_F(PageFileCopierTest, AFileThatCannotBeCopiedIsSkippedAndTheRestCopied)
 
 TEST_F(PageFileCopierTest, AFileThatCannotBeWrittenKeepsTheOldCopy)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     const fs::path source = m_root / "cache";
     const fs::path target = m_root / "pages";
     Write(source / "page.xml", "new page");
     Write(target / "page.xml", "old page");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_exec);
 
-    EXPECT_EQ(CPageFileCopier().CopyFolder(source.string(), target.string()), 0);
+    std::vector<std::string> failed;
+    {
+        ScopedUnprivileged unprivileged;
+        ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+        EXPECT_EQ(CPageFileCopier().CopyFolder(source.string(), target.string(), &failed), 0);
+    }
+    EXPECT_EQ(failed, std::vector<std::string>{"page.xml"});
     EXPECT_EQ(Read(target / "page.xml"), "old page");
 }
 

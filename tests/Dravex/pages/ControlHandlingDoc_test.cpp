@@ -63,8 +63,8 @@ protected:
     void SetUp() override
     {
         shellTestApp();
-        char pattern[] = "/tmp/page-doc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "page-doc-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = fs::path(pattern);
         m_Window = std::make_unique<QWidget>();
         m_Window->resize(800, 600);

@@ -142,8 +142,8 @@ protected:
     void SetUp() override
     {
         PageDialogTest::SetUp();
-        char pattern[] = "/tmp/background-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "background-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         QImage picture(60, 40, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);

@@ -50,8 +50,8 @@ protected:
     void SetUp() override
     {
         logintest::PasswordDialogTest::SetUp();
-        char pattern[] = "/tmp/config-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "config-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         setenv("BRACKWEN_PROFILE_DIR", (m_root + "/config").c_str(), 1);
         std::filesystem::create_directories(m_root + "/config");

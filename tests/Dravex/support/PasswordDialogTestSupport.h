@@ -91,8 +91,8 @@ protected:
         }
         SetStatusFrame(&statusFrame);
 
-        char pattern[] = "/tmp/login-log-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "login-log-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_logDir = pattern;
         ASSERT_EQ(CxSetLogPrefixString((m_logDir / "Serial").c_str()), TS_COMM_OK);
 

@@ -11,7 +11,7 @@ class ScopedStartFolder {
 public:
     explicit ScopedStartFolder(const std::string& prefix)
     {
-        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()))
             m_Root = pattern;
         setenv("DRAVEX_START_DIR", Start().c_str(), 1);

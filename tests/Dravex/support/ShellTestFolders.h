@@ -16,8 +16,8 @@ class ShellTestFolders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/shell-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "shell-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         setenv("DRAVEX_START_DIR", (m_root + "/start").c_str(), 1);
         setenv("DRAVEX_TEMP_DIR", (m_root + "/tmp").c_str(), 1);

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -296,16 +297,16 @@ TEST_F(Controls, AFailedExchangeWritesNoExtendedSettingsAndLeavesNoFile)
 
 TEST_F(Controls, TheExchangeRemovesItsTemporaryFiles)
 {
-    char folder[] = "/tmp/tsc-exchange-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
+    std::string folder = (std::filesystem::temp_directory_path() / "tsc-exchange-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
     const char* old = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = old ? old : "";
-    ::setenv("XDG_RUNTIME_DIR", folder, 1);
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     auto& gauge = AddControl(kInstrumentControlWindow, 1);
     const std::string text = Settings(gauge);
     gauge.LoadFromSettings(ControlElement(text).c_str());
     int entries = 0;
-    if (DIR* d = ::opendir(folder)) {
+    if (DIR* d = ::opendir(folder.c_str())) {
         while (dirent* e = ::readdir(d))
             if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
                 ++entries;
@@ -315,7 +316,7 @@ TEST_F(Controls, TheExchangeRemovesItsTemporaryFiles)
         ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     else
         ::unsetenv("XDG_RUNTIME_DIR");
-    ::rmdir(folder);
+    ::rmdir(folder.c_str());
     EXPECT_EQ(entries, 0);
 }
 
@@ -408,8 +409,8 @@ TEST_F(Controls, TheExchangeSavesThePropertySetAsTheInstrumentHoldsIt)
 
 TEST_F(Controls, ASaveToANamedFilePutsThePreSaveFlagExceptForTheTextControls)
 {
-    char path[] = "/tmp/tsc-save-XXXXXX";
-    const int fd = ::mkstemp(path);
+    std::string path = (std::filesystem::temp_directory_path() / "tsc-save-XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
     ASSERT_GE(fd, 0);
     ::close(fd);
     const auto contents = [&] {
@@ -426,7 +427,7 @@ TEST_F(Controls, ASaveToANamedFilePutsThePreSaveFlagExceptForTheTextControls)
         std::ofstream(path, std::ios::trunc).flush();
         auto& control = AddControl(kInstrumentControlWindow, c.type);
         Recorder(control).Clear();
-        EXPECT_EQ(control.SaveExtendedSettingsToFile(path), 0);
+        EXPECT_EQ(control.SaveExtendedSettingsToFile(path.c_str()), 0);
         if (c.flag == 0) {
             EXPECT_EQ(contents(), "") << c.type;
             EXPECT_TRUE(Recorder(control).Calls().empty()) << c.type;
@@ -435,7 +436,7 @@ TEST_F(Controls, ASaveToANamedFilePutsThePreSaveFlagExceptForTheTextControls)
         EXPECT_TRUE(control.Instrument()->GetBool(c.flag)) << c.type;
         EXPECT_EQ(contents(), control.Instrument()->SavePropertySet()) << c.type;
     }
-    ::unlink(path);
+    ::unlink(path.c_str());
 }
 
 int g_editorOpened = 0;

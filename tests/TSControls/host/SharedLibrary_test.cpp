@@ -35,9 +35,7 @@ TEST(SharedLibrary, ExportsTheFortyThreeFunctionsAndNothingElse)
         const auto space = text.rfind(' ');
         names.insert(space == std::string::npos ? text : text.substr(space + 1));
     }
-    const int status = ::pclose(nm);
-    if (names.empty() && status != 0)
-        GTEST_SKIP() << "nm is not available";
+    ASSERT_EQ(::pclose(nm), 0) << "nm (binutils, beside the compiler) did not list the library's symbols";
     std::set<std::string> expected;
 #define TSC_NAME(name) expected.insert(#name);
     TSC_EXPORT_LIST(TSC_NAME)

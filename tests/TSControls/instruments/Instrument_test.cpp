@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -110,8 +111,8 @@ TEST(Instrument, AForeignOrDamagedPropertySetChangesNothing)
 
 TEST(Instrument, SaveAndLoadGoThroughTheNamedFile)
 {
-    char path[] = "/tmp/tsc-instrument-XXXXXX";
-    const int fd = ::mkstemp(path);
+    std::string path = (std::filesystem::temp_directory_path() / "tsc-instrument-XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
     ASSERT_GE(fd, 0);
     ::close(fd);
     tsc::CInstrument a(Kind("CiPipeX"));
@@ -120,7 +121,7 @@ TEST(Instrument, SaveAndLoadGoThroughTheNamedFile)
     tsc::CInstrument b(Kind("CiPipeX"));
     EXPECT_EQ(b.Invoke(tsc::dispid::pipe::Load, {std::string(path)}), 0);
     EXPECT_EQ(b.GetInt(tsc::dispid::pipe::Speed), 650);
-    std::remove(path);
+    std::remove(path.c_str());
 
     EXPECT_THROW(a.Invoke(tsc::dispid::pipe::Save, {std::string("/nonexistent/dir/set")}), std::runtime_error);
     EXPECT_THROW(b.Invoke(tsc::dispid::pipe::Load, {std::string(path)}), std::runtime_error);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -66,8 +67,8 @@ class VersionFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/version-test-XXXXXX";
-        const int fd = ::mkstemp(pattern);
+        std::string pattern = (std::filesystem::temp_directory_path() / "version-test-XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
         ASSERT_GE(fd, 0);
         ::close(fd);
         m_path = pattern;

@@ -69,6 +69,16 @@ std::string LoggerPeer::PtyPath() const
     return m_Service->m_PtyPath;
 }
 
+std::optional<termios> LoggerPeer::PtyLine() const
+{
+    PeerService::Lock lock(m_Service->m_Mutex);
+    termios line{};
+    // The master's settings are its terminal's: the line the library set.
+    if (!m_Service->m_Pty || ::tcgetattr(m_Service->m_Pty->Fd(), &line) != 0)
+        return std::nullopt;
+    return line;
+}
+
 void LoggerPeer::SetBigEndian(bool bigEndian)
 {
     PeerService::Lock lock(m_Service->m_Mutex);

@@ -18,8 +18,8 @@ class FakeMachine {
 public:
     FakeMachine()
     {
-        char pattern[] = "/tmp/card-drive-test-XXXXXX";
-        if (!mkdtemp(pattern))
+        std::string pattern = (std::filesystem::temp_directory_path() / "card-drive-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
             std::abort();
         root = pattern;
         fs::create_directories(root / "media/alice");

@@ -2,10 +2,11 @@
 #include "plat/AtomicFile.h"
 #include "plat/PrivateProfile.h"
 
+#include "ScopedUnprivileged.h"
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace plat;
 
@@ -76,17 +77,15 @@ TEST_F(AtomicWrite, AFailedWriteKeepsTheOldFile)
 TEST_F(AtomicWrite, AnUnwritableFolderKeepsTheOldFile)
 {
     writeBytes(iniPath(), "[A]\r\nk=old\r\n");
-    chmod(m_folder.c_str(), 0755);
-    chmod(iniPath().c_str(), 0644);
     chmod(configFolder().c_str(), 0555);
-    // Root may write anywhere, so the attempt runs in a child without root.
-    EXPECT_EXIT(
-        {
-            if (geteuid() == 0 && setuid(65534) != 0)
-                std::_Exit(3);
-            std::_Exit(WritePrivateProfileString("A", "k", "new", "BKW.ini") ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    bool written = true;
+    {
+        ScopedUnprivileged unprivileged;
+        ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+        written = WritePrivateProfileString("A", "k", "new", "BKW.ini");
+    }
+    chmod(configFolder().c_str(), 0755);
+    EXPECT_FALSE(written);
     EXPECT_EQ(readBytes(iniPath()), "[A]\r\nk=old\r\n");
     EXPECT_TRUE(onlyFileIn(configFolder(), "BKW.ini"));
 }
@@ -96,16 +95,14 @@ TEST_F(AtomicWrite, AnUnreadableFileIsNotReplaced)
     // A file that exists but cannot be read must not be rewritten from an
     // empty text: its other sections would be lost.
     writeBytes(iniPath(), "[A]\r\nk=old\r\n[B]\r\nkeep=1\r\n");
-    chmod(m_folder.c_str(), 0755);
-    chmod(configFolder().c_str(), 0777);
     chmod(iniPath().c_str(), 0222);
-    EXPECT_EXIT(
-        {
-            if (geteuid() == 0 && setuid(65534) != 0)
-                std::_Exit(3);
-            std::_Exit(WritePrivateProfileString("A", "k", "new", "BKW.ini") ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    bool written = true;
+    {
+        ScopedUnprivileged unprivileged;
+        ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+        written = WritePrivateProfileString("A", "k", "new", "BKW.ini");
+    }
     chmod(iniPath().c_str(), 0644);
+    EXPECT_FALSE(written);
     EXPECT_EQ(readBytes(iniPath()), "[A]\r\nk=old\r\n[B]\r\nkeep=1\r\n");
 }

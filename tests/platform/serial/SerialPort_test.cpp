@@ -1,6 +1,7 @@
 #include "plat/FdWait.h"
 #include "plat/serial/SerialPort.h"
 
+#include "ScopedUnprivileged.h"
 #include "SerialTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,22 @@ TEST(SerialPortOpen, RefusesWhatIsNoFreeTerminal)
     EXPECT_EQ(port.open(dir.file("plain-file", "x")), ENOTTY);
     EXPECT_FALSE(port.isOpen());
 
-    // Exclusive: a second open of the device fails, even for root.
+    // Exclusive: a second open of the device fails, and the close ends
+    // that, also while the other end of the line stays open (a terminal
+    // held by another, as a pseudo-terminal's peer holds it).
     PseudoTerminal pty;
-    ASSERT_EQ(port.open(pty.slavePath()), 0);
-    SerialPort second;
-    EXPECT_EQ(second.open(pty.slavePath()), EBUSY);
-    port.close();
-    EXPECT_EQ(second.open(pty.slavePath()), 0);
+    {
+        ScopedUnprivileged unprivileged;
+        ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+        ASSERT_EQ(port.open(pty.slavePath()), 0);
+        SerialPort second;
+        EXPECT_EQ(second.open(pty.slavePath()), EBUSY);
+        port.close();
+        EXPECT_EQ(second.open(pty.slavePath()), 0);
+        second.close();
+        EXPECT_EQ(port.open(pty.slavePath()), 0);
+        port.close();
+    }
 
     // Nothing works on a closed port.
     SerialPort closed;

@@ -20,6 +20,7 @@
 
 #include "CommsThreadTestSupport.h"
 #include "PeerConnection.h"
+#include "ScopedUnprivileged.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
 
@@ -35,11 +36,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -119,62 +116,27 @@ std::vector<std::pair<std::string, Bytes>> BundleFiles(const Bytes& image)
     return files;
 }
 
-// Makes a folder refuse new files for as long as it lives: by its mode, or,
-// for a user whom modes do not stop (root), by the file system's immutable
-// flag. Unusable() when neither works here.
+// Makes a folder refuse new files for as long as it lives, by its mode, to
+// the test's thread whoever runs it.
 class UnwritableFolder {
 public:
     explicit UnwritableFolder(const std::string& path) : m_path(path)
     {
         struct stat st {};
-        if (stat(path.c_str(), &st) != 0)
-            return;
-        m_mode = st.st_mode & 07777;
+        if (stat(path.c_str(), &st) == 0)
+            m_mode = st.st_mode & 07777;
         chmod(path.c_str(), 0555);
-        if (!CanCreate()) {
-            m_ok = true;
-            return;
-        }
-        m_fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        if (m_fd >= 0 && ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            m_flags = flags;
-            flags |= FS_IMMUTABLE_FL;
-            m_immutable = ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        m_ok = m_immutable && !CanCreate();
     }
-    ~UnwritableFolder()
-    {
-        if (m_immutable)
-            ioctl(m_fd, FS_IOC_SETFLAGS, &m_flags);
-        if (m_fd >= 0)
-            close(m_fd);
-        chmod(m_path.c_str(), m_mode);
-    }
+    ~UnwritableFolder() { chmod(m_path.c_str(), m_mode); }
     UnwritableFolder(const UnwritableFolder&) = delete;
     UnwritableFolder& operator=(const UnwritableFolder&) = delete;
 
-    bool Unusable() const { return !m_ok; }
+    bool IsHeld() const { return m_unprivileged.IsHeld(); }
 
 private:
-    bool CanCreate() const
-    {
-        const std::string probe = m_path + "/.probe";
-        const int fd = open(probe.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return false;
-        close(fd);
-        unlink(probe.c_str());
-        return true;
-    }
-
     std::string m_path;
     mode_t m_mode = 0755;
-    int m_fd = -1;
-    int m_flags = 0;
-    bool m_immutable = false;
-    bool m_ok = false;
+    ScopedUnprivileged m_unprivileged;
 };
 
 class NetCheckAndCompileTest : public ShellTestFolders {
@@ -725,8 +687,7 @@ TEST_F(NetCheckAndCompileTest, StartFolderRefusingTheImageKeepsTheOldOne)
     bool compiled = true;
     {
         UnwritableFolder locked(Start());
-        if (locked.Unusable())
-            GTEST_SKIP() << "no way to make a folder refuse new files here";
+        ASSERT_TRUE(locked.IsHeld()) << kRootsRightsKept;
         compiled = Compile(0, nullptr);
     }
     EXPECT_FALSE(compiled);
@@ -808,8 +769,7 @@ TEST_F(NetCheckAndCompileTest, APageTheBundleHasNoRoomForIsToldOnceByTheBundle)
 
 TEST_F(NetCheckAndCompileTest, APageThatCannotBeStagedIsToldOnceByTheBundle)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(std::filesystem::exists("/dev/full")) << "/dev/full is missing: it stands for a full disk here";
     std::filesystem::create_directories(Start());
     std::filesystem::create_symlink("/dev/full", Start() + "/temp.bin");
     RunnableNet(0);

@@ -1,7 +1,7 @@
 // The secret store contract, run over the desktop's store (a private session
-// bus with an unlocked GNOME Keyring, started for these tests) where this
-// machine can run one, and always over the test store the other tests use.
-// Each test says which store it ran on.
+// bus with an unlocked GNOME Keyring, started for these tests from the
+// programs scripts/setup installs) and over the test store the other tests
+// use. Each test says which store it ran on.
 
 #include "ConfigTestSupport.h"
 #include "KeychainSecretStore.h"
@@ -16,25 +16,53 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 
 namespace {
+
+// A value of a D-Bus address: a byte other than a letter, a digit or one of
+// "-_/.*" goes as %XX, as a blank of a TMPDIR must.
+std::string BusAddressValue(const std::string& text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string value;
+    for (const unsigned char c : text) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+            std::strchr("-_/.*", c) != nullptr) {
+            value += static_cast<char>(c);
+        } else {
+            value += '%';
+            value += kHex[c >> 4];
+            value += kHex[c & 15];
+        }
+    }
+    return value;
+}
 
 // A session bus and a keyring of the tests' own; nothing of the user's.
 class PrivateKeyring {
 public:
     PrivateKeyring()
     {
-        char pattern[] = "/tmp/keyring-test-XXXXXX";
-        if (!mkdtemp(pattern))
+        std::string pattern = (std::filesystem::temp_directory_path() / "keyring-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            m_failure = "no private folder could be made for it";
             return;
+        }
         m_root = pattern;
-        const std::string bus = Run("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null");
+        // Its socket in the private folder too, not in /tmp.
+        const std::string bus = Run("dbus-daemon --session --address='unix:dir=" + BusAddressValue(m_root) +
+                                    "' --fork --print-address=1 --print-pid=1 2>/dev/null");
         const auto newline = bus.find('\n');
-        if (newline == std::string::npos)
+        if (newline == std::string::npos) {
+            m_failure = "dbus-daemon did not start a session bus";
             return;
+        }
         m_address = bus.substr(0, newline);
         m_busPid = std::atoi(bus.c_str() + newline + 1);
         const std::string env = "DBUS_SESSION_BUS_ADDRESS='" + m_address + "' HOME='" + m_root + "' XDG_DATA_HOME='" +
@@ -55,6 +83,10 @@ public:
             if (!m_running)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        if (!started)
+            m_failure = "gnome-keyring-daemon did not start (is gnome-keyring installed?)";
+        else if (!m_running)
+            m_failure = "gnome-keyring-daemon never took its name on the bus";
         if (m_running) {
             // Before anything in this process talks to a session bus.
             setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
@@ -70,6 +102,8 @@ public:
         }
     }
     bool Running() const { return m_running; }
+    // Why it is not running.
+    std::string Failure() const { return "no secret service could be started: " + m_failure; }
 
 private:
     static std::string Run(const std::string& command)
@@ -89,6 +123,7 @@ private:
     std::string m_address;
     int m_busPid = 0;
     bool m_running = false;
+    std::string m_failure;
 };
 
 PrivateKeyring& Keyring()
@@ -105,9 +140,7 @@ protected:
     {
         shellTestApp();
         if (GetParam() == StoreKind::Desktop) {
-            if (!Keyring().Running())
-                GTEST_SKIP() << "no secret service can run here (dbus-daemon and gnome-keyring-daemon); "
-                                "the contract ran over the test store only";
+            ASSERT_TRUE(Keyring().Running()) << Keyring().Failure();
             store = std::make_unique<CKeychainSecretStore>(QStringLiteral("DravexTests"));
             RecordProperty("store", "desktop secret store (GNOME Keyring on a private bus)");
         } else {
@@ -149,8 +182,7 @@ protected:
     {
         ShellTestFolders::SetUp();
         shellTestApp();
-        if (!Keyring().Running())
-            GTEST_SKIP() << "no secret service can run here";
+        ASSERT_TRUE(Keyring().Running()) << Keyring().Failure();
         std::filesystem::create_directories(m_root + "/config");
     }
 };

@@ -87,6 +87,27 @@ TEST_F(NetworkConnect, ALoggerWithoutPasswordsIsConnectedWithoutALogin)
     EXPECT_TRUE(Button(CConnectionDialog::IDC_CLOSE)->isEnabled());
 }
 
+// A busy machine: every answer takes a while of real time to come. The
+// clock waits for it, so the connect runs as on an idle one.
+TEST_F(NetworkConnect, AnswersThatTakeTheirTimeAreWaitedFor)
+{
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        m.passwordCapability = false;
+        m.AddModule(3, 0, {1, 2, 3}, 77, "Boiler inputs", 0x0042);
+    });
+    peer.SetReplyDelay(std::chrono::milliseconds(300));
+    ConnectAndStart();
+    ASSERT_TRUE(Connected());
+    EXPECT_EQ(RequestCodes(), (std::vector<std::uint16_t>{TSM_PING, TSM_OOBS, TSM_PWSTATUS, TSM_RTSTREAMREQ,
+                                                          TSM_CFGET, TSM_CFGET, TSM_STATEGET, TSM_BASECFG,
+                                                          TSM_TBENUM, TSM_TBTRAN}));
+    for (const auto& request : peer.Requests())
+        EXPECT_EQ(request.attempt, 1) << request.code << ": nothing is sent twice";
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(session.IsConnected());
+    EXPECT_EQ(view->poll.GetSlotStatus(3), 0x0042);
+}
+
 TEST_F(NetworkConnect, OpenAccessAndTheConfigurationWordsReachTheSession)
 {
     peer.WithModel([](loggersim::LoggerModel& m) {

@@ -13,19 +13,6 @@
 namespace connecttest {
 namespace {
 
-// The serial settings of the pty as the library left them.
-termios PortSettings(const std::string& path)
-{
-    termios t{};
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    EXPECT_GE(fd, 0) << path;
-    if (fd >= 0) {
-        EXPECT_EQ(::tcgetattr(fd, &t), 0);
-        ::close(fd);
-    }
-    return t;
-}
-
 class SerialConnect : public ConnectTest {
 protected:
     void SetUp() override
@@ -62,7 +49,10 @@ TEST_F(SerialConnect, AnRs232LoggerIsConnectedAt38400WithoutHandshake)
     EXPECT_TRUE(session.IsConnected());
     EXPECT_EQ(usbFinder->GetConnectedPort(), 0);
 
-    const termios t = PortSettings(peer.PtyPath());
+    // As the peer finds its line: the library holds the port for its own use.
+    const std::optional<termios> line = peer.PtyLine();
+    ASSERT_TRUE(line);
+    const termios& t = *line;
     EXPECT_EQ(t.c_cflag & CRTSCTS, 0u) << "no RTS/CTS flow control";
     EXPECT_EQ(::cfgetospeed(&t), B38400);
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -179,7 +169,10 @@ TEST_F(ModemConnect, TheModemDialsConnectsAndHangsUp)
     const std::size_t greeting = text.find("Dravex\r\n");
     ASSERT_NE(greeting, std::string::npos);
     EXPECT_LT(greeting, text.find("Connect Ping"));
-    const termios t = PortSettings(peer.PtyPath());
+    // As the peer finds its line: the library holds the port for its own use.
+    const std::optional<termios> line = peer.PtyLine();
+    ASSERT_TRUE(line);
+    const termios& t = *line;
     EXPECT_EQ(::cfgetospeed(&t), B57600);
     EXPECT_TRUE(session.IsConnected());
     EXPECT_TRUE(boxes.boxes().empty());

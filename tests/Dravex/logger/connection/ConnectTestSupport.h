@@ -172,25 +172,22 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    // Steps the sequence until done() holds: a request of the sequence is
-    // given the (real) time to be answered, otherwise the clock moves one
-    // tick, with a moment of real time for the peer after it. False, at
-    // once, when an answer does not come: the clock must not run ahead of
-    // the peer into the retries.
+    // Steps the sequence until done() holds: the clock moves one tick at a
+    // time, each once the program and the peer have nothing left to do
+    // (every request sent has been answered and the answer handled), so it
+    // never runs ahead of an answer on its way into the retries, however
+    // slowly the machine runs. False when done() does not hold within
+    // maxSteps ticks, or on a hang.
     bool Drive(const std::function<bool()>& done, int maxSteps = 600)
     {
         for (int step = 0; step < maxSteps; ++step) {
-            if (done())
-                return true;
-            if (dialog && Sequence().IsAwaitingReply() &&
-                !RunUntil([&] { return !Sequence().IsAwaitingReply() || done(); }, kReplyWaitMs))
-                return done();
+            if (!peertest::Quiescent(peer, clock))
+                return false;
             if (done())
                 return true;
             Advance(CConnectSequence::kStatusTickMs);
-            RunUntil(done, 2);
         }
-        return done();
+        return peertest::Quiescent(peer, clock) && done();
     }
 
     // Comweave's talker has made its next TCP connection, as its log says

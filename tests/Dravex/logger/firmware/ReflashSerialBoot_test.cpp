@@ -27,6 +27,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -59,8 +60,8 @@ protected:
     void SetUp() override
     {
         shellTestApp();
-        char pattern[] = "/tmp/serial-boot-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "serial-boot-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         session.SetConnected(true);
         session.SetPasswordsEnabled(true);

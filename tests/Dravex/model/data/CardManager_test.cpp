@@ -5,6 +5,7 @@
 #include "CardTestSupport.h"
 #include "LoggerTextSessions.h"
 #include "ScopedLocale.h"
+#include "ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -491,8 +492,7 @@ TEST_F(CardManagerTest, TheRunningWorkerStopsPromptlyAndIsJoined)
 
 TEST(CardRows, ColumnsShowKindTypeTimesSizeAndName)
 {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    const ScopedTimeZone utc("UTC0");
     CCardFolderEntry entry;
     std::strcpy(entry.m_Name, "H1HK1E05");
     entry.m_StartTime = kJan;
@@ -518,8 +518,6 @@ TEST(CardRows, ColumnsShowKindTypeTimesSizeAndName)
     }
     EXPECT_EQ(CardFolderRow(entry)[2], "Tue Jan 17 20:30:05 2017");
     EXPECT_EQ(CardFolderRow(entry)[3], "");   // no event file: unknown
-    unsetenv("TZ");
-    tzset();
 }
 
 // A folder name is the logger's, in its code page: every byte its own

@@ -42,7 +42,11 @@ public:
         std::ofstream(disk / "sdz1/partition") << "1\n";
         fs::create_directories(root / "sys/class/block");
         fs::create_symlink(disk / "sdz1", root / "sys/class/block/sdz1");
-        std::ofstream(root / "mounts") << "/dev/sdz1 " << m_Folder.string() << " vfat rw 0 0\n";
+        // The mount table writes a blank as \040, as in a TMPDIR that has one.
+        std::string mountPoint;
+        for (char c : m_Folder.string())
+            mountPoint += c == ' ' ? std::string("\\040") : std::string(1, c);
+        std::ofstream(root / "mounts") << "/dev/sdz1 " << mountPoint << " vfat rw 0 0\n";
         setenv("BRACKWEN_CARD_DRIVE_MAP", (root / "card-drives.conf").string().c_str(), 1);
         setenv("BRACKWEN_MOUNT_TABLE", (root / "mounts").string().c_str(), 1);
         setenv("BRACKWEN_SYSFS_ROOT", (root / "sys").string().c_str(), 1);

@@ -239,8 +239,7 @@ TEST(PackedSession, FilesThatCannotBeUnpacked)
 
 TEST(PackedSession, ADataFileOnAFullDiskFailsTheCopy)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(std::filesystem::exists("/dev/full")) << "/dev/full is missing: it stands for a full disk here";
     TempFolder folder;
     const std::string header = (folder.path() / "HEADER").string();
     // The split's few data bytes are buffered; the next chunk or the final

@@ -17,8 +17,8 @@ class TempFolder {
 public:
     TempFolder()
     {
-        char pattern[] = "/tmp/session-test-XXXXXX";
-        if (!mkdtemp(pattern))
+        std::string pattern = (std::filesystem::temp_directory_path() / "session-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
             std::abort();
         m_Path = pattern;
     }

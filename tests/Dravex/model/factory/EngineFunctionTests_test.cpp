@@ -5,6 +5,8 @@
 
 #include "EngineFunctionTests.h"
 
+#include "ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -53,12 +55,10 @@ TEST(EngineFunctionTests, SupplyVoltageAndErrorAsWorkedOutByHand)
 
 TEST(EngineFunctionTests, TheSupplyReportKeepsItsDecimalPointUnderADecimalCommaLocale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no decimal-comma locale installed";
-    const std::string report = SupplyReport(11.5, LoggerSupplyVoltage(25000, "2.5", "1.0"));
-    std::setlocale(LC_NUMERIC, previous.c_str());
-    EXPECT_EQ(report, "Meter Voltage=11.5000    Logger Voltage = 11.5238 Error =0.2066%");
+    ScopedLocale comma(kDecimalCommaLocale, LC_NUMERIC);
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
+    EXPECT_EQ(SupplyReport(11.5, LoggerSupplyVoltage(25000, "2.5", "1.0")),
+              "Meter Voltage=11.5000    Logger Voltage = 11.5238 Error =0.2066%");
 }
 
 TEST(EngineFunctionTests, FrontPanelStatesAndSteps)

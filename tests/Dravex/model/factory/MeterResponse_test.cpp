@@ -5,6 +5,7 @@
 #include "MeterResponse.h"
 
 #include "MeterTestSupport.h"
+#include "ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +67,9 @@ TEST(MeterReading, TheLeadingDecimalNumberOfAResponse)
 
 TEST(MeterReading, IsReadInTheCLocaleWhateverTheProgramsLocale)
 {
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale here";
+    ScopedLocale comma(kDecimalCommaLocale, LC_NUMERIC);
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
     EXPECT_EQ(ParseMeterReading("+1.5E+00\n", 0), 1.5);
-    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(MeterAddressText, HostPortOrComPort)

@@ -241,8 +241,8 @@ TEST_F(NetViewCommands, ThePrinterSetUpReachesTheNextPrint)
 
 TEST(ModbusIconFile, ShortOversizedAndForeignFilesAreRefused)
 {
-    char pattern[] = "/tmp/mbi-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "mbi-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const std::string folder = pattern;
     struct Row {
         const char* name;

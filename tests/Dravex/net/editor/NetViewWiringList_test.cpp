@@ -8,6 +8,7 @@
 #include "WiringList.h"
 
 #include "DialogHelpers.h"
+#include "ScopedUnprivileged.h"
 
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
@@ -17,8 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <unistd.h>
 
 namespace {
 
@@ -94,10 +93,12 @@ TEST_F(WiringListCommand, AFileThatCannotBeWrittenIsToldAndTheOldOneKept)
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const QString path = QString::fromStdString(old);
     files.scriptAnswer({path});
-    m_View->onCommand(CNetView::ID_WIRING_LIST);
+    {
+        ScopedUnprivileged unprivileged;
+        ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+        m_View->onCommand(CNetView::ID_WIRING_LIST);
+    }
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder";
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Wiring List");
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Unable to write to %1.").arg(path));

@@ -395,8 +395,7 @@ class WebUploaderFull : public WebUploaderTest, public testing::WithParamInterfa
 
 TEST_P(WebUploaderFull, WriteErrorFailsTheUpload)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(std::filesystem::exists("/dev/full")) << "/dev/full is missing: it stands for a full disk here";
     std::filesystem::create_directories(start());
     std::filesystem::create_symlink("/dev/full", start() + "/" + GetParam());
 

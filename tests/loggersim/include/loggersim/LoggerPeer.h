@@ -28,6 +28,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include <termios.h>
 #include <vector>
 
 namespace loggersim {
@@ -86,6 +88,9 @@ public:
     // its serial port. False when none could be made.
     bool OpenPty();
     std::string PtyPath() const;
+    // The pseudo-terminal's line as the library set it (rate, frame, flow
+    // control), as the device at its other end finds it; none without one.
+    std::optional<termios> PtyLine() const;
 
     // --- protocol settings (links already open follow at once)
     void SetBigEndian(bool bigEndian);

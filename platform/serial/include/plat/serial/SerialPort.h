@@ -52,6 +52,8 @@ public:
     // an flock() that also holds against root). 0 or an errno value; a path
     // that is not a terminal gives ENOTTY. Closes a port already open first.
     int open(const std::string& devicePath);
+    // Ends the exclusive use with the port, also where another process holds
+    // the terminal open.
     void close();
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }

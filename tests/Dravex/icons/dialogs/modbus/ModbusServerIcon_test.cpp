@@ -26,6 +26,7 @@
 #include "ModbusIconFile.h"
 #include "NetFile.h"
 #include "SampleRateClockIcon.h"
+#include "ScopedUnprivileged.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
@@ -666,13 +667,15 @@ TEST_F(ModbusFiles, FilesThatCannotBeWrittenAreReportedAndTheOldOneStays)
     std::ofstream(Path("locked/pump.mbi")) << "old";
     std::filesystem::permissions(Path("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     icon.SetFilePath(Path("locked/pump.mbi"));
-    Click(*Open(icon), ModbusServerDialog::IDC_SAVE);
-    std::filesystem::permissions(Path("locked"), std::filesystem::perms::owner_all);
-    if (::geteuid() != 0) {
-        ASSERT_EQ(boxes.boxes().size(), 3u);
-        EXPECT_EQ(boxes.boxes()[2].text, "ERROR: Unable to open file\n");
-        EXPECT_EQ(ReadFile(Path("locked/pump.mbi")), (Bytes{'o', 'l', 'd'}));
+    {
+        ScopedUnprivileged unprivileged;
+        ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+        Click(*Open(icon), ModbusServerDialog::IDC_SAVE);
     }
+    std::filesystem::permissions(Path("locked"), std::filesystem::perms::owner_all);
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    EXPECT_EQ(boxes.boxes()[2].text, "ERROR: Unable to open file\n");
+    EXPECT_EQ(ReadFile(Path("locked/pump.mbi")), (Bytes{'o', 'l', 'd'}));
 }
 
 TEST_F(ModbusFiles, ARefusedRegisterSavesNothing)
