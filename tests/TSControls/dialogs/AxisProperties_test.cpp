@@ -51,14 +51,9 @@ TEST_F(AxisPropertiesTest, ShowsTheScaleAsFixedAndTakesANumberAsWritten)
         EXPECT_EQ(maximum->text(), "100.000000");
         minimum->setText(QStringLiteral("50"));
         dialogtest::PutText(maximum, QString::fromLatin1(row.text), row.paste);
-        const auto told = dialogtest::Told(m_boxes);
-        if (row.refused) {
-            ASSERT_EQ(told.size(), 1u);
-            EXPECT_EQ(told[0].title, "Unacceptable Character");
-            EXPECT_TRUE(told[0].text.contains(NameCharacter(row.refused))) << told[0].text.toStdString();
+        dialogtest::ExpectRefused(m_boxes, row.refused);
+        if (row.refused)
             continue;
-        }
-        EXPECT_TRUE(told.empty());
         Find<QPushButton>(&dialog, IDOK)->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.m_dMaximum, row.value);

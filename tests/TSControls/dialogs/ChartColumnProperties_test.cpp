@@ -127,14 +127,7 @@ TEST_F(ChartColumnPropertiesTest, TheWidthRefusesWhatIsNoDigitByName)
         auto* width = Find<QLineEdit>(&dialog, CChartColumnProperties::IDC_WIDTH);
         dialogtest::PutText(width, QString::fromLatin1(row.text), row.paste);
         EXPECT_EQ(width->text(), QString::fromLatin1(row.left));
-        const auto told = dialogtest::Told(m_boxes);
-        if (!row.refused) {
-            EXPECT_TRUE(told.empty());
-            continue;
-        }
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].title, "Unacceptable Character");
-        EXPECT_TRUE(told[0].text.contains(NameCharacter(row.refused))) << told[0].text.toStdString();
+        dialogtest::ExpectRefused(m_boxes, row.refused);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "ControlsApp.h"
 #include "HelpService.h"
+#include "LoggerString.h"
 #include "SystemChoosers.h"
 
 #include "plat/ui/ControlId.h"
@@ -89,6 +90,20 @@ inline std::vector<plat::ui::MessageBoxRecorder::Box> Told(const plat::ui::Messa
 {
     QCoreApplication::sendPostedEvents();
     return boxes.boxes();
+}
+
+// What a field told once text was put in it: nothing when refused is 0,
+// else the one box that names the refused character.
+inline void ExpectRefused(const plat::ui::MessageBoxRecorder& boxes, char32_t refused)
+{
+    const auto told = Told(boxes);
+    if (!refused) {
+        EXPECT_TRUE(told.empty());
+        return;
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].title, "Unacceptable Character");
+    EXPECT_TRUE(told[0].text.contains(NameCharacter(refused))) << told[0].text.toStdString();
 }
 
 class DialogTest : public ::testing::Test {

@@ -59,14 +59,7 @@ TEST_F(NumberFieldsTest, AFieldRefusesWhatIsNoNumberOfItsFormByName)
             auto* field = dialogtest::Find<QLineEdit>(&d, row.field);
             dialogtest::PutText(field, QString::fromLatin1(row.typed), false);
             EXPECT_EQ(field->text(), QString::fromLatin1(row.left));
-            const auto told = dialogtest::Told(m_boxes);
-            if (!row.refused) {
-                EXPECT_TRUE(told.empty());
-                return;
-            }
-            ASSERT_EQ(told.size(), 1u);
-            EXPECT_EQ(told[0].title, "Unacceptable Character");
-            EXPECT_TRUE(told[0].text.contains(NameCharacter(row.refused))) << told[0].text.toStdString();
+            dialogtest::ExpectRefused(m_boxes, row.refused);
         }));
     }
 }

@@ -434,14 +434,7 @@ TEST_F(XSpanTest, TheSpanRefusesWhatIsNoWholeNumberByName)
         auto* value = Find<QLineEdit>(&dialog, CXSpanProperties::IDC_VALUE);
         dialogtest::PutText(value, QString::fromLatin1(row.text), row.paste);
         EXPECT_EQ(value->text(), QString::fromLatin1(row.left));
-        const auto told = dialogtest::Told(m_boxes);
-        if (!row.refused) {
-            EXPECT_TRUE(told.empty());
-            continue;
-        }
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].title, "Unacceptable Character");
-        EXPECT_TRUE(told[0].text.contains(NameCharacter(row.refused))) << told[0].text.toStdString();
+        dialogtest::ExpectRefused(m_boxes, row.refused);
     }
 }
 

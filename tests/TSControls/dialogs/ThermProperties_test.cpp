@@ -132,11 +132,7 @@ TEST_F(ThermPropertiesTest, TheWidthRefusesWhatIsNoDigitByName)
             auto* width = Find<QLineEdit>(&d.Sheet().GraphicsPage(), CThermGraphicsPage::IDC_WIDTH);
             dialogtest::PutText(width, QString::fromLatin1(typed), false);
             EXPECT_EQ(width->text(), "1");
-            const auto told = dialogtest::Told(m_boxes);
-            ASSERT_EQ(told.size(), 1u);
-            EXPECT_EQ(told[0].title, "Unacceptable Character");
-            EXPECT_TRUE(told[0].text.contains(NameCharacter(QChar::fromLatin1(typed[1]).unicode())))
-                << told[0].text.toStdString();
+            dialogtest::ExpectRefused(m_boxes, QChar::fromLatin1(typed[1]).unicode());
             Cancel();
         }
     }
