@@ -169,31 +169,42 @@ TEST_F(AddressEntry, APageThatArrivesLeavesTheAddressBeingTypedAlone)
 
 // The same with the focus as a window manager moves it: the frame is the
 // active window and the bar holds the focus while the user types. The page
-// that arrives neither replaces the text nor takes the focus: the keys
-// pressed next still reach the bar, and Return opens what was typed.
+// that arrives neither replaces the text nor takes the focus, whether the
+// user stays in the frame or goes to another window meanwhile, as Alt+Tab
+// does (the window manager activates another top-level window) and comes
+// back: the keys pressed next still reach the bar, and Return opens what was
+// typed.
 TEST_F(AddressEntry, APageThatArrivesLeavesTheFocusInTheAddressBeingTyped)
 {
     ServeFile("/custom/boiler.xml", PageBytes(2));
     ServeFile("/custom/supply.xml", PageBytes(3));
     ServeFile("/custom/pump.xml", PageBytes(4));
     ServeFile("/custom/tank.xml", PageBytes(5));
+    ServeFile("/custom/valve.xml", PageBytes(6));
+    ServeFile("/custom/fan.xml", PageBytes(7));
     ServeFile("/status.htm", "<html><head><title>Status</title></head><body><h1>Status</h1></body></html>");
     Start();
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Another program"));
+    other.resize(300, 200);
     const struct {
         const char* arriving;
         bool webPage;
         const char* typed;  // before the page comes, then after
         const char* more;
         int typedControls;
+        bool away;  // in another window while the page comes
     } rows[] = {
-        {"/custom/boiler.xml", false, "/custom/pu", "mp.xml", 4},
-        {"/status.htm", true, "/custom/ta", "nk.xml", 5},
+        {"/custom/boiler.xml", false, "/custom/pu", "mp.xml", 4, false},
+        {"/status.htm", true, "/custom/ta", "nk.xml", 5, false},
+        {"/custom/boiler.xml", false, "/custom/va", "lve.xml", 6, true},
+        {"/status.htm", true, "/custom/fa", "n.xml", 7, true},
     };
     const auto waitFor = [&](bool webPage, const std::function<bool()>& done) {
         return webPage ? processEventsUntil(done, ambreltest::kGuard) : StepUntil(done);
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.arriving);
+        SCOPED_TRACE(std::string(row.arriving) + (row.away ? " while in another window" : " while in the frame"));
         TypeAddress(Site() + "/custom/supply.xml");
         ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
         m_Web.Hold(row.arriving);
@@ -207,72 +218,12 @@ TEST_F(AddressEntry, APageThatArrivesLeavesTheFocusInTheAddressBeingTyped)
         Frame().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
         ASSERT_EQ(QApplication::focusWidget(), &Frame().GetAddressBar());
-        m_Web.Release(row.arriving);
-        ASSERT_TRUE(waitFor(row.webPage, [&] {
-            return row.webPage ? Frame().GetBrowserView()->GetLocationName() == QStringLiteral("Status") &&
-                                     !Frame().GetBrowserView()->IsBusy()
-                               : PageControls() == 2;
-        }));
-        EXPECT_EQ(QApplication::focusWidget(), &Frame().GetAddressBar()) << "the page that came took the focus";
-        EXPECT_EQ(Edit().text().toStdString(), Site() + row.typed);
-
-        // The keyboard types into the widget with the focus.
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(row.more));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Settle();
-        const std::string typed = Site() + row.typed + row.more;
-        EXPECT_EQ(Frame().GetCurrentUrl(), typed);
-        ASSERT_TRUE(StepUntil([&] { return PageControls() == row.typedControls; }));
-        EXPECT_EQ(Edit().text().toStdString(), typed);
-    }
-}
-
-// The user types an address without Enter while a page is on its way, then
-// goes to another window, as Alt+Tab does (the window manager activates
-// another top-level window), and the page arrives meanwhile. Back in the
-// frame, the bar holds what was typed and the focus, the keys pressed go on
-// into it, and Return opens what was typed.
-TEST_F(AddressEntry, AnAddressBeingTypedStaysWhileTheUserIsInAnotherWindow)
-{
-    ServeFile("/custom/boiler.xml", PageBytes(2));
-    ServeFile("/custom/supply.xml", PageBytes(3));
-    ServeFile("/custom/pump.xml", PageBytes(4));
-    ServeFile("/custom/tank.xml", PageBytes(5));
-    ServeFile("/status.htm", "<html><head><title>Status</title></head><body><h1>Status</h1></body></html>");
-    Start();
-    QWidget other;
-    other.setWindowTitle(QStringLiteral("Another program"));
-    other.resize(300, 200);
-    const struct {
-        const char* arriving;
-        bool webPage;
-        const char* typed;  // before the page comes, then after
-        const char* more;
-        int typedControls;
-    } rows[] = {
-        {"/custom/boiler.xml", false, "/custom/pu", "mp.xml", 4},
-        {"/status.htm", true, "/custom/ta", "nk.xml", 5},
-    };
-    const auto waitFor = [&](bool webPage, const std::function<bool()>& done) {
-        return webPage ? processEventsUntil(done, ambreltest::kGuard) : StepUntil(done);
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.arriving);
-        TypeAddress(Site() + "/custom/supply.xml");
-        ASSERT_TRUE(StepUntil([&] { return PageControls() == 3; }));
-        m_Web.Hold(row.arriving);
-        m_Web.ClearRequests();
-        TypeAddress(Site() + row.arriving);
-        ASSERT_TRUE(waitFor(row.webPage, [&] { return m_Web.RequestCount() == 1; }));
-
-        Type(Site() + row.typed);
-        ASSERT_FALSE(Frame().GetAddressBar().completer()->popup()->isVisible());
-        ASSERT_EQ(QApplication::focusWidget(), &Frame().GetAddressBar());
-        other.show();
-        other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-        ASSERT_NE(QApplication::focusWidget(), &Frame().GetAddressBar());
+        if (row.away) {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            ASSERT_NE(QApplication::focusWidget(), &Frame().GetAddressBar());
+        }
         m_Web.Release(row.arriving);
         ASSERT_TRUE(waitFor(row.webPage, [&] {
             return row.webPage ? Frame().GetBrowserView()->GetLocationName() == QStringLiteral("Status") &&
@@ -280,11 +231,14 @@ TEST_F(AddressEntry, AnAddressBeingTypedStaysWhileTheUserIsInAnotherWindow)
                                : PageControls() == 2;
         }));
         EXPECT_EQ(Edit().text().toStdString(), Site() + row.typed) << "the page that came took the bar";
-
-        Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        if (row.away) {
+            Frame().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        }
         EXPECT_EQ(QApplication::focusWidget(), &Frame().GetAddressBar()) << "the page that came took the focus";
         EXPECT_EQ(Edit().text().toStdString(), Site() + row.typed);
+
+        // The keyboard types into the widget with the focus.
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(row.more));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
