@@ -5,6 +5,7 @@
 #include "HtmlLayoutCost.h"
 #include "HtmlLists.h"
 #include "HtmlNesting.h"
+#include "PageCharset.h"
 
 #include "AmbrelContext.h"
 #include "AmbrelDoc.h"
@@ -63,9 +64,11 @@ QUrl BrowserUrlOf(const std::string& address)
     return url;
 }
 
+// The address as the view shows and keeps it: a user name and password
+// written in it go with that request alone, never into the history.
 std::string BrowserAddressOf(const QUrl& url)
 {
-    return url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString();
+    return url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString(QUrl::RemoveUserInfo).toStdString();
 }
 
 bool IsPictureName(const QString& path)
@@ -75,13 +78,6 @@ bool IsPictureName(const QString& path)
         if (path.endsWith(QLatin1String(end), Qt::CaseInsensitive))
             return true;
     return false;
-}
-
-QString PageText(const QByteArray& bytes)
-{
-    auto encoding = QStringConverter::encodingForHtml(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    return decoder(bytes);
 }
 
 // The view fetches over http and https.
@@ -422,7 +418,10 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
     const QString path = url.path();
     const bool picture =
         contentType.startsWith(QLatin1String("image/")) || (contentType.isEmpty() && IsPictureName(path));
-    const QString text = picture ? QString() : PageText(bytes);
+    // A page's own declaration is looked for unless the reply calls it plain text.
+    const QString text = picture ? QString()
+                                 : PageText(bytes, contentType.toLatin1(),
+                                            !contentType.startsWith(QLatin1String("text/plain"), Qt::CaseInsensitive));
     const bool html = !picture && (contentType.startsWith(QLatin1String("text/html")) ||
                                    path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
                                    path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
@@ -465,7 +464,7 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
     } else if (html) {
         m_Html->setHtml(QString::fromStdString(shown));
     } else {
-        m_Html->setPlainText(QString::fromUtf8(bytes));
+        m_Html->setPlainText(text);
     }
     m_bPageShown = true;
     if (m_Kind == LoadKind::New) {

@@ -99,9 +99,9 @@ TEST_F(BrowserBounds, StopClosesTheConnectionWhileAHugeChunkFlows)
     EXPECT_FALSE(m_View->IsBusy());
     EXPECT_EQ(m_View->GetPageBytesUnderWay(), 0);
     ASSERT_TRUE(m_Web.WaitForConnectionsClosed()) << "the connection stays open after Stop";
-    // What the server could send: what the view held, what its socket reads
-    // ahead, the connection's buffers, the head.
-    EXPECT_LE(m_Web.SentBytes(), static_cast<std::uint64_t>(held + CHttpGet::kReadBufferBytes) +
+    // What the server could send: what the view held, curl's receive buffer
+    // and the piece it holds back in a pause, the connection's buffers, the head.
+    EXPECT_LE(m_Web.SentBytes(), static_cast<std::uint64_t>(held + 2 * CHttpGet::kReadBufferBytes) +
                                      LoopbackBuffers() + 4096);
     Settle();
     EXPECT_TRUE(m_Frame.m_AddressTexts.empty());
