@@ -37,7 +37,6 @@ protected:
     {
         return processEventsUntil([&] { return m_View->GetPageBytesUnderWay() == bytes; }, kHang);
     }
-    static loggersim::Bytes BytesOf(const std::string& text) { return loggersim::Bytes(text.begin(), text.end()); }
 };
 
 // A page past the size limit is cut there, however its body is delimited:

@@ -2,7 +2,9 @@
 
 #include "LinkFixture.h"
 
+#include "ForwardProxy.h"
 #include "HttpDownload.h"
+#include "ScopedEnvironment.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -64,6 +66,55 @@ TEST(HttpDownload, AMoveOfTimersAloneNeverGivesUpOnTheServer)
     EXPECT_FALSE(timersOnly.get_future().get()) << "a move of timers alone gave up on the server";
     EXPECT_EQ(result, std::optional<int>(kDownloadSilent));
     EXPECT_EQ(clock.nowMs(), std::int64_t{CHttpDownload::kSilenceLimitMs});
+}
+
+// Behind a proxy that the environment names ("http_proxy"), a logger's
+// file comes through it unless "no_proxy" names the logger's address, as a
+// desktop sets it up; naming another leaves the file to the proxy. Either
+// way it comes whole, asked for once.
+TEST(HttpDownload, AFileComesThroughTheEnvironmentsProxyUnlessNoProxyNamesTheLogger)
+{
+    linktest::LinkTestApp();
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    loggersim::LoggerPeer peer;
+    loggersim::WebServer web(peer);
+    ASSERT_TRUE(web.Listen());
+    web.SetAnswer("/custom/boiler.xml", loggersim::WebAnswer::Raw(linktest::BytesOf(
+                                            "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n<page/>")));
+    ambreltest::ForwardProxy proxy;
+    ASSERT_TRUE(proxy.Listen());
+    const ScopedEnvironment httpProxy("http_proxy", proxy.Address());
+    const ScopedEnvironment allProxy("all_proxy", std::nullopt);
+    const ScopedEnvironment bigNoProxy("NO_PROXY", std::nullopt);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string url = "http://127.0.0.1:" + std::to_string(web.Port()) + "/custom/boiler.xml";
+    const struct {
+        const char* name;
+        std::optional<std::string> noProxy;
+        bool proxied;
+    } rows[] = {
+        {"no no_proxy", std::nullopt, true},
+        {"no_proxy naming another address", "127.0.0.2", true},
+        {"no_proxy naming the logger", "127.0.0.1", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ScopedEnvironment noProxy("no_proxy", row.noProxy);
+        const std::size_t proxiedBefore = proxy.Requests().size();
+        const std::size_t askedBefore = web.RequestCount();
+        std::optional<int> result;
+        const QString local = folder.filePath(QStringLiteral("boiler.xml"));
+        CHttpDownload download(url, local.toStdString(), [&](int r) { result = r; });
+        ASSERT_TRUE(RunDownloadEventsUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result, std::optional<int>(kDownloadWritten));
+        EXPECT_EQ(download.GetWritten(), 7);
+        EXPECT_EQ(web.RequestCount(), askedBefore + 1);
+        EXPECT_EQ(proxy.Requests().size(), proxiedBefore + (row.proxied ? 1 : 0));
+        if (row.proxied && !proxy.Requests().empty())
+            EXPECT_EQ(proxy.Requests().back(), "GET " + url);
+    }
 }
 
 // The user is told which limit a download passed, from the limits as they
