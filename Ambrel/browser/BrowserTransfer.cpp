@@ -86,9 +86,10 @@ QString CBrowserTransfer::LoginAsked() const
     const QString where = realm.isEmpty() ? QString() : QStringLiteral(" for \u201C%1\u201D").arg(realm);
     if (!m_Url.userName().isEmpty())
         return QStringLiteral("The server refused the user name and password given%1.").arg(where);
+    const QString server = m_Url.port() < 0 ? m_Url.host() : m_Url.host() + QLatin1Char(':') + QString::number(m_Url.port());
     return QStringLiteral("This page needs a login: the server asks for a user name and password%1. Give them in "
-                          "the address, as http://name:password@%2/.")
-        .arg(where, m_Url.host());
+                          "the address, as %2://name:password@%3/.")
+        .arg(where, m_Url.scheme(), server);
 }
 
 QUrl CBrowserTransfer::RedirectTarget() const

@@ -71,33 +71,29 @@ TEST_F(BrowserTls, APageOverHttpsIsShownWithItsPictures)
 }
 
 // Behind the environment's proxy ("https_proxy"), an https page goes
-// through it as a tunnel (CONNECT), its certificate verified end to end;
-// "no_proxy" naming the server takes it straight.
+// through it as a tunnel (CONNECT), its certificate verified end to end,
+// unless "no_proxy" names the server.
 TEST_F(BrowserTls, AnHttpsPageTunnelsThroughTheEnvironmentsProxyUnlessNoProxyNamesItsServer)
 {
     ambreltest::ForwardProxy proxy;
     ASSERT_TRUE(proxy.Listen());
-    const ScopedEnvironment httpsProxy("https_proxy", proxy.Address());
-    const ScopedEnvironment bigProxy("HTTPS_PROXY", std::nullopt);
-    const ScopedEnvironment allProxy("all_proxy", std::nullopt);
-    const ScopedEnvironment bigNoProxy("NO_PROXY", std::nullopt);
     m_Tls.SetAnswer("/index.htm", TlsWebPeer::Answer::Page("text/html", kSecurePage));
     m_Tls.SetAnswer("/pic.png", TlsWebPeer::Answer::Page("image/png", PictureBytes(Qt::red)));
     std::size_t shown = 0;
-    for (const bool exempt : {false, true}) {
-        SCOPED_TRACE(exempt ? "no_proxy naming the server" : "no no_proxy");
-        const ScopedEnvironment noProxy("no_proxy", exempt ? std::optional<std::string>("127.0.0.1") : std::nullopt);
+    for (const auto& row : ambreltest::kNoProxyCases) {
+        SCOPED_TRACE(row.name);
+        const ambreltest::ProxyEnvironment environment("https_proxy", proxy, row.noProxy);
         const std::size_t before = proxy.Requests().size();
         m_View->Navigate(m_Tls.Url("/index.htm"));
         ASSERT_TRUE(LoadedAndShown(++shown));
         EXPECT_TRUE(Shown().contains(QStringLiteral("Over TLS"))) << Shown().toStdString();
         EXPECT_EQ(Picture(QStringLiteral("pic.png")).pixelColor(0, 0), QColor(Qt::red));
         const auto through = proxy.Requests();
-        if (exempt) {
-            EXPECT_EQ(through.size(), before);
-        } else {
+        if (row.proxied) {
             ASSERT_GT(through.size(), before);
             EXPECT_EQ(through[before], "CONNECT 127.0.0.1:" + std::to_string(m_Tls.Port()));
+        } else {
+            EXPECT_EQ(through.size(), before);
         }
     }
 }

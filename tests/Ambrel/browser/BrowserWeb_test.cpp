@@ -9,7 +9,6 @@
 #include "BrowserFixture.h"
 
 #include "ForwardProxy.h"
-#include "ScopedEnvironment.h"
 #include "Screenshot.h"
 
 #include <zlib.h>
@@ -184,7 +183,8 @@ TEST_F(BrowserWeb, ALoginIsAskedByItsRealmAndCredentialsInTheAddressAreNeverKept
     m_Web.SetAnswer("/locked.htm", loggersim::WebAnswer::Raw(BytesOf(challenge)));
     ASSERT_TRUE(Show(Url("/locked.htm")));
     EXPECT_TRUE(Shown().contains(QStringLiteral(
-        "This page needs a login: the server asks for a user name and password for \u201CPlant floor\u201D.")))
+        "This page needs a login: the server asks for a user name and password for \u201CPlant floor\u201D. Give "
+        "them in the address, as http://name:password@127.0.0.1:%1/.").arg(m_Web.Port())))
         << Shown().toStdString();
     EXPECT_EQ(HeaderOf(0, "Authorization"), std::nullopt);
     m_Frame.m_Window.resize(640, 200);
@@ -216,24 +216,10 @@ TEST_F(BrowserWeb, APageGoesThroughTheEnvironmentsProxyUnlessNoProxyNamesItsServ
 {
     ambreltest::ForwardProxy proxy;
     ASSERT_TRUE(proxy.Listen());
-    const ScopedEnvironment httpProxy("http_proxy", proxy.Address());
-    const ScopedEnvironment bigProxy("HTTP_PROXY", std::nullopt);
-    const ScopedEnvironment allProxy("ALL_PROXY", std::nullopt);
-    const ScopedEnvironment allProxyLower("all_proxy", std::nullopt);
-    const ScopedEnvironment bigNoProxy("NO_PROXY", std::nullopt);
     Serve("/index.htm", PageHolding("", "Reached"));
-    const struct {
-        const char* name;
-        std::optional<std::string> noProxy;
-        bool proxied;
-    } rows[] = {
-        {"no no_proxy", std::nullopt, true},
-        {"no_proxy naming another address", "127.0.0.2", true},
-        {"no_proxy naming the server", "127.0.0.2,127.0.0.1", false},
-    };
-    for (const auto& row : rows) {
+    for (const auto& row : ambreltest::kNoProxyCases) {
         SCOPED_TRACE(row.name);
-        const ScopedEnvironment noProxy("no_proxy", row.noProxy);
+        const ambreltest::ProxyEnvironment environment("http_proxy", proxy, row.noProxy);
         const std::size_t before = proxy.Requests().size();
         ASSERT_TRUE(Show(Url("/index.htm")));
         EXPECT_TRUE(Shown().contains(QStringLiteral("Reached"))) << Shown().toStdString();

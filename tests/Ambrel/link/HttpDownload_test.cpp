@@ -4,7 +4,6 @@
 
 #include "ForwardProxy.h"
 #include "HttpDownload.h"
-#include "ScopedEnvironment.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,24 +27,34 @@ bool RunDownloadEventsUntil(const std::function<bool()>& done)
     return done();
 }
 
+// A download's world: the manual clock, the peer's web server, a folder.
+class HttpDownloadTest : public ::testing::Test {
+protected:
+    HttpDownloadTest() { linktest::LinkTestApp(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(web.Listen());
+        ASSERT_TRUE(folder.isValid());
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(web.Port()) + path; }
+
+    plat::ManualClock clock;
+    plat::ScopedClock use{clock};
+    loggersim::LoggerPeer peer;
+    loggersim::WebServer web{peer};
+    QTemporaryDir folder;
+};
+
 // The silence and the time limit give up on what the server brings: they
 // are time-outs on the clock, which a move of timers alone never passes,
 // however long the server keeps the rest of a body back.
-TEST(HttpDownload, AMoveOfTimersAloneNeverGivesUpOnTheServer)
+TEST_F(HttpDownloadTest, AMoveOfTimersAloneNeverGivesUpOnTheServer)
 {
-    linktest::LinkTestApp();
-    plat::ManualClock clock;
-    plat::ScopedClock use(clock);
-    loggersim::LoggerPeer peer;
-    loggersim::WebServer web(peer);
-    ASSERT_TRUE(web.Listen());
     web.SetAnswer("/custom/slow.gif",
                   loggersim::WebAnswer::Stall(linktest::BytesOf(std::string(20000, 's')), 3000));
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
 
     std::optional<int> result;
-    CHttpDownload download("http://127.0.0.1:" + std::to_string(web.Port()) + "/custom/slow.gif",
+    CHttpDownload download(Url("/custom/slow.gif"),
                            folder.filePath(QStringLiteral("slow.gif")).toStdString(), [&](int r) { result = r; });
     ASSERT_TRUE(RunDownloadEventsUntil([&] { return download.GetWritten() == 3000; }));
 
@@ -72,48 +81,27 @@ TEST(HttpDownload, AMoveOfTimersAloneNeverGivesUpOnTheServer)
 // file comes through it unless "no_proxy" names the logger's address, as a
 // desktop sets it up; naming another leaves the file to the proxy. Either
 // way it comes whole, asked for once.
-TEST(HttpDownload, AFileComesThroughTheEnvironmentsProxyUnlessNoProxyNamesTheLogger)
+TEST_F(HttpDownloadTest, AFileComesThroughTheEnvironmentsProxyUnlessNoProxyNamesTheLogger)
 {
-    linktest::LinkTestApp();
-    plat::ManualClock clock;
-    plat::ScopedClock use(clock);
-    loggersim::LoggerPeer peer;
-    loggersim::WebServer web(peer);
-    ASSERT_TRUE(web.Listen());
     web.SetAnswer("/custom/boiler.xml", loggersim::WebAnswer::Raw(linktest::BytesOf(
                                             "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n<page/>")));
     ambreltest::ForwardProxy proxy;
     ASSERT_TRUE(proxy.Listen());
-    const ScopedEnvironment httpProxy("http_proxy", proxy.Address());
-    const ScopedEnvironment allProxy("all_proxy", std::nullopt);
-    const ScopedEnvironment bigNoProxy("NO_PROXY", std::nullopt);
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string url = "http://127.0.0.1:" + std::to_string(web.Port()) + "/custom/boiler.xml";
-    const struct {
-        const char* name;
-        std::optional<std::string> noProxy;
-        bool proxied;
-    } rows[] = {
-        {"no no_proxy", std::nullopt, true},
-        {"no_proxy naming another address", "127.0.0.2", true},
-        {"no_proxy naming the logger", "127.0.0.1", false},
-    };
-    for (const auto& row : rows) {
+    for (const auto& row : ambreltest::kNoProxyCases) {
         SCOPED_TRACE(row.name);
-        const ScopedEnvironment noProxy("no_proxy", row.noProxy);
+        const ambreltest::ProxyEnvironment environment("http_proxy", proxy, row.noProxy);
         const std::size_t proxiedBefore = proxy.Requests().size();
         const std::size_t askedBefore = web.RequestCount();
         std::optional<int> result;
-        const QString local = folder.filePath(QStringLiteral("boiler.xml"));
-        CHttpDownload download(url, local.toStdString(), [&](int r) { result = r; });
+        CHttpDownload download(Url("/custom/boiler.xml"), folder.filePath(QStringLiteral("boiler.xml")).toStdString(),
+                               [&](int r) { result = r; });
         ASSERT_TRUE(RunDownloadEventsUntil([&] { return result.has_value(); }));
         EXPECT_EQ(result, std::optional<int>(kDownloadWritten));
         EXPECT_EQ(download.GetWritten(), 7);
         EXPECT_EQ(web.RequestCount(), askedBefore + 1);
         EXPECT_EQ(proxy.Requests().size(), proxiedBefore + (row.proxied ? 1 : 0));
         if (row.proxied && !proxy.Requests().empty())
-            EXPECT_EQ(proxy.Requests().back(), "GET " + url);
+            EXPECT_EQ(proxy.Requests().back(), "GET " + Url("/custom/boiler.xml"));
     }
 }
 

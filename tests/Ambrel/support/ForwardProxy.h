@@ -7,6 +7,8 @@
 // target, so that a test sees what went through it. Plain sockets, a thread
 // for each connection; any thread may ask.
 
+#include "ScopedEnvironment.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -200,6 +203,39 @@ private:
     std::atomic<bool> m_Stop{false};
     int m_Listener = -1;
     std::uint16_t m_Port = 0;
+};
+
+// The environment of a desktop behind a proxy, for the object's life:
+// `variable` ("http_proxy", "https_proxy") names the proxy, "no_proxy" is
+// as given, and every other proxy variable is unset.
+class ProxyEnvironment {
+public:
+    ProxyEnvironment(const std::string& variable, const ForwardProxy& proxy, const std::optional<std::string>& noProxy)
+        : m_Proxy(variable, proxy.Address()), m_NoProxy("no_proxy", noProxy)
+    {
+    }
+
+private:
+    ScopedEnvironment m_Proxy;
+    ScopedEnvironment m_NoProxy;
+    ScopedEnvironment m_Others[5] = {{"HTTP_PROXY", std::nullopt},
+                                     {"HTTPS_PROXY", std::nullopt},
+                                     {"ALL_PROXY", std::nullopt},
+                                     {"all_proxy", std::nullopt},
+                                     {"NO_PROXY", std::nullopt}};
+};
+
+// What "no_proxy" may say of a server on 127.0.0.1, and whether its
+// requests then go through the proxy.
+struct NoProxyCase {
+    const char* name;
+    std::optional<std::string> noProxy;
+    bool proxied;
+};
+inline const NoProxyCase kNoProxyCases[] = {
+    {"no no_proxy", std::nullopt, true},
+    {"no_proxy naming another address", "127.0.0.2", true},
+    {"no_proxy naming the server", "127.0.0.2,127.0.0.1", false},
 };
 
 }  // namespace ambreltest
