@@ -192,12 +192,16 @@ std::size_t CHttpGet::OnBodyBytes(char* bytes, std::size_t size, std::size_t cou
 
 bool CHttpGet::TakeHeaderLine(std::string_view line)
 {
+    // A chunked body's trailer comes after the head: the head stands as told.
+    if (m_HeadTold)
+        return true;
     if (line.starts_with("HTTP/")) {
         m_Status = StatusOf(line);
         m_HeadFields.clear();
         return true;
     }
-    // A folded line goes on the field before it: it names none of its own.
+    // A folded line continues the field before it (none that is read here):
+    // it names no field of its own.
     if (line.starts_with(' ') || line.starts_with('\t'))
         return true;
     line = Trimmed(line);
@@ -208,7 +212,7 @@ bool CHttpGet::TakeHeaderLine(std::string_view line)
         return true;
     }
     // An interim reply's head is passed over.
-    if (m_Status < 200 || m_HeadTold)
+    if (m_Status < 200)
         return true;
     m_HeadTold = true;
     // A refusal's body, or a redirect's, is not read when its status is the answer.

@@ -7,6 +7,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // A notifier may be the one whose signal is being handled: it goes once
