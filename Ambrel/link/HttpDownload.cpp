@@ -73,17 +73,23 @@ void CHttpDownload::OnEnd(CHttpGet::End end)
     int result = kDownloadBroken;
     switch (end) {
     case CHttpGet::End::Whole:
-        if (const int status = m_Get.GetStatus(); status != 200)
-            result = status == 404 ? kDownloadNotFound : kDownloadRefused;
-        else  // an empty body still makes its file
-            result = CommitFile() ? kDownloadWritten : kDownloadBroken;
+        if (const int status = m_Get.GetStatus(); status == 404) {
+            result = kDownloadNotFound;
+        } else if (status != 200) {
+            result = kDownloadRefused;
+            m_Error = "The server answered with status " + std::to_string(status) + ".";
+        } else if (CommitFile()) {  // an empty body still makes its file
+            result = kDownloadWritten;
+        } else {
+            m_Error = "The file could not be written.";
+        }
         break;
     case CHttpGet::End::BadAddress: result = kDownloadRefused; break;
     case CHttpGet::End::PastSizeLimit: result = kDownloadPastSizeLimit; break;
     case CHttpGet::End::PastTimeLimit: result = kDownloadPastTimeLimit; break;
     case CHttpGet::End::Silent: result = kDownloadSilent; break;
-    case CHttpGet::End::Broken:
-    case CHttpGet::End::NotTaken: break;
+    case CHttpGet::End::Broken: m_Error = m_Get.GetError(); break;
+    case CHttpGet::End::NotTaken: m_Error = "The file could not be written."; break;
     }
     m_File.reset();
     // Told through the event loop once the file is in place, so that what

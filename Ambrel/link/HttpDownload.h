@@ -58,6 +58,9 @@ public:
 
     // Body bytes written so far.
     std::int64_t GetWritten() const { return m_Written; }
+    // Why a download Broken or Refused failed, a sentence for the user ("The
+    // server answered with status 403."); empty where the result says all.
+    const std::string& GetError() const { return m_Error; }
 
 private:
     // False when the bytes could not be written.
@@ -71,6 +74,7 @@ private:
     Done m_Done;
     std::unique_ptr<QTemporaryFile> m_File;
     std::int64_t m_Written = 0;
+    std::string m_Error;
     // Expires with the object: a result still on its way is then dropped.
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
     CHttpGet m_Get;
