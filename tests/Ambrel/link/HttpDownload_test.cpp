@@ -7,8 +7,6 @@
 
 #include <QTemporaryDir>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -123,14 +121,7 @@ class KeepAlivePeer {
 public:
     KeepAlivePeer()
     {
-        m_Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(m_Listener, 8) == 0 &&
-            ::getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            m_Port = ntohs(address.sin_port);
+        m_Listener = ambreltest::ListenOnLoopback(m_Port);
         m_Thread = std::thread([this] { Run(); });
     }
     ~KeepAlivePeer()
@@ -139,7 +130,8 @@ public:
         m_Thread.join();
         for (const Connection& c : m_Connections)
             ::close(c.fd);
-        ::close(m_Listener);
+        if (m_Listener >= 0)
+            ::close(m_Listener);
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_Port) + path; }
     std::size_t Requests() const { return m_Requests; }

@@ -25,6 +25,25 @@
 
 namespace ambreltest {
 
+// A socket listening on 127.0.0.1 at an ephemeral port, and the port; -1
+// when it cannot be.
+inline int ListenOnLoopback(std::uint16_t& port)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(listener, 16) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        if (listener >= 0)
+            ::close(listener);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
 class ForwardProxy {
 public:
     ForwardProxy() = default;
@@ -49,16 +68,9 @@ public:
     // Listens on 127.0.0.1 at an ephemeral port; false when it cannot.
     bool Listen()
     {
-        m_Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (m_Listener < 0 || ::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            ::listen(m_Listener, 16) != 0 ||
-            ::getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        m_Listener = ListenOnLoopback(m_Port);
+        if (m_Listener < 0)
             return false;
-        m_Port = ntohs(address.sin_port);
         m_Accepting = std::thread([this] { Accept(); });
         return true;
     }
