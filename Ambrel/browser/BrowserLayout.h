@@ -22,7 +22,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 namespace plat::ui {
 class ClockTimer;

@@ -426,18 +426,16 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
                                    path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
                                    path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
                                    (contentType.isEmpty() && Qt::mightBeRichText(text)));
-    // The page's text as the plain readers take it, UTF-8.
-    const std::string markup = html ? text.toStdString() : std::string();
-    const std::string shown = html ? CutLongHtmlLists(markup) : std::string();
     if (picture) {
         Present(url, bytes, PageKind::Picture, QString());
         return;
     }
     // Laid out first where the window does not wait, and shown only once
-    // that is known to take no longer than the deadline.
+    // that is known to take no longer than the deadline; a page's long
+    // lists cut first (the plain reader takes its text in UTF-8).
     BrowserLayoutPage page;
     page.html = html;
-    page.text = html ? QString::fromStdString(shown) : QString::fromUtf8(bytes);
+    page.text = html ? QString::fromStdString(CutLongHtmlLists(text.toStdString())) : QString::fromUtf8(bytes);
     page.base = url;
     page.font = m_Html->document()->defaultFont();
     page.width = m_Html->document()->textWidth();
