@@ -1,8 +1,9 @@
 // The browser view shows a page only once a child process has laid it out
 // within the deadline, on the manual clock: a layout past it is ended there
-// and told, its process gone; Stop and another address end it at once; a
-// page Qt lays out in good time is shown, however it is shaped. The child's
-// request carries its numbers as the C locale writes them.
+// and told, its process gone; Stop and another address end it at once; one
+// that cannot be started or fails is told; a page Qt lays out in good time
+// is shown, however it is shaped. The child's request carries its numbers
+// as the C locale writes them.
 
 #include "BrowserFixture.h"
 
@@ -137,6 +138,35 @@ TEST_F(BrowserLayout, StopAndAnotherAddressEndTheLayout)
         EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
         EXPECT_EQ(Shown(), stop ? QStringLiteral("before") : QStringLiteral("next"));
         EXPECT_EQ(m_Frame.m_AddressTexts.size(), stop ? shown + 1 : shown + 2);
+    }
+}
+
+// A layout program that cannot be started, or that ends without laying the
+// page out, is told by the short page, naming why; the page is not shown.
+TEST_F(BrowserLayout, ALayoutThatCannotBeStartedOrFailsIsTold)
+{
+    const QString missing = QString::fromStdString((m_Folder / "no-such-layout").string());
+    const struct {
+        const char* what;
+        QString program;
+        QString told;
+    } rows[] = {
+        {"a program not there", missing,
+         QStringLiteral("This view cannot lay it out: the program %1 cannot be started").arg(missing)},
+        {"a program that fails", QStringLiteral("/bin/false"),
+         QStringLiteral("This view could not lay it out: its layout ended with status 1.")},
+    };
+    std::size_t shown = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CBrowserLayout::SetProgram(row.program);
+        const std::string path = "/failed" + std::to_string(shown) + ".htm";
+        Serve(path, "<p>never shown</p>");
+        m_View->Navigate(Url(path));
+        ASSERT_TRUE(LoadedAndShown(++shown));
+        EXPECT_TRUE(Shown().contains(row.told)) << Shown().toStdString();
+        EXPECT_FALSE(Shown().contains(QStringLiteral("never shown")));
+        EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
     }
 }
 
