@@ -1,11 +1,11 @@
-// Shapes of page the browser view lays out, the worst the issue of pages
-// that held the window met among them, and honest pages Qt lays out in a
-// second or two: for each, Ambrel's HTML view loading it from the logger
-// peer's web server on loopback until it is shown (laid out first by its
-// child process, then in the view) or told past the layout's deadline; in
-// each iteration beside the baseline, a bare QTextBrowser laying out a table
-// of 2,000 readings of 10 values, an honest page that takes Qt about as
-// long as the deadline allows.
+// Shapes of page the browser view lays out, those that once held its window
+// for minutes among them, and honest pages Qt lays out in a second or two:
+// for each, Ambrel's HTML view loading it from the logger peer's web server
+// on loopback until it is shown (laid out first by its child process, then
+// in the view) or told past the layout's deadline; in each iteration beside
+// the baseline, a bare QTextBrowser laying out a table of 2,000 readings of
+// 10 values, an honest page that takes Qt about as long as the deadline
+// allows.
 //
 // Counters: "ratio", the GUI thread's time for the shape in the view over
 // its time for the baseline (median of the iterations; thread times, which
@@ -13,10 +13,11 @@
 // 1.5 for every shape: the window does no more for any page than Qt's own
 // layout of an honest one. "held_ms", the longest the view's window did not
 // answer (the longest gap between two ticks of a timer of the GUI thread),
-// goal about 2,000 on the machine of the figures; "shown" 1 where the page
-// was shown and 0 where it was told past the deadline, "answer_ms" the
-// time from the address to the page or the telling, "view_ms" and "bare_ms"
-// the thread times, "things" the count of the shape's things in the page.
+// goal about 2,000 on the machine of the figures; "shown" the share of the
+// iterations where the page was shown rather than told past the deadline,
+// "answer_ms" the time from the address to the page or the telling,
+// "view_ms" and "bare_ms" the thread times, "things" the count of the
+// shape's things in the page.
 
 #include "BrowserView.h"
 #include "BrowserLayout.h"
@@ -211,7 +212,9 @@ void BM_Shape(benchmark::State& state)
     qint64 lastTick = 0;
     qint64 held = 0;
     QTimer tick;
-    tick.setInterval(0);
+    // Every 10 ms: a timer that fired at once would keep the GUI thread
+    // busy while the child works, and take its time from it.
+    tick.setInterval(10);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         held = std::max(held, now - lastTick);
@@ -222,7 +225,7 @@ void BM_Shape(benchmark::State& state)
     double bareMs = 0;
     double answerMs = 0;
     qint64 mostHeld = 0;
-    bool shown = true;
+    int shown = 0;
     for (auto _ : state) {
         const double bare = BareReadingsMs();
         view.Navigate("about:blank");
@@ -243,7 +246,8 @@ void BM_Shape(benchmark::State& state)
         tick.stop();
         const double ms = ThreadMs() - start;
         held = std::max(held, clock.elapsed() - lastTick);
-        shown = !view.GetHtmlView()->toPlainText().contains(QStringLiteral("cannot be shown"));
+        if (!view.GetHtmlView()->toPlainText().contains(QStringLiteral("cannot be shown")))
+            ++shown;
         viewMs += ms;
         bareMs += bare;
         answerMs += static_cast<double>(answered);
@@ -252,7 +256,7 @@ void BM_Shape(benchmark::State& state)
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["things"] = static_cast<double>(shape.things);
-    state.counters["shown"] = shown ? 1 : 0;
+    state.counters["shown"] = shown / n;
     state.counters["answer_ms"] = answerMs / n;
     state.counters["view_ms"] = viewMs / n;
     state.counters["bare_ms"] = bareMs / n;

@@ -31,8 +31,8 @@ class ClockTimer;
 struct BrowserLayoutPage {
     bool html = true;  // else plain text
     QString text;
-    QUrl base;      // the page's address: its pictures' and style sheets'
-    QFont font;     // the view's document's default font
+    QUrl base;         // the page's address: its pictures' and style sheets'
+    QFont font;        // the view's document's default font
     qreal width = -1;  // the view's text width; negative: none
 };
 

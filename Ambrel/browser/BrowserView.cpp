@@ -183,6 +183,10 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
     m_Html->setObjectName(QStringLiteral("HtmlView"));
     m_Html->setOpenLinks(false);
     m_Html->setOpenExternalLinks(false);
+    // The vertical scroll bar always there, as in a browser: a page is laid
+    // out once, at the width its layout child was given, not again when its
+    // length brings the bar in.
+    m_Html->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_Html->setContextMenuPolicy(Qt::PreventContextMenu);
     m_Html->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     m_Html->viewport()->installEventFilter(this);
