@@ -299,7 +299,7 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     }
     if (!written) {
         PostNotice("Net File " + path + " Could Not be Saved: not every page and picture it names could be "
-                   "written. The net is kept as it was, unsaved.",
+                   "written. The net is not saved; its changes are kept.",
                    kNoticeSaveFile);
     } else {
         // Written beside the old file and renamed over it: a failed save keeps the old net.
