@@ -13,6 +13,8 @@
 #include "LedPage.h"
 #include "WebPageDesignTest.h"
 
+#include <QMessageBox>
+
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -466,6 +468,11 @@ TEST_F(WebPageFiles, ASaveAsAsksBeforeItReplacesAStrayPageOfAnotherNet)
     EXPECT_EQ(FilesUnder(dest), before);
     EXPECT_TRUE(net().isModified());
     EXPECT_EQ(net().pathName().toStdString(), m_root + "/nets/boiler-room.nt2");
+    const auto box = plat::ui::createMessageBox(m_boxes.boxes()[0].text, m_boxes.boxes()[0].title,
+                                                m_boxes.boxes()[0].buttons, plat::ui::Icon::Warning, nullptr);
+    box->show();
+    pumpEvents();
+    shot(*box, "net-save-as-replaces-another-nets-page");
 
     m_boxes.clear();
     m_boxes.scriptAnswer(Answer::Yes);
