@@ -444,8 +444,12 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
     page.width = m_Html->document()->textWidth();
     m_Layout = std::make_unique<CBrowserLayout>(
         page, [this, url, bytes, page](CBrowserLayout::End end, const QString& why) {
-            // Ended from within its own answer: it goes once that is told.
-            m_Layout.release()->deleteLater();
+            // Ended from within its own answer: it goes once that is told,
+            // or with the view, whichever comes first (its deadline timer
+            // must not outlive the clock the view ran on).
+            CBrowserLayout* ended = m_Layout.release();
+            ended->setParent(this);
+            ended->deleteLater();
             switch (end) {
             case CBrowserLayout::End::Done:
                 Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text);
