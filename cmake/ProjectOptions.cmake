@@ -50,11 +50,41 @@ if(BRACKWEN_SANITIZE OR BRACKWEN_FUZZ)
   endif()
 endif()
 # A fuzz target steers by the coverage of the readers it drives, which live
-# in the product's libraries: every object of the fuzz build is instrumented
-# for it, not the target's own file alone. The tests of that build link the
-# sanitizers' do-nothing hooks in place of libFuzzer's.
+# in the product's libraries: in the fuzz build every target outside tests/
+# and bench/ is instrumented for it (BRACKWEN_FUZZ_COVERAGE), and each fuzz
+# target's own sources are (brackwen_add_fuzzer). The tests' objects, most
+# of what the build compiles, are not: nothing steers by their coverage. A
+# test that links an instrumented library takes the sanitizers' do-nothing
+# hooks in place of libFuzzer's.
 if(BRACKWEN_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_compile_options($<$<BOOL:$<TARGET_PROPERTY:BRACKWEN_FUZZ_COVERAGE>>:-fsanitize=fuzzer-no-link>)
+endif()
+# Marks the product's targets once every folder has made its own; queued
+# before the precompiled headers, which follow the mark
+# (cmake/PrecompiledHeaders.cmake).
+function(brackwen_fuzz_coverage)
+  brackwen_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(t MATCHES "^brackwen_pch_" OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(dir ${t} SOURCE_DIR)
+    set(product TRUE)
+    foreach(folder IN ITEMS tests bench)
+      set(outside ${PROJECT_SOURCE_DIR}/${folder})
+      cmake_path(IS_PREFIX outside ${dir} NORMALIZE below)
+      if(below)
+        set(product FALSE)
+      endif()
+    endforeach()
+    if(product)
+      set_target_properties(${t} PROPERTIES BRACKWEN_FUZZ_COVERAGE ON)
+    endif()
+  endforeach()
+endfunction()
+if(BRACKWEN_FUZZ)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brackwen_fuzz_coverage)
 endif()
 
 include(UnityBuild)
