@@ -1032,6 +1032,12 @@ class CheckLayersTest(unittest.TestCase):
                 ('Dravex/shell/CMakeLists.txt', 'target_link_libraries(dravex_shell PUBLIC Comweave TSControls)'),
                 ('tests/Comweave/CMakeLists.txt',
                  'target_link_libraries(comweave_tests PRIVATE comweave_internals comweave_core)'),
+                # A part of the library's own tests hands the inside on to
+                # those tests alone.
+                ('tests/Comweave/CMakeLists.txt',
+                 'add_library(comweave_test_parts INTERFACE)\n'
+                 'target_link_libraries(comweave_test_parts INTERFACE comweave_internals)\n'
+                 'target_link_libraries(comweave_tests PRIVATE comweave_test_parts)'),
                 ('tests/TSControls/CMakeLists.txt',
                  'target_include_directories(tscontrols_core_tests PRIVATE ${PROJECT_SOURCE_DIR}/TSControls/core)'),
                 ('bench/Comweave/ComweaveBench.cpp', '#include "../../Comweave/src/messages/Messages.h"'),
