@@ -1402,7 +1402,20 @@ class CheckLayersTest(unittest.TestCase):
         # link command of the target through which it is reached too.
         line = tree.append('Dravex/logger/CMakeLists.txt', 'target_link_libraries(dravex_comms PUBLIC dravex_users)')
         expected.append(f'Dravex/logger/CMakeLists.txt:{line}: dravex_comms links dravex_users (comms -> users)')
-        self.assertReports(tree.check(), expected)
+
+        # What a target it links gives it may go: a shared library by its
+        # versioned name, the include folder of the folder that made a
+        # fixture's target (the fresh library's, in another unit).
+        tree.append('Comweave/CMakeLists.txt', 'add_library(comweave_face SHARED src/exports/Exports.h)\n'
+                                               'set_target_properties(comweave_face PROPERTIES VERSION 2.0.0 SOVERSION 2)\n'
+                                               'target_link_libraries(comweave-linkdemo PRIVATE comweave_face)')
+        made = os.path.join(tree.build, 'Comweave', 'libcomweave_face.so.2.0.0')
+        with open(made, 'w'):
+            pass
+        self.addCleanup(os.unlink, made)
+        tree.append('tests/TSControls/CMakeLists.txt',
+                    'target_link_libraries(tscontrols_core_tests PRIVATE dravex_test_support)')
+        self.assertReports(tree.check(self.table_with('targets comweave comweave_face')), expected)
 
     def test_what_the_top_of_the_project_and_its_functions_do_reaches_every_target(self):
         tree = self.tree
