@@ -1009,6 +1009,11 @@ class CheckLayersTest(unittest.TestCase):
             line = tree.replace('tests/Comweave/support/CMakeLists.txt', old, new)
             expected.append(f'tests/Comweave/support/CMakeLists.txt:{line}: comweave_test_instance hands {shown} on to '
                             'what links it (comweave-instance -> exports, inside comweave-library)')
+        line = tree.append('tests/Comweave/support/CMakeLists.txt',
+                           'target_include_directories(comweave_test_instance PUBLIC ${PROJECT_SOURCE_DIR}/Comweave/src)')
+        expected.append(f'tests/Comweave/support/CMakeLists.txt:{line}: comweave_test_instance hands the include folder '
+                        'Comweave/src on to what links it (comweave-instance -> comms-log, comweave-app, '
+                        'comweave-dialogs, exports, link, messages, protocol, transport, inside comweave-library)')
         plant('tests/Comweave/support/FreshComweave.h', '#include "app/ComweaveApp.h"',
               'includes "app/ComweaveApp.h" (comweave-fixture -> comweave-app)')
         tree.append('tests/Dravex/app/DravexApp_test.cpp', '#include "FreshComweave.h"')
