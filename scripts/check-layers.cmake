@@ -27,8 +27,10 @@ endfunction()
 # Writes check-layers/links.txt: a line "T <target> <type> <folder>" for each
 # target, and "L <target> <property> <name> <target named> <chosen>" for each
 # target that its LINK_LIBRARIES or INTERFACE_LINK_LIBRARIES name, in any
-# generator expression (<chosen> 1 where a condition chooses it), an alias
-# read as the target it stands for. The imported targets named (Qt's,
+# generator expression (<chosen> 1 where a condition chooses it; <property>
+# INTERFACE_LINK_ONLY for $<LINK_ONLY:...>, what a static library links
+# PRIVATE), an alias read as the target it stands for, and "I <target>
+# <folder>" for each include folder a target hands on. The imported targets named (Qt's,
 # GoogleTest's) are written with what they link in turn.
 function(brackwen_layers_write)
   brackwen_layers_targets(${PROJECT_SOURCE_DIR} pending)
@@ -51,6 +53,22 @@ function(brackwen_layers_write)
       get_target_property(dir ${t} SOURCE_DIR)
     endif()
     string(APPEND text "T\t${t}\t${type}\t${dir}\n")
+    # The include folders it hands on to what links it, as written where
+    # the build's own ($<BUILD_INTERFACE:...>); one a generator expression
+    # makes otherwise is left out.
+    if(NOT imported)
+      get_target_property(folders ${t} INTERFACE_INCLUDE_DIRECTORIES)
+      if(folders)
+        foreach(folder IN LISTS folders)
+          if(folder MATCHES "^\\$<BUILD_INTERFACE:([^$<>]*)>$")
+            set(folder ${CMAKE_MATCH_1})
+          endif()
+          if(folder AND NOT folder MATCHES "\\$<")
+            string(APPEND text "I\t${t}\t${folder}\n")
+          endif()
+        endforeach()
+      endif()
+    endif()
     foreach(property IN LISTS properties)
       get_target_property(items ${t} ${property})
       if(NOT items)
@@ -62,6 +80,12 @@ function(brackwen_layers_write)
         if(item MATCHES "\\$<(IF:|\\$<)")
           set(chosen 1)
         endif()
+        # What a static library links PRIVATE: its users link it, and take
+        # nothing else of it.
+        set(written ${property})
+        if(property STREQUAL "INTERFACE_LINK_LIBRARIES" AND item MATCHES "^\\$<LINK_ONLY:")
+          set(written INTERFACE_LINK_ONLY)
+        endif()
         string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" words "${item}")
         foreach(word IN LISTS words)
           if(NOT TARGET "${word}")
@@ -71,7 +95,7 @@ function(brackwen_layers_write)
           if(NOT real)
             set(real ${word})
           endif()
-          string(APPEND text "L\t${t}\t${property}\t${word}\t${real}\t${chosen}\n")
+          string(APPEND text "L\t${t}\t${written}\t${word}\t${real}\t${chosen}\n")
           list(APPEND pending ${real})
         endforeach()
       endforeach()

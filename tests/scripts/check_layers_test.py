@@ -614,6 +614,15 @@ class Planted:
             self.model_changed = True
         self.write(path, text)
 
+    def link(self, path, to):
+        """Plants a symbolic link to a file or folder (relative to the
+        link's own folder); the round takes it away."""
+        full = os.path.join(self.root, path)
+        assert not os.path.lexists(full), path
+        self.saved.setdefault(path, None)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        os.symlink(to, full)
+
     def append(self, path, text):
         """Adds lines to the end of a file; the line they start on."""
         old = self.read(path) if os.path.exists(os.path.join(self.root, path)) else ''
@@ -990,8 +999,21 @@ class CheckLayersTest(unittest.TestCase):
                   f'includes {include} (model -> {unit})')
         # Nor through the fixture that makes a fresh library for the
         # programs' tests: its source reaches the inside, its header does
-        # not, even where its target hands the inside's folder on.
-        tree.replace('tests/Comweave/support/CMakeLists.txt', 'PRIVATE comweave_internals', 'PUBLIC comweave_internals')
+        # not, and its target hands nothing of the inside on to what links
+        # it (a link made PUBLIC would give every program that takes the
+        # fixture the inside's folders and library).
+        for old, new, shown in [('target_include_directories(comweave_test_instance PUBLIC',
+                                 'target_link_libraries(comweave_test_instance INTERFACE comweave_core)\n'
+                                 'target_include_directories(comweave_test_instance PUBLIC', 'comweave_core'),
+                                ('PRIVATE comweave_internals', 'PUBLIC comweave_internals', 'comweave_internals')]:
+            line = tree.replace('tests/Comweave/support/CMakeLists.txt', old, new)
+            expected.append(f'tests/Comweave/support/CMakeLists.txt:{line}: comweave_test_instance hands {shown} on to '
+                            'what links it (comweave-instance -> exports, inside comweave-library)')
+        line = tree.append('tests/Comweave/support/CMakeLists.txt',
+                           'target_include_directories(comweave_test_instance PUBLIC ${PROJECT_SOURCE_DIR}/Comweave/src)')
+        expected.append(f'tests/Comweave/support/CMakeLists.txt:{line}: comweave_test_instance hands the include folder '
+                        'Comweave/src on to what links it (comweave-instance -> comms-log, comweave-app, '
+                        'comweave-dialogs, exports, link, messages, protocol, transport, inside comweave-library)')
         plant('tests/Comweave/support/FreshComweave.h', '#include "app/ComweaveApp.h"',
               'includes "app/ComweaveApp.h" (comweave-fixture -> comweave-app)')
         tree.append('tests/Dravex/app/DravexApp_test.cpp', '#include "FreshComweave.h"')
@@ -1015,6 +1037,12 @@ class CheckLayersTest(unittest.TestCase):
                 ('Dravex/shell/CMakeLists.txt', 'target_link_libraries(dravex_shell PUBLIC Comweave TSControls)'),
                 ('tests/Comweave/CMakeLists.txt',
                  'target_link_libraries(comweave_tests PRIVATE comweave_internals comweave_core)'),
+                # A part of the library's own tests hands the inside on to
+                # those tests alone.
+                ('tests/Comweave/CMakeLists.txt',
+                 'add_library(comweave_test_parts INTERFACE)\n'
+                 'target_link_libraries(comweave_test_parts INTERFACE comweave_internals)\n'
+                 'target_link_libraries(comweave_tests PRIVATE comweave_test_parts)'),
                 ('tests/TSControls/CMakeLists.txt',
                  'target_include_directories(tscontrols_core_tests PRIVATE ${PROJECT_SOURCE_DIR}/TSControls/core)'),
                 ('bench/Comweave/ComweaveBench.cpp', '#include "../../Comweave/src/messages/Messages.h"'),
@@ -1325,6 +1353,74 @@ class CheckLayersTest(unittest.TestCase):
               'the target dravex_net_extra has no unit in the layer table')
 
         self.assertReports(tree.check(), expected)
+
+    def test_symbolic_links_imported_libraries_and_a_second_link_command(self):
+        tree = self.tree
+        expected = []
+
+        # A file is in the unit where it really lies: an include, a source
+        # or an include folder through a symbolic link to another unit's
+        # folder or file is an arrow to that unit.
+        tree.link('Dravex/model/session/shellview', '../../shell')
+        line = tree.append('Dravex/model/session/LoggerSession.cpp', '#include "shellview/StatusBar.h"')
+        expected.append(f'Dravex/model/session/LoggerSession.cpp:{line}: includes "shellview/StatusBar.h" '
+                        '(model -> shell)')
+        tree.link('Dravex/base/Launch.h', '../logger/comms/LaunchView.h')
+        line = tree.append('Dravex/base/ByteOrder.h', '#include "Launch.h"')
+        expected.append(f'Dravex/base/ByteOrder.h:{line}: includes "Launch.h" (base -> comms)')
+        tree.link('Dravex/expression/gridview', '../grid/window')
+        line = tree.append('Dravex/expression/CMakeLists.txt',
+                           'target_include_directories(dravex_expression PRIVATE gridview)')
+        expected.append(f'Dravex/expression/CMakeLists.txt:{line}: dravex_expression takes the include folder '
+                        'Dravex/expression/gridview, a link to Dravex/grid/window (expression -> grid)')
+        tree.link('Dravex/model/users/Rights.cpp', '../../logger/users/UsersDialog.cpp')
+        line = tree.append('Dravex/model/CMakeLists.txt', 'target_sources(dravex_model PRIVATE users/Rights.cpp)')
+        expected.append(f'Dravex/model/CMakeLists.txt:{line}: dravex_model compiles Dravex/model/users/Rights.cpp, '
+                        'a link to Dravex/logger/users/UsersDialog.cpp (model -> users)')
+
+        # An imported library that lies in the tree or the build folder is
+        # what it lies in: its include folder and its file on a link line.
+        logger = 'Dravex/logger/CMakeLists.txt'
+        line = tree.append(logger, 'add_library(app_headers INTERFACE IMPORTED)\n'
+                                   'set_target_properties(app_headers PROPERTIES\n'
+                                   '  INTERFACE_INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/Dravex/app)\n'
+                                   'target_link_libraries(dravex_users PRIVATE app_headers)')
+        expected.append(f'{logger}:{line + 3}: dravex_users takes the include folder Dravex/app, which no target it '
+                        'links gives it (users -> app)')
+        model_tests = 'tests/Dravex/model/CMakeLists.txt'
+        line = tree.append(model_tests, 'add_library(shell_prebuilt STATIC IMPORTED)\n'
+                                        'set_target_properties(shell_prebuilt PROPERTIES\n'
+                                        '  IMPORTED_LOCATION ${CMAKE_BINARY_DIR}/Dravex/shell/libdravex_shell.a)\n'
+                                        'target_link_libraries(dravex_model_tests PRIVATE shell_prebuilt)')
+        expected.append(f'{model_tests}:{line + 3}: dravex_model_tests links Dravex/shell/libdravex_shell.a of the '
+                        'build, the file of dravex_shell, which no target it links gives it (model -> shell)')
+        base_tests = 'tests/Dravex/base/CMakeLists.txt'
+        tree.plant('Dravex/logger/comms/prebuilt/libcomms.a', '')
+        line = tree.append(base_tests, 'add_library(comms_prebuilt STATIC IMPORTED GLOBAL)\n'
+                                       'set_property(TARGET comms_prebuilt PROPERTY IMPORTED_LOCATION\n'
+                                       '  ${PROJECT_SOURCE_DIR}/Dravex/logger/comms/prebuilt/libcomms.a)\n'
+                                       'target_link_libraries(dravex_base_tests PRIVATE comms_prebuilt)')
+        expected.append(f'{base_tests}:{line + 3}: dravex_base_tests links Dravex/logger/comms/prebuilt/libcomms.a, '
+                        'which no target it links gives it (base -> comms)')
+
+        # A link is told at the command that makes it, not at an earlier
+        # link command of the target through which it is reached too.
+        line = tree.append('Dravex/logger/CMakeLists.txt', 'target_link_libraries(dravex_comms PUBLIC dravex_users)')
+        expected.append(f'Dravex/logger/CMakeLists.txt:{line}: dravex_comms links dravex_users (comms -> users)')
+
+        # What a target it links gives it may go: a shared library by its
+        # versioned name, the include folder of the folder that made a
+        # fixture's target (the fresh library's, in another unit).
+        tree.append('Comweave/CMakeLists.txt', 'add_library(comweave_face SHARED src/exports/Exports.h)\n'
+                                               'set_target_properties(comweave_face PROPERTIES VERSION 2.0.0 SOVERSION 2)\n'
+                                               'target_link_libraries(comweave-linkdemo PRIVATE comweave_face)')
+        made = os.path.join(tree.build, 'Comweave', 'libcomweave_face.so.2.0.0')
+        with open(made, 'w'):
+            pass
+        self.addCleanup(os.unlink, made)
+        tree.append('tests/TSControls/CMakeLists.txt',
+                    'target_link_libraries(tscontrols_core_tests PRIVATE dravex_test_support)')
+        self.assertReports(tree.check(self.table_with('targets comweave comweave_face')), expected)
 
     def test_what_the_top_of_the_project_and_its_functions_do_reaches_every_target(self):
         tree = self.tree

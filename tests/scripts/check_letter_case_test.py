@@ -81,6 +81,76 @@ class CheckLetterCaseTest(unittest.TestCase):
         self.assertIn('AsciiCase.h', err)
         self.assertIn('locale-case:', err)
 
+    def test_every_idiom_that_takes_the_hosts_case_is_named(self):
+        # Each line of the table is planted in one source, and each name it
+        # gives is told at that line: stored, passed, defined, split, in
+        # its locale (_l) and compiler forms, the flags that fold case, and
+        # a locale's own upper and lower case.
+        idioms = [  # the line, the names told
+            ('std::transform(s.begin(), s.end(), s.begin(), ::tolower);', ['tolower']),
+            ('std::transform(s.begin(), s.end(), s.begin(), &tolower);', ['tolower']),
+            ('std::ranges::transform(s, s.begin(), ::toupper);', ['toupper']),
+            ('auto f = std::tolower;', ['tolower']),
+            ('int (*g)(int) = &std::toupper;', ['toupper']),
+            ('#define LOWER std::tolower', ['tolower']),
+            ('#define LOWER_NAME to##lower', ['tolower']),
+            ('#define UPPER_NAME to ## upper', ['toupper']),
+            ('using std::isalpha;', ['isalpha']),
+            ('return strcasecmp_l(a, b, loc) == 0;', ['strcasecmp_l']),
+            ('return strncasecmp_l(a, b, 4, loc) == 0;', ['strncasecmp_l']),
+            ('return toupper_l(c, loc);', ['toupper_l']),
+            ('return towlower_l(c, loc) + isalpha_l(c, loc) + iswupper_l(c, loc);',
+             ['towlower_l', 'isalpha_l', 'iswupper_l']),
+            ('return wcscasecmp_l(a, b, loc);', ['wcscasecmp_l']),
+            ('return _toupper(c) + _tolower(c);', ['_toupper', '_tolower']),
+            ('return __builtin_toupper(c) + __builtin_isalpha(c);', ['__builtin_toupper', '__builtin_isalpha']),
+            ('return std::toupper<char>(c, loc);', ['toupper']),
+            ('return std::use_facet<std::ctype<char>>(loc).tolower(c);', ['tolower']),
+            ('return towctrans(c, wctrans("toupper"));', ['towctrans', 'wctrans']),
+            ('_strlwr(buffer); strupr(buffer);', ['_strlwr', 'strupr']),
+            ('return fnmatch(pattern, name, FNM_CASEFOLD) == 0;', ['FNM_CASEFOLD']),
+            ('regcomp(&re, pattern, REG_EXTENDED | REG_ICASE);', ['REG_ICASE']),
+            ('std::regex re(pattern, std::regex::icase);', ['icase']),
+            ('return QLocale().toUpper(name) == QLatin1String("WIDTH");', ['QLocale::toUpper']),
+            ('return QLocale::system().toLower(name).startsWith(u"sin");', ['QLocale::toLower']),
+            ('auto up = &QLocale::toUpper;', ['QLocale::toUpper']),
+            ('return boost::algorithm::to_lower_copy(a) == b || boost::iequals(a, b);', ['to_lower_copy', 'iequals']),
+        ]
+        lines = [line for line, _ in idioms]
+        expected = [f'Dravex/model/Idioms.cpp:{number}: {name}'
+                    for number, (_, names) in enumerate(idioms, 1) for name in names]
+        # A name split from its "(" across lines, or spliced by a backslash:
+        # told at the line the name starts on.
+        split = len(lines) + 1
+        lines += ['return std::toupper', '    (c);', 'return tol\\', 'ower(c);',
+                  'return QLocale().toUpper(', '    name);']
+        expected += [f'Dravex/model/Idioms.cpp:{split}: toupper', f'Dravex/model/Idioms.cpp:{split + 2}: tolower',
+                     f'Dravex/model/Idioms.cpp:{split + 4}: QLocale::toUpper']
+        self.source('Dravex/model/Idioms.cpp', '\n'.join(lines) + '\n')
+        status, out, err = run_check(self.root)
+        self.assertEqual(status, 1, err)
+        self.assertEqual(out, expected)
+
+    def test_templates_of_generated_sources_and_headers_without_an_ending_are_read(self):
+        for relpath in ['common/version/Names.cpp.in', 'common/version/Names.h.in', 'Comweave/src/Link.hpp.in',
+                        'Ambrel/page/Page.h.cmake', 'TSControls/core/Gauge.cxx.tmpl', 'Dravex/base/Parts.ipp',
+                        'Dravex/base/Parts.tcc', 'platform/ui/include/QCaseGuard']:
+            self.source(relpath, '#pragma once\nint Same(const char* a) { return strcasecmp(a, "@NAME@"); }\n')
+        # A text without code in a file without an ending is no header.
+        self.source('Dravex/base/NOTES', 'Never strcasecmp(a, b) here.\n')
+        status, out, err = run_check(self.root)
+        self.assertEqual(status, 1, err)
+        self.assertEqual(out, [
+            'platform/ui/include/QCaseGuard:2: strcasecmp',
+            'common/version/Names.cpp.in:2: strcasecmp',
+            'common/version/Names.h.in:2: strcasecmp',
+            'Comweave/src/Link.hpp.in:2: strcasecmp',
+            'TSControls/core/Gauge.cxx.tmpl:2: strcasecmp',
+            'Dravex/base/Parts.ipp:2: strcasecmp',
+            'Dravex/base/Parts.tcc:2: strcasecmp',
+            'Ambrel/page/Page.h.cmake:2: strcasecmp',
+        ])
+
     def test_a_line_that_says_why_passes_and_one_that_only_marks_does_not(self):
         self.source('Dravex/pages/Shown.cpp',
                     'char Shown(char c) { return std::toupper(c); }  // locale-case: the user\'s own letter, shown\n'
@@ -100,7 +170,12 @@ class CheckLetterCaseTest(unittest.TestCase):
                     'const char* kRaw = R"x(isalpha(c) ")" tolower(c))x";\n'
                     'const long kBig = 1\'000\'000; int Other(char c) { return AsciiLower(c) + my_tolower(c); }\n'
                     'int Qt(QChar c) { return c.toUpper().unicode() + QString().toLower().size(); }\n'
-                    'int strcasecmpCount;\n')
+                    'int strcasecmpCount;\n'
+                    '#include <ctype.h>\n#include <strings.h>\n'
+                    'int Names(char c) { return ToLowerAscii(c) + tolower_ascii(c) + m_toupper + kIsalpha_l; }\n'
+                    'bool Flags() { return REG_ICASE_SEEN || icaseWanted || FNM_CASEFOLDED; }\n'
+                    'QString Qt(QString s, QChar c) { return s.toUpper() + s.toLower( ) + QChar::toUpper(c.unicode()); }\n'
+                    'bool Boost() { return to_lower_name == 1 || my.iequals_count; }\n')
         self.source('tests/Dravex/Names_test.cpp', 'int x = strcasecmp("a", "A");\n')
         self.source('bench/Names.cpp', 'int y = toupper(1);\n')
         self.source('Dravex/README.md', 'Never strcasecmp(a, b): AsciiCase.\n')

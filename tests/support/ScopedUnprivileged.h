@@ -7,9 +7,15 @@
 // take them back), so that a test of a file or a port the program cannot
 // have means the same run as root or not. The thread stays the owner of the
 // files it made, so its test folder stays within reach wherever TMPDIR puts
-// it. Only the calling thread changes (and the threads it starts meanwhile):
-// the code under test runs on it. For a user other than root it changes
-// nothing.
+// it. For a user other than root it changes nothing.
+//
+// The calling thread only: Linux keeps capabilities per thread. A thread
+// that the calling thread starts while the guard is held takes its rights
+// over; every thread already running (another test thread, Qt's thread
+// pool, a comms thread started before the guard) keeps root's. A test that
+// holds the code under test to a file's mode or a port's exclusive use has
+// that code open the file or port on this thread, or on a thread started
+// after the guard.
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
