@@ -79,6 +79,7 @@ TEST_F(MainFrameTest, AnotherWebPortOfTheSameHostIsSwitchedTo)
 {
     loggersim::WebServer second{m_Peer};
     ASSERT_TRUE(second.Listen());
+    AlsoSettle(m_Peer, second);
     ServeFile("/custom/page1.xml", PageBytes(2));
     ServeFile("/custom/page2.xml", PageBytes(3));
     Start();

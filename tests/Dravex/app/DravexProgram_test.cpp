@@ -14,7 +14,11 @@
 
 #include <clocale>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ScopedLocale.h"
 #include "TestPaths.h"
@@ -23,6 +27,33 @@ namespace {
 
 // Only a guard against a hang: a program started, or ended, comes in time.
 constexpr int kGuardMs = 60000;
+
+// A process's state as /proc shows it: "R" running, "S" asleep, "T" stopped,
+// "Z" ended but not yet reaped; "gone" when it is not there.
+std::string ProcessState(qint64 pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t name = text.rfind(')');
+    if (name == std::string::npos || name + 2 >= text.size())
+        return "gone";
+    return text.substr(name + 2, 1);
+}
+
+// Waits until the process's state is one of states: a signal sent to it
+// takes effect in its own time.
+bool WaitForState(qint64 pid, const std::string& states)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kGuardMs) {
+        if (states.find(ProcessState(pid)) != std::string::npos)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
 
 class DravexProgram : public ::testing::Test {
 protected:
@@ -59,6 +90,35 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // What a failed start leaves to read: each instance's state (as /proc
+    // has it), standard error (left to be read again) and trace, and what
+    // the service's folder holds.
+    std::string report(const std::vector<std::pair<QProcess*, QString>>& instances) const
+    {
+        std::string text;
+        for (const auto& [process, trace] : instances) {
+            const qint64 pid = process->processId();
+            const QProcess::ProcessChannel channel = process->readChannel();
+            process->setReadChannel(QProcess::StandardError);
+            process->waitForReadyRead(0);  // what the pipe holds now
+            const QByteArray errors = process->peek(process->bytesAvailable());
+            process->setReadChannel(channel);
+            text += trace.toStdString() + ": pid " + std::to_string(pid) + ", state " +
+                    (pid > 0 ? ProcessState(pid) : std::string("not started")) + "\n  standard error: " +
+                    errors.toStdString() + "\n  trace: " +
+                    lines(trace).join(QStringLiteral(" | ")).toStdString() + "\n";
+        }
+        const QDir run(m_dir.filePath("run"));
+        for (const QString& name : run.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            QFile f(run.filePath(name));
+            text += "run/" + name.toStdString();
+            if (name.endsWith(QStringLiteral(".lock")) && f.open(QIODevice::ReadOnly))
+                text += ": " + f.readAll().replace('\n', ' ').toStdString();
+            text += "\n";
+        }
+        return text;
     }
 
     // Waits until the trace holds line; the limit only guards against a hang.
@@ -154,13 +214,21 @@ TEST_F(DravexProgram, ASecondStartAgainstAStoppedDravexSaysItDoesNotAnswer)
         f.write(QByteArray(4, '\xFF'));
     }
 
-    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+    // The first instance is alive and stopped before the second starts: a
+    // stop sent to one that has ended succeeds too.
+    const qint64 firstPid = first.processId();
+    const std::string before = ProcessState(firstPid);
+    ASSERT_TRUE(before != "Z" && before != "gone") << report({{&first, "first.log"}});
+    ASSERT_EQ(::kill(static_cast<pid_t>(firstPid), SIGSTOP), 0);
+    ASSERT_TRUE(WaitForState(firstPid, "TZ")) << report({{&first, "first.log"}});
+    ASSERT_EQ(ProcessState(firstPid), "T") << report({{&first, "first.log"}});
     QProcess second;
     second.setProcessEnvironment(environment("second.log"));
     second.start(testpaths::kDravexProgram, {net});
     const bool ended = second.waitForFinished(kGuardMs);
-    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
-    ASSERT_TRUE(ended);
+    const std::string stopped = ended ? std::string() : report({{&first, "first.log"}, {&second, "second.log"}});
+    ::kill(static_cast<pid_t>(firstPid), SIGCONT);
+    ASSERT_TRUE(ended) << stopped;
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()),

@@ -281,7 +281,9 @@ TEST_F(ProductionSheetTest, TheScriptRunsInItsFolderWhileTheProgramGoesOnAndItsS
                                        std::chrono::seconds(60)));
         EXPECT_TRUE(Programming().IsProgrammingCpld());
 
-        std::ofstream(ProductionFolder() + "/status") << c.status;
+        // The script reads the file as soon as it is there: it appears whole.
+        std::ofstream(ProductionFolder() + "/status.part") << c.status;
+        std::filesystem::rename(ProductionFolder() + "/status.part", ProductionFolder() + "/status");
         ASSERT_TRUE(processEventsUntil([&] { return !Programming().IsProgrammingCpld(); }, std::chrono::seconds(60)));
         ASSERT_EQ(boxes.boxes().size(), 2u) << c.status;
         EXPECT_EQ(boxes.boxes()[1].text, c.text);

@@ -113,6 +113,15 @@ inline bool LinkUp()
     return status == TS_LINK_NET_CONNECTED || status == TS_LINK_SERIAL_OPEN;
 }
 
+// The count of connections the talker has made: it moves on when a lost
+// connection is replaced, however briefly the status showed the loss.
+inline std::uint32_t ConnectCount()
+{
+    std::uint32_t count = 0;
+    CxGetConnectCount(&count);
+    return count;
+}
+
 // A request of the test's own, answered to a window of the GUI thread: the
 // peer answers in the order requests come (with no delay of its own on an
 // earlier answer) and Comweave posts what comes in that order, so once the
@@ -120,10 +129,12 @@ inline bool LinkUp()
 // and every earlier answer or message has been handled. A request sent while
 // those were handled goes after it: a second round trip shows it. False when
 // it timed out (a failure: a retry tick came while it was on its way), when
-// the link went down meanwhile (its status follows a lost connection at
-// once), or when the answer did not come (a minute of real time: a guard
-// against a hang). A stop() that comes to hold as events are handled ends
-// the wait too.
+// the link went down or its connection was replaced meanwhile (a request
+// sent into a connection the peer has cut is lost with it, and the talker
+// may connect again before the status is looked at: the status alone can
+// miss the loss, the count of connections does not), or when the answer did
+// not come (a minute of real time: a guard against a hang). A stop() that
+// comes to hold as events are handled ends the wait too.
 inline bool RoundTrip(const std::function<bool()>& stop = {})
 {
     bool answered = false;
@@ -132,9 +143,12 @@ inline bool RoundTrip(const std::function<bool()>& stop = {})
         answered = answered || m.message == WM_COMMS_REPLY;
         timedOut = timedOut || m.message == WM_COMMS_TIMEOUT;
     });
+    const std::uint32_t connects = ConnectCount();
     if (CxPing(window.handle(), kRoundTripText) != TS_COMM_OK)
         return false;
-    processEventsUntil([&] { return answered || timedOut || !LinkUp() || (stop && stop()); }, kGuard);
+    processEventsUntil(
+        [&] { return answered || timedOut || !LinkUp() || ConnectCount() != connects || (stop && stop()); },
+        kGuard);
     EXPECT_FALSE(timedOut) << "the round trip timed out: the clock moved while it was on its way";
     return answered;
 }
@@ -165,9 +179,10 @@ inline bool Quiet(const loggersim::LoggerPeer& peer, const std::function<bool()>
 // Until the program waits for nothing but the clock: with the link up, every
 // request it has sent has been answered and the answers handled (Quiet); with
 // the link down (coming up, cut, or never there), once its message threads,
-// Comweave's among them, wait on the clock with nothing ready. Ends early,
-// true, once stop() holds as events are handled. False only when neither came
-// within the guard.
+// Comweave's among them, wait on the clock with nothing ready. A connection
+// replaced while the round trips went on is settled again from the start.
+// Ends early, true, once stop() holds as events are handled. False only when
+// neither came within the guard.
 inline bool Settle(const loggersim::LoggerPeer& peer, plat::ManualClock& clock, const std::function<bool()>& stop = {})
 {
     for (;;) {
@@ -179,10 +194,11 @@ inline bool Settle(const loggersim::LoggerPeer& peer, plat::ManualClock& clock, 
             QCoreApplication::processEvents();
             return idle;
         }
+        const std::uint32_t connects = ConnectCount();
         if (Quiet(peer, stop))
             return true;
-        if (LinkUp())
-            return false;  // the link is up and still no quiet: a hang
+        if (LinkUp() && ConnectCount() == connects)
+            return false;  // the same connection up and still no quiet: a hang
     }
 }
 
