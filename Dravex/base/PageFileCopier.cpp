@@ -67,6 +67,8 @@ int CPageFileCopier::CopyFileIntoFolder(std::string& path, const std::string& fo
         if (!ReadWhole(target, there) || there != bytes)
             return kWouldReplace;
     }
+    // A new page's folder beside its net is made with its first picture.
+    fs::create_directories(inFolder, ec);
     if (!plat::writeFileAtomically(target, bytes.data(), bytes.size()))
         return kCopyFailed;
     path = target;

@@ -224,6 +224,7 @@ void CWebIconDialog::OnDesign()
 
     std::string pageFile = m_Icon.GetPageFileName();
     const bool found = m_Icon.FindPageFile(pageFile);
+    std::string newPageFile;
     if (found) {
         if (services.folders)
             services.folders->SetWebViewFolder(pageFile);
@@ -233,8 +234,9 @@ void CWebIconDialog::OnDesign()
         m_Icon.ClearPageFileName();
         // A new page's file is named after its icon, where its net keeps
         // its pages: never the file of the page the window showed before.
+        newPageFile = net->GetWebPageFolder() + LocalPageFileName(m_PageName);
         if (design)
-            design->SetNewPageFile(net->GetWebPageFolder() + LocalPageFileName(m_PageName));
+            design->SetNewPageFile(newPageFile);
     }
     if (services.folders && !m_Icon.GetPageFileName().empty())
         services.folders->SetWebViewFolder(m_Icon.GetPageFileName());
@@ -256,8 +258,8 @@ void CWebIconDialog::OnDesign()
         // What No on leaving the design window gives back.
         design->RememberIconPage();
         design->ClearDesignPage();
-        if (found)
-            design->SetDesignPageFolder(pageFile);
+        // Its pictures go beside its file, the one it has or the new one.
+        design->SetDesignPageFolder(found ? pageFile : newPageFile);
         std::string title;
         if (text.empty()) {
             if (!found || m_Icon.IsPageOpen())
