@@ -52,11 +52,13 @@ protected:
         ASSERT_TRUE(fs::exists(web.GetPageFileName())) << web.GetPageFileName();
     }
     // Opens the icon's page in the design window and leaves it unchanged;
-    // the background it was shown on.
-    std::string ShownOn(CWebIcon& web)
+    // the background it was shown on (the window saved to screenshot).
+    std::string ShownOn(CWebIcon& web, const char* screenshot = nullptr)
     {
         EXPECT_TRUE(Design(web, FromLoggerText(web.GetName()).toStdString()));
         const std::string shown = Background();
+        if (screenshot)
+            shot(*m_app->GetMainFrame(), screenshot);
         ExitDesign(std::nullopt);
         return shown;
     }
@@ -105,8 +107,7 @@ TEST_F(WebPageBackgrounds, APageWithoutABackgroundTakesNoneFromThePageShownBefor
     ASSERT_TRUE(command(ID_VIEW_NET));
     EXPECT_EQ(ShownOn(*beta), "");
     EXPECT_EQ(ShownOn(*alpha), nets + "/Test/bg.png");
-    EXPECT_EQ(ShownOn(*beta), "");
-    shot(*m_app->GetMainFrame(), "web-page-background-none-after-another");
+    EXPECT_EQ(ShownOn(*beta, "web-page-background-none-after-another"), "");
 
     // Opened once more and saved as another net, no edit between.
     m_boxes.scriptAnswer(Answer::No);  // the designs only looked at
