@@ -140,8 +140,8 @@ QString GroupedNumberMessage(QStringView text)
     if (QLocale().groupSeparator() != QLatin1String("."))
         return {};
     const QStringView typed = text.trimmed();
-    const bool signs = typed.startsWith(QLatin1Char('-')) || typed.startsWith(QLatin1Char('+'));
-    const QStringView digits = typed.mid(signs ? 1 : 0);
+    const bool hasSign = typed.startsWith(QLatin1Char('-')) || typed.startsWith(QLatin1Char('+'));
+    const QStringView digits = typed.mid(hasSign ? 1 : 0);
     // One to three digits, the first no zero, a point and three digits:
     // the form the locale writes a thousand to 999 999 in.
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
@@ -212,8 +212,8 @@ bool CheckNumberEdit(QLineEdit* edit, NumberForm form)
         number = ReadNumberText(text).has_value();
     if (number)
         return true;
-    if (!IsWholeForm(form) && !GroupedNumberMessage(text).isEmpty()) {
-        plat::ui::messageBox(GroupedNumberMessage(text), QGuiApplication::applicationDisplayName(),
+    if (const QString grouped = IsWholeForm(form) ? QString() : GroupedNumberMessage(text); !grouped.isEmpty()) {
+        plat::ui::messageBox(grouped, QGuiApplication::applicationDisplayName(),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, edit->window());
     } else if (at < text.size()) {
         const QList<uint> characters = text.mid(at).toUcs4();
