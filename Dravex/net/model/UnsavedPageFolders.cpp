@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -101,13 +102,16 @@ LeftPageFolders RecoverLeftPageFolders(const std::string& recoveryFolder)
     std::string temp;
     if (!GetTempFolder(temp))
         return found;
+    // Listed first: the folder is changed as they are taken.
+    std::vector<fs::path> folders;
     std::error_code ec;
     for (auto it = fs::directory_iterator(temp, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const fs::path folder = it->path();
         std::error_code typeError;
-        if (!folder.filename().string().starts_with(kFolderPrefix) || !it->is_directory(typeError) ||
-            it->is_symlink(typeError))
-            continue;
+        if (it->path().filename().string().starts_with(kFolderPrefix) && it->is_directory(typeError) &&
+            !it->is_symlink(typeError))
+            folders.push_back(it->path());
+    }
+    for (const fs::path& folder : folders) {
         const int owner = OpenOwner(folder.string(), 0);
         if (owner >= 0 && ::flock(owner, LOCK_EX | LOCK_NB) != 0) {
             ::close(owner);  // its process runs
@@ -125,7 +129,7 @@ LeftPageFolders RecoverLeftPageFolders(const std::string& recoveryFolder)
             fs::create_directories(recoveryFolder, made);
             fs::path target = fs::path(recoveryFolder) / folder.filename();
             // Never into, nor over, one kept before.
-            for (int n = 2; fs::exists(target, made) || made; ++n)
+            for (int n = 2; fs::exists(target, made); ++n)
                 target = fs::path(recoveryFolder) / (folder.filename().string() + " (" + std::to_string(n) + ")");
             if (MoveFolder(folder, target)) {
                 std::error_code ignored;
