@@ -22,6 +22,7 @@
 #include "loggersim/WebServer.h"
 
 #include "BenchApp.h"
+#include "TestPaths.h"
 #include "TransferTally.h"
 
 #include <QBuffer>
@@ -84,6 +85,7 @@ std::int64_t BareRequests(QNetworkAccessManager& network, const std::vector<QUrl
 void BM_PageWithPicturesInTheHtmlView(benchmark::State& state)
 {
     App();
+    CBrowserLayout::SetProgram(QString::fromUtf8(testpaths::kLayoutProgram));
     const int pictures = static_cast<int>(state.range(0));
     loggersim::LoggerPeer peer;
     loggersim::WebServer web(peer);
@@ -143,6 +145,7 @@ std::map<int, double> g_PageListMs;
 void BM_PageListInTheHtmlView(benchmark::State& state)
 {
     App();
+    CBrowserLayout::SetProgram(QString::fromUtf8(testpaths::kLayoutProgram));
     const int pages = static_cast<int>(state.range(0));
     loggersim::LoggerPeer peer;
     loggersim::WebServer web(peer);

@@ -1,7 +1,5 @@
 #include "BrowserTransfer.h"
 
-#include "AsciiCase.h"
-
 #include <utility>
 
 namespace {
@@ -29,21 +27,19 @@ void CBrowserTransfer::Start()
     m_Get = std::make_unique<CHttpGet>(
         m_Url.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toStdString(),
         CHttpGet::Asking{.accept = "*/*", .agent = "Ambrel", .https = true},
-        [this](const CHttpReplyReader&) { return TakeHead(); },
+        [this](const CHttpGet&) { return TakeHead(); },
         [this](std::string_view bytes) { return Keep(bytes); }, [this](CHttpGet::End end) { OnEnd(end); });
 }
 
 int CBrowserTransfer::Status() const
 {
-    return m_Get->GetReply().GetStatus();
+    return m_Get->GetStatus();
 }
 
 QByteArray CBrowserTransfer::Field(std::string_view name) const
 {
-    for (const HttpField& field : m_Get->GetReply().GetFields())
-        if (EqualsAsciiNoCase(field.name, name))
-            return QByteArray(field.value.data(), static_cast<qsizetype>(field.value.size()));
-    return {};
+    const std::optional<std::string> value = m_Get->GetField(name);
+    return value ? QByteArray::fromStdString(*value) : QByteArray();
 }
 
 QByteArray CBrowserTransfer::TakeBody()
@@ -73,6 +69,29 @@ bool CBrowserTransfer::Keep(std::string_view bytes)
     return true;
 }
 
+QString CBrowserTransfer::LoginAsked() const
+{
+    // The realm of the server's challenge ("Basic realm=\"Plant\""), as the user knows it.
+    const QByteArray challenge = Field("WWW-Authenticate");
+    const qsizetype at = challenge.toLower().indexOf("realm=");
+    QString realm;
+    if (at >= 0) {
+        QByteArray value = challenge.mid(at + 6).trimmed();
+        if (value.startsWith('"'))
+            value = value.mid(1, value.indexOf('"', 1) < 0 ? -1 : value.indexOf('"', 1) - 1);
+        else
+            value = value.left(value.indexOf(',') < 0 ? value.size() : value.indexOf(','));
+        realm = QString::fromUtf8(value);
+    }
+    const QString where = realm.isEmpty() ? QString() : QStringLiteral(" for \u201C%1\u201D").arg(realm);
+    if (!m_Url.userName().isEmpty())
+        return QStringLiteral("The server refused the user name and password given%1.").arg(where);
+    const QString server = m_Url.port() < 0 ? m_Url.host() : m_Url.host() + QLatin1Char(':') + QString::number(m_Url.port());
+    return QStringLiteral("This page needs a login: the server asks for a user name and password%1. Give them in "
+                          "the address, as %2://name:password@%3/.")
+        .arg(where, m_Url.scheme(), server);
+}
+
 QUrl CBrowserTransfer::RedirectTarget() const
 {
     const QByteArray location = Field("Location");
@@ -87,6 +106,10 @@ void CBrowserTransfer::OnEnd(CHttpGet::End end)
     End told = End::Failed;
     switch (end) {
     case CHttpGet::End::Whole:
+        if (Status() == 401) {
+            m_Error = LoginAsked();
+            break;
+        }
         if (Status() >= 400) {
             m_Error = QStringLiteral("The server answered with status %1.").arg(Status());
             break;

@@ -1,14 +1,14 @@
 #pragma once
 // One GET of the browser view (a page or a picture), on the road of every
-// byte Ambrel takes from a web server (HttpGet.h): a socket of its own, the
-// reply read by the program's reader in bounded pieces, and bounded as the
-// comms window's downloads are: a body past CHttpDownload::kSizeLimitBytes
+// byte Ambrel takes from a web server (HttpGet.h: libcurl, its connections
+// kept for the next page), bounded as the comms window's downloads are: a body past CHttpDownload::kSizeLimitBytes
 // (or announced so), a transfer still under way after
 // CHttpDownload::kTimeLimitMs, or silent for CHttpDownload::kSilenceLimitMs,
 // ends it. Destroying it closes the connection at once. The body is kept
 // here as it comes; an owner that bounds the memory of several transfers
 // together is asked before each piece is kept. A refusal (a status of 400
-// and more) fails, its body unread. A redirect (a 3xx with a Location) ends
+// and more) fails, its body unread; a 401 says a login is needed, naming
+// the server's realm. A redirect (a 3xx with a Location) ends
 // the transfer at its head, for its owner to follow, unless the owner lets
 // it follow redirects itself: then each step within the web that is no less
 // safe (http to http or https, https to https) is taken, up to that many.
@@ -67,6 +67,8 @@ private:
     bool TakeHead() const;
     bool Keep(std::string_view bytes);
     void OnEnd(CHttpGet::End end);
+    // What a 401 asks of the user, naming the server's realm.
+    QString LoginAsked() const;
     // The address a redirect sends on to; empty when the reply is none.
     QUrl RedirectTarget() const;
 

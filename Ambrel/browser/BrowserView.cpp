@@ -1,10 +1,10 @@
 #include "BrowserView.h"
 
+#include "BrowserLayout.h"
 #include "BrowserPictures.h"
 #include "BrowserRouting.h"
-#include "HtmlLayoutCost.h"
 #include "HtmlLists.h"
-#include "HtmlNesting.h"
+#include "PageCharset.h"
 
 #include "AmbrelContext.h"
 #include "AmbrelDoc.h"
@@ -63,9 +63,11 @@ QUrl BrowserUrlOf(const std::string& address)
     return url;
 }
 
+// The address as the view shows and keeps it: a user name and password
+// written in it go with that request alone, never into the history.
 std::string BrowserAddressOf(const QUrl& url)
 {
-    return url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString();
+    return url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString(QUrl::RemoveUserInfo).toStdString();
 }
 
 bool IsPictureName(const QString& path)
@@ -75,13 +77,6 @@ bool IsPictureName(const QString& path)
         if (path.endsWith(QLatin1String(end), Qt::CaseInsensitive))
             return true;
     return false;
-}
-
-QString PageText(const QByteArray& bytes)
-{
-    auto encoding = QStringConverter::encodingForHtml(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    return decoder(bytes);
 }
 
 // The view fetches over http and https.
@@ -184,6 +179,10 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
     m_Html->setObjectName(QStringLiteral("HtmlView"));
     m_Html->setOpenLinks(false);
     m_Html->setOpenExternalLinks(false);
+    // The vertical scroll bar always there, as in a browser: a page is laid
+    // out once, at the width its layout child was given, not again when its
+    // length brings the bar in.
+    m_Html->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_Html->setContextMenuPolicy(Qt::PreventContextMenu);
     m_Html->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     m_Html->viewport()->installEventFilter(this);
@@ -268,7 +267,7 @@ QString CBrowserView::GetLocationName() const
 
 bool CBrowserView::IsBusy() const
 {
-    return m_PageTransfer || !m_PictureTransfers.empty() || !m_PictureQueue.empty();
+    return m_PageTransfer || m_Layout || !m_PictureTransfers.empty() || !m_PictureQueue.empty();
 }
 
 qint64 CBrowserView::GetPageBytesUnderWay() const
@@ -422,35 +421,45 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
     const QString path = url.path();
     const bool picture =
         contentType.startsWith(QLatin1String("image/")) || (contentType.isEmpty() && IsPictureName(path));
-    const QString text = picture ? QString() : PageText(bytes);
+    // A page's own declaration is looked for unless the reply calls it plain text.
+    const QString text = picture ? QString()
+                                 : PageText(bytes, contentType.toLatin1(),
+                                            !contentType.startsWith(QLatin1String("text/plain"), Qt::CaseInsensitive));
     const bool html = !picture && (contentType.startsWith(QLatin1String("text/html")) ||
                                    path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
                                    path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
                                    (contentType.isEmpty() && Qt::mightBeRichText(text)));
-    // The page's text as the plain readers take it, UTF-8.
-    const std::string markup = html ? text.toStdString() : std::string();
-    // A page nested deeper, or holding more, than the view lays out in good
-    // time is told, not laid out for an age.
-    if (html) {
-        const HtmlNesting nesting = MeasureHtmlNesting(markup);
-        if (nesting.depth > kHtmlNestingLimit) {
-            ShowError(url, tr("It is nested deeper than %1 levels, more than this view shows.").arg(kHtmlNestingLimit));
-            return;
-        }
-        if (nesting.tables > kHtmlTableNestingLimit) {
-            ShowError(url, tr("It holds tables nested deeper than %1 levels, more than this view shows.")
-                               .arg(kHtmlTableNestingLimit));
-            return;
-        }
-    }
-    const std::string shown = html ? CutLongHtmlLists(markup) : std::string();
-    if (!picture && (html ? MeasureHtmlLayoutCost(shown)
-                          : MeasurePlainTextLayoutCost(std::string_view(bytes.constData(),
-                                                                        static_cast<std::size_t>(bytes.size())))) >
-                        kHtmlLayoutCostLimit) {
-        ShowError(url, tr("It holds more than this view lays out in good time."));
+    if (picture) {
+        Present(url, bytes, PageKind::Picture, QString());
         return;
     }
+    // Laid out first where the window does not wait, and shown only once
+    // that is known to take no longer than the deadline; a page's long
+    // lists cut first.
+    BrowserLayoutPage page;
+    page.html = html;
+    page.text = html ? QString::fromStdString(CutLongHtmlLists(text.toStdString())) : text;
+    page.base = url;
+    page.font = m_Html->document()->defaultFont();
+    page.width = m_Html->document()->textWidth();
+    m_Layout = std::make_unique<CBrowserLayout>(
+        page, [this, url, bytes, page](CBrowserLayout::End end, const QString& why) {
+            // Ended from within its own answer: it goes once that is told.
+            m_Layout.release()->deleteLater();
+            switch (end) {
+            case CBrowserLayout::End::Done:
+                Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text);
+                break;
+            case CBrowserLayout::End::PastDeadline:
+                ShowError(url, tr("It holds more than this view lays out in good time."));
+                break;
+            case CBrowserLayout::End::Failed: ShowError(url, why); break;
+            }
+        });
+}
+
+void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text)
+{
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
     // The pictures of the last page go with it (their transfers are ended).
@@ -459,13 +468,13 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
     m_PictureBytes = 0;
     m_Html->clear();
     m_Html->document()->setBaseUrl(url);
-    if (picture) {
+    switch (kind) {
+    case PageKind::Picture:
         KeepPicture(url.toString(), bytes);
         m_Html->setHtml(QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped()));
-    } else if (html) {
-        m_Html->setHtml(QString::fromStdString(shown));
-    } else {
-        m_Html->setPlainText(QString::fromUtf8(bytes));
+        break;
+    case PageKind::Html: m_Html->setHtml(text); break;
+    case PageKind::Plain: m_Html->setPlainText(text); break;
     }
     m_bPageShown = true;
     if (m_Kind == LoadKind::New) {
@@ -484,13 +493,12 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
 
 void CBrowserView::ShowError(const QUrl& url, const QString& error)
 {
+    // A short page of the view's own: shown at once.
     const QString address = QString::fromStdString(BrowserAddressOf(url)).toHtmlEscaped();
-    ShowPage(url,
-             QStringLiteral("<html><head><title>%1</title></head><body><h2>The page cannot be shown</h2>"
-                            "<p><b>%1</b></p><p>%2</p></body></html>")
-                 .arg(address, error.toHtmlEscaped())
-                 .toUtf8(),
-             QStringLiteral("text/html"));
+    const QString page = QStringLiteral("<html><head><title>%1</title></head><body><h2>The page cannot be shown</h2>"
+                                        "<p><b>%1</b></p><p>%2</p></body></html>")
+                             .arg(address, error.toHtmlEscaped());
+    Present(url, page.toUtf8(), PageKind::Html, page);
 }
 
 void CBrowserView::Complete()
@@ -505,26 +513,14 @@ QVariant CBrowserView::Picture(const QUrl& name) const
     const QUrl url = m_BaseUrl.resolved(name);
     if (auto it = m_Pictures.find(url.toString()); it != m_Pictures.end())
         return it->second;
-    // A picture on its way, or one not kept (refused, not a picture, or past
-    // the pictures' memory), takes no room.
-    static const QImage kNoPicture = [] {
-        QImage blank(1, 1, QImage::Format_ARGB32);
-        blank.fill(Qt::transparent);
-        return blank;
-    }();
-    return kNoPicture;
+    return BrowserBlankPicture();
 }
 
 QVariant CBrowserView::StyleSheet(const QUrl& name) const
 {
     // A page of this computer reads its own, as a download is bounded;
     // a page from the network is given none.
-    const QUrl url = m_BaseUrl.resolved(name);
-    QByteArray bytes;
-    QString why;
-    if (url.isLocalFile() && m_BaseUrl.isLocalFile() && ReadLocalFile(url.toLocalFile(), bytes, why))
-        return bytes;
-    return QByteArray();
+    return BrowserStyleSheet(m_BaseUrl, name);
 }
 
 void CBrowserView::FetchPictures()
@@ -650,6 +646,7 @@ void CBrowserView::AbortTransfers()
 {
     // Ended without their results, and their bytes given back.
     m_PageTransfer.reset();
+    m_Layout.reset();
     for (auto& [transfer, picture] : m_PictureTransfers)
         m_PictureBytes -= transfer->Held();
     m_PictureTransfers.clear();

@@ -14,9 +14,11 @@
 // computer is read only when it is a regular file, within the download's
 // size limit, and only for an address the user gave or a page of this
 // computer: a page from the network never opens one, by a link, a redirect
-// or a picture. A page that would take Qt's layout long (HtmlNesting.h,
-// HtmlLayoutCost.h) is told instead of shown.
+// or a picture. A page is shown only once it is known to lay out in good
+// time (BrowserLayout.h: laid out first by a child process the view ends at
+// the deadline, at Stop and at another address).
 
+#include "BrowserLayout.h"
 #include "BrowserTransfer.h"
 
 #include "HttpDownload.h"
@@ -106,6 +108,8 @@ public:
     // page's pictures take, on their way and decoded.
     qint64 GetPageBytesUnderWay() const;
     qint64 GetPictureBytes() const { return m_PictureBytes; }
+    // The process laying the page on its way out; 0 for none.
+    qint64 GetLayoutProcessId() const { return m_Layout ? m_Layout->ProcessId() : 0; }
     QTextBrowser* GetHtmlView() const { return m_Html; }
 
     // The view's own history (the mouse's extra buttons).
@@ -149,11 +153,14 @@ private:
     class HtmlBrowser;
     friend class HtmlBrowser;
     enum class LoadKind { New, Moved, Refresh };
+    enum class PageKind { Picture, Html, Plain };
 
     void Load(const QUrl& url, LoadKind kind);
     void Fetch(const QUrl& url, int redirects);
     void OnPageReply(CBrowserTransfer::End end, int redirects);
     void ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType);
+    // Shows a page (text: an HTML page's markup, a plain page's text).
+    void Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text);
     void ShowError(const QUrl& url, const QString& error);
     void Complete();
     void FetchPictures();
@@ -171,6 +178,8 @@ private:
 
     QTextBrowser* m_Html = nullptr;
     std::unique_ptr<CBrowserTransfer> m_PageTransfer;
+    // The page's layout while the child lays it out.
+    std::unique_ptr<CBrowserLayout> m_Layout;
     struct PictureTransfer {
         std::unique_ptr<CBrowserTransfer> transfer;
         QString name;

@@ -4,18 +4,25 @@
 
 #include <QCompleter>
 #include <QLineEdit>
+#include <QUrl>
 
 #include <algorithm>
 
 namespace {
 
+// The address as the history keeps it: trimmed, and without a user name
+// and password written in a web address, which go with that request alone.
 std::string TrimAddressText(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
     const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    std::string trimmed = text.substr(first, last - first + 1);
+    const QUrl url(QString::fromStdString(trimmed));
+    if (!url.userInfo().isEmpty() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        trimmed = url.toString(QUrl::RemoveUserInfo).toStdString();
+    return trimmed;
 }
 
 }  // namespace

@@ -648,7 +648,8 @@ void CMainFrame::OnPageFileOpened(const std::string& path)
     updateCommandStates();
 }
 
-void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path, int result)
+void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path, int result,
+                                  const std::string& why)
 {
     // Nobody waits for it any more; its name may be another file's by now.
     if (!IsReportAskedFor(request, path))
@@ -661,9 +662,12 @@ void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path,
         m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageFailed);
         QString text = QStringLiteral("Error downloading file '%1%2'")
                            .arg(QString::fromStdString(name), QString::fromStdString(extension));
-        // A limit passed is named.
+        // A limit passed is named; any other failure says why where the
+        // transfer told it.
         if (const std::string limit = DownloadLimitPassed(result); !limit.empty())
             text += QStringLiteral(": %1.").arg(QString::fromStdString(limit));
+        else if (!why.empty())
+            text += QStringLiteral(": %1").arg(QString::fromStdString(why));
         plat::ui::messageBox(text, QStringLiteral("File Download Failed"), plat::ui::Buttons::Ok,
                              plat::ui::Icon::Warning, this);
     }
@@ -704,7 +708,8 @@ void CMainFrame::windowProc(plat::Message& m)
         break;
     case WM_DOWNLOAD_FAILED:
         if (block)
-            OnDownloadFailed(m.wParam, std::string(CommsBlockText(block, kCommsPathBytes)), FailedBlockResult(block));
+            OnDownloadFailed(m.wParam, std::string(CommsBlockText(block, kCommsPathBytes)), FailedBlockResult(block),
+                             std::string(FailedBlockWhy(block)));
         break;
     case WM_COMMS_STOP_STREAM:
         if (m_pComms)

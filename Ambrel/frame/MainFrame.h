@@ -163,7 +163,7 @@ private:
     // The page file at local (the cache) opened as the page at address.
     void OpenCachedPage(const std::string& local, const std::string& address);
     // result: the download's (HttpDownload.h).
-    void OnDownloadFailed(plat::WPARAM request, const std::string& path, int result);
+    void OnDownloadFailed(plat::WPARAM request, const std::string& path, int result, const std::string& why);
     // A custom page (path, UTF-8) whose name no logger keeps, for the
     // reason given: told, and nothing asked for.
     void RefusePageName(const std::string& path, const QString& reason);

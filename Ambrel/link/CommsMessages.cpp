@@ -14,14 +14,21 @@ char* NewCommsBlock(std::string_view text, std::size_t size)
     return block;
 }
 
-char* NewFailedBlock(std::string_view path, int result)
+char* NewFailedBlock(std::string_view path, int result, std::string_view why)
 {
     char* block = new char[kCommsFailedBytes]();
     const std::string_view fit = FitUtf8(path, kCommsPathBytes - 1).text;
     std::memcpy(block, fit.data(), fit.size());
     const auto code = static_cast<std::int32_t>(result);
     std::memcpy(block + kCommsPathBytes, &code, sizeof code);
+    const std::string_view whyFit = FitUtf8(why, kCommsWhyBytes - 1).text;
+    std::memcpy(block + kCommsPathBytes + sizeof code, whyFit.data(), whyFit.size());
     return block;
+}
+
+std::string_view FailedBlockWhy(const char* block)
+{
+    return CommsBlockText(block + kCommsPathBytes + sizeof(std::int32_t), kCommsWhyBytes);
 }
 
 int FailedBlockResult(const char* block)

@@ -36,7 +36,8 @@ constexpr std::uint32_t WM_COMMS_QUEUE_FILE = 0x8133;
 // download was made for (WM_COMMS_STOP_DOWNLOADS), so that the report of one
 // finished before a newer address reached the comms window is told apart;
 // lParam: server path block; for WM_DOWNLOAD_FAILED a failure block, the
-// path block followed by the download's result (HttpDownload.h).
+// path block followed by the download's result (HttpDownload.h) and why it
+// failed.
 constexpr std::uint32_t WM_DOWNLOAD_DONE = 0x8134;
 constexpr std::uint32_t WM_DOWNLOAD_FAILED = 0x8135;
 // Comms window -> main window, after the last queued file.
@@ -47,15 +48,18 @@ constexpr std::uint32_t WM_DOWNLOAD_ALLDONE = 0x8136;
 constexpr std::size_t kCommsHostBytes = 60;
 constexpr std::size_t kCommsPathBytes = 260;
 
-// A failure block: the server path block, then the result as a 32-bit int.
-constexpr std::size_t kCommsFailedBytes = kCommsPathBytes + sizeof(std::int32_t);
+// A failure block: the server path block, the result as a 32-bit int, then
+// why it failed as a block of kCommsWhyBytes (empty where the result says all).
+constexpr std::size_t kCommsWhyBytes = 256;
+constexpr std::size_t kCommsFailedBytes = kCommsPathBytes + sizeof(std::int32_t) + kCommsWhyBytes;
 
 // A zero-filled heap block of `size` bytes holding text (cut to size - 1
 // characters), freed with delete[].
 char* NewCommsBlock(std::string_view text, std::size_t size);
-// A failure block of kCommsFailedBytes, freed with delete[]; and its result.
-char* NewFailedBlock(std::string_view path, int result);
+// A failure block of kCommsFailedBytes, freed with delete[]; its result and why.
+char* NewFailedBlock(std::string_view path, int result, std::string_view why);
 int FailedBlockResult(const char* block);
+std::string_view FailedBlockWhy(const char* block);
 // The text of a block of `size` bytes: up to its first zero, at most size - 1
 // characters.
 std::string_view CommsBlockText(const char* block, std::size_t size);

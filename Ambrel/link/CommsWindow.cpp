@@ -31,10 +31,11 @@ void PostPathBlock(plat::WindowHandle to, std::uint32_t message, plat::WPARAM re
                       &plat::deleteArray<char>);
 }
 
-void PostFailure(plat::WindowHandle to, plat::WPARAM request, const std::string& path, int result)
+void PostFailure(plat::WindowHandle to, plat::WPARAM request, const std::string& path, int result,
+                 const std::string& why)
 {
-    plat::postMessage(to, WM_DOWNLOAD_FAILED, request, reinterpret_cast<plat::LPARAM>(NewFailedBlock(path, result)),
-                      &plat::deleteArray<char>);
+    plat::postMessage(to, WM_DOWNLOAD_FAILED, request,
+                      reinterpret_cast<plat::LPARAM>(NewFailedBlock(path, result, why)), &plat::deleteArray<char>);
 }
 
 }  // namespace
@@ -267,7 +268,7 @@ void CCommsWindow::FailQueue()
     if (main == 0)
         return;
     for (const std::string& path : failed)
-        PostFailure(main, m_Request, path, kDownloadBroken);
+        PostFailure(main, m_Request, path, kDownloadBroken, "The link to the logger did not come up.");
     // A file under way is the last, told when it ends.
     if (!m_Fetching)
         plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
@@ -346,7 +347,8 @@ void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
     if (result == kDownloadWritten)
         PostPathBlock(main, WM_DOWNLOAD_DONE, m_Request, m_CurrentPath);
     else
-        PostFailure(main, m_Request, m_CurrentPath, result);
+        PostFailure(main, m_Request, m_CurrentPath, result, m_DownloadWhy);
+    m_DownloadWhy.clear();
     // The last, or the queue behind it failed meanwhile.
     if (left == 0 || m_Queue.empty())
         plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
@@ -354,7 +356,9 @@ void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
 
 void CCommsWindow::DownloadFile(const std::string& url, const std::string& localPath, std::function<void(int)> done)
 {
+    m_DownloadWhy.clear();
     m_Download = std::make_unique<CHttpDownload>(url, localPath, [this, done](int result) {
+        m_DownloadWhy = m_Download->GetError();
         m_Download.reset();
         done(result);
     });

@@ -251,6 +251,8 @@ private:
     int m_WebPortBefore = 0;
 
     std::unique_ptr<CHttpDownload> m_Download;
+    // Why the last download failed, until it is reported (HttpDownload.h).
+    std::string m_DownloadWhy;
     std::unique_ptr<plat::ui::ClockTimer> m_StepTimer;
     std::unique_ptr<plat::ui::ClockTimer> m_HoldTimer;
 

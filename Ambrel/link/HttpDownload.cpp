@@ -26,9 +26,11 @@ CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPat
     : m_LocalPath(localPath),
       m_Done(std::move(done)),
       m_Get(
-          url, {.accept = "text/*", .agent = "Ambrel File Downloader"},
+          // A logger counts its downloads: each goes on a connection of its
+          // own, so that it is never sent twice.
+          url, {.accept = "text/*", .agent = "Ambrel File Downloader", .own = true},
           // The body of a refusal is not read: its status is the answer.
-          [](const CHttpReplyReader& reply) { return reply.GetStatus() == 200; },
+          [](const CHttpGet& get) { return get.GetStatus() == 200; },
           [this](std::string_view bytes) { return WriteBody(bytes); }, [this](CHttpGet::End end) { OnEnd(end); })
 {
 }
@@ -71,17 +73,23 @@ void CHttpDownload::OnEnd(CHttpGet::End end)
     int result = kDownloadBroken;
     switch (end) {
     case CHttpGet::End::Whole:
-        if (const int status = m_Get.GetReply().GetStatus(); status != 200)
-            result = status == 404 ? kDownloadNotFound : kDownloadRefused;
-        else  // an empty body still makes its file
-            result = CommitFile() ? kDownloadWritten : kDownloadBroken;
+        if (const int status = m_Get.GetStatus(); status == 404) {
+            result = kDownloadNotFound;
+        } else if (status != 200) {
+            result = kDownloadRefused;
+            m_Error = "The server answered with status " + std::to_string(status) + ".";
+        } else if (CommitFile()) {  // an empty body still makes its file
+            result = kDownloadWritten;
+        } else {
+            m_Error = "The file could not be written.";
+        }
         break;
     case CHttpGet::End::BadAddress: result = kDownloadRefused; break;
     case CHttpGet::End::PastSizeLimit: result = kDownloadPastSizeLimit; break;
     case CHttpGet::End::PastTimeLimit: result = kDownloadPastTimeLimit; break;
     case CHttpGet::End::Silent: result = kDownloadSilent; break;
-    case CHttpGet::End::Broken:
-    case CHttpGet::End::NotTaken: break;
+    case CHttpGet::End::Broken: m_Error = m_Get.GetError(); break;
+    case CHttpGet::End::NotTaken: m_Error = "The file could not be written."; break;
     }
     m_File.reset();
     // Told through the event loop once the file is in place, so that what

@@ -1,8 +1,7 @@
 #pragma once
 // One HTTP GET into a local file, on the road of every byte Ambrel takes
-// from a web server (HttpGet.h: a socket of its own, the request sent
-// exactly once, the reply read by the program's reader, bounded by size,
-// time and silence). Only a 200's body is read. It is written as it arrives
+// from a web server (HttpGet.h: libcurl, a connection of its own, the
+// request sent exactly once, bounded by size, time and silence). Only a 200's body is read. It is written as it arrives
 // under a temporary name in the file's folder and renamed to the file's
 // name when it is complete, so a refused, failed or cut transfer leaves
 // nothing under that name. No redirect is followed. A transfer past a
@@ -27,8 +26,7 @@ constexpr int kDownloadWritten = 0;
 constexpr int kDownloadRefused = 4;
 constexpr int kDownloadNotFound = 6;
 // The transfer failed: no connection, cut, a reply that is not HTTP/1.x or
-// whose body cannot be read, or the file could not be written. A refusal
-// or 404 whose body could not be read still tells its status.
+// whose body cannot be read, or the file could not be written.
 constexpr int kDownloadBroken = -1;
 // The body passed CHttpDownload::kSizeLimitBytes (or was announced past
 // it); the transfer was still under way after CHttpDownload::kTimeLimitMs;
@@ -60,6 +58,9 @@ public:
 
     // Body bytes written so far.
     std::int64_t GetWritten() const { return m_Written; }
+    // Why a download Broken or Refused failed, a sentence for the user ("The
+    // server answered with status 403."); empty where the result says all.
+    const std::string& GetError() const { return m_Error; }
 
 private:
     // False when the bytes could not be written.
@@ -73,6 +74,7 @@ private:
     Done m_Done;
     std::unique_ptr<QTemporaryFile> m_File;
     std::int64_t m_Written = 0;
+    std::string m_Error;
     // Expires with the object: a result still on its way is then dropped.
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
     CHttpGet m_Get;

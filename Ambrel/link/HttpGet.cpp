@@ -1,23 +1,18 @@
 #include "HttpGet.h"
 
+#include "AsciiCase.h"
 #include "DialledHost.h"
+#include "WebRoad.h"
 
 #include "plat/ui/ClockTimer.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QSslError>
-#include <QSslSocket>
-#include <QTcpSocket>
 #include <QUrl>
 
 #include <algorithm>
-
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -29,9 +24,43 @@ std::string_view AfterHost(std::string_view url)
     return at == std::string_view::npos ? std::string_view() : url.substr(at);
 }
 
-QByteArray Latin1Of(std::string_view text)
+std::string_view Trimmed(std::string_view text)
 {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The status of a status line "HTTP/x nnn reason"; 0 when it holds none.
+int StatusOf(std::string_view line)
+{
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos)
+        return 0;
+    const std::string_view code = Trimmed(line.substr(blank + 1)).substr(0, 3);
+    int status = 0;
+    const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), status);
+    return error == std::errc() && end == code.data() + code.size() && code.size() == 3 ? status : 0;
+}
+
+// Why curl could not bring the reply, for the user.
+std::string CurlWhy(CURLcode code, const char* told)
+{
+    std::string why = *told ? told : curl_easy_strerror(code);
+    if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE) {
+        constexpr std::string_view kProblem = "SSL certificate problem: ";
+        if (why.starts_with(kProblem))
+            why.erase(0, kProblem.size());
+        return "The server's certificate is not trusted: " + why + ".";
+    }
+    // The scheme is checked before: what curl does not speak is the reply.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_WEIRD_SERVER_REPLY)
+        return "The server's reply is not HTTP/1.x.";
+    if (!why.empty() && why.back() != '.')
+        why += '.';
+    return why;
 }
 
 }  // namespace
@@ -54,60 +83,52 @@ CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, 
         const auto b = static_cast<unsigned char>(c);
         return b > 0x20 && b < 0x7F;
     });
-    const QUrl target(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), QUrl::TolerantMode);
-    m_Tls = asking.https && target.scheme() == QLatin1String("https");
-    if (!written || !target.isValid() || (target.scheme() != QLatin1String("http") && !m_Tls) ||
+    QUrl target(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), QUrl::TolerantMode);
+    const bool https = asking.https && target.scheme() == QLatin1String("https");
+    if (!written || !target.isValid() || (target.scheme() != QLatin1String("http") && !https) ||
         target.host().isEmpty()) {
         // Told from the event loop, as every other end.
         Finish(End::BadAddress);
         return;
     }
-    // Qt finds its TLS backend at run time: a plugin of Qt Network that
-    // loads OpenSSL's libssl.
-    if (m_Tls && !QSslSocket::supportsSsl()) {
-        Break("Qt's TLS support is not available on this computer (the OpenSSL plugin of Qt Network, or OpenSSL's "
-              "libssl, is missing), so https addresses cannot be fetched.");
-        return;
-    }
-    const int standardPort = m_Tls ? 443 : 80;
-    const int port = target.port(standardPort);
-    const QString asciiHost = target.host(QUrl::FullyEncoded);
-    QByteArray host = asciiHost.toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    if (port != standardPort)
-        host += ':' + QByteArray::number(port);
-    QByteArray path = target.path(QUrl::FullyEncoded).toLatin1();
-    if (path.isEmpty())
-        path = "/";
-    if (target.hasQuery())
-        path += '?' + target.query(QUrl::FullyEncoded).toLatin1();
-    m_Request = "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\nAccept: " + Latin1Of(asking.accept) +
-                "\r\nUser-Agent: " + Latin1Of(asking.agent) + "\r\nConnection: close\r\n\r\n";
-    m_Piece.resize(kReadPieceBytes);
+    target.setHost(QString::fromStdString(DialledHost(target.host(QUrl::FullyEncoded).toStdString())));
+    const std::string address = target.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toStdString();
 
-    if (m_Tls) {
-        auto socket = std::make_unique<QSslSocket>();
-        QObject::connect(socket.get(), &QSslSocket::encrypted, socket.get(), [this] { OnEncrypted(); });
-        QObject::connect(socket.get(), &QSslSocket::sslErrors, socket.get(),
-                         [this](const QList<QSslError>& errors) { OnCertificateErrors(errors); });
-        QObject::connect(socket.get(), &QSslSocket::alertReceived, socket.get(),
-                         [this](QSsl::AlertLevel, QSsl::AlertType type, const QString&) {
-                             if (type == QSsl::AlertType::CloseNotify)
-                                 m_CloseNotified = true;
-                         });
-        m_Socket = std::move(socket);
-    } else {
-        m_Socket = std::make_unique<QTcpSocket>();
+    m_Easy = curl_easy_init();
+    const char* const protocols = asking.https ? "http,https" : "http";
+    curl_easy_setopt(m_Easy, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(m_Easy, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(m_Easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(m_Easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // One request on one connection at a time: Stop ends a transfer by
+    // closing its connection.
+    curl_easy_setopt(m_Easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(m_Easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_Easy, CURLOPT_ERRORBUFFER, m_CurlError);
+    curl_easy_setopt(m_Easy, CURLOPT_USERAGENT, std::string(asking.agent).c_str());
+    m_Fields = curl_slist_append(nullptr, ("Accept: " + std::string(asking.accept)).c_str());
+    curl_easy_setopt(m_Easy, CURLOPT_HTTPHEADER, m_Fields);
+    // Every encoding curl decodes is offered.
+    curl_easy_setopt(m_Easy, CURLOPT_ACCEPT_ENCODING, "");
+    // The cookie engine, with nothing read from a file: the session's cookies.
+    curl_easy_setopt(m_Easy, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(m_Easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(m_Easy, CURLOPT_BUFFERSIZE, static_cast<long>(kReadBufferBytes));
+    curl_easy_setopt(m_Easy, CURLOPT_HEADERFUNCTION, &CHttpGet::OnHeaderLine);
+    curl_easy_setopt(m_Easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_Easy, CURLOPT_WRITEFUNCTION, &CHttpGet::OnBodyBytes);
+    curl_easy_setopt(m_Easy, CURLOPT_WRITEDATA, this);
+    if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) {
+        curl_easy_setopt(m_Easy, CURLOPT_CAINFO, file);
+        curl_easy_setopt(m_Easy, CURLOPT_CAPATH, nullptr);
     }
-    // Over TLS the bytes as they came and as they are decrypted each keep
-    // within it.
-    m_Socket->setReadBufferSize(kReadBufferBytes);
-    QObject::connect(m_Socket.get(), &QTcpSocket::connected, m_Socket.get(), [this] { OnConnected(); });
-    QObject::connect(m_Socket.get(), &QTcpSocket::readyRead, m_Socket.get(), [this] { OnReadyRead(); });
-    QObject::connect(m_Socket.get(), &QTcpSocket::disconnected, m_Socket.get(), [this] { OnClosed(); });
-    QObject::connect(m_Socket.get(), &QTcpSocket::errorOccurred, m_Socket.get(),
-                     [this](QAbstractSocket::SocketError error) { OnSocketError(error); });
+    if (const char* folder = std::getenv("SSL_CERT_DIR"); folder && *folder)
+        curl_easy_setopt(m_Easy, CURLOPT_CAPATH, folder);
+    if (asking.own) {
+        curl_easy_setopt(m_Easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(m_Easy, CURLOPT_FORBID_REUSE, 1L);
+    }
+
     m_Silence->setSingleShot(true);
     QObject::connect(m_Silence.get(), &plat::ui::ClockTimer::timeout, m_Silence.get(), [this] {
         if (!m_Finished)
@@ -121,143 +142,156 @@ CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, 
             Finish(End::PastTimeLimit);
     });
     m_TimeLimit->start(kTimeLimitMs);
-    const QString dialled = QString::fromStdString(DialledHost(asciiHost.toStdString()));
-    if (m_Tls)
-        // The certificate is verified for the host the address names.
-        static_cast<QSslSocket&>(*m_Socket).connectToHostEncrypted(dialled, static_cast<quint16>(port), asciiHost);
-    else
-        m_Socket->connectToHost(dialled, static_cast<quint16>(port));
+    m_Road = &CWebRoad::Instance();
+    m_Road->Add(m_Easy, this);
 }
 
 CHttpGet::~CHttpGet()
 {
     m_Finished = true;
-    if (m_Socket) {
-        m_Socket->disconnect();
-        m_Socket->abort();
-    }
-    LetGoOfConnection();
+    LetGoOfTransfer();
 }
 
-void CHttpGet::OnConnected()
+std::optional<std::string> CHttpGet::GetField(std::string_view name) const
 {
-    if (m_Finished)
-        return;
-    // Qt tells a reset by the server as it tells an orderly close, and lets
-    // go of its descriptor on either: one of our own keeps the connection's
-    // state to be read then.
-    m_Connection = ::fcntl(static_cast<int>(m_Socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
-    m_Silence->start(kSilenceLimitMs);
-    if (!m_Tls)
-        m_Socket->write(m_Request);
+    for (const auto& [fieldName, value] : m_HeadFields)
+        if (EqualsAsciiNoCase(fieldName, name))
+            return value;
+    return std::nullopt;
 }
 
-void CHttpGet::OnEncrypted()
+void CHttpGet::OnReceiving()
 {
     if (m_Finished)
         return;
     m_Silence->start(kSilenceLimitMs);
-    m_Socket->write(m_Request);
+    m_TakenThisTurn = 0;
 }
 
-void CHttpGet::OnCertificateErrors(const QList<QSslError>& errors)
+void CHttpGet::Resume()
 {
-    // Qt ends the handshake after this, with an error that names the first alone.
-    for (const QSslError& error : errors)
-        m_CertificateErrors += (m_CertificateErrors.empty() ? "" : "; ") + error.errorString().toStdString();
-}
-
-void CHttpGet::OnSocketError(QAbstractSocket::SocketError error)
-{
-    if (m_Finished)
+    if (m_Finished || !m_Easy)
         return;
-    // The server's close, orderly or not (OnClosed tells which); any other
-    // error cuts the transfer.
-    if (error == QAbstractSocket::RemoteHostClosedError)
-        return OnClosed();
-    if (error == QAbstractSocket::SslHandshakeFailedError && !m_CertificateErrors.empty())
-        return Break("The server's certificate is not trusted: " + m_CertificateErrors + ".");
-    Break(m_Socket->errorString().toStdString());
+    m_TakenThisTurn = 0;
+    m_Paused = false;
+    // The piece held back comes first, from inside this call.
+    if (const CURLcode code = curl_easy_pause(m_Easy, CURLPAUSE_CONT); code != CURLE_OK)
+        OnEnded(code);
 }
 
-bool CHttpGet::ClosedInOrder() const
+std::size_t CHttpGet::OnHeaderLine(char* bytes, std::size_t size, std::size_t count, void* get)
 {
-    // A TLS session's own end, which Qt tells whether or not the FIN after
-    // it has come yet.
-    if (m_CloseNotified)
+    const std::size_t length = size * count;
+    return static_cast<CHttpGet*>(get)->TakeHeaderLine(std::string_view(bytes, length)) ? length : 0;
+}
+
+std::size_t CHttpGet::OnBodyBytes(char* bytes, std::size_t size, std::size_t count, void* get)
+{
+    return static_cast<CHttpGet*>(get)->TakeBody(std::string_view(bytes, size * count));
+}
+
+bool CHttpGet::TakeHeaderLine(std::string_view line)
+{
+    // A chunked body's trailer comes after the head: the head stands as told.
+    if (m_HeadTold)
         return true;
-    // The server's FIN leaves our end waiting to close; a reset closes it.
-    tcp_info info{};
-    socklen_t size = sizeof info;
-    return m_Connection >= 0 && ::getsockopt(m_Connection, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
-           info.tcpi_state == TCP_CLOSE_WAIT;
+    if (line.starts_with("HTTP/")) {
+        m_Status = StatusOf(line);
+        m_HeadFields.clear();
+        return true;
+    }
+    // A folded line continues the field before it (none that is read here):
+    // it names no field of its own.
+    if (line.starts_with(' ') || line.starts_with('\t'))
+        return true;
+    line = Trimmed(line);
+    if (!line.empty()) {
+        if (const std::size_t colon = line.find(':'); colon != std::string_view::npos)
+            m_HeadFields.emplace_back(std::string(Trimmed(line.substr(0, colon))),
+                                      std::string(Trimmed(line.substr(colon + 1))));
+        return true;
+    }
+    // An interim reply's head is passed over.
+    if (m_Status < 200)
+        return true;
+    m_HeadTold = true;
+    // A refusal's body, or a redirect's, is not read when its status is the answer.
+    if (!m_Head(*this)) {
+        m_EndedBy = End::Whole;
+        return false;
+    }
+    // A body whose length is told two ways, or not as a number, cannot be
+    // delimited; one announced past the limit is not begun.
+    std::optional<std::uint64_t> announced;
+    for (const auto& [name, value] : m_HeadFields) {
+        if (!EqualsAsciiNoCase(name, "Content-Length"))
+            continue;
+        for (std::string_view rest = value; !rest.empty();) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view piece = Trimmed(rest.substr(0, comma));
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            std::uint64_t length = 0;
+            const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), length);
+            if (piece.empty() || error != std::errc() || end != piece.data() + piece.size() ||
+                (announced && *announced != length)) {
+                m_Error = "The server's reply does not tell its length as one number.";
+                m_EndedBy = End::Broken;
+                return false;
+            }
+            announced = length;
+        }
+    }
+    if (announced.value_or(0) > static_cast<std::uint64_t>(kSizeLimitBytes)) {
+        m_EndedBy = End::PastSizeLimit;
+        return false;
+    }
+    return true;
 }
 
-void CHttpGet::LetGoOfConnection()
+std::size_t CHttpGet::TakeBody(std::string_view bytes)
 {
-    if (m_Connection >= 0)
-        ::close(m_Connection);
-    m_Connection = -1;
+    // curl reads on while bytes wait: the window's events get their turn
+    // (Stop among them) after every kTurnBytes, the piece held back by curl
+    // until the transfer resumes from the event loop.
+    if (m_TakenThisTurn >= kTurnBytes) {
+        if (!m_Paused) {
+            m_Paused = true;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this, alive = std::weak_ptr<int>(m_Alive)] {
+                    if (alive.lock())
+                        Resume();
+                },
+                Qt::QueuedConnection);
+        }
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    // Counted as it is decoded.
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    if (size > kSizeLimitBytes - m_BodyBytes) {
+        m_EndedBy = End::PastSizeLimit;
+        return 0;
+    }
+    if (!m_Body(bytes)) {
+        m_EndedBy = End::NotTaken;
+        return 0;
+    }
+    m_BodyBytes += size;
+    m_TakenThisTurn += size;
+    return bytes.size();
 }
 
-void CHttpGet::OnReadyRead()
+void CHttpGet::OnEnded(CURLcode code)
 {
     if (m_Finished)
         return;
-    m_Silence->start(kSilenceLimitMs);
-    // A piece at a time, each checked before the next is read; the socket
-    // holds no more than its read buffer meanwhile.
-    while (!m_Finished) {
-        const qint64 read = m_Socket->read(m_Piece.data(), kReadPieceBytes);
-        if (read <= 0)
-            return;
-        m_Reply.Feed(std::string_view(m_Piece.constData(), static_cast<std::size_t>(read)));
-        FollowReply();
-    }
-}
-
-void CHttpGet::OnClosed()
-{
-    if (m_Finished)
-        return;
-    // What came before the close is the reply's.
-    if (m_Socket->bytesAvailable() > 0)
-        OnReadyRead();
-    if (m_Finished)
-        return;
-    // Only the server's orderly close ends a body that runs up to it; after
-    // a reset what came is a cut transfer, whatever it holds.
-    if (!ClosedInOrder())
-        return Break("The server reset the connection before the reply was whole.");
-    m_Reply.Close();
-    FollowReply();
-}
-
-void CHttpGet::FollowReply()
-{
-    if (m_Reply.HasHead() && !m_HeadTold) {
-        m_HeadTold = true;
-        // A refusal's body, or a redirect's, is not read when its status
-        // is the answer, even when it could not have been delimited.
-        if (!m_Head(m_Reply))
-            return Finish(End::Whole);
-        // A body announced past the limit is not begun.
-        if (m_Reply.GetContentLength().value_or(0) > static_cast<std::uint64_t>(kSizeLimitBytes))
-            return Finish(End::PastSizeLimit);
-    }
-    if (const std::string body = m_Reply.TakeBody(); !body.empty()) {
-        const auto size = static_cast<std::int64_t>(body.size());
-        if (size > kSizeLimitBytes - m_BodyBytes)
-            return Finish(End::PastSizeLimit);
-        if (!m_Body(body))
-            return Finish(End::NotTaken);
-        m_BodyBytes += size;
-    }
-    switch (m_Reply.GetState()) {
-    case CHttpReplyReader::State::Done: return Finish(End::Whole);
-    case CHttpReplyReader::State::Failed: return Break(m_Reply.GetError());
-    default: return;
-    }
+    if (m_EndedBy)
+        return Finish(*m_EndedBy);
+    if (code != CURLE_OK)
+        return Break(CurlWhy(code, m_CurlError));
+    if (!m_HeadTold)
+        return Break("The server's reply has no head.");
+    Finish(End::Whole);
 }
 
 void CHttpGet::Break(std::string why)
@@ -266,17 +300,26 @@ void CHttpGet::Break(std::string why)
     Finish(End::Broken);
 }
 
+void CHttpGet::LetGoOfTransfer()
+{
+    if (!m_Easy)
+        return;
+    // Its connection is closed, whatever the server still sends.
+    curl_easy_setopt(m_Easy, CURLOPT_FORBID_REUSE, 1L);
+    if (m_Road)
+        m_Road->Remove(m_Easy);
+    curl_easy_cleanup(m_Easy);
+    m_Easy = nullptr;
+    curl_slist_free_all(m_Fields);
+    m_Fields = nullptr;
+}
+
 void CHttpGet::Finish(End end)
 {
     m_Finished = true;
     m_Silence->stop();
     m_TimeLimit->stop();
-    // The connection closes at once, whatever the server still sends.
-    if (m_Socket) {
-        m_Socket->disconnect();
-        m_Socket->abort();
-    }
-    LetGoOfConnection();
+    LetGoOfTransfer();
     // Through the event loop, so that the receiver may destroy this object;
     // not once it is destroyed.
     QMetaObject::invokeMethod(

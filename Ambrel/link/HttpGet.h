@@ -1,24 +1,30 @@
 #pragma once
-// One HTTP GET on a TCP socket of Qt Network while the GUI thread goes on,
-// the road of every byte Ambrel takes from a web server: the comms
-// window's downloads (HttpDownload.h) and the browser view's pages and
-// pictures. The request goes out exactly once: Qt's HTTP layer sends a GET
-// again by itself when the server closes early, and reads a chunk of a
-// chunked body whole, however large its size line says it is, so the
-// request is our own ("Connection: close") and the reply is read by
-// CHttpReplyReader (HttpReplyReader.h) from the socket in pieces of at most
-// kReadPieceBytes, each checked against the limits as it is read. The
-// owner is told the final reply's head once, and says whether its body is
-// wanted; then gets the body as it comes. No redirect is followed.
+// One HTTP GET through libcurl while the GUI thread goes on (WebRoad.h,
+// curl's multi interface run from Qt's event loop), the road of every byte
+// Ambrel takes from a web server: the comms window's downloads
+// (HttpDownload.h) and the browser view's pages and pictures. The owner is
+// told the final reply's head once, and says whether its body is wanted;
+// then gets the body as it comes, decoded (gzip, deflate, whatever curl
+// decodes: the request offers them). No redirect is followed.
 //
-// However the server sends, a transfer is bounded: a body larger than
-// kSizeLimitBytes (or announced so), a transfer still under way after
-// kTimeLimitMs or one that receives nothing for kSilenceLimitMs ends, the
-// two times time-outs on the platform clock (which a test's move of timers
-// alone never passes). A socket error, a reply that cannot be read, and a
-// reset by the server end it too: only the server's orderly close ends a
-// body that runs up to the close. Destroying the object closes the
-// connection at once.
+// curl brings what a web client needs: the environment's proxies
+// ("http_proxy", "https_proxy", "no_proxy", as curl reads them), cookies
+// kept in memory for the session and sent back (one share for every
+// transfer), credentials written in the address (user:password@) sent with
+// that request alone, header lines ended by LF alone, and connections kept
+// for the next page. A transfer that must never be sent twice (Asking::own,
+// a logger's download, which it counts: curl sends a request again on a
+// reused connection found dead) takes a connection of its own, closed once
+// it ends.
+//
+// However the server sends, a transfer is bounded: a body past
+// kSizeLimitBytes as it is decoded (or a length announced past it), a
+// transfer still under way after kTimeLimitMs or one that receives nothing
+// for kSilenceLimitMs ends, the two times time-outs on the platform clock
+// (which a test's move of timers alone never passes). Only http and https
+// are spoken, HTTP/1.1 alone. A socket error, a reply curl cannot read and a
+// body cut short end it too. Destroying the object ends the transfer and
+// closes its connection at once, never to be used again.
 //
 // "loopback" is dialled as this machine (DialledHost.h). The URL's path and
 // query are written in ASCII, escapes and all, and go on the request as
@@ -27,27 +33,26 @@
 // dialled and named by its ASCII form (IDNA).
 //
 // An https address, where the owner asks for one (the browser view; a
-// logger serves http alone), goes over TLS (QSslSocket) on the same road
-// and bounds, with Qt's verification of the server's certificate by the
-// default configuration, for the host the address names: a certificate
-// that fails it ends the transfer Broken, naming why, before the request
-// is sent; no error is ever ignored. Without Qt's TLS support on this
-// computer it ends Broken, saying so, with nothing dialled.
+// logger serves http alone), goes over TLS, the server's certificate
+// verified against this computer's trusted authorities (or the file or
+// folder that "SSL_CERT_FILE" or "SSL_CERT_DIR" names, as OpenSSL's tools
+// read them) for the host the address names: a certificate that fails ends
+// the transfer Broken, naming why, before the request is sent.
 
-#include "HttpReplyReader.h"
+#include <curl/curl.h>
 
-#include <QAbstractSocket>
-#include <QByteArray>
-#include <QList>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-class QSslError;
-class QTcpSocket;
+class CWebRoad;
 
 namespace plat::ui {
 class ClockTimer;
@@ -62,10 +67,11 @@ public:
     // below 1.5 MB. Ten minutes bring such a picture even at 2.6 KB/s.
     static constexpr std::int64_t kSizeLimitBytes = 16 * 1024 * 1024;
     static constexpr std::uint32_t kTimeLimitMs = 10 * 60 * 1000;
-    // Bytes the socket may hold before they are read: with the piece being
-    // read, the memory a transfer takes besides the body its owner keeps.
-    static constexpr std::int64_t kReadBufferBytes = 256 * 1024;
-    static constexpr std::int64_t kReadPieceBytes = 64 * 1024;
+    // curl's receive buffer: with the piece it decodes, the memory a
+    // transfer takes besides the body its owner keeps.
+    static constexpr std::int64_t kReadBufferBytes = 64 * 1024;
+    // The most of a body taken at one turn of the event loop.
+    static constexpr std::int64_t kTurnBytes = 4 * kReadBufferBytes;
 
     enum class End {
         Whole,          // the reply is whole, or its head was all its owner wanted
@@ -79,15 +85,17 @@ public:
     };
 
     // The request's media types (its Accept field), the program's name (its
-    // User-Agent), and whether an https address may be asked for.
+    // User-Agent), whether an https address may be asked for, and whether
+    // the request goes on a connection of its own.
     struct Asking {
         std::string_view accept;
         std::string_view agent;
         bool https = false;
+        bool own = false;
     };
-    // Told once the final reply's head is read (GetReply): true to read its
-    // body, false to end the transfer there, Whole.
-    using Head = std::function<bool(const CHttpReplyReader& reply)>;
+    // Told once the final reply's head is read: true to read its body,
+    // false to end the transfer there, Whole.
+    using Head = std::function<bool(const CHttpGet& get)>;
     // The next bytes of the body; false to end the transfer, NotTaken.
     using Body = std::function<bool(std::string_view bytes)>;
     using Done = std::function<void(End end)>;
@@ -95,56 +103,57 @@ public:
     // Starts the GET; done gets the end once, later, on this thread (not
     // from inside a call of this object), and may destroy the object.
     // Destroying it first abandons the transfer without calling done. The
-    // head and body calls come from the socket's events: they must not
+    // head and body calls come from curl's callbacks: they must not
     // destroy it.
     CHttpGet(const std::string& url, Asking asking, Head head, Body body, Done done);
     ~CHttpGet();
     CHttpGet(const CHttpGet&) = delete;
     CHttpGet& operator=(const CHttpGet&) = delete;
 
-    // The reply as read so far: its status and fields once it has a head.
-    const CHttpReplyReader& GetReply() const { return m_Reply; }
+    // The final reply's status, 0 before its head.
+    int GetStatus() const { return m_Status; }
+    // Its first header field of that name (any case); none without.
+    std::optional<std::string> GetField(std::string_view name) const;
     // Why a transfer Broken ended, for the user; empty for any other.
     const std::string& GetError() const { return m_Error; }
     // Body bytes taken by the owner so far.
     std::int64_t GetBodyBytes() const { return m_BodyBytes; }
 
 private:
-    void OnConnected();
-    // TLS: the server's certificate passed; the request goes out.
-    void OnEncrypted();
-    void OnCertificateErrors(const QList<QSslError>& errors);
-    void OnReadyRead();
-    void OnClosed();
-    void OnSocketError(QAbstractSocket::SocketError error);
-    // The server closed the connection with its FIN, not a reset, or over
-    // TLS with its close_notify.
-    bool ClosedInOrder() const;
-    void LetGoOfConnection();
-    // Acts on what the reader holds: the head told, body bytes handed on,
-    // the end of the reply.
-    void FollowReply();
+    friend class CWebRoad;
+    // From the road: bytes came on the transfer's connection; the transfer ended.
+    void OnReceiving();
+    void OnEnded(CURLcode code);
+    static std::size_t OnHeaderLine(char* bytes, std::size_t size, std::size_t count, void* get);
+    static std::size_t OnBodyBytes(char* bytes, std::size_t size, std::size_t count, void* get);
+    bool TakeHeaderLine(std::string_view line);
+    // The bytes taken, 0 to end the transfer, or curl's word for a pause.
+    std::size_t TakeBody(std::string_view bytes);
+    // Goes on after a pause of the body.
+    void Resume();
     void Break(std::string why);
     void Finish(End end);
+    void LetGoOfTransfer();
 
     Head m_Head;
     Body m_Body;
     Done m_Done;
-    QByteArray m_Request;
-    std::unique_ptr<QTcpSocket> m_Socket;
-    // Our own descriptor of the connection, once it is made; -1 before and after.
-    int m_Connection = -1;
+    CURL* m_Easy = nullptr;
+    QPointer<CWebRoad> m_Road;
+    curl_slist* m_Fields = nullptr;
+    char m_CurlError[CURL_ERROR_SIZE] = {};
     std::unique_ptr<plat::ui::ClockTimer> m_Silence;
     std::unique_ptr<plat::ui::ClockTimer> m_TimeLimit;
-    CHttpReplyReader m_Reply;
-    QByteArray m_Piece;
+    // The reply's head as its lines come; a reply before the final one
+    // (1xx) is passed over.
+    int m_Status = 0;
+    std::vector<std::pair<std::string, std::string>> m_HeadFields;
+    // How the transfer ends where a callback of ours ended it.
+    std::optional<End> m_EndedBy;
     std::string m_Error;
-    // An https transfer, over TLS; why the server's certificate failed, as
-    // Qt tells it; whether the server ended the session with its close_notify.
-    bool m_Tls = false;
-    std::string m_CertificateErrors;
-    bool m_CloseNotified = false;
     std::int64_t m_BodyBytes = 0;
+    std::int64_t m_TakenThisTurn = 0;
+    bool m_Paused = false;
     bool m_HeadTold = false;
     bool m_Finished = false;
     // Expires with the object: an end still on its way is then dropped.

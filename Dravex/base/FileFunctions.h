@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reads a checksummed record of size bytes (the private-profile struct form)
 // from key in section of file into data. On failure data is untouched and
@@ -56,3 +57,7 @@ bool CreateInheritableDirectory(const std::string& path);
 
 // The folder part of path with its trailing '/'; empty when path has none.
 std::string GetFolderOfPath(std::string_view path);
+
+// The whole of the file at path into bytes; false when it cannot be read
+// whole.
+bool ReadWholeFile(const std::string& path, std::vector<char>& bytes);

@@ -32,6 +32,15 @@ bool PostNotice(const std::string& text, plat::WPARAM title)
                              &plat::deleteObject<std::string>);
 }
 
+bool PostAdvice(const std::string& text, plat::WPARAM title)
+{
+    if (t_noticeBatch) {
+        t_noticeBatch->AddAdvice(text, title);
+        return GetMainWindowHandle() != 0;
+    }
+    return PostNotice(text, title);
+}
+
 std::string TakeNoticeText(plat::Message& m)
 {
     if (m.message != WM_SHOW_NOTICE || !m.lParam || m.deleter() != &plat::deleteObject<std::string>)
@@ -49,6 +58,16 @@ NoticeBatch::~NoticeBatch()
     t_noticeBatch = m_pOuter;
     if (!m_Text.empty())
         PostNotice(m_Text, m_Title);
+    for (const auto& [text, title] : m_Advice)
+        PostAdvice(text, title);
+}
+
+void NoticeBatch::AddAdvice(const std::string& text, plat::WPARAM title)
+{
+    for (const auto& kept : m_Advice)
+        if (kept.first == text)
+            return;
+    m_Advice.emplace_back(text, title);
 }
 
 void NoticeBatch::Add(const std::string& text, plat::WPARAM title)

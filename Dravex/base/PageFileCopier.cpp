@@ -7,24 +7,9 @@
 #include <algorithm>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool ReadWhole(const fs::path& path, std::vector<char>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-}  // namespace
 
 std::string CPageFileCopier::CopyPathOf(const std::string& path, const std::string& folder)
 {
@@ -56,7 +41,7 @@ int CPageFileCopier::CopyFileIntoFolder(std::string& path, const std::string& fo
     if (target.empty())
         return kNoFileName;
     std::vector<char> bytes;
-    if (!ReadWhole(path, bytes))
+    if (!ReadWholeFile(path, bytes))
         return kCopyFailed;
     std::vector<char> there;
     std::error_code ec;
@@ -64,11 +49,11 @@ int CPageFileCopier::CopyFileIntoFolder(std::string& path, const std::string& fo
         // What is no file there is not written over either.
         if (!fs::is_regular_file(target, ec))
             return kCopyFailed;
-        if (!ReadWhole(target, there) || there != bytes)
+        if (!ReadWholeFile(target, there) || there != bytes)
             return kWouldReplace;
     }
-    // A new page's folder beside its net is made with its first picture.
-    fs::create_directories(inFolder, ec);
+    // The folder a page is to be saved in may not be made yet.
+    fs::create_directories(fs::path(inFolder), ec);
     if (!plat::writeFileAtomically(target, bytes.data(), bytes.size()))
         return kCopyFailed;
     path = target;
@@ -91,7 +76,7 @@ int CPageFileCopier::CopyFolder(const std::string& source, const std::string& ta
             continue;
         // Beside the old copy and renamed over it: a failed copy keeps it.
         std::vector<char> bytes;
-        if ((!ReadWhole(entry.path(), bytes) ||
+        if ((!ReadWholeFile(entry.path().string(), bytes) ||
              !plat::writeFileAtomically((to / entry.path().filename()).string(), bytes.data(), bytes.size())) &&
             failed)
             failed->push_back(entry.path().filename().string());

@@ -20,8 +20,9 @@ public:
     static constexpr int kWouldReplace = 6;
 
     // Copies the file at path into folder (given with its trailing
-    // separator) under its file name with every blank made "_", replacing a
-    // copy of the same bytes; path then names the copy. Nothing is copied
+    // separator, made when needed) under its file name with every blank
+    // made "_", replacing a copy of the same bytes; path then names the
+    // copy. Nothing is copied
     // for no folder, no path, a file already in folder, no file name or a
     // different file of that name there (kWouldReplace, never written
     // over); a copy that fails keeps path as it was. A folder not there

@@ -63,15 +63,23 @@ long long SizeOfFile(const std::string& path)
     return ec ? -1 : static_cast<long long>(size);
 }
 
-bool CopyWholeFile(const std::string& from, const std::string& to)
+// Copies from into to: 0 when copied, -1 when from cannot be read, else
+// the errno of the write that failed.
+int CopyWholeFile(const std::string& from, const std::string& to)
 {
-    std::ifstream in(from, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return false;
-    return plat::writeFileAtomically(to, bytes.data(), bytes.size());
+    std::vector<char> bytes;
+    if (!ReadWholeFile(from, bytes))
+        return -1;
+    plat::AtomicWriteFailure failure;
+    if (!plat::writeFileAtomically(to, bytes.data(), bytes.size(), 0644, nullptr, &failure))
+        return failure.errorNumber > 0 ? failure.errorNumber : EIO;
+    return 0;
+}
+
+// The line telling that picture could not be written as target.
+std::string NotWrittenText(const std::string& picture, const std::string& target, int error)
+{
+    return "The picture " + picture + " could not be copied to " + target + ": " + std::strerror(error);
 }
 
 std::string BufferText(const char* buffer) { return buffer; }
@@ -246,8 +254,16 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
             return false;
         }
     }
+    AdviseOnPictureSizes();
+    // A picture there to copy that cannot be written fails the save: the
+    // page would name a picture that is not beside it.
     std::vector<std::string> notCopied;
-    CopyBackgroundImage(folder, notCopied);
+    std::string notWritten;
+    CopyBackgroundImage(folder, notCopied, notWritten);
+    if (!notWritten.empty()) {
+        m_SaveFailure = notWritten;
+        return false;
+    }
     m_Setup.pageName = file;
     if (!Serialize(file, true))
         return false;
@@ -344,21 +360,18 @@ void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std:
         // An image control not given a picture has nothing to copy.
         if (picture.empty())
             continue;
-        const long long size = SizeOfFile(picture);
         // Under the whole name the page gives it: a copy cut short is one
         // the page never names.
         const std::string name = WholeLocalFileName(picture);
-        if (size < 0 || name.empty()) {
+        if (SizeOfFile(picture) < 0 || name.empty()) {
             AddOnce(notCopied, picture);
             continue;
         }
-        if (size > kImageWarningBytes)
-            PostNotice("Image Files should be limited to 180 K each, and all image files to 600 K total");
         const std::string target = folder + name;
         if (target == picture)
             continue;
         // The control names the copy only once it exists.
-        if (!CopyWholeFile(picture, target)) {
+        if (CopyWholeFile(picture, target) != 0) {
             AddOnce(notCopied, picture);
             continue;
         }
@@ -366,7 +379,20 @@ void CControlHandlingDoc::SavePictures(const std::string& path, std::vector<std:
     }
 }
 
-std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const std::string& targetFolder)
+void CControlHandlingDoc::AdviseOnPictureSizes() const
+{
+    // Advice, not a failure: never a line of the box that tells what failed.
+    for (const ImagePicture& image : ImagePictures())
+        if (!image.picture.empty() && SizeOfFile(image.picture) > kImageWarningBytes) {
+            PostAdvice("Image Files should be limited to 180 K each, and all image files to 600 K total");
+            break;
+        }
+    if (!m_BackgroundImagePath.empty() && SizeOfFile(m_BackgroundImagePath) > kImageWarningBytes)
+        PostAdvice("Background Image Files should be limited to 180 K each, and all image files to 600 K total");
+}
+
+std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const std::string& targetFolder,
+                                             std::string& notWritten)
 {
     const std::string name = WholeLocalFileName(picture);
     if (name.empty())
@@ -374,16 +400,20 @@ std::string CControlHandlingDoc::CopyPicture(const std::string& picture, const s
     const std::string target = targetFolder + name;
     if (target == picture)
         return target;
-    return CopyWholeFile(picture, target) ? target : std::string();
+    const int copied = CopyWholeFile(picture, target);
+    if (copied > 0)
+        notWritten += (notWritten.empty() ? "" : "\n") + NotWrittenText(picture, target, copied);
+    return copied == 0 ? target : std::string();
 }
 
-int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, std::vector<std::string>& notCopied)
+int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, std::vector<std::string>& notCopied,
+                                             std::string& notWritten)
 {
     int failed = 0;
     for (const auto& [i, picture] : ImagePictures()) {
         if (picture.empty())
             continue;
-        const std::string target = CopyPicture(picture, targetFolder);
+        const std::string target = CopyPicture(picture, targetFolder, notWritten);
         if (target.empty()) {
             ++failed;
             AddOnce(notCopied, picture);
@@ -394,15 +424,12 @@ int CControlHandlingDoc::CopyBackgroundImage(const std::string& targetFolder, st
     const std::string former = m_BackgroundImagePath;
     if (former.empty() || WholeLocalFileName(former).empty())
         return failed;
-    const std::string target = CopyPicture(former, targetFolder);
+    const std::string target = CopyPicture(former, targetFolder, notWritten);
     if (target.empty()) {
         AddOnce(notCopied, former);
         return failed + 1;
     }
     SetBackgroundImage(target);
-    if (SizeOfFile(former) > kImageWarningBytes)
-        PostNotice("Background Image Files should be limited to 180 K each, and all image files to 600 K total",
-                   kNoticeWarning);
     return failed;
 }
 

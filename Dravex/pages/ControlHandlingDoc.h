@@ -96,8 +96,10 @@ public:
     int SetBackgroundImage(const std::string& text);
     // Copies the pictures of the page (image controls and background) into
     // targetFolder. Answers how many could not be copied, each added once to
-    // notCopied.
-    int CopyBackgroundImage(const std::string& targetFolder, std::vector<std::string>& notCopied);
+    // notCopied; one that could be read but not written is also told in
+    // notWritten, a line each with the cause.
+    int CopyBackgroundImage(const std::string& targetFolder, std::vector<std::string>& notCopied,
+                            std::string& notWritten);
 
     int GetWidth() const { return m_Setup.width; }
     int GetHeight() const { return m_Setup.height; }
@@ -180,8 +182,12 @@ private:
     void PlaceControl(int index, TrackerRect rect, int formerWidth, int formerHeight, int scrollX, int scrollY,
                       int width, int height);
     // Copies a page's picture beside the page under its whole name: the
-    // file's new path, or empty when it could not be copied.
-    std::string CopyPicture(const std::string& picture, const std::string& targetFolder);
+    // file's new path, or empty when it could not be copied (a write that
+    // failed told in notWritten).
+    std::string CopyPicture(const std::string& picture, const std::string& targetFolder, std::string& notWritten);
+    // The advice on pictures larger than advised (kImageWarningBytes), each
+    // kind once, apart from what a save has to tell.
+    void AdviseOnPictureSizes() const;
     // Copies each image control's picture beside the page saved as path;
     // adds the ones it could not to notCopied.
     void SavePictures(const std::string& path, std::vector<std::string>& notCopied);

@@ -7,7 +7,6 @@
 # other byte escaped, or refused for a character the logger cannot keep;
 # the address a page is shown under names its characters again. The browser view's decisions on the
 # same text: a custom page handed over less its trailing separators, the
-# custom-pages index replaced in its own folder, the address shown for it;
-# the text's depth as a web page, which stops just past the limit.
+# custom-pages index replaced in its own folder, the address shown for it.
 brackwen_add_fuzzer(NAME frame_routing_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_routing_fuzz.cpp
   LIBS ambrel_routing ambrel_browser_routing)

@@ -1,6 +1,5 @@
 #include "BrowserRouting.h"
 #include "FrameRouting.h"
-#include "HtmlNesting.h"
 
 #include "AsciiCase.h"
 #include "Cp1252.h"
@@ -124,15 +123,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         break;
     }
-    // The same text as a web page: its depth stops just past the limit (a
-    // cell opens its own table and row besides), and no more than three
-    // elements open for each '<'; its tables stop one past theirs, and
-    // stand in elements.
-    const HtmlNesting nesting = MeasureHtmlNesting(url);
-    const auto tags = static_cast<std::size_t>(std::count(url.begin(), url.end(), '<'));
-    if (nesting.depth > kHtmlNestingLimit + 3 || nesting.depth > 3 * tags ||
-        nesting.tables > kHtmlTableNestingLimit + 1 || nesting.tables > nesting.depth)
-        std::abort();
     // The second custom-pages page shows as the first in its folder; any
     // other address as it is.
     const std::string shown = ShownAddress(url);

@@ -35,3 +35,9 @@ INetFilePrompts::Answer CNetFileDialogs::AskSaveChanges(const std::string& text)
     default: return Answer::Yes;
     }
 }
+
+bool CNetFileDialogs::ConfirmReplace(const std::string& text)
+{
+    return plat::ui::messageBox(QString::fromStdString(text), QStringLiteral("Confirm Save As"),
+                                plat::ui::Buttons::YesNo, plat::ui::Icon::Warning) == plat::ui::Answer::Yes;
+}

@@ -47,7 +47,15 @@ public:
     // Asks before a changed net is dropped; false when the user cancels or the save fails.
     bool saveModified() override;
     // Writes the net to path; without useGivenName, or with an empty path
-    // or one holding '*', the file prompts ask for the file.
+    // or one holding '*', the file prompts ask for the file. Each web
+    // icon's page is written first, with its pictures, into the folder
+    // named after path; the net file only when every one of them was.
+    // Before anything is written: page files there that are not the net's
+    // own are asked about (No writes nothing), and pictures that would be
+    // one file there (two different ones of one name, or one and a
+    // different file there) refuse the save. What was not saved is told in
+    // one box; a save that fails keeps the net changed, its icons naming
+    // the files they named before, and takes away the page files it made.
     bool SaveNet(bool useGivenName, std::string path);
     // Reads a .nt2 file, or with downloaded the net read back from a
     // logger, into the document; path is in and out. A file that cannot be
@@ -178,6 +186,15 @@ public:
     // next net (the net emptied whole) gets another. Empty when the
     // temporary folder cannot be had.
     std::string GetWebPageFolder() const;
+    // The folder named after the net file netPath, beside it, with its
+    // separator: where a net saved as netPath keeps its pages.
+    static std::string PageFolderOfNet(const std::string& netPath);
+    // Whether the file at path lies in the net's own page folder
+    // (GetWebPageFolder). A page file elsewhere is another net's (this net
+    // renamed or copied in the file manager still names it): it is read,
+    // never written, and the net's next write of the page goes into its
+    // own folder.
+    bool IsInOwnPageFolder(const std::string& path) const;
     // The web icon other than except whose page file is path; null when none.
     CDravexIcon* WebIconWithPageFile(const std::string& path, const CDravexIcon* except) const;
     // The web icon other than except whose page the logger would keep as
@@ -236,6 +253,16 @@ protected:
 private:
     // The icon holding the net's settings, moved to the head of the list.
     CDravexIcon* BringSettingsIconToHead();
+    // A web icon's page as the net's save writes it (NetDocFile.cpp).
+    struct PageToSave;
+    // Whether the save as path may write its pages: yes when their files
+    // are in the net's own folder or not there yet; else the user is asked,
+    // naming each file, and only Yes replaces them.
+    bool ConfirmReplacingFiles(const std::string& path, const std::vector<PageToSave>& pages) const;
+    // Why the pictures of pages cannot all be copied into folder (the
+    // lines of the box): two different pictures of one name, or one that
+    // would replace a different file there. Empty when they can.
+    static std::string PicturesRefused(const std::string& folder, const std::vector<PageToSave>& pages);
 
     std::string m_NetName;
     // The page folder of this net while it has no file; empty until asked.

@@ -24,6 +24,7 @@
 
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +58,83 @@ std::string PageFileToSave(const CDravexIcon& icon, std::set<std::string>& saved
 }
 
 }  // namespace
+
+struct CNetDoc::PageToSave {
+    CDravexIcon* icon;
+    IWebPageIcon* web;
+    std::string name;    // the page file's name (PageFileToSave)
+    std::string target;  // the file written
+    IWebPageIcon::PageState before;
+};
+
+bool CNetDoc::ConfirmReplacingFiles(const std::string& path, const std::vector<PageToSave>& pages) const
+{
+    // A file in the net's own folder is the net's; elsewhere it is another
+    // net's (one renamed or copied in the file manager may still name it),
+    // or no net's.
+    const std::string folder = PageFolderOfNet(path);
+    if (IsInOwnPageFolder(folder))
+        return true;
+    std::string names;
+    for (const PageToSave& page : pages) {
+        std::error_code ec;
+        if (!page.target.empty() &&
+            (std::filesystem::exists(page.target, ec) || std::filesystem::is_symlink(page.target, ec)))
+            names += page.target + "\n";
+    }
+    if (names.empty())
+        return true;
+    return m_pFilePrompts &&
+           m_pFilePrompts->ConfirmReplace("Saving the net as " + path + " would replace files that are not this "
+                                          "net's:\n" + names + "Do you want to replace them?");
+}
+
+std::string CNetDoc::PicturesRefused(const std::string& folder, const std::vector<PageToSave>& pages)
+{
+    // Each picture is copied into folder under its whole file name: two
+    // different pictures of one name would be one file there.
+    struct Picture {
+        std::string path;
+        const CDravexIcon* icon;
+    };
+    std::map<std::string, std::vector<Picture>> byName;
+    for (const PageToSave& page : pages)
+        for (const std::string& picture : page.web->PagePictures())
+            if (const std::string name = WholeLocalFileName(picture); !name.empty())
+                byName[name].push_back({picture, page.icon});
+    std::string refused;
+    const auto refuse = [&refused](const std::string& line) { refused += (refused.empty() ? "" : "\n") + line; };
+    for (const auto& [name, pictures] : byName) {
+        const Picture& first = pictures.front();
+        std::vector<char> bytes;
+        if (!ReadWholeFile(first.path, bytes))
+            continue;
+        bool same = true;
+        for (const Picture& other : pictures) {
+            std::vector<char> otherBytes;
+            if (other.path == first.path || (ReadWholeFile(other.path, otherBytes) && otherBytes == bytes))
+                continue;
+            refuse("The picture " + first.path + " of the web icon " + first.icon->GetName().ToUtf8() +
+                   " and the picture " + other.path + " of the web icon " + other.icon->GetName().ToUtf8() +
+                   " are different pictures of one name: beside the net's pages they would be one file, " +
+                   folder + name + ". Rename one of them.");
+            same = false;
+            break;
+        }
+        const std::string target = folder + name;
+        std::error_code ec;
+        if (!same || !std::filesystem::exists(target, ec))
+            continue;
+        std::vector<char> there;
+        if (std::none_of(pictures.begin(), pictures.end(),
+                         [&](const Picture& p) { return std::filesystem::equivalent(p.path, target, ec); }) &&
+            (!ReadWholeFile(target, there) || there != bytes))
+            refuse("The picture " + first.path + " of the web icon " + first.icon->GetName().ToUtf8() +
+                   " would replace " + target + ", a different picture of that name beside the net's pages. "
+                   "Rename one of the pictures.");
+    }
+    return refused;
+}
 
 CNetDoc::CNetDoc() : CNetDoc(NetServices{}) {}
 
@@ -153,8 +231,28 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
             folders->SetNetFolder(path);
     }
 
+    // Every page and picture the net names is written before the net file,
+    // which is written only when all of them were: checked and asked about
+    // first, so that a save refused writes nothing.
+    std::vector<PageToSave> pages;
+    std::set<std::string> savedPages;
+    for (const auto& object : GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        IWebPageIcon* web = icon ? icon->GetWebPage() : nullptr;
+        if (!web || web->GetPageText().empty())
+            continue;
+        const std::string pageName = PageFileToSave(*icon, savedPages);
+        pages.push_back({icon, web, pageName, web->PageFileToWrite(path, pageName), web->GetPageState()});
+    }
+    if (!ConfirmReplacingFiles(path, pages))
+        return false;
+
     // What the save has to tell (pages, pictures, the file) is one box.
     NoticeBatch notices;
+    if (const std::string refused = PicturesRefused(PageFolderOfNet(path), pages); !refused.empty()) {
+        PostNotice(refused + "\nNet File " + path + " Could Not be Saved: nothing was written.", kNoticeSaveFile);
+        return false;
+    }
     if (CDravexIcon* settings = BringSettingsIconToHead()) {
         settings->SetNetFilePath(path);
         // The name the logger will store the net under: a notice when it is cut.
@@ -166,13 +264,16 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     std::vector<std::uint8_t> buffer(kNetDocFileLargestRecord);
     IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
     bool pagesReplaced = false;
-    std::set<std::string> savedPages;
+    bool written = true;
+    // The page files this save made, taken away again when the net is not written.
+    std::vector<std::string> made;
+    auto page = pages.begin();
     for (const auto& object : GetObjects()) {
         auto* icon = dynamic_cast<CDravexIcon*>(object.get());
         if (!icon)
             continue;
         icon->StorePosition();
-        if (IWebPageIcon* web = icon->GetWebPage(); web && !web->GetPageText().empty()) {
+        if (page != pages.end() && page->icon == icon) {
             // Each page passes through the design window, replacing what it
             // shows, and is written with the names and units of the net's
             // probe points its controls show.
@@ -181,19 +282,44 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
                 design->ShowProbePointsOf(*this);
             }
             pagesReplaced = true;
-            web->SavePage(path, PageFileToSave(*icon, savedPages));
+            std::error_code ec;
+            const bool existed = page->target.empty() || std::filesystem::exists(page->target, ec);
+            if (!page->web->SavePage(path, page->name))
+                written = false;
+            else if (!existed)
+                made.push_back(page->target);
+            ++page;
         }
         const int length = icon->ExchangeRecord(false, buffer, true);
         if (length <= 0) {
             PostNotice("Net File " + path + " Could Not be Saved", kNoticeSaveFile);
-            return false;
+            written = false;
+            break;
         }
         records.emplace_back(buffer.begin(), buffer.begin() + length);
     }
-    // Written beside the old file and renamed over it: a failed save keeps the old net.
-    const std::vector<std::uint8_t> file = BuildNetFile(records);
-    if (!plat::writeFileAtomically(path, file.data(), file.size())) {
-        PostNotice("Net File " + path + " Could Not be Saved", kNoticeSaveFile);
+    if (!written) {
+        PostNotice("Net File " + path + " Could Not be Saved: not every page and picture it names could be "
+                   "written. The net is not saved; its changes are kept.",
+                   kNoticeSaveFile);
+    } else {
+        // Written beside the old file and renamed over it: a failed save keeps the old net.
+        const std::vector<std::uint8_t> file = BuildNetFile(records);
+        plat::AtomicWriteFailure failure;
+        if (!plat::writeFileAtomically(path, file.data(), file.size(), 0644, nullptr, &failure)) {
+            PostNotice("Net File " + path + " Could Not be Saved: " + std::strerror(failure.errorNumber),
+                       kNoticeSaveFile);
+            written = false;
+        }
+    }
+    if (!written) {
+        // The icons name the files they named before, which are as they were.
+        for (const PageToSave& saved : pages)
+            saved.web->RestorePageState(saved.before);
+        for (const std::string& file : made) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
         return false;
     }
     setPathName(QString::fromStdString(path));

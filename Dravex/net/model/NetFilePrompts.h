@@ -1,6 +1,7 @@
 #pragma once
 // What the net's file operations ask the user: the file to save to or
-// open, and whether a changed net is saved before it is dropped. The
+// open, whether a changed net is saved before it is dropped, and whether
+// a save replaces files that are not the net's. The
 // editor answers with its dialogs (NetFileDialogs.h); a net without one
 // asks nothing: a file is never chosen and a changed net is dropped only
 // when the caller says so.
@@ -17,6 +18,9 @@ public:
     virtual std::string ChooseNetFile(bool save, const std::string& start, const std::string& selected) = 0;
     // Yes: save first; No: drop the changes; Cancel: keep the net.
     virtual Answer AskSaveChanges(const std::string& text) = 0;
+    // Whether the files text names, which are not the net's, are replaced:
+    // true for Yes alone.
+    virtual bool ConfirmReplace(const std::string& text) = 0;
 
 protected:
     ~INetFilePrompts() = default;

@@ -100,11 +100,28 @@ int CNetDoc::AttachDownloadedPage(const std::string& fileName)
     return requested ? 1 : 0;
 }
 
+std::string CNetDoc::PageFolderOfNet(const std::string& netPath)
+{
+    return GetFolderOfPath(netPath) + std::filesystem::path(netPath).stem().string() + "/";
+}
+
+bool CNetDoc::IsInOwnPageFolder(const std::string& path) const
+{
+    namespace fs = std::filesystem;
+    const std::string own = GetWebPageFolder();
+    const std::string folder = GetFolderOfPath(path);
+    if (own.empty() || folder.empty())
+        return false;
+    std::error_code ec;
+    return fs::path(own).lexically_normal() == fs::path(folder).lexically_normal() ||
+           fs::equivalent(own, folder, ec);
+}
+
 std::string CNetDoc::GetWebPageFolder() const
 {
     const std::string path = pathName().toStdString();
     if (path.find('/') != std::string::npos)
-        return GetFolderOfPath(path) + std::filesystem::path(path).stem().string() + "/";
+        return PageFolderOfNet(path);
     // No file yet: a name such as "ProgramNet" is every new net's, and
     // the web cache is emptied under it; a folder of its own instead.
     if (m_UnsavedPageFolder.empty()) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CControlLibrary;
 class IWebPageDesign;
@@ -33,9 +35,29 @@ public:
     };
     // The page text from the page file at path.
     virtual PageFileRead LoadPageFile(const std::string& path) = 0;
+    // The page file SavePage writes for netPath and pageName; empty when
+    // pageName gives no file name.
+    virtual std::string PageFileToWrite(const std::string& netPath, const std::string& pageName) const = 0;
     // Saves the page as a page file with its pictures: beside the net file
-    // netPath (in the folder named after it), named after pageName.
-    virtual void SavePage(const std::string& netPath, const std::string& pageName) = 0;
+    // netPath (in the folder named after it), named after pageName. False
+    // when the page, or a picture it names that is there to copy, was not
+    // written (told).
+    virtual bool SavePage(const std::string& netPath, const std::string& pageName) = 0;
+    // The pictures a save of the page copies beside it: the image slots'
+    // files and the background that are there, each once.
+    virtual std::vector<std::string> PagePictures() const = 0;
+    // What a save of the page changes of the icon, taken before a net's
+    // save and given back when the net is not written.
+    struct PageState {
+        std::string text;
+        std::string pageFile;
+        std::string background;
+        int open = 0;
+        bool recordNamesPage = false;
+        std::vector<std::pair<std::string, int>> images;  // each picture and its image control
+    };
+    virtual PageState GetPageState() const = 0;
+    virtual void RestorePageState(const PageState& state) = 0;
     virtual int GetImageCount() const = 0;
     virtual int GetImage(int i, std::string& path, std::string& shortName) const = 0;
     // Image i's picture is now at path; 0 when path has no file name.

@@ -2,12 +2,11 @@
 // a server sends: a page past the download's size limit, sent or
 // announced, one still coming at the time limit and one silent past the
 // silence limit (on the manual clock) give the short page naming the limit;
-// Stop ends a load before any limit and closes its connection; a page
-// nested too deep or holding more than the layout takes in good time is
-// told; the pictures of a page keep within their memory together, as they
-// come and once decoded, leaving the process's own bound on a picture's
-// decoding as it was. Each limit is reached by what the server sends, at
-// any pace.
+// Stop ends a load before any limit and closes its connection; the pictures
+// of a page keep within their memory together, as they come and once
+// decoded, leaving the process's own bound on a picture's decoding as it
+// was. Each limit is reached by what the server sends, at any pace. The
+// layout's deadline: BrowserLayout_test.cpp.
 
 #include "BrowserFixture.h"
 
@@ -37,7 +36,6 @@ protected:
     {
         return processEventsUntil([&] { return m_View->GetPageBytesUnderWay() == bytes; }, kHang);
     }
-    static loggersim::Bytes BytesOf(const std::string& text) { return loggersim::Bytes(text.begin(), text.end()); }
 };
 
 // A page past the size limit is cut there, however its body is delimited:
@@ -99,9 +97,9 @@ TEST_F(BrowserBounds, StopClosesTheConnectionWhileAHugeChunkFlows)
     EXPECT_FALSE(m_View->IsBusy());
     EXPECT_EQ(m_View->GetPageBytesUnderWay(), 0);
     ASSERT_TRUE(m_Web.WaitForConnectionsClosed()) << "the connection stays open after Stop";
-    // What the server could send: what the view held, what its socket reads
-    // ahead, the connection's buffers, the head.
-    EXPECT_LE(m_Web.SentBytes(), static_cast<std::uint64_t>(held + CHttpGet::kReadBufferBytes) +
+    // What the server could send: what the view held, curl's receive buffer
+    // and the piece it holds back in a pause, the connection's buffers, the head.
+    EXPECT_LE(m_Web.SentBytes(), static_cast<std::uint64_t>(held + 2 * CHttpGet::kReadBufferBytes) +
                                      LoopbackBuffers() + 4096);
     Settle();
     EXPECT_TRUE(m_Frame.m_AddressTexts.empty());
@@ -156,79 +154,6 @@ TEST_F(BrowserBounds, StopEndsALoadBeforeAnyLimit)
     Advance(CHttpDownload::kTimeLimitMs);
     EXPECT_TRUE(m_Frame.m_AddressTexts.empty());
     EXPECT_FALSE(Shown().contains(QStringLiteral("cannot be shown")));
-}
-
-// A page nested deeper than the view lays out in good time gives the short
-// page naming the depth, at once, instead of holding the window.
-TEST_F(BrowserBounds, APageNestedTooDeeplyIsTold)
-{
-    std::string page = "<html><body>";
-    for (int i = 0; i < 200'000; ++i)
-        page += "<div>";
-    page += "deep";
-    for (int i = 0; i < 200'000; ++i)
-        page += "</div>";
-    Serve("/deep.htm", page + "</body></html>");
-    m_View->Navigate(Url("/deep.htm"));
-    ASSERT_TRUE(LoadedAndShown(1));
-    EXPECT_TRUE(Shown().contains(QStringLiteral("It is nested deeper than 1024 levels, more than this view shows.")))
-        << Shown().toStdString();
-    EXPECT_EQ(m_View->GetLocationUrl(), Url("/deep.htm"));
-
-    // Tables in tables hold the layout long before that: 20 levels would
-    // take it a quarter of a minute.
-    std::string tables = "<html><body>";
-    for (int i = 0; i < 20; ++i)
-        tables += "<table border=1><tr><td>x";
-    for (int i = 0; i < 20; ++i)
-        tables += "</td></tr></table>";
-    Serve("/tables.htm", tables + "</body></html>");
-    m_View->Navigate(Url("/tables.htm"));
-    ASSERT_TRUE(LoadedAndShown(2));
-    EXPECT_TRUE(Shown().contains(QStringLiteral("It holds tables nested deeper than 12 levels, more than this view shows.")))
-        << Shown().toStdString();
-}
-
-// A page that would hold Qt's layout long, whatever its shape, gives the
-// short page at once, as the other limits do; a page as large in bytes but
-// within what the view lays out in good time is shown.
-TEST_F(BrowserBounds, APagePastWhatTheLayoutTakesInGoodTimeIsTold)
-{
-    const auto repeated = [](const std::string& text, int times) {
-        std::string out;
-        for (int i = 0; i < times; ++i)
-            out += text;
-        return out;
-    };
-    const struct {
-        const char* what;
-        std::string path;
-        std::string page;
-    } rows[] = {
-        {"paragraphs", "/paragraphs.htm", repeated("<p>x</p>", 160'000)},
-        {"cells spanning columns", "/spans.htm",
-         "<table>" + repeated("<tr><td colspan=20480>x</td></tr>", 14) + "</table>"},
-        {"a word", "/word.htm", "<p>" + std::string(150'000, 'x') + "</p>"},
-        {"lines of plain text", "/lines.txt", repeated("x\n", 200'000)},
-    };
-    std::size_t shown = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        Serve(row.path, row.page);
-        m_View->Navigate(Url(row.path));
-        ASSERT_TRUE(LoadedAndShown(++shown));
-        EXPECT_TRUE(Shown().contains(QStringLiteral("It holds more than this view lays out in good time.")))
-            << Shown().left(200).toStdString();
-        EXPECT_EQ(m_View->GetLocationUrl(), Url(row.path));
-    }
-    m_Frame.m_Window.resize(560, 200);
-    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_layout_refused")).isEmpty());
-
-    const std::string words = "<p>" + repeated("word ", 30'000) + "</p>";
-    Serve("/words.htm", words);
-    m_View->Navigate(Url("/words.htm"));
-    ASSERT_TRUE(LoadedAndShown(++shown));
-    EXPECT_TRUE(Shown().startsWith(QStringLiteral("word word"))) << Shown().left(200).toStdString();
 }
 
 // Pictures that would together take more than the pictures' memory are

@@ -90,6 +90,7 @@ protected:
     {
         m_Peer.WithModel([&](loggersim::LoggerModel& m) { m.files[path] = loggersim::Bytes(bytes.begin(), bytes.end()); });
     }
+    static loggersim::Bytes BytesOf(const std::string& text) { return loggersim::Bytes(text.begin(), text.end()); }
     // A PNG of one colour, 16 by 8 unless a test needs another size.
     static std::string PictureBytes(QColor colour, int width = 16, int height = 8)
     {

@@ -1,24 +1,24 @@
 // The browser view over https, from a TLS server of the tests' own
-// (TlsWebPeer.h) whose certificate each test makes the one Qt's verification
-// trusts: a page and its pictures are shown, a page up to the close whole
+// (TlsWebPeer.h) whose certificate each test makes the one the program
+// trusts, as "SSL_CERT_FILE" names it: a page and its pictures are shown, a page up to the close whole
 // at the server's TLS close; a certificate this computer does not trust is
 // told, with nothing asked and nothing shown; the size limit and Stop hold
 // over TLS as over http, reached by what the server sends; redirects go
-// between http and https as the view follows them. Without Qt's TLS support
-// an https address is told as such.
+// between http and https as the view follows them.
 
 #include "BrowserFixture.h"
 #include "TlsWebPeer.h"
 
+#include "ForwardProxy.h"
+#include "ScopedEnvironment.h"
 #include "Screenshot.h"
 #include "TestPaths.h"
 
-#include <QSslConfiguration>
 #include <QSslSocket>
-#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 using namespace browsertest;
 
@@ -30,15 +30,6 @@ class BrowserTls : public BrowserView {
 protected:
     void SetUp() override
     {
-        // Qt Network finds its TLS backend at run time: the OpenSSL plugin
-        // of libqt6network6, which loads OpenSSL's libssl (libssl3, which
-        // libqt6network6 depends on); scripts/setup installs both with
-        // qt6-base-dev.
-        ASSERT_TRUE(QSslSocket::supportsSsl())
-            << "Qt's TLS support is missing: Qt Network's OpenSSL plugin "
-               "(qt6/plugins/tls/libqopensslbackend.so, package libqt6network6) or OpenSSL's libssl.so.3 "
-               "(package libssl3) cannot be loaded; TLS backends found: "
-            << QSslSocket::availableBackends().join(QStringLiteral(", ")).toStdString();
         const QString folder = QString::fromUtf8(testpaths::kTlsDir);
         QString why;
         ASSERT_TRUE(m_Tls.LoadIdentity(folder + QStringLiteral("/peer-cert.pem"),
@@ -46,11 +37,8 @@ protected:
             << why.toStdString();
         ASSERT_TRUE(m_Tls.Listen());
         // The test's certificate alone is trusted, as a browser trusts its CAs.
-        QSslConfiguration trusting = m_Before;
-        trusting.setCaCertificates({m_Tls.Certificate()});
-        QSslConfiguration::setDefaultConfiguration(trusting);
+        m_Trust.emplace("SSL_CERT_FILE", (folder + QStringLiteral("/peer-cert.pem")).toStdString());
     }
-    ~BrowserTls() override { QSslConfiguration::setDefaultConfiguration(m_Before); }
 
     QString Shown() const { return m_View->GetHtmlView()->toPlainText(); }
     bool Closed()
@@ -58,9 +46,8 @@ protected:
         return processEventsUntil([&] { return m_Tls.OpenConnections() == 0; }, kTlsHang);
     }
 
-    // Qt's own trust, this computer's certificate authorities.
-    const QSslConfiguration m_Before = QSslConfiguration::defaultConfiguration();
     TlsWebPeer m_Tls;
+    std::optional<ScopedEnvironment> m_Trust;
 };
 
 const char* const kSecurePage =
@@ -81,6 +68,34 @@ TEST_F(BrowserTls, APageOverHttpsIsShownWithItsPictures)
     EXPECT_TRUE(Closed());
     m_Frame.m_Window.resize(480, 200);
     EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_https_page")).isEmpty());
+}
+
+// Behind the environment's proxy ("https_proxy"), an https page goes
+// through it as a tunnel (CONNECT), its certificate verified end to end,
+// unless "no_proxy" names the server.
+TEST_F(BrowserTls, AnHttpsPageTunnelsThroughTheEnvironmentsProxyUnlessNoProxyNamesItsServer)
+{
+    ambreltest::ForwardProxy proxy;
+    ASSERT_TRUE(proxy.Listen());
+    m_Tls.SetAnswer("/index.htm", TlsWebPeer::Answer::Page("text/html", kSecurePage));
+    m_Tls.SetAnswer("/pic.png", TlsWebPeer::Answer::Page("image/png", PictureBytes(Qt::red)));
+    std::size_t shown = 0;
+    for (const auto& row : ambreltest::kNoProxyCases) {
+        SCOPED_TRACE(row.name);
+        const ambreltest::ProxyEnvironment environment("https_proxy", proxy, row.noProxy);
+        const std::size_t before = proxy.Requests().size();
+        m_View->Navigate(m_Tls.Url("/index.htm"));
+        ASSERT_TRUE(LoadedAndShown(++shown));
+        EXPECT_TRUE(Shown().contains(QStringLiteral("Over TLS"))) << Shown().toStdString();
+        EXPECT_EQ(Picture(QStringLiteral("pic.png")).pixelColor(0, 0), QColor(Qt::red));
+        const auto through = proxy.Requests();
+        if (row.proxied) {
+            ASSERT_GT(through.size(), before);
+            EXPECT_EQ(through[before], "CONNECT 127.0.0.1:" + std::to_string(m_Tls.Port()));
+        } else {
+            EXPECT_EQ(through.size(), before);
+        }
+    }
 }
 
 // A body up to the close ends at the server's TLS close, its close_notify,
@@ -108,18 +123,19 @@ TEST_F(BrowserTls, APageUpToTheClosedSessionIsWhole)
 }
 
 // A server whose certificate this computer does not trust (here the test's
-// own, self-signed, under Qt's own trust) ends the load at the handshake:
-// the short page names why, as Qt's verification tells it; the request is
-// never sent, and nothing of the page is shown.
+// own, self-signed, under this computer's trust) ends the load at the
+// handshake: the short page names why, as OpenSSL's verification tells it;
+// the request is never sent, and nothing of the page is shown.
 TEST_F(BrowserTls, ACertificateNotTrustedIsToldAndNothingIsAskedOrShown)
 {
-    QSslConfiguration::setDefaultConfiguration(m_Before);
+    m_Trust.reset();
+    const ScopedEnvironment systemTrust("SSL_CERT_FILE", std::nullopt);
     m_Tls.SetAnswer("/index.htm", TlsWebPeer::Answer::Page("text/html", kSecurePage));
     m_View->Navigate(m_Tls.Url("/index.htm"));
     ASSERT_TRUE(LoadedAndShown(1));
     EXPECT_TRUE(Shown().contains(QStringLiteral("The page cannot be shown"))) << Shown().toStdString();
     EXPECT_TRUE(Shown().contains(
-        QStringLiteral("The server's certificate is not trusted: The certificate is self-signed, and untrusted.")))
+        QStringLiteral("The server's certificate is not trusted: self-signed certificate.")))
         << Shown().toStdString();
     EXPECT_FALSE(Shown().contains(QStringLiteral("Over TLS")));
     EXPECT_EQ(m_View->GetLocationUrl(), m_Tls.Url("/index.htm"));
@@ -133,7 +149,7 @@ TEST_F(BrowserTls, ACertificateNotTrustedIsToldAndNothingIsAskedOrShown)
 // floods twice the limit and what lies between its hands and the view's
 // (its own window, the connection's buffers, the TLS socket's buffers for
 // the bytes as they came and as they are decrypted and what moves between
-// them at once, the piece being read); the view holds no more than the
+// them at once, curl's receive buffer); the view holds no more than the
 // limit and closes the connection there.
 TEST_F(BrowserTls, APagePastTheSizeLimitIsCutThereOverHttps)
 {
@@ -147,7 +163,7 @@ TEST_F(BrowserTls, APagePastTheSizeLimitIsCutThereOverHttps)
          ok + "Content-Length: " + std::to_string(CHttpDownload::kSizeLimitBytes + 1) + "\r\n\r\n"},
         {"one huge chunk", ok + "Transfer-Encoding: chunked\r\n\r\nfffffffffff\r\n"},
     };
-    const std::uint64_t between = LoopbackBuffers() + TlsWebPeer::kWindowBytes + CHttpGet::kReadPieceBytes +
+    const std::uint64_t between = LoopbackBuffers() + TlsWebPeer::kWindowBytes +
                                   3 * static_cast<std::uint64_t>(CHttpGet::kReadBufferBytes);
     const std::uint64_t cut = CHttpDownload::kSizeLimitBytes + between;
     std::size_t shown = 0;
@@ -231,31 +247,6 @@ TEST_F(BrowserTls, RedirectsGoBetweenHttpAndHttpsAsTheViewFollowsThem)
     EXPECT_EQ(Requested(), (std::vector<std::string>{"/go.htm", "/plain.htm", "/up.png"}));
     const auto& asked = m_Tls.Requests();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "/green.png"), 1);
-}
-
-// Without Qt's TLS support (here Qt's certificate-only backend, chosen
-// before any TLS is used, in a process of its own) an https address gives
-// the short page saying so, and nothing is dialled.
-TEST_F(BrowserView, WithoutQtsTlsSupportAnHttpsAddressIsTold)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (!QSslSocket::setActiveBackend(QStringLiteral("cert-only")) || QSslSocket::supportsSsl())
-                std::_Exit(2);
-            m_View->Navigate("https://127.0.0.1:" + std::to_string(m_Web.Port()) + "/index.htm");
-            const bool shown = LoadedAndShown(1);
-            const QString text = m_View->GetHtmlView()->toPlainText();
-            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-            const bool told = shown && m_Web.RequestCount() == 0 &&
-                              text.contains(QStringLiteral("The page cannot be shown"));
-            std::error_code ec;
-            std::filesystem::remove_all(m_Folder, ec);
-            std::_Exit(told ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0),
-        "Qt's TLS support is not available on this computer \\(the OpenSSL plugin of Qt Network, or "
-        "OpenSSL's libssl, is missing\\), so https addresses cannot be fetched\\.");
 }
 
 }  // namespace

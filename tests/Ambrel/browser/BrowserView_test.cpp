@@ -173,7 +173,7 @@ TEST_F(BrowserView, AnAddressThatCannotBeLoadedGivesAShortPage)
         QString told;
     } rows[] = {
         {Url("/gone.htm"), QStringLiteral("The server answered with status 404.")},
-        {Url("/odd.htm"), QStringLiteral("Not an HTTP/1.x status line")},
+        {Url("/odd.htm"), QStringLiteral("The server's reply is not HTTP/1.x.")},
         {"ftp://127.0.0.1:" + std::to_string(m_Web.Port()) + "/index.htm",
          QStringLiteral("Addresses of this kind (ftp:) cannot be opened here.")},
     };

@@ -55,6 +55,22 @@ TEST_F(AddressComboTest, AddingKeepsOneEntryOfAnAddressInAnyCase)
     EXPECT_EQ(Items(combo), (Items_t{"a", "B"}));
 }
 
+// A user name and password written in a web address go with that request
+// alone: the history keeps the address without them, in the list and in
+// the settings file, the address typed as the bar closes among them.
+TEST_F(AddressComboTest, ANameAndPasswordInAWebAddressAreNeverKept)
+{
+    Store({{"AddressCombo0", "A"}});
+    CAddressCombo combo;
+    combo.LoadHistory("Settings", "AddressCombo", true);
+    combo.AddUnique("http://op:s3cret@10.0.0.5/index.htm");
+    combo.setEditText(QStringLiteral("https://op:s3cret@10.0.0.5:8443/plant.htm"));
+    combo.SaveHistory(true);
+    EXPECT_EQ(Items(combo), (Items_t{"https://10.0.0.5:8443/plant.htm", "http://10.0.0.5/index.htm", "A"}));
+    EXPECT_EQ(Stored("AddressCombo0"), "https://10.0.0.5:8443/plant.htm");
+    EXPECT_EQ(Stored("AddressCombo1"), "http://10.0.0.5/index.htm");
+}
+
 TEST_F(AddressComboTest, TheLastAddressIsSelectedOrShownNotAdded)
 {
     Store({{"AddressCombo0", "http://a/x.xml"}, {"AddressCombo1", "http://b/y.xml"}, {"AddressCombo", "HTTP://B/Y.XML"}});

@@ -114,7 +114,8 @@ TEST_F(MainFrameTest, RefreshFetchesThePageAgain)
 // the server does not have, and one whose body never ends (up to a close
 // that never comes, or announced past the download's size limit), which is
 // cut at the limit so that the disk stays the user's; the box names the
-// limit.
+// limit, or why the server's answer is none: a refusal's status, a reply
+// that is not HTTP.
 TEST_F(MainFrameTest, APageThatCannotComeGivesTheBoxAndNoCachedFile)
 {
     const std::string ok = "HTTP/1.1 200 OK\r\n";
@@ -128,6 +129,9 @@ TEST_F(MainFrameTest, APageThatCannotComeGivesTheBoxAndNoCachedFile)
         {"gone.xml", "", QString()},
         {"endless.xml", ok + "Content-Type: text/xml\r\n\r\n", limit},
         {"huge.xml", ok + "Content-Length: " + past + "\r\n\r\n", limit},
+        {"denied.xml", "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n",
+         QStringLiteral(": The server answered with status 403.")},
+        {"garbled.xml", "SSH-2.0-OpenSSH\r\n\r\n", QStringLiteral(": The server's reply is not HTTP/1.x.")},
     };
     Start();
     for (const auto& row : rows) {

@@ -165,7 +165,8 @@ TEST_F(PageLinkTest, AnAddressWhoseLinkNeverComesUpFailsAfterTheWaitsThenTheNext
     ASSERT_TRUE(TicksUntil(CCommsWindow::kWaitTicks, [&] { return !m_Boxes.boxes().empty(); }));
     ASSERT_EQ(m_Boxes.boxes().size(), 1u);
     EXPECT_EQ(m_Boxes.boxes().front().title, QStringLiteral("File Download Failed"));
-    EXPECT_EQ(m_Boxes.boxes().front().text, QStringLiteral("Error downloading file 'x.xml'"));
+    EXPECT_EQ(m_Boxes.boxes().front().text,
+              QStringLiteral("Error downloading file 'x.xml': The link to the logger did not come up."));
     EXPECT_FALSE(Frame().GetGlobe()->IsPlaying());
     EXPECT_FALSE(StopEnabled());
 
@@ -199,7 +200,8 @@ TEST_F(PageLinkTest, StopOrANewAddressEndsAPageThatWaitsForItsLink)
     ASSERT_TRUE(TicksUntil(CCommsWindow::kWaitTicks, [&] { return !m_Boxes.boxes().empty(); }));
     Ticks(10);
     ASSERT_EQ(m_Boxes.boxes().size(), 1u);
-    EXPECT_EQ(m_Boxes.boxes().front().text, QStringLiteral("Error downloading file 'y.xml'"));
+    EXPECT_EQ(m_Boxes.boxes().front().text,
+              QStringLiteral("Error downloading file 'y.xml': The link to the logger did not come up."));
 
     TypeAddress(PageUrl("page1.xml"));
     ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));

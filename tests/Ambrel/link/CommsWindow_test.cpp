@@ -252,11 +252,11 @@ TEST_F(CommsWindowTest, RepliesAreReadAsHttpHasThem)
          "hello"},
         {"two lengths", ok + "Content-Length: 5\r\nContent-Length: 3\r\n\r\nhello", kDownloadBroken, nullptr},
         {"two lengths in one line", ok + "Content-Length: 5, 3\r\n\r\nhello", kDownloadBroken, nullptr},
-        {"folded line", ok + "Content-Length: 5\r\nX-Note: a\r\n Content-Length: 3\r\n\r\nhello", kDownloadBroken,
-         nullptr},
+        {"folded line", ok + "Content-Length: 5\r\nX-Note: a\r\n Content-Length: 3\r\n\r\nhello", kDownloadWritten,
+         "hello"},
         {"status of four digits", "HTTP/1.1 2000 OK\r\nContent-Length: 5\r\n\r\nhello", kDownloadBroken, nullptr},
-        {"status run into its reason", "HTTP/1.1 200OK\r\nContent-Length: 5\r\n\r\nhello", kDownloadBroken,
-         nullptr},
+        {"status run into its reason", "HTTP/1.1 200OK\r\nContent-Length: 5\r\n\r\nhello", kDownloadWritten,
+         "hello"},
         {"not HTTP/1", "HTTP/9 200 OK\r\nContent-Length: 5\r\n\r\nhello", kDownloadBroken, nullptr},
         {"not found in four digits", "HTTP/1.1 4040 Not Found\r\n\r\n", kDownloadBroken, nullptr},
         {"no reason", "HTTP/1.1 200 \r\nContent-Length: 2\r\n\r\nok", kDownloadWritten, "ok"},
@@ -267,12 +267,14 @@ TEST_F(CommsWindowTest, RepliesAreReadAsHttpHasThem)
          kDownloadBroken, nullptr},
         {"chunked over a length", ok + "Content-Length: 2\r\nTransfer-Encoding: Chunked\r\n\r\n5;n=\"a;b\"\r\nhello\r\n0\r\n\r\n",
          kDownloadWritten, "hello"},
-        {"not found, length malformed", "HTTP/1.1 404 Not Found\r\nContent-Length: x\r\n\r\n", kDownloadNotFound,
+        {"not found, length malformed", "HTTP/1.1 404 Not Found\r\nContent-Length: x\r\n\r\n", kDownloadBroken,
          nullptr},
+        // Header lines ended by LF alone, as HTTP lets a recipient take them.
+        {"lines ended by LF", "HTTP/1.1 200 OK\nContent-Length: 5\nX-Note: a\n\nhello", kDownloadWritten, "hello"},
         // No upgrade is asked for, and what follows one is not HTTP.
         {"switching protocols", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: h2c\r\nConnection: Upgrade\r\n\r\n" +
                                     ok + "Content-Length: 3\r\n\r\nabc",
-         kDownloadRefused, nullptr},
+         kDownloadBroken, nullptr},
     };
     ConnectToPeer();
     for (const Row& row : rows) {

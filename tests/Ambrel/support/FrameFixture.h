@@ -5,6 +5,7 @@
 
 #include "AddressCombo.h"
 #include "AmbrelApp.h"
+#include "BrowserLayout.h"
 #include "MainFrame.h"
 
 #include "AmbrelDoc.h"
@@ -89,6 +90,7 @@ class FrameFixture : public PrivateFolder {
 protected:
     FrameFixture()
     {
+        ambreltest::OffClockWorkDone() = [] { return CBrowserLayout::UnderWay() == 0; };
         m_Comweave = std::make_unique<comweavetest::FreshComweave>();
         CxSetLogPrefixString((m_Folder / "Serial").c_str());
         EXPECT_TRUE(m_Peer.ListenTcp());
@@ -98,6 +100,7 @@ protected:
     {
         m_App.reset();
         m_Comweave.reset();
+        ambreltest::OffClockWorkDone() = nullptr;
     }
 
     // Starts Ambrel; the Home command it posts has run on return.
@@ -150,10 +153,12 @@ protected:
         Settle();
     }
 
+    // The events of the GUI thread, and the browser view's layout's answer.
     static void Settle()
     {
         for (int i = 0; i < 4; ++i)
             QCoreApplication::processEvents();
+        EXPECT_TRUE(processEventsUntil(ambreltest::OffClockWorkDone(), ambreltest::kGuard));
     }
     // Steps the clock until done holds (the link's retries and the comms
     // window's ticks run on it), each step once the program has settled

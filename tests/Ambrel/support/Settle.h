@@ -25,6 +25,17 @@ namespace ambreltest {
 
 constexpr std::chrono::seconds kGuard{60};
 
+// Work of the program off the clock whose answer no step may overtake, as
+// the fixture of a program that has such work names it (another process: the
+// browser view's layout, CBrowserLayout::UnderWay): true when none is under
+// way. Settle waits for it as for a peer's answer; a test that moves the
+// clock itself is not held by it.
+inline std::function<bool()>& OffClockWorkDone()
+{
+    static std::function<bool()> done;
+    return done;
+}
+
 // A logger peer and one of its web servers: the program may be waiting on
 // either.
 struct Side {
@@ -46,6 +57,8 @@ inline bool Settle(const std::vector<Side>& sides, plat::ManualClock& clock, con
             QCoreApplication::processEvents();
         if (stop && stop())
             return true;
+        if (OffClockWorkDone() && !processEventsUntil(OffClockWorkDone(), kGuard))
+            return false;
         if (!clock.waitUntilIdle(kGuard))
             return false;
         std::vector<std::size_t> now;

@@ -3,15 +3,22 @@
 // writes over the pages of one saved under the name it was offered; a page
 // opened in the design window becomes the icon's only as a copy under the
 // icon's own file, and only when the user says so; a file of another icon's
-// page chosen in Save As is refused before anything is asked.
+// page chosen in Save As is refused before anything is asked. A net keeps
+// its pages in its own folder: one renamed or copied in the file manager
+// takes the pages it names elsewhere into its own folder as copies, a Save
+// As asks before it replaces a file there that is not the net's, and a net
+// file is written only when every page and picture it names was.
 
+#include "FullDisk.h"
+#include "LedPage.h"
 #include "WebPageDesignTest.h"
 
-#include <sys/resource.h>
+#include <QMessageBox>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+#include <map>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -21,6 +28,18 @@ using plat::ui::Answer;
 
 const std::string kKueche = "K\xC3\xBC" "che";
 const std::string kEte = "\xC3\x89t\xC3\xA9";
+
+// Every file under folder (its path) with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file())
+            files[it->path().string()] = WebPageDesignReadFile(it->path().string());
+    return files;
+}
 
 int ControlsIn(const std::string& page)
 {
@@ -213,32 +232,6 @@ TEST_F(WebPageFiles, SaveAsRefusesAnotherIconsPageFirstAndAsksBeforeReplacingAny
     EXPECT_EQ(ControlsIn(WebPageDesignReadFile(lobby)), 1);
 }
 
-// A disk that takes no more than a few bytes of a file (a file size limit,
-// which holds for every user): a save is told in one box that names each
-// file it could not write, and every file stays as it was.
-class FullDisk {
-public:
-    FullDisk()
-    {
-        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &m_saved), 0);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = m_saved;
-        small.rlim_cur = 100;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    }
-    ~FullDisk()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    struct rlimit m_saved {};
-    void (*m_handler)(int) = nullptr;
-};
-
 // Yes to "Save changes" on leaving the design window with a save that fails
 // or that the user cancels stays in the window with the change: nothing is
 // lost, and nothing written that the user did not see saved.
@@ -356,6 +349,335 @@ TEST_F(WebPageFiles, ASaveOnAFullDiskIsToldInOneBoxNamingWhatWasNotWritten)
     }
     EXPECT_EQ(WebPageDesignReadFile(netFile), netBefore);
     EXPECT_TRUE(net().isModified());
+}
+
+// A net saved, then renamed in the file manager, still names its page in
+// the folder of its old name. Another net saved under that old name asks
+// before it replaces the page, naming it, and No writes nothing; the
+// renamed net, edited and saved, takes its page into its own folder and
+// never writes the other's.
+TEST_F(WebPageFiles, ANetRenamedInTheFileManagerKeepsItsPageAndAnotherNetsSaveAsAsksFirst)
+{
+    start();
+    ASSERT_TRUE(command(ID_VIEW_NET));
+    const std::string nets = m_root + "/nets/";
+    fs::create_directories(nets);
+    const std::string programNet = nets + "ProgramNet.nt2";
+    const std::string programPage = nets + "ProgramNet/" + kKueche + ".xml";
+    const std::string archive = nets + kKueche + "-Archiv.nt2";
+    const std::string archivePage = nets + kKueche + "-Archiv/" + kKueche + ".xml";
+    const std::string asked = "Saving the net as " + programNet + " would replace files that are not this net's:\n" +
+                              programPage + "\nDo you want to replace them?";
+
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    DesignNewPage(*AddWebIcon(), kKueche, {kGaugePalettePosition, kLedPalettePosition});
+    ASSERT_FALSE(HasFatalFailure());
+    m_files.scriptAnswer({QString::fromStdString(programNet)});
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+    ASSERT_EQ(ControlsIn(WebPageDesignReadFile(programPage)), 2);
+    fs::rename(programNet, archive);
+    const auto renamed = FilesUnder(nets);
+
+    // Another new net with a one-LED page of that name, saved as
+    // ProgramNet.nt2: asked; No writes nothing and keeps the net changed.
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    CWebIcon* other = AddWebIcon();
+    DesignNewPage(*other, kKueche, {kLedPalettePosition});
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string otherFile = other->GetPageFileName();
+    m_boxes.clear();
+    m_boxes.scriptAnswer(Answer::No);
+    m_files.scriptAnswer({QString::fromStdString(programNet)});
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+    pumpEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(), asked);
+    EXPECT_EQ(m_boxes.boxes()[0].buttons, plat::ui::Buttons::YesNo);
+    EXPECT_EQ(FilesUnder(nets), renamed);
+    EXPECT_TRUE(net().isModified());
+    EXPECT_EQ(other->GetPageFileName(), otherFile);
+
+    // The renamed net, its page edited (Exit > Yes) and the net saved: the
+    // page is a copy in its own folder, which the net names from now on.
+    m_boxes.scriptAnswer(Answer::No);  // the other net is not kept
+    std::string path = archive;
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    CWebIcon* kept = WebIconNamed(LoggerText::FromUtf8(kKueche)->Bytes());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetPageFileName(), programPage) << "as the renamed net names it";
+    ASSERT_TRUE(Design(*kept, kKueche));
+    AddControl(kTextPalettePosition);
+    EXPECT_EQ(ExitDesign(Answer::Yes).toStdString(), archivePage);
+    EXPECT_EQ(ControlsIn(WebPageDesignReadFile(archivePage)), 3);
+    EXPECT_EQ(WebPageDesignReadFile(programPage), renamed.at(programPage));
+    m_boxes.clear();
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    EXPECT_FALSE(net().isModified());
+    EXPECT_EQ(WebPageDesignReadFile(programPage), renamed.at(programPage));
+    path = archive;
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    kept = WebIconNamed(LoggerText::FromUtf8(kKueche)->Bytes());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetPageFileName(), archivePage);
+    const auto archived = FilesUnder(nets + kKueche + "-Archiv");
+
+    // A new net saved as ProgramNet.nt2 once more: asked again, and Yes,
+    // the user's choice by name, replaces the page; the renamed net's own
+    // page stays as it was.
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    DesignNewPage(*AddWebIcon(), kKueche, {kLedPalettePosition});
+    ASSERT_FALSE(HasFatalFailure());
+    m_boxes.clear();
+    m_boxes.scriptAnswer(Answer::Yes);
+    m_files.scriptAnswer({QString::fromStdString(programNet)});
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(), asked);
+    EXPECT_EQ(ControlsIn(WebPageDesignReadFile(programPage)), 1);
+    EXPECT_TRUE(fs::exists(programNet));
+    EXPECT_FALSE(net().isModified());
+    EXPECT_EQ(FilesUnder(nets + kKueche + "-Archiv"), archived);
+}
+
+// A stray page of another net where a Save As would write: asked, naming
+// it; No leaves it and writes no net; Yes replaces it.
+TEST_F(WebPageFiles, ASaveAsAsksBeforeItReplacesAStrayPageOfAnotherNet)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    DesignNewPage(*AddWebIcon(), kKueche, {kGaugePalettePosition, kTextPalettePosition});
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string dest = m_root + "/dest/";
+    const std::string stray = dest + "Plant/" + kKueche + ".xml";
+    fs::create_directories(dest + "Plant");
+    {
+        std::ofstream(stray, std::ios::binary) << pagetests::LedPageFile(1);
+    }
+    const auto before = FilesUnder(dest);
+
+    m_boxes.clear();
+    m_boxes.scriptAnswer(Answer::No);
+    m_files.scriptAnswer({QString::fromStdString(dest + "Plant.nt2")});
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+    pumpEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(), "Saving the net as " + dest +
+                                                         "Plant.nt2 would replace files that are not this net's:\n" +
+                                                         stray + "\nDo you want to replace them?");
+    EXPECT_EQ(FilesUnder(dest), before);
+    EXPECT_TRUE(net().isModified());
+    EXPECT_EQ(net().pathName().toStdString(), m_root + "/nets/boiler-room.nt2");
+    const auto box = plat::ui::createMessageBox(m_boxes.boxes()[0].text, m_boxes.boxes()[0].title,
+                                                m_boxes.boxes()[0].buttons, plat::ui::Icon::Warning, nullptr);
+    box->show();
+    pumpEvents();
+    shot(*box, "net-save-as-replaces-another-nets-page");
+
+    m_boxes.clear();
+    m_boxes.scriptAnswer(Answer::Yes);
+    m_files.scriptAnswer({QString::fromStdString(dest + "Plant.nt2")});
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+    EXPECT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(ControlsIn(WebPageDesignReadFile(stray)), 2);
+    EXPECT_TRUE(fs::exists(dest + "Plant.nt2"));
+    EXPECT_FALSE(net().isModified());
+}
+
+// A net copied in the file manager names the pages of the net it was
+// copied from: a page edited in the copy (Exit > Yes) is written into the
+// copy's own folder with its picture, and the net saved names its own
+// pages; the original net's files stay byte for byte.
+TEST_F(WebPageFiles, ANetCopiedInTheFileManagerWritesItsPagesIntoItsOwnFolder)
+{
+    ConnectWithExampleNet("Test");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string nets = m_root + "/nets/";
+    DesignNewPage(*AddWebIcon(400, 300), "Alpha", {kGaugePalettePosition});
+    const std::string blue = PictureIn("a", "Logo.png", Qt::blue);
+    PageWithPicture("Beta", blue, 400);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    const std::string copy = nets + "Test Kopie.nt2";
+    fs::copy_file(nets + "Test.nt2", copy);
+    const auto original = FilesUnder(nets + "Test");
+    const std::string originalNet = WebPageDesignReadFile(nets + "Test.nt2");
+
+    std::string path = copy;
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    CWebIcon* beta = WebIconNamed("Beta");
+    ASSERT_NE(beta, nullptr);
+    EXPECT_EQ(beta->GetPageFileName(), nets + "Test/Beta.xml") << "as the copy names it";
+    ASSERT_TRUE(Design(*beta, "Beta"));
+    AddControl(kLedPalettePosition);
+    m_boxes.clear();
+    EXPECT_EQ(ExitDesign(Answer::Yes).toStdString(), nets + "Test Kopie/Beta.xml");
+    EXPECT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(beta->GetPageFileName(), nets + "Test Kopie/Beta.xml");
+    EXPECT_EQ(ControlsIn(WebPageDesignReadFile(nets + "Test Kopie/Beta.xml")), 2);
+    EXPECT_EQ(WebPageDesignReadFile(nets + "Test Kopie/Logo.png"), WebPageDesignReadFile(blue));
+    EXPECT_EQ(FilesUnder(nets + "Test"), original);
+
+    m_boxes.clear();
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(FilesUnder(nets + "Test"), original);
+    EXPECT_EQ(WebPageDesignReadFile(nets + "Test.nt2"), originalNet);
+    path = copy;
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    for (const char* name : {"Alpha", "Beta"}) {
+        ASSERT_NE(WebIconNamed(name), nullptr) << name;
+        EXPECT_EQ(WebIconNamed(name)->GetPageFileName(), nets + "Test Kopie/" + name + ".xml");
+    }
+    EXPECT_EQ(ControlsIn(WebIconNamed("Beta")->GetPageText()), 2);
+    path = nets + "Test.nt2";
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    ASSERT_NE(WebIconNamed("Beta"), nullptr);
+    EXPECT_EQ(ControlsIn(WebIconNamed("Beta")->GetPageText()), 1);
+}
+
+// A Save As whose page cannot be written (its picture would replace a
+// different one of that name there, another net's) writes no net file:
+// nothing is written, one box says why, and the net stays changed and
+// names its own pages.
+TEST_F(WebPageFiles, ASaveAsRefusedForAPictureWritesNoNetAndNothingElse)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string nets = m_root + "/nets/";
+    CWebIcon* kueche = PageWithPicture(kKueche, PictureIn("a", "Logo.png", Qt::blue), 300);
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    net().setModified(true);
+    const std::string dest = m_root + "/dest2/";
+    fs::create_directories(dest + "Plant");
+    {
+        std::ofstream(dest + "Plant/" + kKueche + ".xml", std::ios::binary) << pagetests::LedPageFile(1);
+    }
+    fs::copy_file(PictureIn("b", "Logo.png", Qt::red), dest + "Plant/Logo.png");
+    const auto others = FilesUnder(dest);
+    const auto own = FilesUnder(nets);
+
+    m_boxes.clear();
+    m_boxes.scriptAnswer(Answer::Yes);
+    m_files.scriptAnswer({QString::fromStdString(dest + "Plant.nt2")});
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+    pumpEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 2u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].buttons, plat::ui::Buttons::YesNo) << "asked about " << kKueche << ".xml";
+    EXPECT_EQ(m_boxes.boxes()[1].text.toStdString(),
+              "The picture " + nets + "boiler-room/Logo.png of the web icon " + kKueche + " would replace " + dest +
+                  "Plant/Logo.png, a different picture of that name beside the net's pages. Rename one of the "
+                  "pictures.\nNet File " + dest + "Plant.nt2 Could Not be Saved: nothing was written.");
+    EXPECT_EQ(FilesUnder(dest), others);
+    EXPECT_EQ(FilesUnder(nets), own);
+    EXPECT_TRUE(net().isModified());
+    EXPECT_EQ(net().pathName().toStdString(), nets + "boiler-room.nt2");
+    EXPECT_EQ(kueche->GetPageFileName(), nets + "boiler-room/" + kKueche + ".xml");
+}
+
+// Two pages of one net showing different pictures of one name (a net
+// copied in the file manager names the first page, with its picture, in
+// the folder of the net it was copied from): they would be one file
+// beside the net's pages, so a save is refused before anything is
+// written, naming both pages and both pictures.
+TEST_F(WebPageFiles, TwoPagesShowingDifferentPicturesOfOneNameAreRefusedBeforeAnyWrite)
+{
+    ConnectWithExampleNet("A");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string nets = m_root + "/nets/";
+    PageWithPicture("Alpha", PictureIn("a", "Logo.png", Qt::blue), 300);
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    fs::copy_file(nets + "A.nt2", nets + "B.nt2");
+    std::string path = nets + "B.nt2";
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    PageWithPicture("Beta", PictureIn("b", "Logo.png", Qt::red), 400);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(WebIconNamed("Beta")->GetPageFileName(), nets + "B/Beta.xml");
+    const auto before = FilesUnder(nets);
+
+    const auto refused = [&](const std::string& netFile) {
+        return "The picture " + nets + "A/Logo.png of the web icon Alpha and the picture " + nets +
+               "B/Logo.png of the web icon Beta are different pictures of one name: beside the net's pages they "
+               "would be one file, " + netFile.substr(0, netFile.size() - 4) + "/Logo.png. Rename one of them.\nNet File " +
+               netFile + " Could Not be Saved: nothing was written.";
+    };
+    // Save As a net of its own, and Save.
+    for (const bool saveAs : {true, false}) {
+        const std::string netFile = nets + (saveAs ? "C.nt2" : "B.nt2");
+        SCOPED_TRACE(netFile);
+        m_boxes.clear();
+        if (saveAs)
+            m_files.scriptAnswer({QString::fromStdString(netFile)});
+        ASSERT_TRUE(command(saveAs ? CNetView::ID_NET_SAVE_AS : CNetView::ID_NET_SAVE));
+        pumpEvents();
+        ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+        EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(), refused(netFile));
+        EXPECT_EQ(FilesUnder(nets), before);
+        EXPECT_TRUE(net().isModified());
+    }
+}
+
+// A disk that takes the page but not its picture: the net file is not
+// written, the box tells the picture and why, apart from the advice on the
+// picture's size; the net stays changed, its pages and pictures where they
+// were. With room again the same Save As is made without a question.
+TEST_F(WebPageFiles, APictureNotCopiedOnAFullDiskFailsTheSaveAndKeepsTheNetsOwnCopy)
+{
+    start();
+    ASSERT_TRUE(command(ID_VIEW_NET));
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    // A picture that does not compress: above the advised 180 K.
+    const std::string big = m_root + "/pictures/Anlage.png";
+    fs::create_directories(m_root + "/pictures");
+    QImage noise(420, 420, QImage::Format_RGB32);
+    std::mt19937 random(135);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random() & 0xFFFFFF);
+    ASSERT_TRUE(noise.save(QString::fromStdString(big)));
+    ASSERT_GT(fs::file_size(big), 184320u);
+    CWebIcon* web = PageWithPicture(kKueche, big, 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string pageFile = web->GetPageFileName();
+    const std::string own = fs::path(pageFile).parent_path().string() + "/";
+    ASSERT_EQ(WebPageDesignReadFile(own + "Anlage.png"), WebPageDesignReadFile(big));
+    const auto kept = FilesUnder(own);
+    const std::string nets = m_root + "/nets/";
+    fs::create_directories(nets);
+
+    m_boxes.clear();
+    {
+        FullDisk full(64 * 1024);
+        m_files.scriptAnswer({QString::fromStdString(nets + "Plant.nt2")});
+        ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+        pumpEvents();
+    }
+    pumpEvents();
+    EXPECT_FALSE(fs::exists(nets + "Plant.nt2"));
+    EXPECT_FALSE(fs::exists(nets + "Plant/" + kKueche + ".xml")) << "the page this save made is taken away";
+    EXPECT_TRUE(net().isModified());
+    EXPECT_EQ(web->GetPageFileName(), pageFile);
+    EXPECT_EQ(FilesUnder(own), kept);
+    const std::string advice = "Image Files should be limited to 180 K each, and all image files to 600 K total";
+    ASSERT_EQ(m_boxes.boxes().size(), 2u) << boxTexts().join("\n----\n").toStdString();
+    const std::string told = m_boxes.boxes()[0].text.toStdString();
+    EXPECT_NE(told.find(own + "Anlage.png could not be copied to " + nets + "Plant/Anlage.png: " + std::strerror(EFBIG)),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("Net File " + nets + "Plant.nt2 Could Not be Saved"), std::string::npos) << told;
+    EXPECT_EQ(told.find("180 K"), std::string::npos) << told;
+    EXPECT_EQ(m_boxes.boxes()[1].text.toStdString(), advice);
+
+    // With room: saved, nothing asked.
+    m_boxes.clear();
+    m_files.scriptAnswer({QString::fromStdString(nets + "Plant.nt2")});
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+    pumpEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(), advice);
+    EXPECT_TRUE(fs::exists(nets + "Plant.nt2"));
+    EXPECT_EQ(WebPageDesignReadFile(nets + "Plant/Anlage.png"), WebPageDesignReadFile(big));
+    EXPECT_FALSE(net().isModified());
 }
 
 }  // namespace

@@ -135,44 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The pictures of web pages against the logger, which keeps one file per
 // name whatever its letter case and at most 44 characters of a name.
-class WebPagePictures : public WebPageDesignTest {
-protected:
-    // The image control at index of the design page shows path, chosen in
-    // its "Image Properties" dialog (the display library's: its path edit
-    // 2073, OK 1).
-    bool ChoosePicture(int index, const std::string& path)
-    {
-        plat::postMessage(webView().handle(), WM_PAGE_ADD_CONTROL, 0, kImagePalettePosition);
-        pumpEvents();
-        if (m_app->GetWebDoc()->GetSelectedIndex() != index)
-            return false;
-        return whileModal<QDialog>([&] { webView().onCommand(CControlHandlingView::ID_EDIT_PROPERTIES); },
-                                   [&](QDialog& dialog) {
-                                       edit(dialog, 2073)->setText(QString::fromStdString(path));
-                                       click(dialog, 1);
-                                   });
-    }
-    // A web icon named name whose page, designed and kept with Exit > Yes,
-    // shows picture.
-    CWebIcon* PageWithPicture(const std::string& name, const std::string& picture, int y)
-    {
-        CWebIcon* web = AddWebIcon(300, y);
-        EXPECT_TRUE(Design(*web, name));
-        EXPECT_TRUE(ChoosePicture(0, picture));
-        m_boxes.clear();
-        ExitDesign(plat::ui::Answer::Yes);
-        EXPECT_EQ(web->GetImageCount(), 1) << boxTexts().join('\n').toStdString();
-        return web;
-    }
-    std::string PictureIn(const std::string& folder, const std::string& name, Qt::GlobalColor color)
-    {
-        const std::string made = Picture(name, color);
-        fs::create_directories(m_root + "/pictures/" + folder);
-        const std::string path = m_root + "/pictures/" + folder + "/" + name;
-        fs::rename(made, path);
-        return path;
-    }
-};
+class WebPagePictures : public WebPageDesignTest {};
 
 // Alpha's page shows Logo.png (blue), Beta's LOGO.png (red): the logger
 // would keep one of them for both, so the net's check refuses the upload

@@ -23,8 +23,10 @@
 
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -475,7 +477,7 @@ TEST_F(PageDocTest, APageOfMoreControlsThanAPageMayHoldIsNotSaved)
     EXPECT_TRUE(fs::exists(target + "logo.gif"));
 }
 
-TEST_F(PageDocTest, APictureThatCannotBeCopiedIsReportedAndTheControlKeepsItsSource)
+TEST_F(PageDocTest, APictureThatCannotBeCopiedFailsTheSaveAndOneThatIsNotThereIsTold)
 {
     const std::string picture = Root() + "pictures/logo.gif";
     WriteFile(picture, "GIF89a");
@@ -489,25 +491,27 @@ TEST_F(PageDocTest, APictureThatCannotBeCopiedIsReportedAndTheControlKeepsItsSou
     fs::remove(target + "logo.gif");  // copied before the page was written
     library.SetOriginalFileLocation(key(), 0, picture);
 
-    // The page folder writable but the picture's copy not: the page is saved
-    // and one notice says which picture was left behind.
+    // The page folder writable but the picture's copy not: the page would
+    // name a picture that is not beside it, so nothing is written and the
+    // save fails, naming the picture and why; the control keeps its source.
     mainWindow.take();
     fs::create_directories(target + "logo.gif");  // a folder where the copy would go
-    ASSERT_TRUE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
-    EXPECT_EQ(ReadFileText(target + "Page.xml"), doc.GetPageText());
+    EXPECT_FALSE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
+    EXPECT_FALSE(fs::exists(target + "Page.xml"));
     EXPECT_EQ(SourceOf(0), picture);
-    EXPECT_EQ(mainWindow.noticeTexts(),
-              std::vector<std::string>{"The page was saved as " + target + "Page.xml, but the picture " + picture +
-                                       " could not be copied to " + target});
+    EXPECT_EQ(doc.GetSaveFailure(),
+              "The picture " + picture + " could not be copied to " + target + "logo.gif: " + std::strerror(EISDIR));
+    EXPECT_TRUE(mainWindow.noticeTexts().empty());
 
-    // A picture that is not there, and one that is not copied, told together.
+    // Pictures that are not there are no copies that failed: the page is
+    // saved, and one notice names them.
+    fs::remove(target + "logo.gif");
     fs::remove(picture);
     const std::string other = Root() + "pictures/Other.gif";
-    WriteFile(other, "GIF89a");
     AddImage(other);
-    fs::create_directories(target + "Other.gif");
     mainWindow.take();
     ASSERT_TRUE(doc.onSaveDocument(QString::fromStdString(target + "Page.xml")));
+    EXPECT_EQ(ReadFileText(target + "Page.xml"), doc.GetPageText());
     EXPECT_EQ(mainWindow.noticeTexts(),
               std::vector<std::string>{"The page was saved as " + target + "Page.xml, but the pictures " + picture +
                                        ", " + other + " could not be copied to " + target});

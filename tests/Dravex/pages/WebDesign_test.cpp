@@ -648,14 +648,29 @@ TEST_F(WebDesignTest, TheNetSavesEachPageBesideItselfAndOpensThemAgainIntoTheDes
     EXPECT_EQ(path, folder + "logo.png");
 }
 
-TEST_F(WebDesignTest, APageThatCannotBeSavedIsToldAndTheNetIsSavedWithoutIt)
+// A net file is written only when every page it names was: a page that
+// cannot be written is told with why, in one box with the net file not
+// saved, and the net keeps its changes.
+TEST_F(WebDesignTest, APageThatCannotBeSavedIsToldAndTheNetIsNotSaved)
 {
     icon->SetPageText(doc->GetPageXml());
+    net->setModified(true);
     fs::create_directories(m_root + "/nets");
     touch(m_root + "/nets/Plant");  // where the page folder would go
-    ASSERT_TRUE(net->SaveNet(true, m_root + "/nets/Plant.nt2"));
-    EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"Unable to save Boiler.xml"});
-    EXPECT_TRUE(fs::exists(m_root + "/nets/Plant.nt2"));
+    EXPECT_FALSE(net->SaveNet(true, m_root + "/nets/Plant.nt2"));
+    const auto notSaved = [&](const std::string& netFile) {
+        return "\nNet File " + m_root + "/nets/" + netFile +
+               " Could Not be Saved: not every page and picture it names could be written. The net is not saved; "
+               "its changes are kept.";
+    };
+    std::vector<std::string> told = mainWindow.noticeTexts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Unable to save Boiler.xml: the folder " + m_root + "/nets/Plant/ could not be made: ", 0),
+              0u)
+        << told[0];
+    EXPECT_NE(told[0].find(notSaved("Plant.nt2")), std::string::npos) << told[0];
+    EXPECT_FALSE(fs::exists(m_root + "/nets/Plant.nt2"));
+    EXPECT_TRUE(net->isModified());
 
     // A page is kept under its icon's name, whatever file it came from; an
     // icon's name that gives no file name (an older net's) cannot name one.
@@ -664,8 +679,13 @@ TEST_F(WebDesignTest, APageThatCannotBeSavedIsToldAndTheNetIsSavedWithoutIt)
     EXPECT_TRUE(mainWindow.noticeTexts().empty());
     EXPECT_TRUE(fs::exists(m_root + "/nets/Yard/Boiler.xml"));
     icon->SetName(LoggerText::FromLoggersOwnBytes(".."));
-    ASSERT_TRUE(net->SaveNet(true, m_root + "/nets/Court.nt2"));
-    EXPECT_EQ(mainWindow.noticeTexts(), std::vector<std::string>{"Unable to save .xml"});
+    net->setModified(true);
+    EXPECT_FALSE(net->SaveNet(true, m_root + "/nets/Court.nt2"));
+    EXPECT_EQ(mainWindow.noticeTexts(),
+              std::vector<std::string>{"Unable to save .xml: the name gives no file name to keep the page under." +
+                                       notSaved("Court.nt2")});
+    EXPECT_FALSE(fs::exists(m_root + "/nets/Court.nt2"));
+    EXPECT_TRUE(net->isModified());
 }
 
 TEST_F(WebDesignTest, ARefusedPageLeavesTheDesignWindowAndTheIconAsTheyWere)

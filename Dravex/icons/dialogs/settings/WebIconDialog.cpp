@@ -224,19 +224,24 @@ void CWebIconDialog::OnDesign()
 
     std::string pageFile = m_Icon.GetPageFileName();
     const bool found = m_Icon.FindPageFile(pageFile);
-    std::string newPageFile;
+    // A new page's file is named after its icon, where its net keeps its
+    // pages: never the file of the page the window showed before. So is a
+    // page read from another net's folder (this net renamed or copied in
+    // the file manager still names it): it is saved as a copy in the net's
+    // own folder, and the other net's file is never written.
+    const std::string ownFile = net->GetWebPageFolder() + LocalPageFileName(m_PageName);
+    const bool othersFile = found && !net->IsInOwnPageFolder(pageFile);
     if (found) {
         if (services.folders)
             services.folders->SetWebViewFolder(pageFile);
-        if (design)
+        if (design && othersFile)
+            design->SetNewPageFile(ownFile);
+        else if (design)
             design->SetDesignPathName(pageFile);
     } else {
         m_Icon.ClearPageFileName();
-        // A new page's file is named after its icon, where its net keeps
-        // its pages: never the file of the page the window showed before.
-        newPageFile = net->GetWebPageFolder() + LocalPageFileName(m_PageName);
         if (design)
-            design->SetNewPageFile(newPageFile);
+            design->SetNewPageFile(ownFile);
     }
     if (services.folders && !m_Icon.GetPageFileName().empty())
         services.folders->SetWebViewFolder(m_Icon.GetPageFileName());
@@ -258,14 +263,17 @@ void CWebIconDialog::OnDesign()
         // What No on leaving the design window gives back.
         design->RememberIconPage();
         design->ClearDesignPage();
-        // Its pictures go beside its file, the one it has or the new one.
-        design->SetDesignPageFolder(found ? pageFile : newPageFile);
+        if (found)
+            design->SetDesignPageFolder(pageFile);
         std::string title;
         if (text.empty()) {
-            if (!found || m_Icon.IsPageOpen())
+            if (!found || m_Icon.IsPageOpen()) {
                 design->SetDesignTitle(pageName);
-            else
-                design->OpenDesignPage(pageFile);
+            } else if (design->OpenDesignPage(pageFile) && othersFile) {
+                // Opened as the icon's page; saved into the net's own folder.
+                design->SetNewPageFile(ownFile);
+                design->RememberIconPage();
+            }
         } else {
             design->LoadDesignPage(text);
             m_Icon.PointImagesAtSlots(*design);
@@ -275,6 +283,11 @@ void CWebIconDialog::OnDesign()
             title.resize(std::min(title.size(), title.find('.')));
             design->SetDesignTitle(title);
         }
+        // The page's pictures were looked for beside its file; a picture
+        // chosen from now on is copied where the page is saved, never into
+        // the folder of a page shown before or of another net.
+        if (!found || othersFile)
+            design->SetDesignPageFolder(ownFile);
         // A page that names no picture of its own takes the icon's.
         if (!background.empty())
             design->SetPageBackground(background);

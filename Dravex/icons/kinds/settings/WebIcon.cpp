@@ -16,6 +16,7 @@
 
 #include "plat/AtomicFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -231,33 +232,43 @@ IWebPageIcon::PageFileRead CWebIcon::LoadPageFile(const std::string& path)
     return read ? PageFileRead::Read : PageFileRead::Missing;
 }
 
-void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
+std::string CWebIcon::PageFileToWrite(const std::string& netPath, const std::string& pageName) const
 {
-    if (pageName.empty() || m_PageText.empty())
-        return;
-    const std::string failed = "Unable to save " + pageName;
+    if (pageName.empty())
+        return {};
     std::string folder;
     if (!netPath.empty()) {
-        const std::filesystem::path net(netPath);
-        folder = GetFolderOfPath(netPath) + net.stem().string() + "/";
+        folder = CNetDoc::PageFolderOfNet(netPath);
     } else {
         folder = GetFolderOfPath(pageName);
         if (folder.empty())
             folder = GetStartFolder() + "/";
     }
+    const std::string source = EqualsAsciiNoCase(pageName, ".xml") ? LocalPageFileName(m_Name) : pageName;
+    const std::string local = LocalFileNameOf(source).name;
+    if (local.empty())
+        return {};
+    return folder + local.substr(0, local.rfind('.')) + ".xml";
+}
+
+bool CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
+{
+    if (pageName.empty() || m_PageText.empty())
+        return true;
+    const std::string failed = "Unable to save " + pageName;
+    const std::string pagePath = PageFileToWrite(netPath, pageName);
+    if (pagePath.empty()) {
+        PostNotice(failed + ": the name gives no file name to keep the page under.");
+        return false;
+    }
+    const std::string folder = GetFolderOfPath(pagePath);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder, ec)) {
-        PostNotice(failed);
-        return;
+        PostNotice(failed + ": the folder " + folder + " could not be made" +
+                   (ec ? ": " + ec.message() : std::string()));
+        return false;
     }
-    const std::string source = EqualsAsciiNoCase(pageName, ".xml") ? LocalPageFileName(m_Name) : pageName;
-    const std::string local = LocalFileNameOf(source).name;
-    if (local.empty()) {
-        PostNotice(failed);
-        return;
-    }
-    const std::string pagePath = folder + local.substr(0, local.rfind('.')) + ".xml";
 
     CNetDoc* net = GetNet();
     IWebPageDesign* design =
@@ -267,11 +278,11 @@ void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
         plat::AtomicWriteFailure failure;
         if (!plat::writeFileAtomically(pagePath, m_PageText.data(), m_PageText.size(), 0644, nullptr, &failure)) {
             PostNotice(failed + ": " + std::strerror(failure.errorNumber));
-            return;
+            return false;
         }
         SetPageFileName(pagePath);
         m_PageOpen = 0;
-        return;
+        return true;
     }
     const std::string text = m_PageText;
     const std::string formerPage = m_PageFileName;
@@ -282,7 +293,7 @@ void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
     design->SetDesignPageFolder(GetFolderOfPath(formerPage).empty() ? pagePath : formerPage);
     if (!design->LoadDesignPage(text)) {
         PostNotice(failed);
-        return;
+        return false;
     }
     PointImagesAtSlots(*design);
     std::string background = formerBackground;
@@ -291,11 +302,51 @@ void CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
     SetPageText(design->GetPageXml());
     if (std::string failure; !design->SaveDesignPage(pagePath, failure)) {
         PostNotice(failure.empty() ? failed : failed + ": " + failure);
-        return;
+        return false;
     }
     // The pictures are the copies beside the page now.
     m_BackgroundPath = HasFileNamePart(formerBackground) ? design->GetPageBackground() : std::string();
     CollectImages(design->GetPageLibrary(), design->GetPageWindow());
+    return true;
+}
+
+std::vector<std::string> CWebIcon::PagePictures() const
+{
+    std::vector<std::string> pictures;
+    const auto add = [&pictures](const std::string& path) {
+        if (OpensForReading(path) && std::find(pictures.begin(), pictures.end(), path) == pictures.end())
+            pictures.push_back(path);
+    };
+    for (int i = 0; i < m_ImageCount; ++i)
+        add(m_Images[static_cast<std::size_t>(i)].path);
+    // The background as the page's save finds it.
+    if (std::string background = m_BackgroundPath; !background.empty() && FindPageFile(background))
+        add(background);
+    return pictures;
+}
+
+IWebPageIcon::PageState CWebIcon::GetPageState() const
+{
+    PageState state{m_PageText, m_PageFileName, m_BackgroundPath, m_PageOpen, m_RecordNamesPage, {}};
+    for (int i = 0; i < m_ImageCount; ++i) {
+        const WebImage& image = m_Images[static_cast<std::size_t>(i)];
+        state.images.emplace_back(image.path, image.controlIndex);
+    }
+    return state;
+}
+
+void CWebIcon::RestorePageState(const PageState& state)
+{
+    m_PageText = state.text;
+    m_PageFileName = state.pageFile;
+    m_BackgroundPath = state.background;
+    m_PageOpen = state.open;
+    m_RecordNamesPage = state.recordNamesPage;
+    m_ImageCount = 0;
+    for (const auto& [path, controlIndex] : state.images) {
+        SetImageControlIndex(m_ImageCount, controlIndex);
+        AddImage(path);
+    }
 }
 
 void CWebIcon::PointImagesAtSlots(IWebPageDesign& design) const

@@ -91,16 +91,23 @@ public:
     // its root) is told to the user by name and leaves the icon's page and
     // flag as they were: the net could not be saved with it.
     PageFileRead LoadPageFile(const std::string& path) override;
-    // Writes the page (nothing for an empty page name or an empty page) as
     // "<folder><name>.xml": folder is the one named after the net file
-    // netPath beside it (made when needed), or without a net the page
-    // name's; name is pageName's local file name without its extension
-    // (LocalFileNameOf; the icon's page file for a bare ".xml"). The page goes through the web page design window,
-    // which copies its pictures beside it and makes the icon's page file
-    // the new one; without a window that holds pages the text is written
-    // as it is. A page that cannot be written is told ("Unable to save %s",
-    // with the cause when a file could not be written).
-    void SavePage(const std::string& netPath, const std::string& pageName) override;
+    // netPath beside it, or without a net the page name's folder (the
+    // start folder for none); name is pageName's local file name without
+    // its extension (LocalFileNameOf; the icon's page file for a bare
+    // ".xml"). Empty when that leaves no name.
+    std::string PageFileToWrite(const std::string& netPath, const std::string& pageName) const override;
+    // Writes the page (nothing for an empty page name or an empty page) as
+    // PageFileToWrite names it, making its folder when needed. The page
+    // goes through the web page design window, which copies its pictures
+    // beside it and makes the icon's page file the new one; without a
+    // window that holds pages the text is written as it is. A page or a
+    // picture that cannot be written is told ("Unable to save %s", with
+    // the cause) and answers false.
+    bool SavePage(const std::string& netPath, const std::string& pageName) override;
+    std::vector<std::string> PagePictures() const override;
+    PageState GetPageState() const override;
+    void RestorePageState(const PageState& state) override;
     // The image controls of the design page show the pictures of the
     // icon's image slots (those that exist).
     void PointImagesAtSlots(IWebPageDesign& design) const override;

@@ -29,7 +29,9 @@
 #include "ShellTestFolders.h"
 
 #include <filesystem>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <fstream>
 #include <iterator>
@@ -436,7 +438,8 @@ TEST_F(NetFileDocTest, AnEmptyNetIsNotSavedAndAFailedSaveKeepsTheOldFile)
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(savedAgain);
     EXPECT_EQ(ReadFile(Path("room.nt2")), before);
-    EXPECT_EQ(m_Notices.noticeTexts(), std::vector<std::string>{"Net File " + Path("room.nt2") + " Could Not be Saved"});
+    EXPECT_EQ(m_Notices.noticeTexts(), std::vector<std::string>{"Net File " + Path("room.nt2") +
+                                                                 " Could Not be Saved: " + std::strerror(EFBIG)});
     EXPECT_TRUE(net.Doc().isModified());
 }
 

@@ -678,6 +678,8 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
         web.SetPagePath(Net("back.png"));
         web.LoadPageFile(web.GetPageFileName());
         ASSERT_EQ(web.GetPageText(), PageBytes("web"));
+        // The net's own file: its page folder holds the page.
+        net.Doc().setPathName(QString::fromStdString(netPath));
         ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
         std::ifstream in(netPath, std::ios::binary);
         saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
