@@ -31,6 +31,7 @@
 #include "StartupTrace.h"
 #include "TrackDoc.h"
 #include "TrackView.h"
+#include "UnsavedPageFolders.h"
 #include "WebDoc.h"
 #include "WebView.h"
 
@@ -188,6 +189,7 @@ bool CDravexApp::InitInstance(const QStringList& arguments)
     StartCommsThread();
     SetUpComweave();
     LoadRecentFiles();
+    RecoverLeftPages();
     return ProcessShellCommand();
 }
 
@@ -229,6 +231,29 @@ void CDravexApp::ReadStartFolder()
     m_StartFolder = ::GetStartFolder();
     if (::chdir(m_StartFolder.c_str()) != 0)
         TraceStep("start folder not entered: " + m_StartFolder);
+}
+
+void CDravexApp::RecoverLeftPages()
+{
+    const LeftPageFolders left = RecoverLeftPageFolders(m_StartFolder + "/Recovered pages");
+    if (left.kept.empty() && left.notMoved.empty())
+        return;
+    QString text = QStringLiteral("Dravex was ended without closing while nets that were never saved had web pages.");
+    const auto list = [](const std::vector<std::string>& folders) {
+        QString lines;
+        for (const std::string& folder : folders)
+            lines += QStringLiteral("\n") + QString::fromStdString(folder);
+        return lines;
+    };
+    if (!left.kept.empty())
+        text += QStringLiteral("\n\nTheir pages and pictures are kept in:") + list(left.kept) +
+                QStringLiteral("\n\nOpen a page from there in the web page design window to use it again.");
+    if (!left.notMoved.empty())
+        text += QStringLiteral("\n\nThese could not be moved and are still in the temporary folder:") +
+                list(left.notMoved);
+    TraceStep("left pages found");
+    plat::ui::messageBox(text, QStringLiteral("Unsaved Web Pages Found"), plat::ui::Buttons::Ok,
+                         plat::ui::Icon::Information, m_pMainFrame.get());
 }
 
 PageServices CDravexApp::PageDocumentServices()

@@ -151,6 +151,9 @@ public:
 
 private:
     void ReadStartFolder();
+    // The page folders of unsaved nets that a session ended without closing
+    // left: moved where the user finds them, and told once.
+    void RecoverLeftPages();
     void StopCommsThread();
     void AddDocTemplates();
     PageServices PageDocumentServices();

@@ -25,7 +25,8 @@ public:
     // copy. Nothing is copied
     // for no folder, no path, a file already in folder, no file name or a
     // different file of that name there (kWouldReplace, never written
-    // over); a copy that fails keeps path as it was.
+    // over); a copy that fails keeps path as it was. A folder not there
+    // yet is made.
     int CopyFileIntoFolder(std::string& path, const std::string& folder);
     // The copy CopyFileIntoFolder makes of path in folder; empty for no
     // folder or no file name.

@@ -36,7 +36,7 @@ void CEnterTemperatureDialog::accept()
     // A value beyond a float's range would not convert.
     const std::optional<double> value = ReadNumberText(m_Edit->text());
     if (!value || std::abs(*value) > std::numeric_limits<float>::max()) {
-        plat::ui::messageBox(QStringLiteral("Please enter a number."), QStringLiteral("Enter Temperature"),
+        plat::ui::messageBox(NumberTextRefusal(m_Edit->text()), QStringLiteral("Enter Temperature"),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         m_Edit->setFocus();
         return;

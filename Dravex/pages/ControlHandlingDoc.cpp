@@ -180,6 +180,12 @@ int CControlHandlingDoc::SetPageFolder(const std::string* path)
 void CControlHandlingDoc::deleteContents()
 {
     DeleteTrackers();
+    // The next page starts from nothing of this one: a page file that names
+    // no background, size or name has none of the page shown before.
+    m_Setup = PageSetup{};
+    m_BackgroundImagePath.clear();
+    m_LoadedText.clear();
+    m_ControlLibVersion.clear();
     plat::ui::Document::deleteContents();
 }
 
@@ -564,6 +570,7 @@ void CControlHandlingDoc::ApplySetup(const PageSetupRead& setup)
     if (setup.backgroundImage) {
         // A page names its pictures; they are only ever looked for beside it.
         m_Setup.backgroundImage = MakeSafeBaseName(*setup.backgroundImage);
+        m_BackgroundImagePath.clear();
         if (!m_Setup.backgroundImage.empty()) {
             m_BackgroundImagePath = PictureInFolder(m_PageFolder, m_Setup.backgroundImage);
             m_Setup.backgroundImage = m_BackgroundImagePath.substr(m_PageFolder.size());

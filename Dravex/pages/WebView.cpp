@@ -236,7 +236,6 @@ void CWebView::ShowKeptPage()
     // As the icon's design began: its page, its pictures where its image
     // slots have them, its background.
     ClearDesignPage();
-    SetPageBackground({});
     if (!kept.text.empty()) {
         if (!kept.savedTo.empty())
             SetDesignPageFolder(kept.savedTo);
@@ -329,13 +328,17 @@ CDravexIcon* CWebView::GetIconUnderEdit() const
 
 void CWebView::ClearDesignPage()
 {
-    // The page shown next is one as it came: no change of the one before.
+    // The page shown next is one as it came: no change of the one before,
+    // and nothing of it either (its background, size, pictures' folder).
     if (CControlHandlingDoc* doc = GetDocument()) {
         doc->deleteContents();
+        doc->SetPageFolder(nullptr);
         doc->setModified(false);
     }
     if (CControlLibrary* library = GetPageLibrary())
         library->ReleaseWindowControls(GetPageKey());
+    SetScrollSizes();
+    RefreshBackground();
     GetPageWidget()->update();
 }
 

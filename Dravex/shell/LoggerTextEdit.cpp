@@ -75,15 +75,9 @@ void SetLoggerText(QPlainTextEdit* edit, const LoggerText& text)
 
 bool ddxLoggerText(plat::ui::DataExchange& dx, int id, LoggerText& value)
 {
-    QWidget* control = dx.prepareControl(id);
-    auto* edit = qobject_cast<QLineEdit*>(control);
-    if (!edit) {
-        if (control) {
-            qWarning("data exchange: control %d is no line edit", id);
-            dx.fail();
-        }
+    QLineEdit* edit = dx.prepareLineEdit(id);
+    if (!edit)
         return false;
-    }
     if (!dx.saving()) {
         SetLoggerText(edit, value);
         return true;

@@ -61,7 +61,7 @@ void CAxisProperties::OnOK()
         auto* edit = static_cast<QLineEdit*>(plat::ui::findControl(this, ids[k]));
         const std::optional<double> v = ReadNumberText(edit->text());
         if (!v) {
-            plat::ui::messageBox(plat::ui::notNumberMessage(), windowTitle(), plat::ui::Buttons::Ok,
+            plat::ui::messageBox(NumberTextRefusal(edit->text()), windowTitle(), plat::ui::Buttons::Ok,
                                  plat::ui::Icon::Warning, this);
             edit->setFocus();
             edit->selectAll();

@@ -176,10 +176,12 @@ void CInstrumentPropertyEditor::OnOK()
                 break;
             const std::optional<double> v = ReadNumberText(text);
             if (!v) {
-                plat::ui::messageBox(QStringLiteral("%1 (%2) is not a number: %3")
-                                         .arg(PropertyName(row.id))
-                                         .arg(row.id)
-                                         .arg(text),
+                const QString grouped = GroupedNumberMessage(text);
+                plat::ui::messageBox(!grouped.isEmpty() ? grouped
+                                                        : QStringLiteral("%1 (%2) is not a number: %3")
+                                                              .arg(PropertyName(row.id))
+                                                              .arg(row.id)
+                                                              .arg(text),
                                      windowTitle(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
                 edit->setFocus();
                 edit->selectAll();

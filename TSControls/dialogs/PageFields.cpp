@@ -72,7 +72,7 @@ bool TakeDouble(QLineEdit* field, double& value, bool strict)
         value = *v;
         return true;
     }
-    return strict ? refuse(field, QStringLiteral("Please enter a number.")) : true;
+    return strict ? refuse(field, NumberTextRefusal(field->text())) : true;
 }
 
 void ShowInt(QLineEdit* field, int value)

@@ -125,7 +125,7 @@ qsizetype NumberTextBreak(QStringView text, NumberForm form)
 std::optional<double> ReadNumberText(QStringView text)
 {
     const QStringView number = text.trimmed();
-    if (NumberTextBreak(number, NumberForm::Signed) != number.size())
+    if (NumberTextBreak(number, NumberForm::Signed) != number.size() || !GroupedNumberMessage(number).isEmpty())
         return std::nullopt;
     // Only the characters of a number are left, all ASCII.
     std::string ascii = number.toLatin1().toStdString();
@@ -133,6 +133,40 @@ std::optional<double> ReadNumberText(QStringView text)
         if (c == ',')
             c = '.';
     return decimal::Parse(ascii);
+}
+
+QString GroupedNumberMessage(QStringView text)
+{
+    if (QLocale().groupSeparator() != QLatin1String("."))
+        return {};
+    const QStringView typed = text.trimmed();
+    const bool hasSign = typed.startsWith(QLatin1Char('-')) || typed.startsWith(QLatin1Char('+'));
+    const QStringView digits = typed.mid(hasSign ? 1 : 0);
+    // One to three digits, the first no zero, a point and three digits:
+    // the form the locale writes a thousand to 999 999 in.
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point < 1 || point > 3 || digits.size() != point + 4 || digits.front() == QLatin1Char('0'))
+        return {};
+    for (qsizetype i = 0; i < digits.size(); ++i)
+        if (i != point && !IsNumberDigit(digits[i]))
+            return {};
+    const QString sign = typed.startsWith(QLatin1Char('-')) ? QStringLiteral("-") : QString();
+    const QString whole = sign + digits.left(point).toString() + digits.mid(point + 1).toString();
+    QString fraction = digits.mid(point + 1).toString();
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    const QString units = sign + digits.left(point).toString();
+    const QString asRead = fraction.isEmpty() ? units : units + QLatin1Char('.') + fraction;
+    const QString asWritten = fraction.isEmpty() ? units : units + QLocale().decimalPoint() + fraction;
+    return QStringLiteral("\u201C%1\u201D can be read as %2 or as %3. Please write it without the thousands "
+                          "separator, as %3 or %4.")
+        .arg(typed.toString(), asRead, whole, asWritten);
+}
+
+QString NumberTextRefusal(QStringView text)
+{
+    const QString grouped = GroupedNumberMessage(text);
+    return grouped.isEmpty() ? plat::ui::notNumberMessage() : grouped;
 }
 
 std::optional<std::int64_t> ReadWholeText(QStringView text)
@@ -178,7 +212,10 @@ bool CheckNumberEdit(QLineEdit* edit, NumberForm form)
         number = ReadNumberText(text).has_value();
     if (number)
         return true;
-    if (at < text.size()) {
+    if (const QString grouped = IsWholeForm(form) ? QString() : GroupedNumberMessage(text); !grouped.isEmpty()) {
+        plat::ui::messageBox(grouped, QGuiApplication::applicationDisplayName(),
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, edit->window());
+    } else if (at < text.size()) {
         const QList<uint> characters = text.mid(at).toUcs4();
         plat::ui::messageBox(NumberRefusalText(form, characters.front()), QStringLiteral("Unacceptable Character"),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, edit);
@@ -193,22 +230,16 @@ bool CheckNumberEdit(QLineEdit* edit, NumberForm form)
 
 bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value)
 {
-    QWidget* control = dx.prepareControl(id);
-    auto* edit = qobject_cast<QLineEdit*>(control);
-    if (!edit) {
-        if (control) {
-            qWarning("data exchange: control %d is no line edit", id);
-            dx.fail();
-        }
+    QLineEdit* edit = dx.prepareLineEdit(id);
+    if (!edit)
         return false;
-    }
     if (!dx.saving()) {
         edit->setText(QString::number(value, 'g', 15));
         return true;
     }
     const std::optional<double> read = ReadNumberText(edit->text());
     if (!read) {
-        plat::ui::messageBox(plat::ui::notNumberMessage(), QGuiApplication::applicationDisplayName(),
+        plat::ui::messageBox(NumberTextRefusal(edit->text()), QGuiApplication::applicationDisplayName(),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, dx.dialog());
         dx.fail();
         return false;

@@ -5,8 +5,11 @@
 // "2.5E-2"); the decimal separator is the point, and under a user's locale
 // that writes a decimal comma (QLocale(), as the desktop starts the
 // program) the comma too, read as the point. No grouping separator is ever
-// read: "1.500" is one and a half under every locale, "1,500" one and a
-// half under a decimal comma and refused under any other. Every other
+// read: "1,500" is one and a half under a decimal comma and refused under
+// any other; "1.500" one and a half, save under a locale that groups
+// thousands with a point (de_DE, tr_TR), whose own writing reads it as
+// fifteen hundred: there a text of that form is neither, and is refused at
+// reading, naming both readings. Every other
 // character, and one out of place (a second separator, a sign inside the
 // number), is refused whole by the rule of the refusing edits
 // (EditGuard.h), with a beep and one box that names it. A text the program
@@ -42,8 +45,19 @@ qsizetype NumberTextBreak(QStringView text, NumberForm form);
 
 // The number a field's text holds: a decimal number of either sign, with
 // its decimal separator as above and blanks around it allowed; none for
-// any other text or a value beyond a double.
+// any other text, a value beyond a double, or a text the user's locale
+// reads otherwise (below).
 std::optional<double> ReadNumberText(QStringView text);
+
+// Under a locale that groups thousands with a point, a text that its own
+// writing reads as a whole number ("1.500", "-12.000"; not "0.250", "1.5"
+// or "1.5000"): the box's text naming both readings; empty for any other
+// text, or under any other locale.
+QString GroupedNumberMessage(QStringView text);
+
+// What a field says of a text ReadNumberText refuses: the message above
+// for a grouped number, else "Please enter a number.".
+QString NumberTextRefusal(QStringView text);
 
 // The whole number a field's text holds: digits after a sign, blanks around
 // them allowed; none for any other text or a number beyond 64 bits.
@@ -61,6 +75,6 @@ bool CheckNumberEdit(QLineEdit* edit, NumberForm form);
 
 // The data exchange of a field of a decimal number: on loading, the number
 // with a point and up to 15 significant digits; on saving, ReadNumberText
-// of the edit's text, or "Please enter a number." and the exchange fails,
+// of the edit's text, or NumberTextRefusal's box and the exchange fails,
 // the value as it was.
 bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value);

@@ -94,7 +94,7 @@ bool CScalingEquationDialog::UpdateData(bool saveAndValidate)
         }
         const std::optional<double> read = ReadNumberText(edit->text());
         if (!read || !std::isfinite(static_cast<float>(*read))) {
-            plat::ui::messageBox(QStringLiteral("Please enter a number."), QGuiApplication::applicationDisplayName(),
+            plat::ui::messageBox(NumberTextRefusal(edit->text()), QGuiApplication::applicationDisplayName(),
                                  plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
             edit->setFocus();
             edit->selectAll();

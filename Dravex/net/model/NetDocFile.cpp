@@ -7,6 +7,7 @@
 #include "DravexIcon.h"
 #include "IconKindRegistry.h"
 #include "NetFile.h"
+#include "UnsavedPageFolders.h"
 #include "WebFileNames.h"
 #include "WebPageDesign.h"
 #include "WebPageIcon.h"
@@ -152,7 +153,7 @@ CNetDoc::~CNetDoc()
 {
     // The pages of nets never saved go with them.
     for (const std::string& folder : m_UnsavedPageFolders)
-        DeleteTempFolder(folder);
+        RemoveUnsavedPageFolder(folder);
 }
 
 bool CNetDoc::onNewDocument()

@@ -1,15 +1,14 @@
 #include "NetDoc.h"
+#include "UnsavedPageFolders.h"
 
 #include "DravexIcon.h"
 #include "WebFileNames.h"
 #include "WebPageDesign.h"
 #include "WebPageIcon.h"
 
-#include "AppFolders.h"
 #include "ControlLibrary.h"
 #include "FileFunctions.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -125,13 +124,10 @@ std::string CNetDoc::GetWebPageFolder() const
         return PageFolderOfNet(path);
     // No file yet: a name such as "ProgramNet" is every new net's, and
     // the web cache is emptied under it; a folder of its own instead.
-    std::string temp;
-    if (m_UnsavedPageFolder.empty() && GetTempFolder(temp)) {
-        std::string pattern = temp + "NetPages.XXXXXX";
-        if (::mkdtemp(pattern.data())) {
-            m_UnsavedPageFolder = pattern + "/";
-            m_UnsavedPageFolders.push_back(pattern);
-        }
+    if (m_UnsavedPageFolder.empty()) {
+        m_UnsavedPageFolder = MakeUnsavedPageFolder();
+        if (!m_UnsavedPageFolder.empty())
+            m_UnsavedPageFolders.push_back(m_UnsavedPageFolder);
     }
     return m_UnsavedPageFolder;
 }

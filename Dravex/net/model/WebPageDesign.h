@@ -39,8 +39,10 @@ public:
     // now (and the design page's file, set before) is the one a change
     // declined on leaving gives back.
     virtual void RememberIconPage() = 0;
-    // Empties the design page: its frames go and its controls leave the
-    // library; the page shown next is unchanged until the user changes it.
+    // Empties the design page: its frames go, its controls leave the
+    // library, and its set-up (background, size, name) and pictures' folder
+    // are a new page's; the page shown next is unchanged until the user
+    // changes it.
     virtual void ClearDesignPage() = 0;
     // Where the page's pictures are looked for: beside a page file, or in
     // the folder named after a net file.

@@ -56,6 +56,17 @@ QWidget* DataExchange::prepareControl(int id)
     return m_last;
 }
 
+QLineEdit* DataExchange::prepareLineEdit(int id)
+{
+    QWidget* control = prepareControl(id);
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (control && !edit) {
+        qWarning("data exchange: control %d is no line edit", id);
+        fail();
+    }
+    return edit;
+}
+
 void DataExchange::fail()
 {
     m_failed = true;

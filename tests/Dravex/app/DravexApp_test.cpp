@@ -192,6 +192,29 @@ TEST_F(AppTest, IconDialogsThatClashEndStartUpNamingBoth)
 
 // The wireless mesh node records live as long as the application: empty
 // when it is made, kept until it goes.
+// The pages of an unsaved net that a killed session left are put where
+// the user finds them and told at the start (once: they are no longer
+// where the next start looks).
+TEST_F(AppTest, PagesLeftByASessionEndedWithoutClosingAreKeptWhereTheUserFindsThemAndTold)
+{
+    const std::string left = m_root + "/tmp/NetPages.a1b2c3";
+    std::filesystem::create_directories(left);
+    std::ofstream(left + "/owner") << "4242\n";
+    std::ofstream(left + "/Lobby.xml") << "lobby";
+    start();
+    const std::string kept = m_root + "/start/Recovered pages/NetPages.a1b2c3";
+    EXPECT_TRUE(std::filesystem::exists(kept + "/Lobby.xml"));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Unsaved Web Pages Found"));
+    EXPECT_TRUE(m_boxes.boxes()[0].text.contains(QString::fromStdString(kept))) << m_boxes.boxes()[0].text.toStdString();
+    const auto told = m_boxes.boxes()[0];
+    const std::unique_ptr<QMessageBox> box =
+        plat::ui::createMessageBox(told.text, told.title, told.buttons, told.icon, nullptr);
+    box->show();
+    EXPECT_FALSE(SaveScreenshot(*box, QStringLiteral("left-pages-found")).isEmpty());
+}
+
 TEST_F(AppTest, TheMeshNodeStoreComesEmptyWithTheApplication)
 {
     m_app = std::make_unique<CDravexApp>([] { return std::unique_ptr<plat::MessageThread>(); });

@@ -148,6 +148,7 @@ TEST_F(CopyFileIntoFolderTest, AFileIsCopiedUnderItsNameWithBlanksMadeUnderscore
         std::string folder;
         int answer;
         std::string after;
+        bool folderThere = true;
     } cases[] = {
         {"into another folder", picture.string(), web, CPageFileCopier::kCopied, web + "my_logo.gif"},
         {"over a copy of the same bytes", picture.string(), web, CPageFileCopier::kCopied, web + "my_logo.gif"},
@@ -163,10 +164,13 @@ TEST_F(CopyFileIntoFolderTest, AFileIsCopiedUnderItsNameWithBlanksMadeUnderscore
          (m_root / "pics").string() + "/"},
         {"a copy that fails", (m_root / "missing.gif").string(), web, CPageFileCopier::kCopyFailed,
          (m_root / "missing.gif").string()},
+        // A new page's folder beside a saved net, before its page is saved.
+        {"into a folder not made yet", picture.string(), (m_root / "nets" / "Plant").string() + "/",
+         CPageFileCopier::kCopied, (m_root / "nets" / "Plant").string() + "/my_logo.gif", false},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.answer == CPageFileCopier::kCopied)
+        if (c.answer == CPageFileCopier::kCopied && c.folderThere)
             fs::create_directories(c.folder);
         EXPECT_EQ(copier.CopyFileIntoFolder(c.path, c.folder), c.answer);
         EXPECT_EQ(c.path, c.after);

@@ -578,6 +578,35 @@ TEST_F(PageDocTest, TheBackgroundImageIsAPathANetCacheNameOrNone)
     }
 }
 
+// A page opened after another has nothing of that one: a page file that
+// names no background, or nothing of its set-up at all, is shown on none,
+// at a new page's size, mode and security level.
+TEST_F(PageDocTest, APageOpenedAfterAnotherTakesNothingOfItsSetUp)
+{
+    std::string namesNone = WritePageText({}, PageSetup{});
+    AppendChecksum(namesNone);
+    std::string namesNothing = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPage>\r\n<PageSetup>\r\n"
+                               "</PageSetup>\r\n</WebtallyPage>\r\n";
+    AppendChecksum(namesNothing);
+    for (const std::string& text : {namesNone, namesNothing}) {
+        doc.SetPageSize(640, 480);
+        doc.SetSecurityLevel(3);
+        doc.SetBackgroundMode(2);
+        doc.SetBackgroundImage(Root() + "back.png");
+        doc.setModified(false);
+        const std::string path = Root() + "Next.xml";
+        WriteFile(path, text);
+        ASSERT_TRUE(doc.onOpenDocument(QString::fromStdString(path))) << text;
+        EXPECT_EQ(doc.GetBackgroundImagePath(), "");
+        EXPECT_EQ(doc.GetBackgroundImageName(), "");
+        EXPECT_EQ(doc.GetWidth(), PageSetup{}.width);
+        EXPECT_EQ(doc.GetHeight(), PageSetup{}.height);
+        EXPECT_EQ(doc.GetBackgroundMode(), PageSetup{}.backgroundMode);
+        EXPECT_EQ(doc.GetSecurityLevel(), PageSetup{}.securityLevel);
+        EXPECT_EQ(doc.GetPageText().find("back.png"), std::string::npos) << doc.GetPageText();
+    }
+}
+
 TEST_F(PageDocTest, CancellingTheSavePromptKeepsTheEditedPage)
 {
     AddControl(1, 10, 10);

@@ -34,7 +34,8 @@ TEST_F(AxisPropertiesTest, ShowsTheScaleAsFixedAndTakesANumberAsWritten)
     };
     const Row rows[] = {
         {"en_US", false, "12.75", 12.75, 0}, {"en_US", true, "3e2", 300.0, 0}, {"de_DE", false, "0,5", 0.5, 0},
-        {"de_DE", true, "1.500", 1.5, 0},    {"en_US", false, "0,5", 0, U','},  {"en_US", true, "7kg", 0, U'k'},
+        {"de_DE", true, "1.5", 1.5, 0},      {"en_US", false, "0,5", 0, U','},  {"en_US", true, "7kg", 0, U'k'},
+        {"en_US", true, "1.500", 1.5, 0},
         {"de_DE", true, "1.500,5", 0, U','},
     };
     for (const Row& row : rows) {
@@ -82,6 +83,28 @@ TEST_F(AxisPropertiesTest, AFieldWithoutANumberKeepsTheDialogOpen)
             EXPECT_EQ(dialog.m_dMinimum, -2.5);
             EXPECT_EQ(dialog.m_dMaximum, 100.0);
         }
+    }
+}
+
+// Where the point groups thousands, "12.000" is refused naming both of its
+// readings, and the scale stays as it was.
+TEST_F(AxisPropertiesTest, ANumberWithAThousandsPointKeepsTheDialogOpenNamingBothReadings)
+{
+    for (const char* name : {"de_DE", "tr_TR"}) {
+        SCOPED_TRACE(name);
+        const ScopedUserLocale locale(name);
+        m_boxes.clear();
+        CAxisProperties dialog(nullptr, 0, m_lib);
+        dialog.m_dMaximum = 100.0;
+        dialog.show();
+        Find<QLineEdit>(&dialog, CAxisProperties::IDC_MAXIMUM)->setText(QStringLiteral("12.000"));
+        Find<QPushButton>(&dialog, IDOK)->click();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(m_boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_boxes.boxes()[0].text, QString::fromUtf8("\u201C12.000\u201D can be read as 12 or as 12000. Please "
+                                                             "write it without the thousands separator, as 12000 or "
+                                                             "12."));
+        EXPECT_EQ(dialog.m_dMaximum, 100.0);
     }
 }
 

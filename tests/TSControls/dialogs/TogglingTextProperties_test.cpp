@@ -196,7 +196,7 @@ TEST_F(TogglingTextPropertiesTest, TheThresholdTakesADecimalCommaOnlyWhereTheLoc
         const char* pasted;
         double threshold;  // 0: refused
     };
-    for (const Row& row : {Row{"de_DE", "1,250", 1.25}, Row{"de_DE", "1.250", 1.25}, Row{"de_DE", "1.250,5", 0},
+    for (const Row& row : {Row{"de_DE", "1,250", 1.25}, Row{"de_DE", "1.25", 1.25}, Row{"de_DE", "1.250,5", 0},
                            Row{"en_US", "1,250", 0}, Row{"en_US", "1.250", 1.25}, Row{"en_US", "1 250", 0}}) {
         SCOPED_TRACE(testing::Message() << row.locale << " " << row.pasted);
         const ScopedUserLocale locale(row.locale);

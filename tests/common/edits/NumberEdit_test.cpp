@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* kComma = "de_DE";
 constexpr const char* kPoint = "en_US";
+// Like de_DE, a decimal comma and a point between thousands.
+constexpr const char* kTurkish = "tr_TR";
 
 QApplication& NumberEditApp()
 {
@@ -58,7 +60,11 @@ TEST_F(NumberEditTest, ATextReadsAsTheNumberItWritesUnderTheUsersLocale)
         std::optional<double> value;
     };
     const Row rows[] = {
-        {kComma, "0,250", 0.25},   {kComma, "1,500", 1.5},   {kComma, "1.500", 1.5},  {kComma, "-2,5e1", -25},
+        {kComma, "0,250", 0.25},   {kComma, "1,500", 1.5},   {kComma, "0.250", 0.25}, {kComma, "-2,5e1", -25},
+        // Fifteen hundred as the locale writes it, or one and a half: neither.
+        {kComma, "1.500", std::nullopt}, {kComma, " -12.000 ", std::nullopt}, {kTurkish, "999.999", std::nullopt},
+        {kTurkish, "+1.000", std::nullopt}, {kComma, "1.5", 1.5}, {kComma, "1.5000", 1.5},
+        {kTurkish, "1000.000", 1000}, {kTurkish, "1.500e2", 150}, {kTurkish, "0.500", 0.5},
         {kComma, ",5", 0.5},       {kComma, "5,", 5},        {kComma, " 7 ", 7},      {kComma, "1.500,5", std::nullopt},
         {kComma, "1,5,0", std::nullopt}, {kComma, "1 000", std::nullopt},
         {kPoint, "1,500", std::nullopt}, {kPoint, "1.500", 1.5}, {kPoint, "1e3", 1000}, {kPoint, "+2.5E-1", 0.25},
@@ -199,6 +205,48 @@ TEST_F(NumberEditTest, AFieldTakesANumberOrTellsTheCharacterThatHasNoPlaceInIt)
         EXPECT_EQ(told[0].text.contains("The decimal separator is a point."),
                   row.told == U',' && row.form != NumberForm::Whole && std::string_view(row.locale) == kPoint);
     }
+}
+
+// Where the point groups thousands, "1.500" is refused by name with both
+// readings, at the data exchange and at a field's check, and nothing is stored.
+TEST_F(NumberEditTest, ANumberTheLocaleWritesWithAThousandsPointIsRefusedNamingBothReadings)
+{
+    struct Row {
+        const char* text;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"1.500", "\u201C1.500\u201D can be read as 1.5 or as 1500. Please write it without the thousands separator, "
+                  "as 1500 or 1,5."},
+        {" 12.000", "\u201C12.000\u201D can be read as 12 or as 12000. Please write it without the thousands "
+                    "separator, as 12000 or 12."},
+        {"-1.250", "\u201C-1.250\u201D can be read as -1.25 or as -1250. Please write it without the thousands "
+                   "separator, as -1250 or -1,25."},
+    };
+    QDialog dialog;
+    auto* field = plat::ui::withControlId(new QLineEdit(&dialog), 1001);
+    for (const char* name : {kComma, kTurkish}) {
+        const ScopedUserLocale locale(name);
+        for (const Row& row : rows) {
+            boxes.clear();
+            field->setText(QString::fromLatin1(row.text));
+            double value = 9;
+            plat::ui::DataExchange dx(&dialog, true);
+            EXPECT_FALSE(ddxNumber(dx, 1001, value)) << name << row.text;
+            EXPECT_FALSE(dx.succeeded());
+            EXPECT_EQ(value, 9) << name << row.text;
+            EXPECT_FALSE(CheckNumberEdit(field, NumberForm::Signed));
+            const auto told = Told();
+            ASSERT_EQ(told.size(), 2u) << name << row.text;
+            for (const auto& box : told)
+                EXPECT_EQ(box.text, QString::fromUtf8(row.told)) << name;
+        }
+    }
+    // A locale that groups with a comma reads the point as a decimal one.
+    const ScopedUserLocale point(kPoint);
+    EXPECT_TRUE(GroupedNumberMessage(u"1.500").isEmpty());
+    field->setText(QStringLiteral("1.500"));
+    EXPECT_TRUE(CheckNumberEdit(field, NumberForm::Unsigned));
 }
 
 TEST_F(NumberEditTest, AFieldOfSoManyDigitsRefusesMoreByNumber)

@@ -246,4 +246,22 @@ TEST_F(DataExchangeTest, AMissingControlFailsThePassWithoutABox)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+// A field that must be a line edit: found, it is the control of the
+// exchange; missing or of another kind, the pass fails without a box and
+// every exchange after it is given nothing.
+TEST_F(DataExchangeTest, ALineEditIsFoundByItsIdAndAnyOtherControlFailsThePass)
+{
+    DataExchange found(&dialog, true);
+    EXPECT_EQ(found.prepareLineEdit(IDC_PORT), port);
+    EXPECT_EQ(found.lastControl(), port);
+    EXPECT_TRUE(found.succeeded());
+    for (const int id : {static_cast<int>(IDC_COMBO), 4242}) {
+        DataExchange dx(&dialog, true);
+        EXPECT_EQ(dx.prepareLineEdit(id), nullptr) << id;
+        EXPECT_FALSE(dx.succeeded()) << id;
+        EXPECT_EQ(dx.prepareLineEdit(IDC_NAME), nullptr) << "nothing after a failed exchange";
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 }  // namespace

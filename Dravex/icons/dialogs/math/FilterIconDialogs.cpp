@@ -174,6 +174,9 @@ void CSpikeBlockerIconDialog::DoDataExchange(bool saveAndValidate)
     plat::ui::DataExchange dx(this, saveAndValidate);
     ddxNumber(dx, IDC_MAGNITUDE, m_Magnitude);
     plat::ui::ddxTextUnsigned(dx, IDC_DURATION, m_Duration);
+    // A refused field stops OK, as the base's do.
+    if (!dx.succeeded())
+        NoteExchangeFailed();
 }
 
 bool CSpikeBlockerIconDialog::ValidateEntries()

@@ -151,6 +151,9 @@ void CHistogramIconDialog::DoDataExchange(bool saveAndValidate)
     ddxNumber(dx, IDC_Y_MINIMUM, m_Y.minimum);
     ddxNumber(dx, IDC_Y_MAXIMUM, m_Y.maximum);
     plat::ui::ddxTextUnsigned(dx, IDC_SAMPLES, m_Samples);
+    // A refused field stops OK, as the base's do.
+    if (!dx.succeeded())
+        NoteExchangeFailed();
     for (int i = 0; i < 3; ++i) {
         auto* box = qobject_cast<QCheckBox*>(plat::ui::findControl(this, kCheckIds[i]));
         if (saveAndValidate)

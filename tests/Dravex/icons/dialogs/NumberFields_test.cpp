@@ -142,9 +142,11 @@ constexpr Entry kEntries[] = {
     {kCommaLocale, true, "2,5E-1", Fields::All, 0.25, 0, nullptr},
     {kCommaLocale, true, "-2,5", Fields::SignedOnly, -2.5, 0, nullptr},
     {kCommaLocale, true, "-2,5", Fields::UnsignedOnly, 0, U'-', "7"},
-    // The point stays the decimal point: never a grouping separator.
-    {kCommaLocale, true, "1.500", Fields::All, 1.5, 0, nullptr},
-    {kCommaLocale, false, "1.500", Fields::All, 1.5, 0, nullptr},
+    // The point stays the decimal point: never a grouping separator (for
+    // "1.500", which the locale writes for fifteen hundred, see below).
+    {kCommaLocale, true, "1.5", Fields::All, 1.5, 0, nullptr},
+    {kCommaLocale, false, "0.250", Fields::All, 0.25, 0, nullptr},
+    {kCommaLocale, false, "1.5000", Fields::All, 1.5, 0, nullptr},
     {kCommaLocale, true, "1.500,5", Fields::All, 0, U',', "7"},
     {kCommaLocale, false, "1,5,0", Fields::All, 0, U',', "1,5"},
     {kCommaLocale, true, "1 000", Fields::All, 0, U' ', "7"},
@@ -205,6 +207,32 @@ TEST_F(NumberFields, ANumberIsStoredAsWrittenOrItsCharacterRefusedByName)
             EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
             EXPECT_FALSE(open.dialog->isVisible());
             EXPECT_FLOAT_EQ(open.stored(), static_cast<float>(entry.stored));
+        }
+    }
+}
+
+// Where the point groups thousands, "1.500" is fifteen hundred as the
+// locale writes it and one and a half as the program reads a point: OK
+// refuses it naming both, the dialog stays open and the icon keeps its number.
+TEST_F(NumberFields, ANumberWithAThousandsPointIsRefusedAtOkNamingBothReadings)
+{
+    for (const DecimalField& field : DecimalFields()) {
+        for (const char* name : {kCommaLocale, "tr_TR"}) {
+            SCOPED_TRACE(testing::Message() << field.name << ", " << name);
+            const ScopedUserLocale locale(name);
+            boxes.clear();
+            OpenField open = field.open(net);
+            auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(open.dialog.get(), field.id));
+            ASSERT_NE(edit, nullptr);
+            TypeNumber(edit, QStringLiteral("1.500"));
+            EXPECT_EQ(edit->text(), "1.500");
+            Click(*open.dialog, CIconDialog::IDC_OK);
+            const auto told = Told();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].text, QString::fromUtf8("\u201C1.500\u201D can be read as 1.5 or as 1500. Please write "
+                                                      "it without the thousands separator, as 1500 or 1,5."));
+            EXPECT_TRUE(open.dialog->isVisible());
+            EXPECT_FLOAT_EQ(open.stored(), 7.0f);
         }
     }
 }

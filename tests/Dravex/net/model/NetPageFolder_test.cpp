@@ -1,14 +1,26 @@
 // Where a net keeps its web pages on this computer: beside its file, in the
 // folder named after it; a net without a file (a new one, "ProgramNet") in
-// a folder of its own that no other net shares, which goes with the net.
+// a folder of its own that no other net shares, which goes with the net;
+// the folders a session ended without closing left, found at the next
+// start, and a running instance's left alone.
 
 #include "NetDoc.h"
+#include "UnsavedPageFolders.h"
 
 #include "ShellTestFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -47,6 +59,109 @@ TEST_F(NetPageFolder, ANetWithoutAFileHasAFolderOfItsOwnThatGoesWithIt)
     EXPECT_FALSE(fs::exists(own));
     EXPECT_FALSE(fs::exists(next));
     EXPECT_TRUE(fs::is_directory(second.GetWebPageFolder()));
+}
+
+std::string PageFolderText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Another instance of the program: a process that makes an unsaved net's
+// folder, puts a page in it and runs until it is killed.
+class OtherSession {
+public:
+    OtherSession()
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_Pid = ::fork();
+        if (m_Pid == 0) {
+            ::close(ready[0]);
+            const std::string folder = MakeUnsavedPageFolder();
+            std::ofstream(folder + "Lobby.xml") << "lobby";
+            const std::string told = folder + "\n";
+            (void)!::write(ready[1], told.data(), told.size());
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char c = 0;
+        while (::read(ready[0], &c, 1) == 1 && c != '\n')
+            m_Folder += c;
+        ::close(ready[0]);
+    }
+    ~OtherSession() { Kill(); }
+    const std::string& Folder() const { return m_Folder; }
+    // Ended as a killed session ends: nothing of it runs after.
+    void Kill()
+    {
+        if (m_Pid <= 0)
+            return;
+        ::kill(m_Pid, SIGKILL);
+        ::waitpid(m_Pid, nullptr, 0);
+        m_Pid = -1;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    std::string m_Folder;
+};
+
+TEST_F(NetPageFolder, AKilledSessionsPagesAreFoundAtTheNextStartAndARunningOnesAreNotTouched)
+{
+    CNetDoc running;
+    const std::string own = running.GetWebPageFolder();
+    ASSERT_FALSE(own.empty());
+    touch(own + "Hall.xml");
+    OtherSession other;
+    ASSERT_FALSE(other.Folder().empty());
+    ASSERT_TRUE(fs::exists(other.Folder() + "Lobby.xml"));
+    // One being made by a start at this moment: no owner yet, nothing in it.
+    fs::create_directories(temp() + "NetPages.making");
+    const std::string recovery = m_root + "/start/Recovered pages";
+
+    LeftPageFolders found = RecoverLeftPageFolders(recovery);
+    EXPECT_TRUE(found.kept.empty());
+    EXPECT_TRUE(found.notMoved.empty());
+    EXPECT_TRUE(fs::exists(own + "Hall.xml"));
+    EXPECT_TRUE(fs::exists(other.Folder() + "Lobby.xml"));
+    EXPECT_TRUE(fs::is_directory(temp() + "NetPages.making"));
+
+    other.Kill();
+    found = RecoverLeftPageFolders(recovery);
+    const std::string name = fs::path(other.Folder()).parent_path().filename().string();
+    ASSERT_EQ(found.kept, std::vector<std::string>{recovery + "/" + name});
+    EXPECT_EQ(PageFolderText(found.kept[0] + "/Lobby.xml"), "lobby");
+    EXPECT_FALSE(fs::exists(found.kept[0] + "/owner"));
+    EXPECT_FALSE(fs::exists(other.Folder()));
+    EXPECT_TRUE(fs::exists(own + "Hall.xml"));
+    // Told once: the next start finds nothing more.
+    found = RecoverLeftPageFolders(recovery);
+    EXPECT_TRUE(found.kept.empty());
+    EXPECT_TRUE(fs::exists(recovery + "/" + name + "/Lobby.xml"));
+}
+
+TEST_F(NetPageFolder, ALeftFolderThatHeldNothingGoesAndOneOfAnOlderBuildIsKept)
+{
+    const std::string recovery = m_root + "/start/Recovered pages";
+    // A killed session's that held no page yet.
+    fs::create_directories(temp() + "NetPages.empty1");
+    touch(temp() + "NetPages.empty1/owner", "4242\n");
+    // An older build's, without an owner, that held a page and a picture;
+    // and one of the same name recovered before.
+    touch(temp() + "NetPages.older2/Beta.xml", "beta");
+    touch(temp() + "NetPages.older2/logo.png", "png");
+    touch(recovery + "/NetPages.older2/Beta.xml", "earlier");
+
+    const LeftPageFolders found = RecoverLeftPageFolders(recovery);
+    EXPECT_FALSE(fs::exists(temp() + "NetPages.empty1"));
+    ASSERT_EQ(found.kept, std::vector<std::string>{recovery + "/NetPages.older2 (2)"});
+    EXPECT_EQ(PageFolderText(found.kept[0] + "/Beta.xml"), "beta");
+    EXPECT_EQ(PageFolderText(found.kept[0] + "/logo.png"), "png");
+    EXPECT_EQ(PageFolderText(recovery + "/NetPages.older2/Beta.xml"), "earlier");
+    EXPECT_FALSE(fs::exists(temp() + "NetPages.older2"));
 }
 
 }  // namespace

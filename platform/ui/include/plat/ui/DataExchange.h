@@ -21,6 +21,7 @@
 #include <functional>
 #include <span>
 
+class QLineEdit;
 class QWidget;
 
 namespace plat::ui {
@@ -37,6 +38,9 @@ public:
     // Finds the control of the next exchange; null, and the pass failed, when
     // the dialog has no such control (a fault of the dialog, reported to the log).
     QWidget* prepareControl(int id);
+    // The same for a control that must be a line edit: null, and the pass
+    // failed, also when it is of another kind (reported to the log).
+    QLineEdit* prepareLineEdit(int id);
     QWidget* lastControl() const { return m_last; }
 
     // Refuses the value of the last control: focus on it, its text selected,
