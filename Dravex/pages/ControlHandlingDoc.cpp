@@ -15,6 +15,7 @@
 #include "ControlLibrary.h"
 
 #include "plat/AtomicFile.h"
+#include "plat/ErrorText.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QFile>
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -451,7 +451,7 @@ bool CControlHandlingDoc::Serialize(const std::string& path, bool storing)
         plat::AtomicWriteFailure failure;
         if (!plat::writeFileAtomically(path, m_PageText.data(), m_PageText.size(), 0644, nullptr, &failure)) {
             // Told once, by whoever asked for the save, with the file it asked for.
-            m_SaveFailure = std::strerror(failure.errorNumber);
+            m_SaveFailure = plat::errorText(failure.errorNumber);
             return false;
         }
     } else {

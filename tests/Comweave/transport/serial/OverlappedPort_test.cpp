@@ -4,6 +4,8 @@
 
 #include "../../../platform/serial/SerialTestSupport.h"
 
+#include "ScopedLocale.h"
+
 #include "plat/Clock.h"
 #include "plat/MessageQueue.h"
 #include "plat/MessageThread.h"
@@ -247,6 +249,17 @@ TEST_F(OverlappedPortTest, SettingsTheLineCannotTakeAreLogged)
         // Not left held open half set up.
         EXPECT_FALSE(port.IsOpen());
     }
+}
+
+// The log is UTF-8: the system's text of an error in the user's language,
+// read in the locale's own character set, whole.
+TEST_F(OverlappedPortTest, AFailureIsLoggedInUtf8UnderALocaleOfAnotherCharacterSet)
+{
+    const ScopedLocale latin1(kLatin1Locale);
+    ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
+    EXPECT_EQ(open(1, 'X', 8), 0);
+    EXPECT_EQ(logLines(), std::vector<std::string>{"WARNING: BuildCommDCB() Failed with the following error: '" +
+                                                   GermanErrorText(EINVAL) + "' (22) Port:7"});
 }
 
 TEST_F(OverlappedPortTest, TheLineSettingsReadBack)
