@@ -455,16 +455,17 @@ TEST_F(MathDialog, OkStoresAndWarnsButARefusedEquationStoresNothing)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Invalid Expression: unexpected end of equation at position 3 ");
 
-    // A character the equation cannot hold is named as typed, under a
-    // locale whose character set is not UTF-8 too.
-    {
-        const ScopedLocale latin1(kLatin1Locale);
-        ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
+    // A character the equation cannot hold is named as typed, whatever the
+    // C library's character set.
+    for (const char* locale : {kDecimalCommaLocale, kLatin1Locale}) {
+        const ScopedLocale scoped(locale);
+        ASSERT_TRUE(scoped.IsSet()) << "the locale " << locale << " is missing: scripts/setup generates it";
         boxes.clear();
         SetTextOf(*dialog, CMathIconDialog::IDC_EQUATION, "w\xC3\xA4");
         Click(*dialog, CIconDialog::IDC_OK);
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Invalid Expression: unexpected '\u00E4' at position 2 "));
+        ASSERT_EQ(boxes.boxes().size(), 1u) << locale;
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(), "Invalid Expression: unexpected '\xC3\xA4' at position 2 ")
+            << locale;
     }
 
     boxes.clear();
