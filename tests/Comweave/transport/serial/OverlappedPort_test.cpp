@@ -7,6 +7,7 @@
 #include "ScopedLocale.h"
 
 #include "plat/Clock.h"
+#include "plat/ErrorText.h"
 #include "plat/MessageQueue.h"
 #include "plat/MessageThread.h"
 #include "plat/serial/SerialPort.h"
@@ -42,10 +43,10 @@ using serialtest::Bytes;
 constexpr unsigned kCom = 7;
 
 // The log's line for a failed call: the system's text of the error, in the
-// user's language as the library is run under.
+// user's language as the library is run under, in UTF-8.
 std::string failedLine(const char* call, int error)
 {
-    return std::string("WARNING: ") + call + " Failed with the following error: '" + std::strerror(error) + "' (" +
+    return std::string("WARNING: ") + call + " Failed with the following error: '" + plat::errorText(error) + "' (" +
            std::to_string(error) + ") Port:" + std::to_string(kCom);
 }
 
