@@ -79,7 +79,7 @@ int CopyWholeFile(const std::string& from, const std::string& to)
 // The line telling that picture could not be written as target.
 std::string NotWrittenText(const std::string& picture, const std::string& target, int error)
 {
-    return "The picture " + picture + " could not be copied to " + target + ": " + std::strerror(error);
+    return "The picture " + picture + " could not be copied to " + target + ": " + plat::errorText(error);
 }
 
 std::string BufferText(const char* buffer) { return buffer; }

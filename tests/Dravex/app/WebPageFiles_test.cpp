@@ -14,6 +14,8 @@
 #include "ScopedLocale.h"
 #include "WebPageDesignTest.h"
 
+#include "plat/ErrorText.h"
+
 #include <QMessageBox>
 
 #include <cerrno>
@@ -666,7 +668,7 @@ TEST_F(WebPageFiles, APictureNotCopiedOnAFullDiskFailsTheSaveAndKeepsTheNetsOwnC
     const std::string advice = "Image Files should be limited to 180 K each, and all image files to 600 K total";
     ASSERT_EQ(m_boxes.boxes().size(), 2u) << boxTexts().join("\n----\n").toStdString();
     const std::string told = m_boxes.boxes()[0].text.toStdString();
-    EXPECT_NE(told.find(own + "Anlage.png could not be copied to " + nets + "Plant/Anlage.png: " + std::strerror(EFBIG)),
+    EXPECT_NE(told.find(own + "Anlage.png could not be copied to " + nets + "Plant/Anlage.png: " + plat::errorText(EFBIG)),
               std::string::npos)
         << told;
     EXPECT_NE(told.find("Net File " + nets + "Plant.nt2 Could Not be Saved"), std::string::npos) << told;

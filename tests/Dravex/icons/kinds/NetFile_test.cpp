@@ -30,6 +30,8 @@
 #include "ScopedLocale.h"
 #include "ShellTestFolders.h"
 
+#include "plat/ErrorText.h"
+
 #include <filesystem>
 #include <cerrno>
 #include <csignal>
@@ -441,7 +443,7 @@ TEST_F(NetFileDocTest, AnEmptyNetIsNotSavedAndAFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(savedAgain);
     EXPECT_EQ(ReadFile(Path("room.nt2")), before);
     EXPECT_EQ(m_Notices.noticeTexts(), std::vector<std::string>{"Net File " + Path("room.nt2") +
-                                                                 " Could Not be Saved: " + std::strerror(EFBIG)});
+                                                                 " Could Not be Saved: " + plat::errorText(EFBIG)});
     EXPECT_TRUE(net.Doc().isModified());
 }
 
@@ -473,7 +475,9 @@ TEST_F(NetFileDocTest, APageThatCannotBeWrittenIsToldWithTheSystemsReason)
     EXPECT_FALSE(savedNet);
     EXPECT_EQ(m_Notices.noticeTexts(),
               std::vector<std::string>{"Unable to save Boiler.xml: " + GermanErrorText(EFBIG) + "\nNet File " +
-                                       Path("plant.nt2") + " Could Not be Saved"});
+                                       Path("plant.nt2") +
+                                       " Could Not be Saved: not every page and picture it names could be "
+                                       "written. The net is not saved; its changes are kept."});
 }
 
 }  // namespace
