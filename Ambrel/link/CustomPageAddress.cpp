@@ -3,7 +3,6 @@
 #include "AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <system_error>
 
@@ -50,7 +49,7 @@ CustomPageAddress ReadCustomPageAddress(std::string_view url)
     std::string_view rest = url;
     const std::size_t colon = url.find(':');
     if (colon != std::string_view::npos && IsSchemeName(url.substr(0, colon)) &&
-        !(colon + 1 < url.size() && std::isdigit(static_cast<unsigned char>(url[colon + 1])))) {
+        !(colon + 1 < url.size() && IsAsciiDigit(url[colon + 1]))) {
         scheme = url.substr(0, colon);
         rest = url.substr(colon + 1);
         // Without "//" it names no host: no logger's page.

@@ -1,10 +1,10 @@
 #include "SettingsFileTransaction.h"
 
 #include "plat/AtomicFile.h"
+#include "plat/ErrorText.h"
 #include "plat/PrivateProfile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,7 +55,7 @@ bool SettingsFileTransaction::Begin(std::string* error)
     name.push_back('\0');
     const int fd = mkstemp(name.data());
     if (fd < 0)
-        return Fail(error, m_Target + ": no working copy: " + std::strerror(errno));
+        return Fail(error, m_Target + ": no working copy: " + plat::errorText(errno));
     m_Working = name.data();
     bool ok = true;
     for (std::size_t done = 0; ok && done < bytes.size();) {
@@ -90,7 +90,7 @@ bool SettingsFileTransaction::Commit(std::string* error)
     }
     if (m_OwnerOnly && ::chmod(m_Target.c_str(), 0600) != 0) {
         Abandon();
-        return Fail(error, m_Target + ": cannot be made private: " + std::strerror(errno));
+        return Fail(error, m_Target + ": cannot be made private: " + plat::errorText(errno));
     }
     Abandon();
     return true;

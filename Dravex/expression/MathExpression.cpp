@@ -1,11 +1,11 @@
 #include "MathExpression.h"
 
 #include "AsciiCase.h"
+#include "Cp1252.h"
 #include "DecimalText.h"
 
 #include <array>
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,9 +96,13 @@ private:
         const char c = m_Text[m_Pos];
         if (c == 0)
             return Fail("unexpected end of equation", true);
-        if (std::isprint(static_cast<unsigned char>(c)))
-            return Fail(std::string("unexpected '") + c + "'", true);
-        return Fail("unexpected character", true);
+        // The equation is the logger's text, a byte a character: the character
+        // is named as the user typed it, whatever the C library's locale; a
+        // control has no face to name.
+        const char32_t shown = Cp1252Char(static_cast<unsigned char>(c));
+        if (shown < 0x20 || (shown >= 0x7F && shown < 0xA0))
+            return Fail("unexpected character", true);
+        return Fail(std::string("unexpected '") + c + "'", true);
     }
 
     // Guards the recursion: text nested deeper is refused, never followed.
@@ -167,7 +171,7 @@ private:
             ++m_Pos;
             SkipBlanks();
             ok = Sum() && Close();
-        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+        } else if (IsAsciiDigit(c) || c == '.') {
             ok = Number();
         } else if (IsAsciiLetter(c)) {
             ok = Name();
@@ -190,11 +194,11 @@ private:
     bool Number()
     {
         const std::size_t start = m_Pos;
-        while (std::isdigit(static_cast<unsigned char>(m_Text[m_Pos])))
+        while (IsAsciiDigit(m_Text[m_Pos]))
             ++m_Pos;
         if (m_Text[m_Pos] == '.')
             ++m_Pos;
-        while (std::isdigit(static_cast<unsigned char>(m_Text[m_Pos])))
+        while (IsAsciiDigit(m_Text[m_Pos]))
             ++m_Pos;
         if (m_Pos - start == 1 && m_Text[start] == '.') {
             m_Pos = start;
@@ -205,8 +209,8 @@ private:
             std::size_t at = m_Pos + 1;
             if (m_Text[at] == '+' || m_Text[at] == '-')
                 ++at;
-            if (std::isdigit(static_cast<unsigned char>(m_Text[at]))) {
-                while (std::isdigit(static_cast<unsigned char>(m_Text[at])))
+            if (IsAsciiDigit(m_Text[at])) {
+                while (IsAsciiDigit(m_Text[at]))
                     ++at;
                 m_Pos = at;
             }

@@ -20,9 +20,11 @@ struct MathParseBlock {
     char* functionName = nullptr;      // the function a fault lies in, else empty; may be null
 };
 
-// Compiles text, whose variables are W and up to the one numbered
-// lastVariable (0 W .. 3 Z). 0 when accepted: code and codeLength hold the
-// code. Otherwise non-zero, the code length 0, and the error text and
-// function name say what is wrong and where. Writes nothing beyond the
-// three 129-byte buffers; any buffer may be null and is then left alone.
+// Compiles text, the logger's (Windows-1252, a byte a character), whose
+// variables are W and up to the one numbered lastVariable (0 W .. 3 Z). 0
+// when accepted: code and codeLength hold the code. Otherwise non-zero, the
+// code length 0, and the error text and function name say what is wrong and
+// where, in the text's code page (an unexpected character is quoted as it
+// stands in the text). Writes nothing beyond the three 129-byte buffers; any
+// buffer may be null and is then left alone.
 int parse_exp(const char* text, int lastVariable, MathParseBlock* block);

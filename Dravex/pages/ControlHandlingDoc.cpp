@@ -15,6 +15,7 @@
 #include "ControlLibrary.h"
 
 #include "plat/AtomicFile.h"
+#include "plat/ErrorText.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QFile>
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -79,7 +79,7 @@ int CopyWholeFile(const std::string& from, const std::string& to)
 // The line telling that picture could not be written as target.
 std::string NotWrittenText(const std::string& picture, const std::string& target, int error)
 {
-    return "The picture " + picture + " could not be copied to " + target + ": " + std::strerror(error);
+    return "The picture " + picture + " could not be copied to " + target + ": " + plat::errorText(error);
 }
 
 std::string BufferText(const char* buffer) { return buffer; }
@@ -457,7 +457,7 @@ bool CControlHandlingDoc::Serialize(const std::string& path, bool storing)
         plat::AtomicWriteFailure failure;
         if (!plat::writeFileAtomically(path, m_PageText.data(), m_PageText.size(), 0644, nullptr, &failure)) {
             // Told once, by whoever asked for the save, with the file it asked for.
-            m_SaveFailure = std::strerror(failure.errorNumber);
+            m_SaveFailure = plat::errorText(failure.errorNumber);
             return false;
         }
     } else {

@@ -6,6 +6,11 @@
 // user's locale, under which "i" and "I" need not be one letter (Turkish:
 // "İ" and "ı"), so no decision goes through them (scripts/check-letter-case).
 // Every byte past ASCII, those of UTF-8 among them, stays as it is.
+//
+// The classes of a byte likewise (digit, blank, printable): the C library's
+// (isdigit, isspace, isprint...) answer by the locale's character set, under
+// which a byte of a UTF-8 character can be a printable character of its own
+// (ISO-8859-1: 0xC3 is "Ã"). No byte past ASCII is of these classes.
 
 #include <string>
 #include <string_view>
@@ -25,9 +30,27 @@ constexpr bool IsAsciiLetter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+constexpr bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 constexpr bool IsAsciiLetterOrDigit(char c)
 {
-    return IsAsciiLetter(c) || (c >= '0' && c <= '9');
+    return IsAsciiLetter(c) || IsAsciiDigit(c);
+}
+
+// A blank, a tab, a line end, a vertical tab or a form feed (the C locale's
+// isspace).
+constexpr bool IsAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A character of ASCII that is no control: from the blank to the tilde.
+constexpr bool IsAsciiPrint(char c)
+{
+    return c >= ' ' && c <= '~';
 }
 
 std::string AsciiLowerCopy(std::string_view text);

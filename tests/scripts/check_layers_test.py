@@ -425,7 +425,8 @@ target_link_libraries(tscontrols_bench PRIVATE tscontrols_qt)
 HEADERS = [
     'platform/core/include/plat/Clock.h', 'platform/core/include/plat/Window.h',
     'platform/serial/include/plat/Serial.h', 'platform/ui/include/plat/ui/Dialogs.h', 'platform/profile/Profile.h',
-    'platform/card/Card.h', 'platform/ascii/AsciiCase.h', 'Comweave/include/Comweave.h',
+    'platform/card/Card.h', 'platform/ascii/AsciiCase.h', 'platform/errortext/include/plat/ErrorText.h',
+    'Comweave/include/Comweave.h',
     'Comweave/src/protocol/Protocol.h',
     'Comweave/src/log/Log.h', 'Comweave/src/messages/Messages.h', 'Comweave/src/link/LinkManager.h',
     'Comweave/src/link/Link.h', 'Comweave/src/app/ComweaveApp.h', 'common/base/Base64.h', 'common/numbers/Numbers.h',

@@ -6,6 +6,7 @@
 // suite runs under.
 
 #include <clocale>
+#include <cstring>
 #include <string>
 
 // Writes "1,5" for 1.5 and reads "1.5" as 1; scripts/setup generates it.
@@ -39,3 +40,30 @@ inline constexpr const char* kMissingLocale = "the locale de_DE.UTF-8 is missing
 // "WIDTH" one name under it. scripts/setup generates it.
 inline constexpr const char* kTurkishLocale = "tr_TR.UTF-8";
 inline constexpr const char* kMissingTurkishLocale = "the locale tr_TR.UTF-8 is missing: scripts/setup generates it";
+
+// German in ISO-8859-1, a character set other than UTF-8: the C library's
+// messages come in its bytes, a byte a character ("groß" ends in 0xDF).
+// scripts/setup generates it.
+inline constexpr const char* kLatin1Locale = "de_DE.ISO-8859-1";
+inline constexpr const char* kMissingLatin1Locale =
+    "the locale de_DE.ISO-8859-1 is missing: scripts/setup generates it";
+
+// The C library's messages in German and its character set ISO-8859-1
+// (LC_MESSAGES and LC_CTYPE), the rest of the locale as it was: the
+// program's numbers stay as it keeps them.
+class ScopedLatin1Messages {
+public:
+    bool IsSet() const { return m_Ctype.IsSet() && m_Messages.IsSet(); }
+
+private:
+    ScopedLocale m_Ctype{kLatin1Locale, LC_CTYPE};
+    ScopedLocale m_Messages{kLatin1Locale, LC_MESSAGES};
+};
+
+// What the C library says of an error number in German, in UTF-8: what a
+// message under kLatin1Locale says once read in its character set.
+inline std::string GermanErrorText(int errorNumber)
+{
+    const ScopedLocale german(kDecimalCommaLocale);
+    return german.IsSet() ? std::string(std::strerror(errorNumber)) : std::string(kMissingLocale);
+}

@@ -1,10 +1,10 @@
 #include "app/ComweaveApp.h"
 
+#include "AsciiCase.h"
 #include "plat/Clock.h"
 #include "plat/MessageQueue.h"
 #include "plat/Window.h"
 
-#include <cctype>
 #include <cstring>
 
 #ifndef COMWEAVE_VERSION_TEXT
@@ -24,7 +24,7 @@ std::uint32_t NumberAt(const char* p)
     while (*p == ' ' || *p == '\t')
         ++p;
     std::uint32_t n = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
+    for (; IsAsciiDigit(*p); ++p)
         n = (n * 10 + static_cast<std::uint32_t>(*p - '0')) % 256;
     return n;
 }

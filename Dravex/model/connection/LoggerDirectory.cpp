@@ -1,6 +1,7 @@
 #include "LoggerDirectory.h"
 
 #include "plat/AtomicFile.h"
+#include "plat/ErrorText.h"
 #include "ByteOrder.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ std::string damagedText(const std::string& what)
 
 std::string systemReason(const std::string& path, int errorNumber)
 {
-    return path + ": " + std::strerror(errorNumber);
+    return path + ": " + plat::errorText(errorNumber);
 }
 
 // Reads up to size bytes at the current position; fewer only at the end of

@@ -4,6 +4,10 @@
 
 #include "LoggerText.h"
 
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,17 +15,17 @@
 
 namespace {
 
+// A time as the user's locale writes it, as Qt knows the locale: its short
+// date and its time with seconds and zone. The C library's "%c" would give
+// its names of days and months in the locale's character set, which need
+// not be UTF-8.
 std::string LocalTimeText(std::uint32_t seconds)
 {
     if (seconds == 0)
         return {};
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local {};
-    if (!localtime_r(&t, &local))
-        return {};
-    char text[64];
-    const std::size_t n = std::strftime(text, sizeof text, "%c", &local);
-    return std::string(text, n);
+    const QLocale locale;
+    const QString format = locale.dateFormat(QLocale::ShortFormat) + u' ' + locale.timeFormat(QLocale::LongFormat);
+    return locale.toString(QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime), format).toStdString();
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 constexpr int kCardColumnCount = 6;
 
 // The six columns, as shown (UTF-8): kind, data type, start and stop (local
-// time, "%c"; an unknown stop time is empty), size in KB plus one, name
+// time, the user's locale's short date and long time, as QLocale() writes
+// them; an unknown stop time is empty), size in KB plus one, name
 // (CardSessionNameText). A kind above 2 shows "N/A" in both of the first two
 // columns.
 std::array<std::string, kCardColumnCount> CardFolderRow(const CCardFolderEntry& entry);

@@ -1,6 +1,7 @@
 #include "FrequencyTest.h"
 
-#include <cctype>
+#include "AsciiCase.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -31,7 +32,7 @@ float LeadingFrequency(std::string_view text)
         ++at;
     }
     // from_chars would take "inf" and "nan" too; a frequency is digits.
-    if (at >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.'))
+    if (at >= text.size() || !(IsAsciiDigit(text[at]) || text[at] == '.'))
         return 0;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);

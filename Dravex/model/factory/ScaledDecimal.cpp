@@ -1,6 +1,7 @@
 #include "ScaledDecimal.h"
 
-#include <cctype>
+#include "AsciiCase.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -26,7 +27,7 @@ std::optional<double> ParseFiniteDecimal(std::string_view text)
         text.remove_prefix(1);
     }
     // Digits or a point first: no second sign, no "inf" or "nan".
-    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
+    if (text.empty() || !(IsAsciiDigit(text.front()) || text.front() == '.'))
         return std::nullopt;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

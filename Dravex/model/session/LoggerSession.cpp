@@ -1,12 +1,11 @@
 #include "LoggerSession.h"
 
+#include "AsciiCase.h"
 #include "LoggerRights.h"
 #include "MainWindowHandle.h"
 #include "UserRecordField.h"
 
 #include "plat/Window.h"
-
-#include <cctype>
 
 namespace {
 constexpr std::uint32_t kDefaultRetryTime = 2000;
@@ -104,10 +103,10 @@ std::uint32_t CLoggerSession::PackVersionText(std::string_view text)
                 break;
             ++pos;
         }
-        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+        while (pos < text.size() && IsAsciiSpace(text[pos]))
             ++pos;
         std::uint32_t n = 0;
-        for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos)
+        for (; pos < text.size() && IsAsciiDigit(text[pos]); ++pos)
             n = (n * 10 + static_cast<std::uint32_t>(text[pos] - '0')) % 256;
         packed |= n << shift;
     }

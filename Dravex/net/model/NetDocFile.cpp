@@ -21,6 +21,7 @@
 #include "RecentFiles.h"
 
 #include "plat/AtomicFile.h"
+#include "plat/ErrorText.h"
 
 
 #include <algorithm>
@@ -307,7 +308,7 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
         const std::vector<std::uint8_t> file = BuildNetFile(records);
         plat::AtomicWriteFailure failure;
         if (!plat::writeFileAtomically(path, file.data(), file.size(), 0644, nullptr, &failure)) {
-            PostNotice("Net File " + path + " Could Not be Saved: " + std::strerror(failure.errorNumber),
+            PostNotice("Net File " + path + " Could Not be Saved: " + plat::errorText(failure.errorNumber),
                        kNoticeSaveFile);
             written = false;
         }

@@ -6,7 +6,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,9 +49,9 @@ std::string decodeMountField(const std::string& field)
 {
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && std::isdigit(static_cast<unsigned char>(field[i + 1])) &&
-            std::isdigit(static_cast<unsigned char>(field[i + 2])) &&
-            std::isdigit(static_cast<unsigned char>(field[i + 3]))) {
+        if (field[i] == '\\' && i + 3 < field.size() && IsAsciiDigit(field[i + 1]) &&
+            IsAsciiDigit(field[i + 2]) &&
+            IsAsciiDigit(field[i + 3])) {
             out += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
             i += 3;
         } else {
@@ -71,11 +70,10 @@ std::string canonical(const std::string& path)
 
 std::string trimmed(std::string s)
 {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!s.empty() && blank(static_cast<unsigned char>(s.back())))
+    while (!s.empty() && IsAsciiSpace(s.back()))
         s.pop_back();
     std::size_t start = 0;
-    while (start < s.size() && blank(static_cast<unsigned char>(s[start])))
+    while (start < s.size() && IsAsciiSpace(s[start]))
         ++start;
     return s.substr(start);
 }

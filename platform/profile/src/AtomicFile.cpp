@@ -1,9 +1,10 @@
 #include "plat/AtomicFile.h"
 
+#include "plat/ErrorText.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,7 @@ bool fail(std::string* error, AtomicWriteFailure* failure, AtomicWriteFailure::S
           int err)
 {
     if (error)
-        *error = what + ": " + std::strerror(err);
+        *error = what + ": " + errorText(err);
     if (failure)
         *failure = AtomicWriteFailure{stage, err};
     errno = err;

@@ -3,7 +3,6 @@
 #include "AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +18,7 @@ constexpr std::string_view kUsbPrefix = "usb:";
 
 std::string trim(std::string_view s)
 {
-    const auto notSpace = [](char c) { return !std::isspace(static_cast<unsigned char>(c)); };
+    const auto notSpace = [](char c) { return !IsAsciiSpace(c); };
     const auto b = std::find_if(s.begin(), s.end(), notSpace);
     const auto e = std::find_if(s.rbegin(), s.rend(), notSpace).base();
     return b < e ? std::string(b, e) : std::string();

@@ -11,7 +11,10 @@
 
 #include "FullDisk.h"
 #include "LedPage.h"
+#include "ScopedLocale.h"
 #include "WebPageDesignTest.h"
+
+#include "plat/ErrorText.h"
 
 #include <QMessageBox>
 
@@ -317,6 +320,8 @@ TEST_F(WebPageFiles, ASaveOnAFullDiskIsToldInOneBoxNamingWhatWasNotWritten)
     m_boxes.clear();
     {
         FullDisk full;
+        const ScopedLatin1Messages latin1;
+        ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
         m_boxes.scriptAnswer(Answer::Yes);
         EXPECT_EQ(ExitDesign(std::nullopt), QStringLiteral("(no dialog)"));
         pumpEvents();
@@ -325,7 +330,7 @@ TEST_F(WebPageFiles, ASaveOnAFullDiskIsToldInOneBoxNamingWhatWasNotWritten)
     ASSERT_EQ(m_boxes.boxes().size(), 2u) << boxTexts().join('\n').toStdString();
     EXPECT_TRUE(m_boxes.boxes()[0].text.startsWith(QStringLiteral("Save changes to")));
     EXPECT_EQ(m_boxes.boxes()[1].text.toStdString(),
-              "Web File " + folder + names[0] + ".xml Could Not be Saved\n\n" + std::strerror(EFBIG));
+              "Web File " + folder + names[0] + ".xml Could Not be Saved\n\n" + GermanErrorText(EFBIG));
     EXPECT_EQ(WebPageDesignReadFile(folder + names[0] + ".xml"), before[0]);
     EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
     ExitDesign(Answer::No);
@@ -335,6 +340,8 @@ TEST_F(WebPageFiles, ASaveOnAFullDiskIsToldInOneBoxNamingWhatWasNotWritten)
     m_boxes.clear();
     {
         FullDisk full;
+        const ScopedLatin1Messages latin1;
+        ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
         command(CNetView::ID_NET_SAVE);
         pumpEvents();
     }
@@ -342,7 +349,7 @@ TEST_F(WebPageFiles, ASaveOnAFullDiskIsToldInOneBoxNamingWhatWasNotWritten)
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join("\n----\n").toStdString();
     const QString told = m_boxes.boxes()[0].text;
     EXPECT_TRUE(told.contains(QString::fromStdString(netFile))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QString::fromStdString(std::strerror(EFBIG)))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromStdString(GermanErrorText(EFBIG)))) << told.toStdString();
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_TRUE(told.contains(QString::fromStdString(names[i] + ".xml"))) << told.toStdString();
         EXPECT_EQ(WebPageDesignReadFile(folder + names[i] + ".xml"), before[i]) << names[i];
@@ -661,7 +668,7 @@ TEST_F(WebPageFiles, APictureNotCopiedOnAFullDiskFailsTheSaveAndKeepsTheNetsOwnC
     const std::string advice = "Image Files should be limited to 180 K each, and all image files to 600 K total";
     ASSERT_EQ(m_boxes.boxes().size(), 2u) << boxTexts().join("\n----\n").toStdString();
     const std::string told = m_boxes.boxes()[0].text.toStdString();
-    EXPECT_NE(told.find(own + "Anlage.png could not be copied to " + nets + "Plant/Anlage.png: " + std::strerror(EFBIG)),
+    EXPECT_NE(told.find(own + "Anlage.png could not be copied to " + nets + "Plant/Anlage.png: " + plat::errorText(EFBIG)),
               std::string::npos)
         << told;
     EXPECT_NE(told.find("Net File " + nets + "Plant.nt2 Could Not be Saved"), std::string::npos) << told;

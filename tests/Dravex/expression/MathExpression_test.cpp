@@ -128,6 +128,38 @@ TEST(MathExpression, RefusesTextWithItsMessage)
     }
 }
 
+// The equation is the logger's text, a byte a character (Windows-1252): a
+// character it did not expect is quoted as the user typed it, whole, and a
+// control is not quoted, whatever the C library's locale says a byte is
+// (ISO-8859-1 takes 0x81 for a control, UTF-8 0xE4 for half a character).
+TEST(MathExpression, NamesAnUnexpectedCharacterWholeUnderEveryLocale)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } rows[] = {
+        {"w\xE4", "unexpected '\xE4' at position 2"},   // ä
+        {"w\x80", "unexpected '\x80' at position 2"},   // €
+        {"w\xB0" "C", "unexpected '\xB0' at position 2"},   // °
+        {"\xC3\xA4", "unexpected '\xC3' at position 1"},   // Ã, then ¤
+        {"w\xA0", "unexpected '\xA0' at position 2"},   // a blank that does not break
+        {"w~", "unexpected '~' at position 2"},
+        {"w\x07", "unexpected character at position 2"},
+        {"w\x7F", "unexpected character at position 2"},
+        {"w\x81", "unexpected character at position 2"},   // the C1 control the code page leaves it
+        {"w\x9D", "unexpected character at position 2"},
+    };
+    for (const char* locale : {"C", kDecimalCommaLocale, kLatin1Locale, kTurkishLocale}) {
+        const ScopedLocale scoped(locale);
+        ASSERT_TRUE(scoped.IsSet()) << "the locale " << locale << " is missing: scripts/setup generates it";
+        for (const auto& row : rows) {
+            const Compiled c = Compile(row.text);
+            EXPECT_NE(c.result, 0) << locale << ": " << row.text;
+            EXPECT_EQ(c.error, row.error) << locale << ": " << row.text;
+        }
+    }
+}
+
 TEST(MathExpression, BoundsNestingAndCodeLength)
 {
     // 32 levels are accepted, and 32 constants (5 bytes each) are refused for length.

@@ -17,6 +17,7 @@
 #include "ShellTestSupport.h"
 #include "TestPaths.h"
 
+#include "plat/ErrorText.h"
 #include "plat/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -500,7 +501,7 @@ TEST_F(PageDocTest, APictureThatCannotBeCopiedFailsTheSaveAndOneThatIsNotThereIs
     EXPECT_FALSE(fs::exists(target + "Page.xml"));
     EXPECT_EQ(SourceOf(0), picture);
     EXPECT_EQ(doc.GetSaveFailure(),
-              "The picture " + picture + " could not be copied to " + target + "logo.gif: " + std::strerror(EISDIR));
+              "The picture " + picture + " could not be copied to " + target + "logo.gif: " + plat::errorText(EISDIR));
     EXPECT_TRUE(mainWindow.noticeTexts().empty());
 
     // Pictures that are not there are no copies that failed: the page is

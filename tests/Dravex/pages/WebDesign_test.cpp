@@ -24,6 +24,7 @@
 #include "LoggerString.h"
 #include "LoggerTextCases.h"
 #include "PageFile.h"
+#include "ScopedLocale.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
@@ -588,14 +589,19 @@ TEST_F(WebDesignTest, ANewPageIsSavedAsAndAFailureIsTold)
     EXPECT_EQ(files.requests().size(), 1u);
     EXPECT_EQ(WebDesignReadFile(folder + "Front.xml"), doc->GetPageText());
 
-    // A file that cannot be written: one box, with the cause.
+    // A file that cannot be written: one box, with the cause, in the user's
+    // language and in UTF-8 under a locale of another character set too.
     boxes.clear();
     files.scriptAnswer({QString::fromStdString(m_root + "/missing/Front.xml")});
-    EXPECT_FALSE(view->OnSave(true));
+    {
+        const ScopedLatin1Messages latin1;
+        ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
+        EXPECT_FALSE(view->OnSave(true));
+    }
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes().back().title, QStringLiteral("Web Design Window"));
     EXPECT_EQ(boxes.boxes().back().text.toStdString(),
-              "Web File " + m_root + "/missing/Front.xml Could Not be Saved\n\n" + std::strerror(ENOENT));
+              "Web File " + m_root + "/missing/Front.xml Could Not be Saved\n\n" + GermanErrorText(ENOENT));
 
     files.scriptAnswer({QString::fromStdString(folder + "Front.xml")});
     view->OnOpen();

@@ -2,6 +2,7 @@
 #include "plat/AtomicFile.h"
 #include "plat/PrivateProfile.h"
 
+#include "ScopedLocale.h"
 #include "ScopedUnprivileged.h"
 
 #include <csignal>
@@ -51,7 +52,11 @@ TEST_F(AtomicWrite, AFolderThatDoesNotExistIsReported)
 TEST_F(AtomicWrite, AFailedWriteKeepsTheOldFile)
 {
     // A file size limit makes the write of the temporary file fail half way,
-    // even for root, like a full disk would.
+    // even for root, like a full disk would. The reason is the system's, in
+    // the user's language and in UTF-8 under a locale of another character
+    // set too.
+    const ScopedLocale latin1(kLatin1Locale);
+    ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
     writeBytes(iniPath(), "[A]\r\nk=old\r\n");
     const std::string big(4096, 'x');
 
@@ -69,7 +74,8 @@ TEST_F(AtomicWrite, AFailedWriteKeepsTheOldFile)
 
     EXPECT_FALSE(written);
     EXPECT_FALSE(direct);
-    EXPECT_FALSE(error.empty());
+    const std::string reason = ": " + GermanErrorText(EFBIG);
+    EXPECT_TRUE(error.size() > reason.size() && error.ends_with(reason)) << error;
     EXPECT_EQ(readBytes(iniPath()), "[A]\r\nk=old\r\n");
     EXPECT_TRUE(onlyFileIn(configFolder(), "BKW.ini")) << "no temporary file is left behind";
 }

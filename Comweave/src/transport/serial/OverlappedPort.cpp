@@ -3,6 +3,7 @@
 #include "AsciiCase.h"
 #include "transport/LinkMessages.h"
 
+#include "plat/ErrorText.h"
 #include "plat/MessageQueue.h"
 #include "plat/serial/ComPortMap.h"
 
@@ -411,16 +412,13 @@ void COverlappedPort::ConsumeTx(std::size_t count)
 void COverlappedPort::ReportError(const char* call, int error) const
 {
     const int savedErrno = errno;
-    char message[256];
-    const char* text = ::strerror_r(error, message, sizeof message);
     std::string cleaned;
-    for (const char* p = text; *p; ++p)
-        if (*p != '\r' && *p != '\n')
-            cleaned += *p;
-    char line[512];
-    std::snprintf(line, sizeof line, "WARNING: %s Failed with the following error: '%s' (%d) Port:%u", call,
-                  cleaned.c_str(), error, m_nPortNr.load());
-    Log(line);
+    for (const char c : plat::errorText(error))
+        if (c != '\r' && c != '\n')
+            cleaned += c;
+    // Whole, never cut inside a character of the text.
+    Log(std::string("WARNING: ") + call + " Failed with the following error: '" + cleaned + "' (" +
+        std::to_string(error) + ") Port:" + std::to_string(m_nPortNr.load()));
     errno = savedErrno;
 }
 

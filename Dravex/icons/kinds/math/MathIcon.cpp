@@ -1,6 +1,7 @@
 #include "MathIcon.h"
 
 #include "AsciiCase.h"
+#include "Cp1252.h"
 #include "IconKindRegistry.h"
 #include "NetDoc.h"
 #include "StoredIconReader.h"
@@ -210,7 +211,9 @@ bool CMathIcon::CheckForUpload(CNetDoc& net, std::uint8_t loggerType)
     (void)loggerType;
     if (Compile(m_Equation) == 0)
         return true;
-    net.AddCheckError("'" + GetName().ToUtf8() + "' Icon has an invalid Math Equation: " + m_ErrorText.data());
+    // The compiler's words may quote the equation: the logger's text.
+    net.AddCheckError("'" + GetName().ToUtf8() + "' Icon has an invalid Math Equation: " +
+                      Cp1252ToUtf8(m_ErrorText.data()));
     return false;
 }
 

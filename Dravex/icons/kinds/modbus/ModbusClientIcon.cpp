@@ -1,5 +1,6 @@
 #include "ModbusClientIcon.h"
 
+#include "AsciiCase.h"
 #include "ConstIcon.h"
 #include "HardwareKinds.h"
 #include "IconKindRegistry.h"
@@ -10,7 +11,6 @@
 
 #include <QString>
 
-#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -45,9 +45,9 @@ std::optional<std::uint32_t> ParseModbusRegister(const std::string& text, std::u
 {
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
+    while (first < last && IsAsciiSpace(text[first]))
         ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
+    while (last > first && IsAsciiSpace(text[last - 1]))
         --last;
     std::uint32_t value = 0;
     for (std::size_t i = first; i < last; ++i) {

@@ -15,10 +15,10 @@
 #include "Utf8Fit.h"
 
 #include "plat/AtomicFile.h"
+#include "plat/ErrorText.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -266,7 +266,7 @@ bool CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder, ec)) {
         PostNotice(failed + ": the folder " + folder + " could not be made" +
-                   (ec ? ": " + ec.message() : std::string()));
+                   (ec ? ": " + plat::errorText(ec.value()) : std::string()));
         return false;
     }
 
@@ -277,7 +277,7 @@ bool CWebIcon::SavePage(const std::string& netPath, const std::string& pageName)
         // Nothing can read the page's controls back: the text is kept as it is.
         plat::AtomicWriteFailure failure;
         if (!plat::writeFileAtomically(pagePath, m_PageText.data(), m_PageText.size(), 0644, nullptr, &failure)) {
-            PostNotice(failed + ": " + std::strerror(failure.errorNumber));
+            PostNotice(failed + ": " + plat::errorText(failure.errorNumber));
             return false;
         }
         SetPageFileName(pagePath);

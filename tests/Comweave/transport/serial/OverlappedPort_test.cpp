@@ -4,7 +4,10 @@
 
 #include "../../../platform/serial/SerialTestSupport.h"
 
+#include "ScopedLocale.h"
+
 #include "plat/Clock.h"
+#include "plat/ErrorText.h"
 #include "plat/MessageQueue.h"
 #include "plat/MessageThread.h"
 #include "plat/serial/SerialPort.h"
@@ -40,10 +43,10 @@ using serialtest::Bytes;
 constexpr unsigned kCom = 7;
 
 // The log's line for a failed call: the system's text of the error, in the
-// user's language as the library is run under.
+// user's language as the library is run under, in UTF-8.
 std::string failedLine(const char* call, int error)
 {
-    return std::string("WARNING: ") + call + " Failed with the following error: '" + std::strerror(error) + "' (" +
+    return std::string("WARNING: ") + call + " Failed with the following error: '" + plat::errorText(error) + "' (" +
            std::to_string(error) + ") Port:" + std::to_string(kCom);
 }
 
@@ -247,6 +250,17 @@ TEST_F(OverlappedPortTest, SettingsTheLineCannotTakeAreLogged)
         // Not left held open half set up.
         EXPECT_FALSE(port.IsOpen());
     }
+}
+
+// The log is UTF-8: the system's text of an error in the user's language,
+// read in the locale's own character set, whole.
+TEST_F(OverlappedPortTest, AFailureIsLoggedInUtf8UnderALocaleOfAnotherCharacterSet)
+{
+    const ScopedLocale latin1(kLatin1Locale);
+    ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
+    EXPECT_EQ(open(1, 'X', 8), 0);
+    EXPECT_EQ(logLines(), std::vector<std::string>{"WARNING: BuildCommDCB() Failed with the following error: '" +
+                                                   GermanErrorText(EINVAL) + "' (22) Port:7"});
 }
 
 TEST_F(OverlappedPortTest, TheLineSettingsReadBack)

@@ -22,11 +22,15 @@
 #include "TestPaths.h"
 #include "TnoteIcon.h"
 #include "WarningIcon.h"
+#include "WebIcon.h"
 
 #include "Crc32.h"
 #include "IconNumberAllocator.h"
 #include "MainWindowStandIn.h"
+#include "ScopedLocale.h"
 #include "ShellTestFolders.h"
+
+#include "plat/ErrorText.h"
 
 #include <filesystem>
 #include <cerrno>
@@ -439,8 +443,41 @@ TEST_F(NetFileDocTest, AnEmptyNetIsNotSavedAndAFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(savedAgain);
     EXPECT_EQ(ReadFile(Path("room.nt2")), before);
     EXPECT_EQ(m_Notices.noticeTexts(), std::vector<std::string>{"Net File " + Path("room.nt2") +
-                                                                 " Could Not be Saved: " + std::strerror(EFBIG)});
+                                                                 " Could Not be Saved: " + plat::errorText(EFBIG)});
     EXPECT_TRUE(net.Doc().isModified());
+}
+
+// A web icon's page is written beside the net when no design window reads
+// its controls back: a disk that takes no more of it is told with the
+// system's reason, in the user's language and in UTF-8 under a locale of
+// another character set too.
+TEST_F(NetFileDocTest, APageThatCannotBeWrittenIsToldWithTheSystemsReason)
+{
+    nettest::IconNet net{AllIconKinds()};
+    BuildNet(net);
+    auto& web = net.Add<CWebIcon>(300, 300);
+    web.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
+    web.SetPageText(std::string(400, 'x'));
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 100;
+    bool savedNet = true;
+    {
+        const ScopedLatin1Messages latin1;
+        ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        savedNet = net.Doc().SaveNet(true, Path("plant.nt2"));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+    }
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(savedNet);
+    EXPECT_EQ(m_Notices.noticeTexts(),
+              std::vector<std::string>{"Unable to save Boiler.xml: " + GermanErrorText(EFBIG) + "\nNet File " +
+                                       Path("plant.nt2") +
+                                       " Could Not be Saved: not every page and picture it names could be "
+                                       "written. The net is not saved; its changes are kept."});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Cp1252.h"
 #include "LoggerTextCases.h"
 #include "MemorySecretStore.h"
+#include "ScopedLocale.h"
 #include "ShellTestFolders.h"
 
 #include "plat/PrivateProfile.h"
@@ -536,13 +537,19 @@ TEST_F(ConfigSettingsTest, AFailurePartWayLeavesTheFileAsItWas)
     EXPECT_EQ(files, 1u) << "no working copy left behind";
 }
 
+// The reason is the system's, in the user's language and in UTF-8 under a
+// locale of another character set too.
 TEST_F(ConfigSettingsTest, ATransactionThatCannotStartChangesNothing)
 {
     std::ofstream(m_root + "/not-a-folder") << "x";
     SettingsFileTransaction t(m_root + "/not-a-folder/BKW.ini");
     std::string error;
-    EXPECT_FALSE(t.Begin(&error));
-    EXPECT_FALSE(error.empty());
+    {
+        const ScopedLatin1Messages latin1;
+        ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
+        EXPECT_FALSE(t.Begin(&error));
+    }
+    EXPECT_EQ(error, m_root + "/not-a-folder/BKW.ini: no working copy: " + GermanErrorText(ENOTDIR));
     EXPECT_FALSE(t.Commit());
 }
 

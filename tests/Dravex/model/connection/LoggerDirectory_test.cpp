@@ -1,6 +1,7 @@
 #include "LoggerDirectory.h"
 
 #include "LoggerTextCases.h"
+#include "ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -410,9 +411,12 @@ TEST_F(LoggerDirectoryFile, WriteIntoMissingFolderFails)
 }
 
 // The disk fills while the new file is written: the old file survives whole
-// and no temporary file is left behind.
+// and no temporary file is left behind. The reason is the system's, in the
+// user's language and in UTF-8 under a locale of another character set too.
 TEST_F(LoggerDirectoryFile, FailedWriteKeepsOldFile)
 {
+    const ScopedLocale latin1(kLatin1Locale);
+    ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
     const Bytes old = join({header(3, 1, "Roof"), entryV3(kNetLogger)});
     writeFile(old);
     ASSERT_EQ(::chmod(m_path.c_str(), 0640), 0);
@@ -435,7 +439,7 @@ TEST_F(LoggerDirectoryFile, FailedWriteKeepsOldFile)
     EXPECT_EQ(r.Status, LoggerDirectoryStatus::WriteFailed);
     EXPECT_EQ(r.Message, "dir.bin File Could Not be Written");
     EXPECT_EQ(r.Title, "Problem writing file");
-    EXPECT_FALSE(r.Detail.empty());
+    EXPECT_EQ(r.Detail, m_path + ": " + GermanErrorText(EFBIG));
     EXPECT_EQ(readFile(), old);
     EXPECT_EQ(folderContents(), std::vector<std::string>{"dir.bin"});
 

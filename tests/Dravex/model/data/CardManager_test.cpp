@@ -6,6 +6,7 @@
 #include "LoggerTextSessions.h"
 #include "ScopedLocale.h"
 #include "ScopedTimeZone.h"
+#include "UserLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -496,8 +497,6 @@ TEST(CardRows, ColumnsShowKindTypeTimesSizeAndName)
     CCardFolderEntry entry;
     std::strcpy(entry.m_Name, "H1HK1E05");
     entry.m_StartTime = kJan;
-    // The times as the user's locale writes a date: the C locale's here.
-    const ScopedLocale dates("C", LC_TIME);
     const struct {
         std::uint32_t id;
         std::uint32_t size;
@@ -516,8 +515,41 @@ TEST(CardRows, ColumnsShowKindTypeTimesSizeAndName)
         EXPECT_EQ(row[4], c.kb) << c.size;
         EXPECT_EQ(row[5], "H1HK1E05");
     }
-    EXPECT_EQ(CardFolderRow(entry)[2], "Tue Jan 17 20:30:05 2017");
     EXPECT_EQ(CardFolderRow(entry)[3], "");   // no event file: unknown
+}
+
+// The times as the user's locale writes them, as Qt knows it, in UTF-8
+// whatever the C library's locale and its character set: "%c" under
+// de_DE.ISO-8859-1 wrote "Mär" in one byte for "ä".
+TEST(CardRows, TimesShowInTheUsersLocaleWhateverTheCLibrarysCharacterSet)
+{
+    const ScopedTimeZone utc("UTC0");
+    constexpr std::uint32_t kMar = 1489782605;   // 2017-03-17 20:30:05 UTC
+    const struct {
+        const char* user;
+        const char* library;
+        std::uint32_t stop;
+        const char* start;
+        const char* stopText;
+    } cases[] = {
+        {"de_DE", kLatin1Locale, kMar, "17.01.17 20:30:05 UTC", "17.03.17 20:30:05 UTC"},
+        {"de_DE", kDecimalCommaLocale, kMar, "17.01.17 20:30:05 UTC", "17.03.17 20:30:05 UTC"},
+        {"fr_FR", "C", kMar, "17/01/2017 20:30:05 UTC", "17/03/2017 20:30:05 UTC"},
+        {"de_DE", kLatin1Locale, 0, "17.01.17 20:30:05 UTC", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " under " + c.library);
+        const ScopedUserLocale user(c.user);
+        const ScopedLocale library(c.library);
+        ASSERT_TRUE(library.IsSet()) << "the locale " << c.library << " is missing: scripts/setup generates it";
+        CCardFolderEntry entry;
+        std::strcpy(entry.m_Name, "H1HK1E05");
+        entry.m_StartTime = kJan;
+        entry.m_StopTime = c.stop;
+        const auto row = CardFolderRow(entry);
+        EXPECT_EQ(row[2], c.start);
+        EXPECT_EQ(row[3], c.stopText);
+    }
 }
 
 // A folder name is the logger's, in its code page: every byte its own

@@ -139,6 +139,25 @@ TEST(MathIcon, AnEquationThatDoesNotCompileStoresNoCodeAndIsRefusedByTheCheck)
     EXPECT_TRUE(math.CheckForUpload(net.Doc(), 0));
 }
 
+// The check's message is UTF-8 and names the character the equation holds
+// in the logger's code page, whatever the C library's locale.
+TEST(MathIcon, TheCheckNamesAnUnexpectedCharacterInUtf8UnderEveryLocale)
+{
+    for (const char* locale : {kDecimalCommaLocale, kLatin1Locale}) {
+        const ScopedLocale scoped(locale);
+        ASSERT_TRUE(scoped.IsSet()) << "the locale " << locale << " is missing: scripts/setup generates it";
+        IconNet net{AllIconKinds()};
+        auto& math = net.Add<CMathIcon>(40, 40);
+        math.SetName(LoggerText::FromLoggersOwnBytes("Boost"));
+        math.SetEquation(LoggerText::FromLoggersOwnBytes("w\xE4"));
+        EXPECT_FALSE(math.CheckForUpload(net.Doc(), 0)) << locale;
+        EXPECT_EQ(net.Doc().GetCheckErrors(),
+                  (std::vector<std::string>{
+                      "'Boost' Icon has an invalid Math Equation: unexpected '\xC3\xA4' at position 2", ""}))
+            << locale;
+    }
+}
+
 TEST(MathIcon, OverlongStoredFieldsAreNotKept)
 {
     // A code field over 128 bytes and a text of 120 characters.
@@ -435,6 +454,19 @@ TEST_F(MathDialog, OkStoresAndWarnsButARefusedEquationStoresNothing)
     Click(*dialog, CIconDialog::IDC_OK);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Invalid Expression: unexpected end of equation at position 3 ");
+
+    // A character the equation cannot hold is named as typed, whatever the
+    // C library's character set.
+    for (const char* locale : {kDecimalCommaLocale, kLatin1Locale}) {
+        const ScopedLocale scoped(locale);
+        ASSERT_TRUE(scoped.IsSet()) << "the locale " << locale << " is missing: scripts/setup generates it";
+        boxes.clear();
+        SetTextOf(*dialog, CMathIconDialog::IDC_EQUATION, "w\xC3\xA4");
+        Click(*dialog, CIconDialog::IDC_OK);
+        ASSERT_EQ(boxes.boxes().size(), 1u) << locale;
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(), "Invalid Expression: unexpected '\xC3\xA4' at position 2 ")
+            << locale;
+    }
 
     boxes.clear();
     SetTextOf(*dialog, CMathIconDialog::IDC_EQUATION, ("exp(y)"));
