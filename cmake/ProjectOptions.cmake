@@ -63,12 +63,8 @@ endif()
 # before the precompiled headers, which follow the mark
 # (cmake/PrecompiledHeaders.cmake).
 function(brackwen_fuzz_coverage)
-  brackwen_targets_below(${PROJECT_SOURCE_DIR} targets)
+  brackwen_compiled_targets(targets)
   foreach(t IN LISTS targets)
-    get_target_property(type ${t} TYPE)
-    if(t MATCHES "^brackwen_pch_" OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
-      continue()
-    endif()
     get_target_property(dir ${t} SOURCE_DIR)
     set(product TRUE)
     foreach(folder IN ITEMS tests bench)

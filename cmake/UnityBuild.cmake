@@ -40,6 +40,20 @@ function(brackwen_targets_below dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# The targets of the whole tree that compile sources of their own:
+# libraries and programs, the precompiled headers' own targets excepted.
+function(brackwen_compiled_targets out)
+  brackwen_targets_below(${PROJECT_SOURCE_DIR} targets)
+  set(compiled)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT t MATCHES "^brackwen_pch_" AND type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      list(APPEND compiled ${t})
+    endif()
+  endforeach()
+  set(${out} ${compiled} PARENT_SCOPE)
+endfunction()
+
 # Puts the C++ sources of ${target} that lie in the source tree into batches
 # named by their folder: <folder>_<n>.
 function(brackwen_unity_batches target)
@@ -81,12 +95,8 @@ function(brackwen_unity_batches target)
 endfunction()
 
 function(brackwen_unity_build)
-  brackwen_targets_below(${PROJECT_SOURCE_DIR} targets)
+  brackwen_compiled_targets(targets)
   foreach(t IN LISTS targets)
-    get_target_property(type ${t} TYPE)
-    if(t MATCHES "^brackwen_pch_" OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
-      continue()
-    endif()
     brackwen_unity_batches(${t})
   endforeach()
 endfunction()
