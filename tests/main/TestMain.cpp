@@ -6,6 +6,8 @@
 // numbers back to the C locale's, as those programs do as they start
 // (decimal::KeepProgramNumbersInTheCLocale); the tests of the libraries and
 // the platform keep the whole locale, as a host program of theirs may.
+// The tests' servers and peers are on this machine: a proxy the host's
+// environment names is not theirs, and a test that wants one sets it.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,9 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    for (const char* proxy : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+                              "ALL_PROXY", "NO_PROXY"})
+        ::unsetenv(proxy);
 #ifdef BRACKWEN_TEST_PROGRAM_NUMBERS
     std::setlocale(LC_NUMERIC, "C");
 #endif
