@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -55,6 +56,45 @@ bool WaitForState(qint64 pid, const std::string& states)
     return false;
 }
 
+std::string FirstLine(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "?";
+    return f.readLine().trimmed().toStdString();
+}
+
+// Each thread of a process: its name, state, the kernel function it sleeps
+// in and the system call it is in (its number first).
+std::string ThreadWaits(qint64 pid)
+{
+    std::string text;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString task = tasks + u'/' + tid;
+        text += "  thread " + tid.toStdString() + " " + FirstLine(task + "/comm") + ": state " +
+                ProcessState(tid.toLongLong()) + ", in " + FirstLine(task + "/wchan") + ", system call " +
+                FirstLine(task + "/syscall") + "\n";
+    }
+    return text;
+}
+
+// Every thread's stack, where gdb is there to take it.
+std::string Backtraces(qint64 pid)
+{
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty())
+        return "  (no gdb for the stacks)\n";
+    QProcess debugger;
+    debugger.setProcessChannelMode(QProcess::MergedChannels);
+    debugger.start(gdb, {"-p", QString::number(pid), "-batch", "-nx", "-ex", "thread apply all bt"});
+    if (!debugger.waitForFinished(kGuardMs)) {
+        debugger.kill();
+        debugger.waitForFinished(kGuardMs);
+    }
+    return "  stacks:\n" + debugger.readAll().toStdString();
+}
+
 class DravexProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -93,8 +133,8 @@ protected:
     }
 
     // What a failed start leaves to read: each instance's state (as /proc
-    // has it), standard error (left to be read again) and trace, and what
-    // the service's folder holds.
+    // has it), where each of its threads waits, standard error (left to be
+    // read again) and trace, and what the service's folder holds.
     std::string report(const std::vector<std::pair<QProcess*, QString>>& instances) const
     {
         std::string text;
@@ -109,6 +149,8 @@ protected:
                     (pid > 0 ? ProcessState(pid) : std::string("not started")) + "\n  standard error: " +
                     errors.toStdString() + "\n  trace: " +
                     lines(trace).join(QStringLiteral(" | ")).toStdString() + "\n";
+            if (pid > 0)
+                text += ThreadWaits(pid) + Backtraces(pid);
         }
         const QDir run(m_dir.filePath("run"));
         for (const QString& name : run.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
