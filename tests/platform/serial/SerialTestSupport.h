@@ -3,6 +3,7 @@
 // folder, environment settings that end with the test, and a call run with
 // the manual clock moved to each deadline it waits for.
 
+#include "ScopedEnvironment.h"
 #include "plat/Clock.h"
 
 #include <gtest/gtest.h>
@@ -71,28 +72,7 @@ private:
 };
 
 // Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
+using ScopedEnv = ScopedEnvironment;
 
 // A port map file with the given lines, in force for the test; the fake
 // device roots keep the machine's own serial ports out of it.
