@@ -204,7 +204,7 @@ std::optional<std::string> CWebView::ChooseFileToSaveAs(std::string offered)
         if (!QFileInfo::exists(chosen.front()) ||
             plat::ui::messageBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(chosen.front()),
                                  QStringLiteral("Confirm Save As"), plat::ui::Buttons::YesNo, plat::ui::Icon::Warning,
-                                 this) == plat::ui::Answer::Yes)
+                                 this, plat::ui::Answer::No) == plat::ui::Answer::Yes)
             return target;
         // No: another name, as the file dialog itself would ask.
         offered = target;

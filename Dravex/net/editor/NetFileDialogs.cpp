@@ -38,6 +38,8 @@ INetFilePrompts::Answer CNetFileDialogs::AskSaveChanges(const std::string& text)
 
 bool CNetFileDialogs::ConfirmReplace(const std::string& text)
 {
+    // Enter keeps the files: only a Yes chosen replaces them.
     return plat::ui::messageBox(QString::fromStdString(text), QStringLiteral("Confirm Save As"),
-                                plat::ui::Buttons::YesNo, plat::ui::Icon::Warning) == plat::ui::Answer::Yes;
+                                plat::ui::Buttons::YesNo, plat::ui::Icon::Warning, nullptr,
+                                plat::ui::Answer::No) == plat::ui::Answer::Yes;
 }

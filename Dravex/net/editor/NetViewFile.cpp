@@ -26,27 +26,8 @@
 
 void CNetView::OnSaveNet(bool saveAs)
 {
-    CNetDoc* doc = GetDocument();
-    if (!doc)
-        return;
-    CFolderSettings* folders = doc->GetServices().folders;
-    const std::string title = doc->title().toStdString();
-    const std::string path = doc->pathName().toStdString();
-    bool ask = saveAs;
-    std::string name;
-    if (path.find('/') != std::string::npos) {
-        // A net read from a file goes back to that file.
-        name = path;
-    } else {
-        const std::string folder = folders ? GetFolderOfPath(folders->GetNetPath("*.*")) : std::string();
-        if (!title.empty() && title != "ProgramNet") {
-            name = folder + title;
-        } else {
-            name = folder + title + ".nt2";
-            ask = true;
-        }
-    }
-    doc->SaveNet(!ask, name);
+    if (CNetDoc* doc = GetDocument())
+        doc->OnSaveNet(saveAs);
 }
 
 void CNetView::OnOpenNet()

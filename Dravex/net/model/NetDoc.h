@@ -44,10 +44,20 @@ public:
     bool onNewDocument() override;
     bool onOpenDocument(const QString& path) override;
     bool onSaveDocument(const QString& path) override;
-    // Asks before a changed net is dropped; false when the user cancels or the save fails.
+    // The name of a net without a file: its title, and the file its Save As offers.
+    static constexpr const char* kNewNetName = "ProgramNet";
+    // Asks before a changed net is dropped, naming its file ("ProgramNet.nt2"
+    // for a net without one); false when the user cancels or the save fails.
     bool saveModified() override;
+    // Save (saveAs false) and Save As of the menus: a net read from a file
+    // goes back to it; a net without a file always asks, offering
+    // "ProgramNet.nt2" in the net folder.
+    bool OnSaveNet(bool saveAs);
     // Writes the net to path; without useGivenName, or with an empty path
-    // or one holding '*', the file prompts ask for the file. Each web
+    // or one holding '*', the file prompts ask for the file, offering path
+    // (a name without a folder in the net folder). A file name without a
+    // name before its extension (".nt2") is refused: it would name no
+    // folder for the pages. Each web
     // icon's page is written first, with its pictures, into the folder
     // named after path; the net file only when every one of them was.
     // Before anything is written: page files there that are not the net's
@@ -55,7 +65,10 @@ public:
     // one file there (two different ones of one name, or one and a
     // different file there) refuse the save. What was not saved is told in
     // one box; a save that fails keeps the net changed, its icons naming
-    // the files they named before, and takes away the page files it made.
+    // the files they named before, and takes away the files it made beside
+    // the net (pages, pictures) and the folder when it made that. Once
+    // saved, the net's folder of pages from before it had a file is no
+    // unsaved net's (MarkUnsavedPageFolderSaved).
     bool SaveNet(bool useGivenName, std::string path);
     // Reads a .nt2 file, or with downloaded the net read back from a
     // logger, into the document; path is in and out. A file that cannot be

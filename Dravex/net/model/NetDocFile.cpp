@@ -58,6 +58,32 @@ std::string PageFileToSave(const CDravexIcon& icon, std::set<std::string>& saved
     return chosen.ToUtf8();
 }
 
+// Why a net cannot be saved as path: its pages are kept beside it in the
+// folder named after its name without the extension, which needs a name
+// (".nt2" alone would be a hidden folder of the file's own name). Empty
+// when it can.
+std::string NetFileNameRefusal(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    const std::string name = file.filename().string();
+    const std::string stem = file.stem().string();
+    if (!name.empty() && !stem.empty() && stem != "." && stem != ".." && stem != name)
+        return {};
+    return "Net File " + path + " Could Not be Saved: a net's file name needs a name before its extension, as "
+           "Plant.nt2 has: the net keeps its pages beside the file in a folder of that name. Nothing was written.";
+}
+
+// The names in folder; empty when it is not there.
+std::set<std::string> NamesInFolder(const std::string& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
 }  // namespace
 
 struct CNetDoc::PageToSave {
@@ -141,7 +167,7 @@ CNetDoc::CNetDoc() : CNetDoc(NetServices{}) {}
 
 CNetDoc::CNetDoc(NetServices services) : m_Services(std::move(services))
 {
-    setTitle(QStringLiteral("ProgramNet"));
+    setTitle(QString::fromLatin1(kNewNetName));
 }
 
 const IconKindRegistry& CNetDoc::GetIconKinds() const
@@ -164,7 +190,7 @@ bool CNetDoc::onNewDocument()
     DeleteObjects(true);
     ClearNetCache({});
     ComputeMsClockMode(true);
-    setTitle(QStringLiteral("ProgramNet"));
+    setTitle(QString::fromLatin1(kNewNetName));
     return true;
 }
 
@@ -188,8 +214,23 @@ bool CNetDoc::onCommand(int id)
 {
     if (!handlesCommand(id))
         return false;
-    SaveNet(id == plat::ui::ID_FILE_SAVE, pathName().toStdString());
+    OnSaveNet(id == plat::ui::ID_FILE_SAVE_AS);
     return true;
+}
+
+bool CNetDoc::OnSaveNet(bool saveAs)
+{
+    const std::string path = pathName().toStdString();
+    // A net read from a file goes back to that file.
+    if (path.find('/') != std::string::npos)
+        return SaveNet(!saveAs, path);
+    const std::string folder =
+        m_Services.folders ? GetFolderOfPath(m_Services.folders->GetNetPath("*.*")) : std::string();
+    const std::string name = title().toStdString();
+    if (!name.empty() && name != kNewNetName)
+        return SaveNet(!saveAs, folder + name);
+    // Every new net has that name: the user names the file.
+    return SaveNet(false, folder + kNewNetName + ".nt2");
 }
 
 CDravexIcon* CNetDoc::BringSettingsIconToHead()
@@ -211,7 +252,7 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
 
     CFolderSettings* folders = m_Services.folders;
     if (path.empty() && folders) {
-        path = GetFolderOfPath(folders->GetNetPath("*.*")) + m_NetName + ".nt2";
+        path = GetFolderOfPath(folders->GetNetPath("*.*")) + (m_NetName.empty() ? kNewNetName : m_NetName) + ".nt2";
         useGivenName = false;
     }
     if (path.empty() || path.find('*') != std::string::npos)
@@ -219,10 +260,11 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     if (!useGivenName) {
         const std::string start = folders ? folders->GetNetPath("*.nt2") : path;
         std::string offered = path.find('*') == std::string::npos ? path : std::string();
-        // A net read back from a logger is kept in the program's own folder,
-        // which is no place for the user's nets: it is offered under its name
-        // where nets are saved.
-        if (folders && !offered.empty() && GetFolderOfPath(offered) == GetStartFolder() + "/")
+        // A name without a folder, and a net read back from a logger (kept
+        // in the program's own folder, which is no place for the user's
+        // nets), are offered under their names where nets are saved.
+        if (folders && !offered.empty() &&
+            (GetFolderOfPath(offered).empty() || GetFolderOfPath(offered) == GetStartFolder() + "/"))
             offered = GetFolderOfPath(start) + std::filesystem::path(offered).filename().string();
         const std::string chosen = m_pFilePrompts ? m_pFilePrompts->ChooseNetFile(true, start, offered) : std::string();
         if (chosen.empty())
@@ -230,6 +272,10 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
         path = chosen;
         if (folders)
             folders->SetNetFolder(path);
+    }
+    if (const std::string refused = NetFileNameRefusal(path); !refused.empty()) {
+        PostNotice(refused, kNoticeSaveFile);
+        return false;
     }
 
     // Every page and picture the net names is written before the net file,
@@ -266,8 +312,13 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
     bool pagesReplaced = false;
     bool written = true;
-    // The page files this save made, taken away again when the net is not written.
-    std::vector<std::string> made;
+    // What was beside the net before: the files this save makes there
+    // (pages, pictures) and the folder are taken away again when the net
+    // is not written.
+    const std::string pageFolder = PageFolderOfNet(path);
+    std::error_code folderError;
+    const bool hadPageFolder = std::filesystem::exists(pageFolder, folderError);
+    const std::set<std::string> namesBefore = NamesInFolder(pageFolder);
     auto page = pages.begin();
     for (const auto& object : GetObjects()) {
         auto* icon = dynamic_cast<CDravexIcon*>(object.get());
@@ -283,12 +334,8 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
                 design->ShowProbePointsOf(*this);
             }
             pagesReplaced = true;
-            std::error_code ec;
-            const bool existed = page->target.empty() || std::filesystem::exists(page->target, ec);
             if (!page->web->SavePage(path, page->name))
                 written = false;
-            else if (!existed)
-                made.push_back(page->target);
             ++page;
         }
         const int length = icon->ExchangeRecord(false, buffer, true);
@@ -317,13 +364,24 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
         // The icons name the files they named before, which are as they were.
         for (const PageToSave& saved : pages)
             saved.web->RestorePageState(saved.before);
-        for (const std::string& file : made) {
+        for (const std::string& name : NamesInFolder(pageFolder)) {
             std::error_code ignored;
-            std::filesystem::remove(file, ignored);
+            if (!namesBefore.contains(name))
+                std::filesystem::remove(pageFolder + name, ignored);
+        }
+        if (!hadPageFolder) {
+            std::error_code ignored;
+            std::filesystem::remove(pageFolder, ignored);  // only when emptied
         }
         return false;
     }
     setPathName(QString::fromStdString(path));
+    // The net's pages are beside its file now: the folder they had before
+    // is no unsaved net's, and a net without a file later gets another.
+    if (!m_UnsavedPageFolder.empty() && GetWebPageFolder() != m_UnsavedPageFolder) {
+        MarkUnsavedPageFolderSaved(m_UnsavedPageFolder);
+        m_UnsavedPageFolder.clear();
+    }
     if (m_Services.recentFiles && HasExtension(path, ".nt2"))
         m_Services.recentFiles->AddToRecentFiles(IRecentFiles::List::Nets, path);
     // The pages saved through the design window listed its recent pages.
@@ -471,6 +529,8 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
 bool CNetDoc::saveModified()
 {
     std::string path = pathName().toStdString();
+    if (path.empty())
+        path = kNewNetName;
     if (path.size() < 4 || path.substr(path.size() - 4) != ".nt2")
         path += ".nt2";
     if (!isModified())

@@ -20,15 +20,17 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kFolderPrefix = "NetPages.";
 constexpr const char* kOwnerFile = "owner";
+// The owner file's name once the folder's net was saved.
+constexpr const char* kSavedOwnerFile = "saved";
 
 // The held owner files of this process's folders, by folder.
 std::mutex g_HeldMutex;
 std::map<std::string, int> g_Held;
 
-// The owner file of folder opened; -1 when there is none.
-int OpenOwner(const std::string& folder, int flags)
+// The owner file of folder opened, under name; -1 when there is none.
+int OpenOwner(const std::string& folder, int flags, const char* name = kOwnerFile)
 {
-    return ::open((folder + "/" + kOwnerFile).c_str(), flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return ::open((folder + "/" + name).c_str(), flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
 bool HoldsFilesBesidesOwner(const fs::path& folder)
@@ -96,6 +98,16 @@ void RemoveUnsavedPageFolder(const std::string& path)
     }
 }
 
+void MarkUnsavedPageFolderSaved(const std::string& path)
+{
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    // Renamed, the file keeps its lock: the folder stays a running one's.
+    std::error_code ignored;
+    fs::rename(fs::path(folder) / kOwnerFile, fs::path(folder) / kSavedOwnerFile, ignored);
+}
+
 LeftPageFolders RecoverLeftPageFolders(const std::string& recoveryFolder)
 {
     LeftPageFolders found;
@@ -112,9 +124,17 @@ LeftPageFolders RecoverLeftPageFolders(const std::string& recoveryFolder)
             folders.push_back(it->path());
     }
     for (const fs::path& folder : folders) {
-        const int owner = OpenOwner(folder.string(), 0);
+        int owner = OpenOwner(folder.string(), 0);
+        // Asked after the owner: a running process renames one to the other.
+        const bool saved = owner < 0 && (owner = OpenOwner(folder.string(), 0, kSavedOwnerFile)) >= 0;
         if (owner >= 0 && ::flock(owner, LOCK_EX | LOCK_NB) != 0) {
             ::close(owner);  // its process runs
+            continue;
+        }
+        if (saved) {
+            // Its pages went beside the saved net's file: these are older copies.
+            DeleteTempFolder(folder.string());
+            ::close(owner);
             continue;
         }
         // Without an owner, a folder of an older build or one being made:

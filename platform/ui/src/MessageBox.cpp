@@ -30,14 +30,24 @@ QMessageBox::StandardButtons standardButtons(Buttons b)
     return QMessageBox::Ok;
 }
 
-QMessageBox::StandardButton defaultButton(Buttons b)
+QMessageBox::StandardButton standardButton(Answer a)
 {
-    switch (defaultAnswer(b)) {
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
     case Answer::Abort: return QMessageBox::Abort;
     case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
     case Answer::Yes: return QMessageBox::Yes;
-    default: return QMessageBox::Ok;
+    case Answer::No: return QMessageBox::No;
     }
+    return QMessageBox::Ok;
+}
+
+// The button Enter presses: the one asked for when the box has it.
+Answer enterAnswer(Buttons b, std::optional<Answer> wanted)
+{
+    return wanted && standardButtons(b).testFlag(standardButton(*wanted)) ? *wanted : defaultAnswer(b);
 }
 
 QMessageBox::Icon boxIcon(Icon i)
@@ -63,7 +73,7 @@ bool nobodyToPress()
     return std::none_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); });
 }
 
-Answer answerOf(int button, Buttons buttons)
+Answer answerOf(int button, Buttons buttons, Answer enter)
 {
     switch (button) {
     case QMessageBox::Ok: return Answer::Ok;
@@ -78,7 +88,7 @@ Answer answerOf(int button, Buttons buttons)
         if (buttons == Buttons::Ok)
             return Answer::Ok;
         if (buttons == Buttons::YesNo || buttons == Buttons::AbortRetryIgnore)
-            return defaultAnswer(buttons);
+            return enter;
         return Answer::Cancel;
     }
 }
@@ -96,26 +106,28 @@ Answer defaultAnswer(Buttons buttons)
     }
 }
 
-Answer messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent)
+Answer messageBox(const QString& text, const QString& title, Buttons buttons, Icon icon, QWidget* parent,
+                  std::optional<Answer> defaultButton)
 {
+    const Answer enter = enterAnswer(buttons, defaultButton);
     if (MessageBoxRecorder* r = g_messageBoxRecorder.load(std::memory_order_acquire))
-        return r->record({title, text, buttons, icon});
+        return r->record({title, text, buttons, icon, enter});
 
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || (buttons == Buttons::Ok && nobodyToPress())) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return defaultAnswer(buttons);
+        return enter;
     }
 
     const std::unique_ptr<QMessageBox> box =
-        createMessageBox(text, title, buttons, icon, parent ? parent : QApplication::activeWindow());
-    return answerOf(box->exec(), buttons);
+        createMessageBox(text, title, buttons, icon, parent ? parent : QApplication::activeWindow(), enter);
+    return answerOf(box->exec(), buttons, enter);
 }
 
 std::unique_ptr<QMessageBox> createMessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
-                                              QWidget* parent)
+                                              QWidget* parent, std::optional<Answer> defaultButton)
 {
     auto box = std::make_unique<QMessageBox>(boxIcon(icon), title, text, standardButtons(buttons), parent);
-    box->setDefaultButton(defaultButton(buttons));
+    box->setDefaultButton(standardButton(enterAnswer(buttons, defaultButton)));
     // The box is as wide as its title needs, with room for the title bar's
     // icon and buttons: a short text must not cut a long title. The box
     // sizes itself to its layout, so the width goes in as a spacer.
@@ -159,10 +171,10 @@ void MessageBoxRecorder::clear()
 Answer MessageBoxRecorder::record(Box box)
 {
     std::lock_guard g(m_mutex);
-    const Buttons buttons = box.buttons;
+    const Answer enter = box.defaultButton;
     m_boxes.push_back(std::move(box));
     if (m_script.empty())
-        return defaultAnswer(buttons);
+        return enter;
     const Answer a = m_script.front();
     m_script.pop_front();
     return a;

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -212,17 +213,24 @@ TEST_F(WebPageFiles, SaveAsRefusesAnotherIconsPageFirstAndAsksBeforeReplacingAny
               "Web File " + alphaFile + " is the page of the web icon Alpha and was not saved over.");
     EXPECT_EQ(WebPageDesignReadFile(alphaFile), alphaPage);
 
-    // Another file: asked; No asks for another name (none given here).
-    m_boxes.clear();
-    m_files.scriptAnswer({QString::fromStdString(lobby)});
-    m_boxes.scriptAnswer(Answer::No);
-    ASSERT_TRUE(command(CWebView::ID_WEB_SAVE_AS));
-    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
-    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(), lobby + " already exists.\nDo you want to replace it?");
-    EXPECT_EQ(m_boxes.boxes()[0].buttons, plat::ui::Buttons::YesNo);
-    ASSERT_EQ(m_files.requests().size(), 3u);
-    EXPECT_EQ(m_files.requests().back().selected, QStringLiteral("Lobby.xml"));
-    EXPECT_EQ(WebPageDesignReadFile(lobby), alphaPage);
+    // Another file: asked; No, and Enter alike, asks for another name
+    // (none given here).
+    for (const std::optional<Answer> answer : {std::optional<Answer>(Answer::No), std::optional<Answer>()}) {
+        SCOPED_TRACE(answer ? "No" : "Enter");
+        m_boxes.clear();
+        const std::size_t asked = m_files.requests().size();
+        m_files.scriptAnswer({QString::fromStdString(lobby)});
+        if (answer)
+            m_boxes.scriptAnswer(*answer);
+        ASSERT_TRUE(command(CWebView::ID_WEB_SAVE_AS));
+        ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+        EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(), lobby + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(m_boxes.boxes()[0].buttons, plat::ui::Buttons::YesNo);
+        EXPECT_EQ(m_boxes.boxes()[0].defaultButton, Answer::No);
+        ASSERT_EQ(m_files.requests().size(), asked + 2);
+        EXPECT_EQ(m_files.requests().back().selected, QStringLiteral("Lobby.xml"));
+        EXPECT_EQ(WebPageDesignReadFile(lobby), alphaPage);
+    }
 
     // Yes: written, and Beta's page is in it from now on.
     m_boxes.clear();
@@ -448,7 +456,7 @@ TEST_F(WebPageFiles, ANetRenamedInTheFileManagerKeepsItsPageAndAnotherNetsSaveAs
 }
 
 // A stray page of another net where a Save As would write: asked, naming
-// it; No leaves it and writes no net; Yes replaces it.
+// it; No, and Enter alike, leaves it and writes no net; Yes replaces it.
 TEST_F(WebPageFiles, ASaveAsAsksBeforeItReplacesAStrayPageOfAnotherNet)
 {
     ConnectWithExampleNet();
@@ -463,20 +471,27 @@ TEST_F(WebPageFiles, ASaveAsAsksBeforeItReplacesAStrayPageOfAnotherNet)
     }
     const auto before = FilesUnder(dest);
 
-    m_boxes.clear();
-    m_boxes.scriptAnswer(Answer::No);
-    m_files.scriptAnswer({QString::fromStdString(dest + "Plant.nt2")});
-    ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
-    pumpEvents();
-    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
-    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(), "Saving the net as " + dest +
-                                                         "Plant.nt2 would replace files that are not this net's:\n" +
-                                                         stray + "\nDo you want to replace them?");
-    EXPECT_EQ(FilesUnder(dest), before);
-    EXPECT_TRUE(net().isModified());
-    EXPECT_EQ(net().pathName().toStdString(), m_root + "/nets/boiler-room.nt2");
-    const auto box = plat::ui::createMessageBox(m_boxes.boxes()[0].text, m_boxes.boxes()[0].title,
-                                                m_boxes.boxes()[0].buttons, plat::ui::Icon::Warning, nullptr);
+    for (const std::optional<Answer> answer : {std::optional<Answer>(Answer::No), std::optional<Answer>()}) {
+        SCOPED_TRACE(answer ? "No" : "Enter");
+        m_boxes.clear();
+        if (answer)
+            m_boxes.scriptAnswer(*answer);
+        m_files.scriptAnswer({QString::fromStdString(dest + "Plant.nt2")});
+        ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+        pumpEvents();
+        ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+        EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+                  "Saving the net as " + dest + "Plant.nt2 would replace files that are not this net's:\n" + stray +
+                      "\nDo you want to replace them?");
+        EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Confirm Save As"));
+        EXPECT_EQ(m_boxes.boxes()[0].defaultButton, Answer::No);
+        EXPECT_EQ(FilesUnder(dest), before);
+        EXPECT_TRUE(net().isModified());
+        EXPECT_EQ(net().pathName().toStdString(), m_root + "/nets/boiler-room.nt2");
+    }
+    const auto box =
+        plat::ui::createMessageBox(m_boxes.boxes()[0].text, m_boxes.boxes()[0].title, m_boxes.boxes()[0].buttons,
+                                   plat::ui::Icon::Warning, nullptr, m_boxes.boxes()[0].defaultButton);
     box->show();
     pumpEvents();
     shot(*box, "net-save-as-replaces-another-nets-page");
@@ -685,6 +700,121 @@ TEST_F(WebPageFiles, APictureNotCopiedOnAFullDiskFailsTheSaveAndKeepsTheNetsOwnC
     EXPECT_TRUE(fs::exists(nets + "Plant.nt2"));
     EXPECT_EQ(WebPageDesignReadFile(nets + "Plant/Anlage.png"), WebPageDesignReadFile(big));
     EXPECT_FALSE(net().isModified());
+}
+
+// A net never saved, as the program starts and after File > New, is
+// offered as ProgramNet.nt2 where nets are saved, by Save and Save As of
+// both menus and by the question on leaving the program, which names it
+// so; nothing is written without a name chosen.
+TEST_F(WebPageFiles, ANewNetIsOfferedAsProgramNetByEveryMenuAndOnLeaving)
+{
+    start();
+    ASSERT_TRUE(command(ID_VIEW_NET));
+    const std::string startFolder = m_root + "/start/";
+    const std::string offered = startFolder + "ProgramNet.nt2";
+    ASSERT_NE(PageWithPicture("Lobby", Picture("bg.png", Qt::darkCyan), 300), nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+
+    for (const bool afterNew : {false, true}) {
+        SCOPED_TRACE(afterNew ? "after File > New" : "as started");
+        if (afterNew) {
+            m_boxes.scriptAnswer(Answer::No);  // the net with the page is not kept here
+            ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+            net().setModified(true);
+        }
+        for (const int id :
+             {plat::ui::ID_FILE_SAVE, plat::ui::ID_FILE_SAVE_AS, CNetView::ID_NET_SAVE, CNetView::ID_NET_SAVE_AS}) {
+            SCOPED_TRACE(id);
+            const std::size_t asked = m_files.requests().size();
+            ASSERT_TRUE(command(id));  // the dialog cancelled
+            ASSERT_EQ(m_files.requests().size(), asked + 1);
+            EXPECT_EQ(m_files.requests().back().selected.toStdString(), offered);
+            EXPECT_FALSE(fs::exists(startFolder + "ProgramNet"));
+            EXPECT_FALSE(fs::exists(startFolder + ".nt2"));
+            EXPECT_TRUE(net().isModified());
+        }
+        // Leaving the program: asked, Yes; the dialog cancelled, the program stays.
+        m_boxes.clear();
+        m_boxes.scriptAnswer(Answer::Yes);
+        const std::size_t asked = m_files.requests().size();
+        EXPECT_FALSE(m_app->GetMainFrame()->close());
+        pumpEvents();
+        ASSERT_FALSE(m_boxes.boxes().empty());
+        EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+                  "Would you like to save the changes made to the prior net (ProgramNet.nt2) first?");
+        ASSERT_EQ(m_files.requests().size(), asked + 1);
+        EXPECT_EQ(m_files.requests().back().selected.toStdString(), offered);
+        EXPECT_TRUE(net().isModified());
+    }
+    EXPECT_FALSE(fs::exists(offered));
+}
+
+// A name of nothing but the extension, which would name no folder for the
+// net's pages, is refused before anything is written.
+TEST_F(WebPageFiles, ANetFileNameOfOnlyTheExtensionIsRefusedBeforeAnythingIsWritten)
+{
+    start();
+    ASSERT_TRUE(command(ID_VIEW_NET));
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    CWebIcon* web = PageWithPicture("Lobby", Picture("bg.png", Qt::darkCyan), 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string nets = m_root + "/nets/";
+    fs::create_directories(nets);
+    for (const char* typed : {".nt2", ".NT2", "..nt2"}) {
+        SCOPED_TRACE(typed);
+        m_boxes.clear();
+        m_files.scriptAnswer({QString::fromStdString(nets + typed)});
+        ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+        pumpEvents();
+        ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+        EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+                  "Net File " + nets + typed +
+                      " Could Not be Saved: a net's file name needs a name before its extension, as Plant.nt2 has: "
+                      "the net keeps its pages beside the file in a folder of that name. Nothing was written.");
+        EXPECT_TRUE(fs::is_empty(nets));
+        EXPECT_TRUE(net().isModified());
+        EXPECT_EQ(net().pathName().toStdString(), "ProgramNet");
+    }
+    EXPECT_TRUE(fs::exists(web->GetPageFileName()));
+}
+
+// A Save As whose net file cannot be written (a folder of its name is
+// there: "Is a directory") takes away what it wrote beside it, the page and
+// the picture copied with it, and the folder it made for them; a folder
+// that was there keeps what it held.
+TEST_F(WebPageFiles, ASaveAsThatFailsLeavesNoFileOrFolderItMadeAndWhatWasThereAsItWas)
+{
+    start();
+    ASSERT_TRUE(command(ID_VIEW_NET));
+    CWebIcon* web = PageWithPicture("Lobby", Picture("bg.png", Qt::darkCyan), 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string pageFile = web->GetPageFileName();
+    for (const bool folderThere : {false, true}) {
+        SCOPED_TRACE(folderThere ? "its page folder there" : "no page folder");
+        const std::string nets = m_root + (folderThere ? "/there/" : "/new/");
+        fs::create_directories(nets + "Plant.nt2");
+        if (folderThere) {
+            fs::create_directories(nets + "Plant");
+            std::ofstream(nets + "Plant/notes.txt") << "the user's";
+        }
+        const auto before = FilesUnder(nets);
+
+        m_boxes.clear();
+        m_files.scriptAnswer({QString::fromStdString(nets + "Plant.nt2")});
+        ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+        pumpEvents();
+        ASSERT_FALSE(m_boxes.boxes().empty());
+        const std::string told = m_boxes.boxes()[0].text.toStdString();
+        EXPECT_NE(told.find("Net File " + nets + "Plant.nt2 Could Not be Saved: " + plat::errorText(EISDIR)),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(FilesUnder(nets), before);
+        EXPECT_EQ(fs::exists(nets + "Plant"), folderThere);
+        EXPECT_TRUE(fs::is_empty(nets + "Plant.nt2"));
+        EXPECT_TRUE(net().isModified());
+        EXPECT_EQ(web->GetPageFileName(), pageFile);
+        EXPECT_TRUE(fs::exists(pageFile));
+    }
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -60,6 +63,60 @@ TEST(MessageBox, ScriptedAnswersComeInOrderThenDefaults)
     for (const Case& c : cases)
         EXPECT_EQ(plat::ui::messageBox("c", "t", c.buttons), c.answer);
     EXPECT_EQ(rec.boxes().size(), 2u + std::size(cases));
+}
+
+// A question whose Yes would replace a file names No as the button Enter
+// presses: the box shown makes it its default, Enter answers it, and a
+// recorder reports it and answers it once its script is spent. A button
+// the set lacks leaves the set's own default.
+TEST(MessageBox, ABoxMayNameTheButtonEnterPresses)
+{
+    qtTestApp();
+    struct Case {
+        Buttons buttons;
+        std::optional<Answer> asked;
+        Answer enter;
+    };
+    const Case cases[] = {
+        {Buttons::YesNo, Answer::No, Answer::No},
+        {Buttons::YesNoCancel, Answer::Cancel, Answer::Cancel},
+        {Buttons::YesNo, std::nullopt, Answer::Yes},
+        {Buttons::YesNo, Answer::Cancel, Answer::Yes},
+        {Buttons::OkCancel, Answer::Cancel, Answer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        {
+            plat::ui::MessageBoxRecorder rec;
+            EXPECT_EQ(plat::ui::messageBox("Replace?", "t", c.buttons, Icon::Warning, nullptr, c.asked), c.enter);
+            ASSERT_EQ(rec.boxes().size(), 1u);
+            EXPECT_EQ(rec.boxes()[0].defaultButton, c.enter);
+        }
+        const auto box = plat::ui::createMessageBox("Replace?", "t", c.buttons, Icon::Warning, nullptr, c.asked);
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->standardButton(box->defaultButton()), static_cast<QMessageBox::StandardButton>(
+                                                                  c.enter == Answer::No       ? QMessageBox::No
+                                                                  : c.enter == Answer::Cancel ? QMessageBox::Cancel
+                                                                                              : QMessageBox::Yes));
+    }
+
+    // Shown, Enter answers No.
+    QWidget window;
+    window.show();
+    bool pressed = false;
+    QTimer pressing;
+    QObject::connect(&pressing, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && !pressed) {
+            pressed = true;
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &enter);
+        }
+    });
+    pressing.start(1);
+    EXPECT_EQ(plat::ui::messageBox("Replace it?", "Confirm Save As", Buttons::YesNo, Icon::Warning, &window,
+                                   Answer::No),
+              Answer::No);
+    EXPECT_TRUE(pressed);
 }
 
 TEST(MessageBox, AnswersKeepTheWindowsNumbers)

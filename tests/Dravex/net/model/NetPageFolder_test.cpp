@@ -2,8 +2,10 @@
 // folder named after it; a net without a file (a new one, "ProgramNet") in
 // a folder of its own that no other net shares, which goes with the net;
 // the folders a session ended without closing left, found at the next
-// start, and a running instance's left alone.
+// start, and a running instance's left alone; the folder of a net saved in
+// that session is no unsaved net's.
 
+#include "DravexIcon.h"
 #include "NetDoc.h"
 #include "UnsavedPageFolders.h"
 
@@ -141,6 +143,101 @@ TEST_F(NetPageFolder, AKilledSessionsPagesAreFoundAtTheNextStartAndARunningOnesA
     found = RecoverLeftPageFolders(recovery);
     EXPECT_TRUE(found.kept.empty());
     EXPECT_TRUE(fs::exists(recovery + "/" + name + "/Lobby.xml"));
+}
+
+// The smallest icon a net saves.
+class PageFolderNetIcon : public CDravexIcon {
+public:
+    int ConvertRecordHeader(RecordIo&) override { return 70; }
+};
+
+// Another instance that designed a page in each of two new nets and saved
+// the first as netFile, then runs until it is killed. Its lines: the folder
+// of each net's pages from before it had a file, the saved one's first, or
+// "not saved".
+class SessionThatSavedANet {
+public:
+    explicit SessionThatSavedANet(const std::string& netFile)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_Pid = ::fork();
+        if (m_Pid == 0) {
+            ::close(ready[0]);
+            CNetDoc saved;
+            const std::string savedFolder = saved.GetWebPageFolder();
+            std::ofstream(savedFolder + "Hall.xml") << "hall";
+            saved.AddObject(std::make_unique<PageFolderNetIcon>());
+            CNetDoc unsaved;
+            const std::string unsavedFolder = unsaved.GetWebPageFolder();
+            std::ofstream(unsavedFolder + "Lobby.xml") << "lobby";
+            const std::string told =
+                saved.SaveNet(true, netFile) ? savedFolder + "\n" + unsavedFolder + "\n" : std::string("not saved\n");
+            (void)!::write(ready[1], told.data(), told.size());
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        std::string text;
+        char c = 0;
+        while (::read(ready[0], &c, 1) == 1) {
+            text += c;
+            if (text == "not saved\n" || std::count(text.begin(), text.end(), '\n') == 2)
+                break;
+        }
+        ::close(ready[0]);
+        const std::size_t line = text.find('\n');
+        m_SavedFolder = text.substr(0, line);
+        if (line != std::string::npos && line + 1 < text.size())
+            m_UnsavedFolder = text.substr(line + 1, text.size() - line - 2);
+    }
+    ~SessionThatSavedANet() { Kill(); }
+    const std::string& SavedFolder() const { return m_SavedFolder; }
+    const std::string& UnsavedFolder() const { return m_UnsavedFolder; }
+    void Kill()
+    {
+        if (m_Pid <= 0)
+            return;
+        ::kill(m_Pid, SIGKILL);
+        ::waitpid(m_Pid, nullptr, 0);
+        m_Pid = -1;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    std::string m_SavedFolder;
+    std::string m_UnsavedFolder;
+};
+
+// A session killed after it saved a net: the next start takes the pages
+// of its net never saved as before, and removes the folder the saved net's
+// pages had before it had a file, whose copies are beside the net: no
+// unsaved net's to name. While that session runs, neither is touched.
+TEST_F(NetPageFolder, ANetSavedBeforeTheSessionWasKilledLeavesNoFolderTheNextStartCallsUnsaved)
+{
+    const std::string netFile = m_root + "/nets/Plant.nt2";
+    fs::create_directories(m_root + "/nets");
+    SessionThatSavedANet other(netFile);
+    ASSERT_NE(other.SavedFolder(), "not saved");
+    ASSERT_FALSE(other.UnsavedFolder().empty());
+    ASSERT_TRUE(fs::exists(netFile));
+    const std::string recovery = m_root + "/start/Recovered pages";
+
+    LeftPageFolders found = RecoverLeftPageFolders(recovery);
+    EXPECT_TRUE(found.kept.empty());
+    EXPECT_TRUE(fs::exists(other.SavedFolder() + "Hall.xml"));
+    EXPECT_TRUE(fs::exists(other.UnsavedFolder() + "Lobby.xml"));
+
+    other.Kill();
+    found = RecoverLeftPageFolders(recovery);
+    const std::string unsavedName = fs::path(other.UnsavedFolder()).parent_path().filename().string();
+    EXPECT_EQ(found.kept, std::vector<std::string>{recovery + "/" + unsavedName});
+    EXPECT_TRUE(found.notMoved.empty());
+    EXPECT_EQ(PageFolderText(recovery + "/" + unsavedName + "/Lobby.xml"), "lobby");
+    EXPECT_FALSE(fs::exists(other.SavedFolder()));
+    EXPECT_FALSE(fs::exists(recovery + "/" + fs::path(other.SavedFolder()).parent_path().filename().string()));
+    EXPECT_TRUE(fs::exists(netFile));
 }
 
 TEST_F(NetPageFolder, ALeftFolderThatHeldNothingGoesAndOneOfAnOlderBuildIsKept)

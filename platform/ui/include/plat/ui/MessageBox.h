@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QMessageBox;
@@ -23,7 +24,8 @@ enum class Icon { None, Error, Question, Warning, Information };
 // The numbers are those of the Windows IDOK... answers, which callers compare with.
 enum class Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
-// The answer of pressing Enter on a box of these buttons.
+// The answer of pressing Enter on a box of these buttons, unless the box
+// names another.
 Answer defaultAnswer(Buttons buttons);
 
 // Shows a modal box over parent (or the active window) and answers the button
@@ -31,14 +33,16 @@ Answer defaultAnswer(Buttons buttons);
 // text goes to standard error and the default answer is given. So does a box
 // with only OK on a platform without a screen (offscreen, minimal) before the
 // program has shown a window, as at start-up, where nobody could press it; a
-// question still waits for its answer there.
+// question still waits for its answer there. defaultButton, one of
+// buttons, is the one Enter presses (a question whose Yes replaces a file
+// makes it No); without it, defaultAnswer's.
 Answer messageBox(const QString& text, const QString& title, Buttons buttons = Buttons::Ok,
-                  Icon icon = Icon::None, QWidget* parent = nullptr);
+                  Icon icon = Icon::None, QWidget* parent = nullptr, std::optional<Answer> defaultButton = {});
 
 // The box messageBox shows, not yet shown: at least as wide as its title
 // with the title bar's buttons.
 std::unique_ptr<QMessageBox> createMessageBox(const QString& text, const QString& title, Buttons buttons,
-                                              Icon icon, QWidget* parent);
+                                              Icon icon, QWidget* parent, std::optional<Answer> defaultButton = {});
 // The width a title bar needs beside its text (icon and buttons).
 inline constexpr int kTitleBarRoom = 140;
 
@@ -54,6 +58,8 @@ public:
         QString text;
         Buttons buttons;
         Icon icon;
+        // The button Enter presses, which answers the box once the script is spent.
+        Answer defaultButton = Answer::Ok;
     };
 
     // Installs itself for its lifetime; the previous handler comes back after.
@@ -62,15 +68,15 @@ public:
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
-    // Answers for the next boxes, in order; once spent, each box gets its
-    // default answer.
+    // Answers for the next boxes, in order; once spent, each box gets the
+    // answer of its default button, as Enter gives.
     void scriptAnswer(Answer a);
 
     std::vector<Box> boxes() const;
     void clear();
 
 private:
-    friend Answer messageBox(const QString&, const QString&, Buttons, Icon, QWidget*);
+    friend Answer messageBox(const QString&, const QString&, Buttons, Icon, QWidget*, std::optional<Answer>);
     Answer record(Box box);
 
     mutable std::mutex m_mutex;
