@@ -191,8 +191,9 @@ void CFileChildDialog::accept()
                                                                            : QLatin1Char('.') + m_DefaultExtension));
     if (info.exists()) {
         const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
-        if (plat::ui::messageBox(text, windowTitle(), plat::ui::Buttons::YesNo, plat::ui::Icon::Warning, this) !=
-            plat::ui::Answer::Yes)
+        // Enter keeps the file: replacing it is a choice of its own.
+        if (plat::ui::messageBox(text, windowTitle(), plat::ui::Buttons::YesNo, plat::ui::Icon::Warning, this,
+                                 plat::ui::Answer::No) != plat::ui::Answer::Yes)
             return;
     }
     m_Path = info.absoluteFilePath();

@@ -53,6 +53,7 @@ TEST_F(FileChildDialogTest, BrowsesNamesAndConfirmsOverwriting)
     EXPECT_EQ(answers, 0);
     ASSERT_EQ(m_boxes.boxes().size(), 1u);
     EXPECT_EQ(m_boxes.boxes()[0].text, QStringLiteral("picked.csv already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(m_boxes.boxes()[0].defaultButton, Answer::No);
     m_boxes.scriptAnswer(Answer::Yes);
     qobject_cast<QRadioButton*>(plat::ui::findControl(&dialog, CFileChildDialog::IDC_INCREMENTING))->click();
     qobject_cast<QCheckBox*>(plat::ui::findControl(&dialog, CFileChildDialog::IDC_ERASE_AFTER))->setChecked(false);
