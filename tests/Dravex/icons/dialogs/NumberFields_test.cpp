@@ -2,7 +2,8 @@
 // key by key and pasted into, under a user's locale that writes a decimal
 // comma and under one that does not: the number is stored as it was
 // written, or the character is refused at the field with one box that
-// names it; never dropped, never read as a grouping separator.
+// names it; never dropped, never read as a grouping separator. What a field
+// shows it takes back as the same number, untouched or edited key by key.
 
 #include "IconDialogTestSupport.h"
 
