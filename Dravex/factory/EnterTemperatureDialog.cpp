@@ -3,6 +3,7 @@
 #include "NumberEdit.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DataExchange.h"
 #include "plat/ui/DialogButtons.h"
 #include "plat/ui/MessageBox.h"
 
@@ -34,9 +35,10 @@ CEnterTemperatureDialog::CEnterTemperatureDialog(float& temperature, QWidget* pa
 void CEnterTemperatureDialog::accept()
 {
     // A value beyond a float's range would not convert.
-    const std::optional<double> value = ReadNumberText(m_Edit->text());
+    QString refusal = plat::ui::notNumberMessage();
+    const std::optional<double> value = ReadNumberText(m_Edit->text(), &refusal);
     if (!value || std::abs(*value) > std::numeric_limits<float>::max()) {
-        plat::ui::messageBox(NumberTextRefusal(m_Edit->text()), QStringLiteral("Enter Temperature"),
+        plat::ui::messageBox(refusal, QStringLiteral("Enter Temperature"),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         m_Edit->setFocus();
         return;

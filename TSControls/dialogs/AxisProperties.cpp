@@ -1,6 +1,5 @@
 #include "AxisProperties.h"
 
-#include "DecimalText.h"
 #include "NumberEdit.h"
 
 #include "plat/ui/ControlId.h"
@@ -18,10 +17,10 @@ using plat::ui::withControlId;
 namespace tsc {
 namespace {
 
-// "%f", with a point whatever the user's locale.
+// "%f", as the user's locale writes a decimal.
 QString formatF(double v)
 {
-    return QString::fromStdString(decimal::FormatFixed(v, 6));
+    return FixedNumberFieldText(v, 6);
 }
 
 QLineEdit* axisNumberEdit(QWidget* parent, int id)
@@ -59,9 +58,10 @@ void CAxisProperties::OnOK()
     const int ids[2] = {IDC_MINIMUM, IDC_MAXIMUM};
     for (int k = 0; k < 2; ++k) {
         auto* edit = static_cast<QLineEdit*>(plat::ui::findControl(this, ids[k]));
-        const std::optional<double> v = ReadNumberText(edit->text());
+        QString refusal;
+        const std::optional<double> v = ReadNumberText(edit->text(), &refusal);
         if (!v) {
-            plat::ui::messageBox(NumberTextRefusal(edit->text()), windowTitle(), plat::ui::Buttons::Ok,
+            plat::ui::messageBox(refusal, windowTitle(), plat::ui::Buttons::Ok,
                                  plat::ui::Icon::Warning, this);
             edit->setFocus();
             edit->selectAll();

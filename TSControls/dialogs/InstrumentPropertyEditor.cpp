@@ -27,10 +27,11 @@ namespace {
 
 constexpr std::size_t kRowsShownWhole = 14;
 
-// Shortest text that reads back as the same double.
+// The shortest text that reads back as the same double, as the user's
+// locale writes a decimal.
 QString formatNumber(double v)
 {
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+    return NumberFieldText(v, QLocale::FloatingPointShortest);
 }
 
 }  // namespace
@@ -171,17 +172,14 @@ void CInstrumentPropertyEditor::OnOK()
         case Editor::Number: {
             auto* edit = static_cast<QLineEdit*>(row.editor);
             const QString text = edit->text().trimmed();
-            // An untouched number keeps every bit of its value.
+            // An untouched number keeps its value, also one no field reads
+            // (infinite, not a number).
             if (text == formatNumber(std::get<double>(row.value)))
                 break;
-            const std::optional<double> v = ReadNumberText(text);
+            QString refusal;
+            const std::optional<double> v = ReadNumberText(text, &refusal);
             if (!v) {
-                const QString grouped = GroupedNumberMessage(text);
-                plat::ui::messageBox(!grouped.isEmpty() ? grouped
-                                                        : QStringLiteral("%1 (%2) is not a number: %3")
-                                                              .arg(PropertyName(row.id))
-                                                              .arg(row.id)
-                                                              .arg(text),
+                plat::ui::messageBox(QStringLiteral("%1 (%2): %3").arg(PropertyName(row.id)).arg(row.id).arg(refusal),
                                      windowTitle(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
                 edit->setFocus();
                 edit->selectAll();

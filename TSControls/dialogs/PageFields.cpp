@@ -68,11 +68,12 @@ bool TakeInt(QLineEdit* field, int& value, bool strict)
 
 bool TakeDouble(QLineEdit* field, double& value, bool strict)
 {
-    if (const std::optional<double> v = ReadNumberText(field->text())) {
+    QString refusal;
+    if (const std::optional<double> v = ReadNumberText(field->text(), &refusal)) {
         value = *v;
         return true;
     }
-    return strict ? refuse(field, NumberTextRefusal(field->text())) : true;
+    return strict ? refuse(field, refusal) : true;
 }
 
 void ShowInt(QLineEdit* field, int value)
@@ -84,7 +85,7 @@ void ShowInt(QLineEdit* field, int value)
 void ShowDouble(QLineEdit* field, double value)
 {
     if (!keepsEntry(field, ReadNumberText(field->text()).has_value()))
-        field->setText(QString::number(value, 'g', 15));
+        field->setText(NumberFieldText(value, 15));
 }
 
 bool CheckRange(int& value, int minimum, int maximum, const QString& title, QWidget* parent)

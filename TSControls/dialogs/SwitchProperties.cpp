@@ -195,8 +195,8 @@ void CRvProperties::showEvent(QShowEvent* event)
         if (m_pVariable) {
             using namespace dispid::analogout;
             m_crError = static_cast<COLORREF>(m_pVariable->GetInt(ErrorColor));
-            m_strMin = QString::asprintf("%g", m_pVariable->GetDouble(Min));
-            m_strMax = QString::asprintf("%g", m_pVariable->GetDouble(Max));
+            m_strMin = NumberFieldText(m_pVariable->GetDouble(Min), 6);
+            m_strMax = NumberFieldText(m_pVariable->GetDouble(Max), 6);
             m_nPrecision = m_pVariable->GetInt(Precision);
             m_strUnits = QString::fromStdString(m_pVariable->GetText(Units));
         }
@@ -246,8 +246,8 @@ void CRvProperties::OnOK()
         return;
     }
     m_nPrecision = precision;
-    m_strMin = QString::asprintf("%g", minimum);
-    m_strMax = QString::asprintf("%g", maximum);
+    m_strMin = NumberFieldText(minimum, 6);
+    m_strMax = NumberFieldText(maximum, 6);
     m_strUnits = Control<QLineEdit>(IDC_UNITS)->text();
     m_crError = Control<CColorButton>(IDC_ERROR_COLOR)->ShownColor();
     m_nProbe = SelectedProbeData();

@@ -76,6 +76,16 @@ QString NoNumberMessage(NumberForm form)
     return plat::ui::notNumberMessage();
 }
 
+// A number QString::number wrote (with a point) as a field shows it: the
+// point the user's decimal comma under a locale that writes one, where the
+// point would group thousands or be refused.
+QString FieldShowsDecimal(QString text)
+{
+    if (DecimalCommaLocale())
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
 }  // namespace
 
 bool DecimalCommaLocale()
@@ -122,17 +132,32 @@ qsizetype NumberTextBreak(QStringView text, NumberForm form)
     return text.size();
 }
 
-std::optional<double> ReadNumberText(QStringView text)
+std::optional<double> ReadNumberText(QStringView text, QString* refusal)
 {
     const QStringView number = text.trimmed();
-    if (NumberTextBreak(number, NumberForm::Signed) != number.size() || !GroupedNumberMessage(number).isEmpty())
-        return std::nullopt;
-    // Only the characters of a number are left, all ASCII.
-    std::string ascii = number.toLatin1().toStdString();
-    for (char& c : ascii)
-        if (c == ',')
-            c = '.';
-    return decimal::Parse(ascii);
+    std::optional<double> value;
+    QString grouped = GroupedNumberMessage(number);
+    if (grouped.isEmpty() && NumberTextBreak(number, NumberForm::Signed) == number.size()) {
+        // Only the characters of a number are left, all ASCII.
+        std::string ascii = number.toLatin1().toStdString();
+        for (char& c : ascii)
+            if (c == ',')
+                c = '.';
+        value = decimal::Parse(ascii);
+    }
+    if (!value && refusal)
+        *refusal = grouped.isEmpty() ? plat::ui::notNumberMessage() : std::move(grouped);
+    return value;
+}
+
+QString NumberFieldText(double value, int digits)
+{
+    return FieldShowsDecimal(QString::number(value, 'g', digits));
+}
+
+QString FixedNumberFieldText(double value, int decimals)
+{
+    return FieldShowsDecimal(QString::number(value, 'f', decimals));
 }
 
 QString GroupedNumberMessage(QStringView text)
@@ -161,12 +186,6 @@ QString GroupedNumberMessage(QStringView text)
     return QStringLiteral("\u201C%1\u201D can be read as %2 or as %3. Please write it without the thousands "
                           "separator, as %3 or %4.")
         .arg(typed.toString(), asRead, whole, asWritten);
-}
-
-QString NumberTextRefusal(QStringView text)
-{
-    const QString grouped = GroupedNumberMessage(text);
-    return grouped.isEmpty() ? plat::ui::notNumberMessage() : grouped;
 }
 
 std::optional<std::int64_t> ReadWholeText(QStringView text)
@@ -234,12 +253,13 @@ bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value)
     if (!edit)
         return false;
     if (!dx.saving()) {
-        edit->setText(QString::number(value, 'g', 15));
+        edit->setText(NumberFieldText(value, 15));
         return true;
     }
-    const std::optional<double> read = ReadNumberText(edit->text());
+    QString refusal;
+    const std::optional<double> read = ReadNumberText(edit->text(), &refusal);
     if (!read) {
-        plat::ui::messageBox(NumberTextRefusal(edit->text()), QGuiApplication::applicationDisplayName(),
+        plat::ui::messageBox(refusal, QGuiApplication::applicationDisplayName(),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, dx.dialog());
         dx.fail();
         return false;

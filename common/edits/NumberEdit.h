@@ -13,7 +13,11 @@
 // character, and one out of place (a second separator, a sign inside the
 // number), is refused whole by the rule of the refusing edits
 // (EditGuard.h), with a beep and one box that names it. A text the program
-// gives the field (always with a point) is taken whole.
+// gives the field is taken whole, and reads back as the number it was made
+// of, untouched or edited digit by digit: the program writes a field's
+// number as the user's locale writes a decimal (NumberFieldText), "1,875"
+// under a decimal comma, never a text the field's own rule refuses. What
+// files, frames and equations hold keeps the point (numbers/DecimalText.h).
 
 #include <QString>
 #include <QStringView>
@@ -46,18 +50,25 @@ qsizetype NumberTextBreak(QStringView text, NumberForm form);
 // The number a field's text holds: a decimal number of either sign, with
 // its decimal separator as above and blanks around it allowed; none for
 // any other text, a value beyond a double, or a text the user's locale
-// reads otherwise (below).
-std::optional<double> ReadNumberText(QStringView text);
+// reads otherwise (below). For none, refusal (when given) becomes what the
+// field says of the text: GroupedNumberMessage's box for a grouped number,
+// else "Please enter a number.".
+std::optional<double> ReadNumberText(QStringView text, QString* refusal = nullptr);
+
+// The text a field shows of a number, which ReadNumberText reads back as
+// that number under the user's locale: the number with up to digits
+// significant digits (QLocale::FloatingPointShortest: the fewest that read
+// back as the same double), or with so many decimals for the fixed form,
+// its decimal separator the comma under a locale that writes a decimal
+// comma ("1,875", "1,5e-05") and the point under any other.
+QString NumberFieldText(double value, int digits);
+QString FixedNumberFieldText(double value, int decimals);
 
 // Under a locale that groups thousands with a point, a text that its own
 // writing reads as a whole number ("1.500", "-12.000"; not "0.250", "1.5"
 // or "1.5000"): the box's text naming both readings; empty for any other
 // text, or under any other locale.
 QString GroupedNumberMessage(QStringView text);
-
-// What a field says of a text ReadNumberText refuses: the message above
-// for a grouped number, else "Please enter a number.".
-QString NumberTextRefusal(QStringView text);
 
 // The whole number a field's text holds: digits after a sign, blanks around
 // them allowed; none for any other text or a number beyond 64 bits.
@@ -73,8 +84,8 @@ void GuardNumberEdit(QLineEdit* edit, NumberForm form, int maxChars = 0);
 // tells it. The edit then has the focus and its text is selected.
 bool CheckNumberEdit(QLineEdit* edit, NumberForm form);
 
-// The data exchange of a field of a decimal number: on loading, the number
-// with a point and up to 15 significant digits; on saving, ReadNumberText
-// of the edit's text, or NumberTextRefusal's box and the exchange fails,
-// the value as it was.
+// The data exchange of a field of a decimal number: on loading, the
+// number's NumberFieldText with up to 15 significant digits; on saving,
+// ReadNumberText of the edit's text, or the box of its refusal and the
+// exchange fails, the value as it was.
 bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value);

@@ -89,12 +89,13 @@ bool CScalingEquationDialog::UpdateData(bool saveAndValidate)
         if (!edit)
             return false;
         if (!saveAndValidate) {
-            edit->setText(QString::number(*value, 'g', 6));
+            edit->setText(NumberFieldText(*value, 6));
             continue;
         }
-        const std::optional<double> read = ReadNumberText(edit->text());
+        QString refusal = plat::ui::notNumberMessage();
+        const std::optional<double> read = ReadNumberText(edit->text(), &refusal);
         if (!read || !std::isfinite(static_cast<float>(*read))) {
-            plat::ui::messageBox(NumberTextRefusal(edit->text()), QGuiApplication::applicationDisplayName(),
+            plat::ui::messageBox(refusal, QGuiApplication::applicationDisplayName(),
                                  plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
             edit->setFocus();
             edit->selectAll();

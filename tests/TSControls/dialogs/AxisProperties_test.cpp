@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <string_view>
+
 namespace {
 
 using namespace tsc;
@@ -48,8 +50,9 @@ TEST_F(AxisPropertiesTest, ShowsTheScaleAsFixedAndTakesANumberAsWritten)
         dialog.show();
         auto* minimum = Find<QLineEdit>(&dialog, CAxisProperties::IDC_MINIMUM);
         auto* maximum = Find<QLineEdit>(&dialog, CAxisProperties::IDC_MAXIMUM);
-        EXPECT_EQ(minimum->text(), "-2.500000");
-        EXPECT_EQ(maximum->text(), "100.000000");
+        const bool comma = std::string_view(row.locale) == "de_DE";
+        EXPECT_EQ(minimum->text(), comma ? "-2,500000" : "-2.500000");
+        EXPECT_EQ(maximum->text(), comma ? "100,000000" : "100.000000");
         minimum->setText(QStringLiteral("50"));
         dialogtest::PutText(maximum, QString::fromLatin1(row.text), row.paste);
         dialogtest::ExpectRefused(m_boxes, row.refused);
@@ -59,6 +62,41 @@ TEST_F(AxisPropertiesTest, ShowsTheScaleAsFixedAndTakesANumberAsWritten)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.m_dMaximum, row.value);
         EXPECT_EQ(dialog.m_dMinimum, 50.0);  // above the maximum is no fault here
+    }
+}
+
+// The scale shown with six decimals as the user's locale writes a decimal,
+// and OK'd untouched or with a last digit typed again: the same numbers.
+TEST_F(AxisPropertiesTest, TheScaleShownIsTakenBackUnderEveryLocale)
+{
+    struct Row {
+        const char* locale;
+        double value;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"de_DE", 2.375, "2,375000"},           {"tr_TR", -1.875, "-1,875000"}, {"de_DE", 1234567.5, "1234567,500000"},
+        {"tr_TR", 101.325, "101,325000"},       {"C", 2.375, "2.375000"},       {"en_US", -1.875, "-1.875000"},
+    };
+    for (const Row& row : rows) {
+        for (const bool retyped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << row.locale << " " << row.shown << (retyped ? " retyped" : ""));
+            const ScopedUserLocale locale(row.locale);
+            m_boxes.clear();
+            CAxisProperties dialog(nullptr, 0, m_lib);
+            dialog.m_dMinimum = -5.0;
+            dialog.m_dMaximum = row.value;
+            dialog.show();
+            auto* maximum = Find<QLineEdit>(&dialog, CAxisProperties::IDC_MAXIMUM);
+            EXPECT_EQ(maximum->text(), row.shown);
+            if (retyped)
+                dialogtest::RetypeLastCharacter(maximum);
+            Find<QPushButton>(&dialog, IDOK)->click();
+            EXPECT_TRUE(m_boxes.boxes().empty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(dialog.m_dMaximum, row.value);
+            EXPECT_EQ(dialog.m_dMinimum, -5.0);
+        }
     }
 }
 

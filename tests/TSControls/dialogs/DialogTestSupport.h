@@ -85,6 +85,16 @@ inline void PutText(QLineEdit* field, const QString& text, bool paste)
     }
 }
 
+// The field's last character taken out with Backspace and typed again, as a
+// user edits a number digit by digit.
+inline void RetypeLastCharacter(QLineEdit* field)
+{
+    const QString last = field->text().right(1);
+    field->end(false);
+    SendKey(field, Qt::Key_Backspace);
+    SendKey(field, Qt::Key_unknown, last);
+}
+
 // The boxes shown so far, a refusal's among them once its edit is done.
 inline std::vector<plat::ui::MessageBoxRecorder::Box> Told(const plat::ui::MessageBoxRecorder& boxes)
 {

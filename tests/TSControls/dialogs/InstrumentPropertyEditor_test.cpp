@@ -95,6 +95,8 @@ protected:
 
 TEST_F(InstrumentPropertyEditorTest, OkPutsTheChangedPropertiesInEditModeAndLive)
 {
+    // The numbers shown as a locale with a decimal point writes them.
+    const ScopedUserLocale point("en_US");
     for (const bool edit : {true, false}) {
         EditMode(edit);
         CInstrument& in = *m_switch->Instrument();
@@ -115,6 +117,8 @@ TEST_F(InstrumentPropertyEditorTest, OkPutsTheChangedPropertiesInEditModeAndLive
 
 TEST_F(InstrumentPropertyEditorTest, CancelLeavesThePropertySetUnchanged)
 {
+    // The numbers shown as a locale with a decimal point writes them.
+    const ScopedUserLocale point("en_US");
     const auto before = m_switch->Instrument()->Properties();
     EXPECT_TRUE(OpenEditor([](CInstrumentPropertyEditor& e) {
         EditAll(e);
@@ -142,7 +146,7 @@ TEST_F(InstrumentPropertyEditorTest, ANumberThatCannotBeReadKeepsTheEditorOpen)
         e.OnOK();
         EXPECT_TRUE(e.isVisible());
         ASSERT_EQ(m_boxes.boxes().size(), 1u);
-        EXPECT_TRUE(m_boxes.boxes()[0].text.contains(QStringLiteral("1.2.3")));
+        EXPECT_EQ(m_boxes.boxes()[0].text, "Property 40 (40): Please enter a number.");
         e.reject();
     }));
     EXPECT_EQ(m_switch->Instrument()->Properties(), before);
@@ -229,6 +233,58 @@ TEST_F(InstrumentPropertyEditorTest, AWholeNumberFieldWithoutANumberKeepsTheEdit
             e.reject();
         }));
         EXPECT_EQ(m_switch->Instrument()->GetProperty(kInteger), InstrumentValue(4));
+    }
+}
+
+// A number property shows as the user's locale writes a decimal and is
+// taken back as the same double, OK'd untouched or with its last digit
+// typed again: 2,125 where the point groups thousands, never the "2.125"
+// that the number fields' rule refuses there. A typed "1.500" there stays
+// refused naming both readings.
+TEST_F(InstrumentPropertyEditorTest, ANumberIsTakenBackAsItShowsUnderEveryLocale)
+{
+    struct Row {
+        const char* locale;
+        double value;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"de_DE", 2.125, "2,125"},     {"tr_TR", 2.125, "2,125"},         {"de_DE", 0.1 + 0.2, "0,30000000000000004"},
+        {"tr_TR", -101.325, "-101,325"}, {"de_DE", 1234567.5, "1234567,5"}, {"tr_TR", 1.5e-05, "1,5e-05"},
+        {"C", 2.125, "2.125"},         {"en_US", 9.807, "9.807"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.locale << " " << row.shown);
+        const ScopedUserLocale locale(row.locale);
+        CInstrument& in = *m_switch->Instrument();
+        in.PutProperty(kNumber, row.value);
+        m_boxes.clear();
+        EXPECT_TRUE(OpenEditor([&row](CInstrumentPropertyEditor& e) {
+            auto* number = dynamic_cast<QLineEdit*>(e.EditorOf(kNumber));
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->text(), row.shown);
+            dialogtest::RetypeLastCharacter(number);
+            EXPECT_EQ(number->text(), row.shown);
+            e.OnOK();
+            EXPECT_EQ(e.result(), QDialog::Accepted);
+        }));
+        EXPECT_TRUE(m_boxes.boxes().empty()) << m_boxes.boxes()[0].text.toStdString();
+        EXPECT_EQ(in.GetProperty(kNumber), InstrumentValue(row.value));
+    }
+    for (const char* name : {"de_DE", "tr_TR"}) {
+        const ScopedUserLocale locale(name);
+        m_boxes.clear();
+        EXPECT_TRUE(OpenEditor([this](CInstrumentPropertyEditor& e) {
+            auto* number = dynamic_cast<QLineEdit*>(e.EditorOf(kNumber));
+            dialogtest::PutText(number, QStringLiteral("1.500"), false);
+            e.OnOK();
+            EXPECT_TRUE(e.isVisible());
+            ASSERT_EQ(m_boxes.boxes().size(), 1u);
+            EXPECT_EQ(m_boxes.boxes()[0].text,
+                      QString::fromUtf8("Property 40 (40): \u201C1.500\u201D can be read as 1.5 or as 1500. Please "
+                                        "write it without the thousands separator, as 1500 or 1,5."));
+            e.reject();
+        })) << name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "RecordingInstrument.h"
 #include "Screenshot.h"
 #include "SpinButton.h"
+#include "UserLocale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,6 +54,8 @@ protected:
 // checks.
 TEST_F(LedDialogsTest, TheLedDialogShowsItsRecordAndEnablesByItsChoices)
 {
+    // The numbers shown as a locale with a decimal point writes them.
+    const ScopedUserLocale point("en_US");
     EditMode(true);
     auto& round = Add<CShapedLed>(2);
     round.m_Appearance.HeadSize = 7;

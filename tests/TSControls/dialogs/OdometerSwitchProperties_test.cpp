@@ -9,6 +9,7 @@
 #include "SpinButton.h"
 #include "SwitchProperties.h"
 #include "Switches.h"
+#include "UserLocale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -190,6 +191,46 @@ TEST_F(OdometerSwitchPropertiesTest, TheRemoteVariableDialogReadsItsRangeAndWrit
     EXPECT_EQ(variable.Instrument()->GetDouble(4), 4.0);
     EXPECT_EQ(variable.Instrument()->GetInt(1), 15);
     EXPECT_EQ(variable.Instrument()->GetText(5), " mA");
+}
+
+// The remote variable's range shown as the user's locale writes a decimal
+// and OK'd untouched or with its last digit typed again: the same range.
+TEST_F(OdometerSwitchPropertiesTest, TheRemoteVariablesRangeShownIsTakenBackUnderEveryLocale)
+{
+    struct Row {
+        const char* locale;
+        double minimum, maximum;
+        const char* shownMinimum;
+        const char* shownMaximum;
+    };
+    const Row rows[] = {
+        {"de_DE", -1.875, 2.375, "-1,875", "2,375"}, {"tr_TR", 9.807, 101.325, "9,807", "101,325"},
+        {"de_DE", 1e-05, 12.345, "1e-05", "12,345"}, {"C", -1.875, 2.375, "-1.875", "2.375"},
+    };
+    EditMode(true);
+    for (const Row& row : rows) {
+        for (const bool retyped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << row.locale << " " << row.shownMaximum << (retyped ? " retyped" : ""));
+            const ScopedUserLocale locale(row.locale);
+            m_boxes.clear();
+            auto& variable = Add(28);
+            variable.Instrument()->PutProperty(dispid::analogout::Min, row.minimum);
+            variable.Instrument()->PutProperty(dispid::analogout::Max, row.maximum);
+            EXPECT_TRUE(Open<CRvProperties>(variable, [&](CRvProperties& d) {
+                EXPECT_EQ(Text(&d, CRvProperties::IDC_MIN), row.shownMinimum);
+                EXPECT_EQ(Text(&d, CRvProperties::IDC_MAX), row.shownMaximum);
+                if (retyped) {
+                    dialogtest::RetypeLastCharacter(Find<QLineEdit>(&d, CRvProperties::IDC_MIN));
+                    dialogtest::RetypeLastCharacter(Find<QLineEdit>(&d, CRvProperties::IDC_MAX));
+                }
+                Ok(&d);
+                EXPECT_FALSE(d.isVisible());
+                EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+            }));
+            EXPECT_EQ(variable.Instrument()->GetDouble(dispid::analogout::Min), row.minimum);
+            EXPECT_EQ(variable.Instrument()->GetDouble(dispid::analogout::Max), row.maximum);
+        }
+    }
 }
 
 TEST_F(OdometerSwitchPropertiesTest, Screenshots)

@@ -133,6 +133,54 @@ TEST_F(PageFieldsTest, AFieldLeftWithoutANumberIsToldAtOkNeverFilledAgain)
     }
 }
 
+// A gauge's fixed scale maximum typed as the user's locale writes it, OK'd,
+// and the dialog opened again: the field shows it as typed, every other page
+// can be chosen and OK keeps the number, untouched or with its last digit
+// typed again; where the point groups thousands the field never shows the
+// "2.375" that its own rule refuses.
+TEST_F(PageFieldsTest, AScaleMaximumShownIsTakenBackOnEveryPageChange)
+{
+    struct Row {
+        const char* locale;
+        const char* typed;  // and shown again
+        double stored;
+    };
+    const Row rows[] = {
+        {"de_DE", "2,375", 2.375},     {"tr_TR", "2,375", 2.375},     {"de_DE", "101,325", 101.325},
+        {"tr_TR", "12,345", 12.345},   {"de_DE", "1234567,5", 1234567.5}, {"tr_TR", "9,807", 9.807},
+        {"C", "2.375", 2.375},         {"en_US", "101.325", 101.325},
+    };
+    for (const Row& row : rows) {
+        for (const bool retyped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << row.locale << " " << row.typed << (retyped ? " retyped" : ""));
+            const ScopedUserLocale locale(row.locale);
+            m_boxes.clear();
+            CGageProperties& first = Open(21, true);
+            Find<QRadioButton>(&Scale(first), CScalePage::IDC_FIXED)->click();
+            dialogtest::PutText(Find<QLineEdit>(&Scale(first), CScalePage::IDC_MAX), QString::fromLatin1(row.typed),
+                                false);
+            Ok();
+            ASSERT_FALSE(first.isVisible());
+            // Opened again over the same gauge.
+            m_dialog = std::make_unique<CGageProperties>(nullptr, m_gauge.get(), dialogtest::KindOfType(21), m_lib);
+            m_dialog->show();
+            CGageProperties& again = *m_dialog;
+            auto* maximum = Find<QLineEdit>(&Scale(again), CScalePage::IDC_MAX);
+            EXPECT_EQ(maximum->text(), QString::fromLatin1(row.typed));
+            if (retyped)
+                dialogtest::RetypeLastCharacter(maximum);
+            for (int page = 1; page < 4; ++page)
+                EXPECT_TRUE(again.Sheet().SetActivePage(page)) << page;
+            EXPECT_TRUE(again.Sheet().SetActivePage(0));
+            EXPECT_TRUE(m_boxes.boxes().empty()) << m_boxes.boxes()[0].text.toStdString();
+            Ok();
+            EXPECT_FALSE(again.isVisible());
+            EXPECT_TRUE(m_boxes.boxes().empty()) << m_boxes.boxes()[0].text.toStdString();
+            EXPECT_EQ(again.m_Settings.Scale.ScaleMax, row.stored);
+        }
+    }
+}
+
 // A whole-number field of the pages takes digits alone, typed or pasted,
 // under a locale with a decimal comma and one without: any other character
 // is refused at the field by name, never taken for the dialog to read as no

@@ -310,6 +310,8 @@ TEST_F(PlotterPropertiesTest, TheXSpanDialogSetsTheSpanInDays)
 
 TEST_F(PlotterPropertiesTest, TheYRangeGoesThroughTheAxisDialogAsEntered)
 {
+    // The numbers shown as a locale with a decimal point writes them.
+    const ScopedUserLocale point("en_US");
     CPlotter& p = NewPlotter();
     Run(p, [&](CPlotterProperties& d) {
         WhenShown<CAxisProperties>([](CAxisProperties& a) {

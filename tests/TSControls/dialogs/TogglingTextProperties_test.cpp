@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <string_view>
+
 namespace {
 
 using namespace tsc;
@@ -98,6 +100,8 @@ TEST(TogglingTextFonts, AStyleGoesToTheChooserAndBackAtEachResolution)
 
 TEST_F(TogglingTextPropertiesTest, TheProbePointIsAListInEditModeAndANumberOutside)
 {
+    // The numbers shown as a locale with a decimal point writes them.
+    const ScopedUserLocale point("en_US");
     auto live = Open(false);
     EXPECT_EQ(live->windowTitle(), "Toggling Text Properties");
     EXPECT_EQ(live->HelpContext(), 133085);
@@ -207,7 +211,7 @@ TEST_F(TogglingTextPropertiesTest, TheThresholdTakesADecimalCommaOnlyWhereTheLoc
         threshold->insert(QString::fromLatin1(row.pasted));
         QCoreApplication::sendPostedEvents();
         if (row.threshold == 0) {
-            EXPECT_EQ(threshold->text(), "0.5");
+            EXPECT_EQ(threshold->text(), std::string_view(row.locale) == "de_DE" ? "0,5" : "0.5");
             ASSERT_EQ(m_boxes.boxes().size(), 1u);
             EXPECT_EQ(m_boxes.boxes()[0].title, "Unacceptable Character");
             continue;
@@ -216,6 +220,46 @@ TEST_F(TogglingTextPropertiesTest, TheThresholdTakesADecimalCommaOnlyWhereTheLoc
         Find<QPushButton>(d.get(), IDOK)->click();
         EXPECT_EQ(d->result(), QDialog::Accepted);
         EXPECT_EQ(d->m_settings.threshold, row.threshold);
+    }
+}
+
+// What the threshold shows it takes back as the same number, OK'd
+// untouched or with its last digit typed again, under every locale: where
+// the point groups thousands it shows 2,125, never the "2.125" it refuses.
+TEST_F(TogglingTextPropertiesTest, TheThresholdTakesBackTheNumberItShows)
+{
+    struct Row {
+        const char* locale;
+        double threshold;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"de_DE", 2.125, "2,125"},         {"tr_TR", 2.125, "2,125"},       {"de_DE", 101.325, "101,325"},
+        {"tr_TR", -9.807, "-9,807"},       {"de_DE", 1234567.5, "1234567,5"}, {"de_DE", 1e-05, "1e-05"},
+        {"tr_TR", -1.5e-05, "-1,5e-05"},   {"C", 2.125, "2.125"},           {"en_US", 12.345, "12.345"},
+    };
+    for (const Row& row : rows) {
+        for (const bool retyped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << row.locale << " " << row.shown << (retyped ? " retyped" : ""));
+            const ScopedUserLocale locale(row.locale);
+            m_boxes.clear();
+            EditMode(true);
+            T d(nullptr, m_label.get(), m_lib);
+            d.m_settings = NewSettings();
+            d.m_settings.threshold = row.threshold;
+            d.show();
+            QLineEdit* threshold = Edit(d, T::IDC_THRESHOLD);
+            EXPECT_EQ(threshold->text(), row.shown);
+            if (!retyped && row.threshold == 2.125 && std::string_view(row.locale) == "de_DE")
+                EXPECT_FALSE(SaveScreenshot(d, QStringLiteral("toggling_text_properties_de_DE")).isEmpty());
+            if (retyped)
+                dialogtest::RetypeLastCharacter(threshold);
+            EXPECT_EQ(threshold->text(), row.shown);
+            Find<QPushButton>(&d, IDOK)->click();
+            EXPECT_TRUE(m_boxes.boxes().empty()) << m_boxes.boxes()[0].text.toStdString();
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            EXPECT_EQ(d.m_settings.threshold, row.threshold);
+        }
     }
 }
 

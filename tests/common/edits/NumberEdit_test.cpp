@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -263,7 +264,75 @@ TEST_F(NumberEditTest, AFieldOfSoManyDigitsRefusesMoreByNumber)
     EXPECT_EQ(edit.text(), "123");
 }
 
-TEST_F(NumberEditTest, TheDataExchangeShowsAPointAndReadsByTheRule)
+// What a field shows it reads back as the same number, OK'd untouched or
+// edited key by key: the number as the locale writes a decimal, never a text
+// the field's own rule refuses (1.875 as "1.875" where the point groups
+// thousands), under a locale of each kind.
+TEST_F(NumberEditTest, AFieldReadsBackTheNumberItShowsUntouchedOrEditedKeyByKey)
+{
+    struct Row {
+        double value;
+        const char* shown;   // as a locale with a decimal point shows it
+        char lastDigit;      // typed over the last digit
+        double edited;       // what the field then holds
+    };
+    const Row rows[] = {
+        {1.875, "1.875", '6', 1.876},         {2.375, "2.375", '4', 2.374},
+        {12.345, "12.345", '6', 12.346},      {101.325, "101.325", '0', 101.320},
+        {9.807, "9.807", '8', 9.808},         {-1.5, "-1.5", '6', -1.6},
+        {1e-05, "1e-05", '6', 1e-06},         {-1.5e-05, "-1.5e-05", '4', -1.5e-04},
+        {1234567.5, "1234567.5", '7', 1234567.7}, {-999.125, "-999.125", '0', -999.120},
+        {0.1 + 0.2, "0.3", '4', 0.4},
+    };
+    QDialog dialog;
+    auto* field = plat::ui::withControlId(new QLineEdit(&dialog), 1001);
+    GuardNumberEdit(field, NumberForm::Signed);
+    const auto exchange = [&](bool saving, double& value) {
+        plat::ui::DataExchange dx(&dialog, saving);
+        ddxNumber(dx, 1001, value);
+        return dx.succeeded();
+    };
+    const auto key = [field](Qt::Key code, const QString& typed) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, typed);
+        QApplication::sendEvent(field, &press);
+    };
+    for (const char* name : {"C", kPoint, kComma, kTurkish}) {
+        const ScopedUserLocale locale(name);
+        const bool comma = std::string_view(name) == kComma || std::string_view(name) == kTurkish;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << name << " " << row.shown);
+            boxes.clear();
+            double value = row.value;
+            ASSERT_TRUE(exchange(false, value));
+            QString shown = QString::fromLatin1(row.shown);
+            if (comma)
+                shown.replace(QLatin1Char('.'), QLatin1Char(','));
+            EXPECT_EQ(field->text(), shown);
+            // Untouched.
+            value = 9;
+            EXPECT_TRUE(exchange(true, value));
+            EXPECT_EQ(value, QString::fromLatin1(row.shown).toDouble());
+            // Its last digit taken out and typed again.
+            field->setFocus();
+            key(Qt::Key_End, QString());
+            key(Qt::Key_Backspace, QString());
+            key(Qt::Key_unknown, shown.right(1));
+            EXPECT_EQ(field->text(), shown);
+            value = 9;
+            EXPECT_TRUE(exchange(true, value));
+            EXPECT_EQ(value, QString::fromLatin1(row.shown).toDouble());
+            // And another typed over it.
+            key(Qt::Key_Backspace, QString());
+            key(Qt::Key_unknown, QString(QLatin1Char(row.lastDigit)));
+            value = 9;
+            EXPECT_TRUE(exchange(true, value)) << field->text().toStdString();
+            EXPECT_DOUBLE_EQ(value, row.edited);
+            EXPECT_TRUE(Told().empty()) << Told()[0].text.toStdString();
+        }
+    }
+}
+
+TEST_F(NumberEditTest, TheDataExchangeShowsTheLocalesDecimalAndReadsByTheRule)
 {
     QDialog dialog;
     auto* field = plat::ui::withControlId(new QLineEdit(&dialog), 1001);
@@ -275,7 +344,7 @@ TEST_F(NumberEditTest, TheDataExchangeShowsAPointAndReadsByTheRule)
     const ScopedUserLocale comma(kComma);
     double value = -1234567.25;
     ASSERT_TRUE(exchange(false, value));
-    EXPECT_EQ(field->text(), "-1234567.25");
+    EXPECT_EQ(field->text(), "-1234567,25");
     field->setText(QStringLiteral("0,250"));
     EXPECT_TRUE(exchange(true, value));
     EXPECT_EQ(value, 0.25);

@@ -55,7 +55,7 @@ bool ExchangeValue(QWidget* dialog, float& value, bool saving)
     plat::ui::DataExchange dx(dialog, saving);
     if (!saving) {
         if (auto* edit = qobject_cast<QLineEdit*>(dx.prepareControl(CComparatorIconDialog::IDC_VALUE)))
-            edit->setText(QString::number(static_cast<double>(value), 'g', 6));
+            edit->setText(NumberFieldText(value, 6));
         return true;
     }
     double typed = value;

@@ -131,7 +131,7 @@ void CConstIconDialog::DoDataExchange(bool saveAndValidate)
         if (saveAndValidate && !ddxNumber(dx, IDC_VALUE, m_Value))
             NoteExchangeFailed();
         else if (auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_VALUE)))
-            edit->setText(QString::number(static_cast<float>(m_Value), 'g', 7));
+            edit->setText(NumberFieldText(static_cast<float>(m_Value), 7));
     }
     plat::ui::ddxRadio(dx, kConstDialogStateRadios, m_State);
     plat::ui::ddxRadio(dx, kSpecialRadios, m_Special);

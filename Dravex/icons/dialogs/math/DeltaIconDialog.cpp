@@ -96,7 +96,7 @@ void CDeltaIconDialog::DoDataExchange(bool saveAndValidate)
     } else {
         // A single's own digits, not those of the double it widens to.
         qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_CHANGE))
-            ->setText(QString::number(m_Change, 'g', 6));
+            ->setText(NumberFieldText(m_Change, 6));
         SetChecked(this, IDC_EVERY, m_Every);
     }
     plat::ui::ddxTextUnsigned(dx, IDC_SAMPLE_COUNT, m_SampleCount);

@@ -139,7 +139,7 @@ void CScratchPadIconDialog::DoDataExchange(bool saveAndValidate)
         if (!ddxNumber(dx, IDC_INITIAL_VALUE, m_Value))
             NoteExchangeFailed();
     } else if (auto* edit = Control<QLineEdit>(this, IDC_INITIAL_VALUE)) {
-        edit->setText(QString::number(static_cast<float>(m_Value), 'g', 7));
+        edit->setText(NumberFieldText(static_cast<float>(m_Value), 7));
     }
 }
 

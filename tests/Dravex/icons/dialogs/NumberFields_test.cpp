@@ -2,7 +2,8 @@
 // key by key and pasted into, under a user's locale that writes a decimal
 // comma and under one that does not: the number is stored as it was
 // written, or the character is refused at the field with one box that
-// names it; never dropped, never read as a grouping separator.
+// names it; never dropped, never read as a grouping separator. What a field
+// shows it takes back as the same number, untouched or edited key by key.
 
 #include "IconDialogTestSupport.h"
 
@@ -29,6 +30,8 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <string_view>
+#include <utility>
 
 using dialogtest::Click;
 
@@ -59,12 +62,12 @@ struct OpenField {
     std::function<double()> stored;
 };
 
-// A field of a dialog made anew over an icon whose number is 7.
+// A field of a dialog made anew over an icon whose number is the one given.
 struct DecimalField {
     const char* name;
     bool isSigned;
     int id;
-    std::function<OpenField(nettest::IconNet&)> open;
+    std::function<OpenField(nettest::IconNet&, float)> open;
 };
 
 template <typename Dialog, typename Icon>
@@ -79,41 +82,41 @@ const std::vector<DecimalField>& DecimalFields()
 {
     static const std::vector<DecimalField> fields = {
         {"Constant value", true, CConstIconDialog::IDC_VALUE,
-         [](nettest::IconNet& net) {
+         [](nettest::IconNet& net, float value) {
              auto& icon = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
-             icon.SetValue(7.0f);
+             icon.SetValue(value);
              return OpenField{ShownOver<CConstIconDialog>(icon), [&icon] { return double{icon.GetValue()}; }};
          }},
         {"Delta change", false, CDeltaIconDialog::IDC_CHANGE,
-         [](nettest::IconNet& net) {
+         [](nettest::IconNet& net, float value) {
              auto& icon = net.Add<CDeltaIcon>(10, 10);
-             icon.SetChange(7.0f);
+             icon.SetChange(value);
              return OpenField{ShownOver<CDeltaIconDialog>(icon), [&icon] { return double{icon.GetChange()}; }};
          }},
         {"Histogram minimum", true, CHistogramIconDialog::IDC_X_MINIMUM,
-         [](nettest::IconNet& net) {
+         [](nettest::IconNet& net, float value) {
              auto& source = net.Add<CRateOfChangeIcon>(0, 100);
              auto& icon = net.Add<CHistogramIcon>(100, 100);
              nettest::Wire(source, 0, icon, 0);  // the range is for an input wired
-             icon.SetX({icon.GetX().bins, 7.0f, 5000.0f});
+             icon.SetX({icon.GetX().bins, value, 5000.0f});
              return OpenField{ShownOver<CHistogramIconDialog>(icon), [&icon] { return double{icon.GetX().minimum}; }};
          }},
         {"Filter magnitude", true, CSpikeBlockerIconDialog::IDC_MAGNITUDE,
-         [](nettest::IconNet& net) {
+         [](nettest::IconNet& net, float value) {
              auto& icon = net.Add<CSpikeBlockerIcon>(10, 10);
-             icon.SetMagnitude(7.0f);
+             icon.SetMagnitude(value);
              return OpenField{ShownOver<CSpikeBlockerIconDialog>(icon), [&icon] { return double{icon.GetMagnitude()}; }};
          }},
         {"Scratch Pad initial value", true, CScratchPadIconDialog::IDC_INITIAL_VALUE,
-         [](nettest::IconNet& net) {
+         [](nettest::IconNet& net, float value) {
              auto& icon = net.Add<CScratchPadIcon>(10, 10);
-             icon.SetInitialValue(7.0f);
+             icon.SetInitialValue(value);
              return OpenField{ShownOver<CScratchPadIconDialog>(icon), [&icon] { return double{icon.GetInitialValue()}; }};
          }},
         {"Comparator hysteresis", false, CComparatorIconDialog::IDC_VALUE,
-         [](nettest::IconNet& net) {
+         [](nettest::IconNet& net, float value) {
              auto& icon = *icondialogtest::Place<CComparatorIcon>(net, CComparatorIcon::kComparatorTypeId);
-             icon.SetHysteresis(7.0f);
+             icon.SetHysteresis(value);
              auto dialog = ShownOver<CComparatorIconDialog>(icon);
              Click(*dialog, CComparatorIconDialog::IDC_HYSTERESIS);
              return OpenField{std::move(dialog), [&icon] { return double{icon.GetHysteresis()}; }};
@@ -184,7 +187,7 @@ TEST_F(NumberFields, ANumberIsStoredAsWrittenOrItsCharacterRefusedByName)
                                             << (entry.paste ? "pasted " : "typed ") << entry.utf8);
             const ScopedUserLocale locale(entry.locale);
             boxes.clear();
-            OpenField open = field.open(net);
+            OpenField open = field.open(net, 7.0f);
             auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(open.dialog.get(), field.id));
             ASSERT_NE(edit, nullptr);
             ASSERT_EQ(edit->text(), "7");
@@ -221,7 +224,7 @@ TEST_F(NumberFields, ANumberWithAThousandsPointIsRefusedAtOkNamingBothReadings)
             SCOPED_TRACE(testing::Message() << field.name << ", " << name);
             const ScopedUserLocale locale(name);
             boxes.clear();
-            OpenField open = field.open(net);
+            OpenField open = field.open(net, 7.0f);
             auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(open.dialog.get(), field.id));
             ASSERT_NE(edit, nullptr);
             TypeNumber(edit, QStringLiteral("1.500"));
@@ -234,6 +237,112 @@ TEST_F(NumberFields, ANumberWithAThousandsPointIsRefusedAtOkNamingBothReadings)
             EXPECT_TRUE(open.dialog->isVisible());
             EXPECT_FLOAT_EQ(open.stored(), 7.0f);
         }
+    }
+}
+
+// Each key of the field's last character, taken out and typed again.
+void RetypeLast(QLineEdit* edit)
+{
+    const QString last = edit->text().right(1);
+    edit->setFocus();
+    for (const auto& [key, text] : {std::pair{Qt::Key_End, QString()}, std::pair{Qt::Key_Backspace, QString()},
+                                    std::pair{Qt::Key_unknown, last}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(edit, &press);
+    }
+}
+
+// What a field shows it reads back as the same number, OK'd untouched or
+// edited key by key, under every locale: where the point groups thousands
+// a field shows "1,875", never the "1.875" its own rule refuses.
+TEST_F(NumberFields, AFieldReadsBackTheNumberItShowsUnderEveryLocale)
+{
+    const float values[] = {1.875f, 2.375f, 12.345f, 101.325f, 9.807f, -1.5f, 1e-05f, -1.5e-05f};
+    for (const DecimalField& field : DecimalFields()) {
+        for (const char* name : {"C", kCommaLocale, "tr_TR"}) {
+            const ScopedUserLocale locale(name);
+            const bool comma = std::string_view(name) != "C";
+            for (const float value : values) {
+                if (value < 0 && !field.isSigned)
+                    continue;
+                for (const bool retyped : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << field.name << ", " << name << ", " << value
+                                                    << (retyped ? ", retyped" : ", untouched"));
+                    boxes.clear();
+                    OpenField open = field.open(net, value);
+                    auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(open.dialog.get(), field.id));
+                    ASSERT_NE(edit, nullptr);
+                    EXPECT_FALSE(edit->text().contains(QLatin1Char(comma ? '.' : ','))) << edit->text().toStdString();
+                    if (retyped)
+                        RetypeLast(edit);
+                    Click(*open.dialog, CIconDialog::IDC_OK);
+                    const auto told = Told();
+                    EXPECT_TRUE(told.empty()) << edit->text().toStdString() << ": " << told[0].text.toStdString();
+                    EXPECT_FALSE(open.dialog->isVisible());
+                    EXPECT_EQ(open.stored(), value);
+                }
+            }
+        }
+    }
+}
+
+// The walk of a user in Germany or Turkey: a Constant of 1,875 typed,
+// reopened, OK'd untouched and then with its last digit typed over, kept
+// in what the icon writes to the net file as the number shown.
+TEST_F(NumberFields, AConstantReopenedKeepsTheNumberItShows)
+{
+    const struct {
+        const char* locale;
+        const char* typed;
+        const char* shown;
+        const char* edited;  // the last digit typed over
+        float stored;        // then
+    } rows[] = {
+        {kCommaLocale, "1,875", "1,875", "1,876", 1.876f},
+        {"tr_TR", "1,875", "1,875", "1,876", 1.876f},
+        {kCommaLocale, "101,325", "101,325", "101,324", 101.324f},
+        {"tr_TR", "-12,345", "-12,345", "-12,346", -12.346f},
+        {kPointLocale, "1.875", "1.875", "1.876", 1.876f},
+        {"C", "2.375", "2.375", "2.374", 2.374f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.locale << " " << row.typed);
+        const ScopedUserLocale locale(row.locale);
+        boxes.clear();
+        auto& icon = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
+        const auto field = [](QDialog& dialog) {
+            return qobject_cast<QLineEdit*>(plat::ui::findControl(&dialog, CConstIconDialog::IDC_VALUE));
+        };
+        auto first = ShownOver<CConstIconDialog>(icon);
+        TypeNumber(field(*first), QString::fromLatin1(row.typed));
+        Click(*first, CIconDialog::IDC_OK);
+        ASSERT_FALSE(first->isVisible());
+        const float typed = icon.GetValue();
+
+        auto again = ShownOver<CConstIconDialog>(icon);
+        EXPECT_EQ(field(*again)->text(), QString::fromLatin1(row.shown));
+        Click(*again, CIconDialog::IDC_OK);
+        EXPECT_FALSE(again->isVisible());
+        const auto told = Told();
+        EXPECT_TRUE(told.empty()) << told[0].text.toStdString();
+        const std::unique_ptr<CConstIcon> saved = icondialogtest::ReadBack<CConstIcon>(icon);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->GetValue(), typed);
+
+        auto edited = ShownOver<CConstIconDialog>(icon);
+        QLineEdit* edit = field(*edited);
+        edit->setFocus();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &end);
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &back);
+        QKeyEvent digit(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(row.edited).right(1));
+        QCoreApplication::sendEvent(edit, &digit);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(row.edited));
+        Click(*edited, CIconDialog::IDC_OK);
+        EXPECT_FALSE(edited->isVisible());
+        EXPECT_TRUE(Told().empty());
+        EXPECT_EQ(icondialogtest::ReadBack<CConstIcon>(icon)->GetValue(), row.stored);
     }
 }
 

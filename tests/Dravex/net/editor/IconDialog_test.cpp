@@ -470,6 +470,8 @@ QString FieldText(QWidget& dialog, int id)
 
 TEST(ScalingEquationDialog, CalculatesTheLineThroughTheTwoPoints)
 {
+    // The numbers shown as a locale with a decimal point writes them.
+    const ScopedUserLocale point("en_US");
     shellTestApp();
     CScalingEquationDialog dialog(1.5f, 2.0f);
     dialog.show();
@@ -504,7 +506,7 @@ TEST(ScalingEquationDialog, ADecimalCommaIsTheDecimalPointOrRefusedByName)
         const char* offset;
         bool told;
     };
-    for (const Row& row : {Row{"de_DE", "31,5", "18.1818", "-72.7273", false},
+    for (const Row& row : {Row{"de_DE", "31,5", "18,1818", "-72,7273", false},
                            Row{"en_US", "31", "18.5185", "-74.0741", true}}) {
         SCOPED_TRACE(row.locale);
         const ScopedUserLocale locale(row.locale);

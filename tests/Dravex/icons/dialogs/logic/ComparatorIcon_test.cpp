@@ -16,6 +16,7 @@
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
 #include "StoredRecordBuilder.h"
+#include "UserLocale.h"
 #include "WireDragCursor.h"
 
 #include "plat/ui/MessageBox.h"
@@ -240,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ComparatorDialog, TheWindowShowsItsOperationAndReopensAsStored)
 {
+    // The numbers shown as a locale with a decimal point writes them.
+    const ScopedUserLocale point("en_US");
     using Dialog = CWindowComparatorDialog;
     auto& window = ComparatorPlace(net, CComparatorIcon::kWindowTypeId);
     Wire(NumberSource(net, 0, "Upper"), 0, window, 0);
@@ -275,6 +278,8 @@ TEST_F(ComparatorDialog, TheWindowShowsItsOperationAndReopensAsStored)
 
 TEST_F(ComparatorDialog, Screenshot)
 {
+    // The numbers shown as a locale with a decimal point writes them.
+    const ScopedUserLocale point("en_US");
     auto& comparator = ComparatorPlace(net, CComparatorIcon::kComparatorTypeId);
     Wire(NumberSource(net, 0, "Set point"), 0, comparator, 0);
     Wire(NumberSource(net, 100, "Boiler temp"), 0, comparator, 1);

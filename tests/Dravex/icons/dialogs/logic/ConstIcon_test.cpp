@@ -15,6 +15,7 @@
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
 #include "StoredRecordBuilder.h"
+#include "UserLocale.h"
 
 #include "plat/ui/DataExchange.h"
 #include "plat/ui/MessageBox.h"
@@ -197,6 +198,8 @@ TEST_F(ConstDialog, OkStoresTheValueAndTheSpecialChoiceEvenWhileItIsDisabled)
 
 TEST_F(ConstDialog, ARefusedValueStoresNothing)
 {
+    // The numbers shown as a locale with a decimal point writes them.
+    const ScopedUserLocale point("en_US");
     auto& constant = net.Add<CConstIcon>(10, 10, CConstIcon::kConstantTypeId);
     constant.SetValue(1.5f);
     const Bytes before = WriteRecord(constant, true);

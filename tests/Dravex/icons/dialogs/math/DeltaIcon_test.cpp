@@ -9,6 +9,7 @@
 #include "IconDialogTestSupport.h"
 #include "LogicIcons.h"
 #include "Screenshot.h"
+#include "UserLocale.h"
 
 #include <bit>
 
@@ -56,6 +57,8 @@ protected:
 
 TEST_F(DeltaDialog, ANewDeltaOpensWithTheSampleCountTicked)
 {
+    // The numbers shown as a locale with a decimal point writes them.
+    const ScopedUserLocale point("en_US");
     auto& delta = NewDelta();
     auto& gate = net.Add<CNotIcon>(0, 0);
     gate.SetName(LoggerText::FromLoggersOwnBytes("Pulse"));

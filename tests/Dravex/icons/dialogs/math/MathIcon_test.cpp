@@ -29,6 +29,7 @@
 #include "ScopedLocale.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
+#include "UserLocale.h"
 
 #include "plat/PrivateProfile.h"
 #include "plat/ui/ControlId.h"
@@ -44,6 +45,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 using namespace dialogtest;
 using namespace nettest;
@@ -512,6 +514,54 @@ TEST_F(MathDialog, GenerateEquationWritesTheScalingLine)
         EXPECT_EQ(math.GetEquation().Bytes(), row.line);
         ASSERT_EQ(boxes.boxes().size(), 1u) << row.line;
         EXPECT_EQ(boxes.boxes()[0].text.toStdString(), Warning('W')) << "only the unconnected input is told";
+    }
+}
+
+// The everyday 4-20 mA to 0-30 bar: Calculate shows the gain and offset as
+// the user's locale writes a decimal, and takes them back at a second
+// Calculate and at OK; the equation is written with points, under the C
+// library's decimal comma too.
+TEST_F(MathDialog, GenerateEquationTakesBackTheGainItShowsUnderEveryLocale)
+{
+    const ScopedLocale comma;
+    ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
+    const struct {
+        const char* locale;
+        const char* gain;
+        const char* offset;
+    } rows[] = {{"de_DE", "1,875", "-7,5"}, {"tr_TR", "1,875", "-7,5"}, {"C", "1.875", "-7.5"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.locale);
+        const ScopedUserLocale locale(row.locale);
+        boxes.clear();
+        auto& math = net.Add<CMathIcon>(100, 100);
+        auto dialog = Open(math);
+        bool accepted = false;
+        OnNextModal<CScalingEquationDialog>([&row, &accepted, this](CScalingEquationDialog& scaling) {
+            SetTextOf(scaling, CScalingEquationDialog::IDC_SIGNAL_HIGH, "20");
+            SetTextOf(scaling, CScalingEquationDialog::IDC_REAL_HIGH, "30");
+            SetTextOf(scaling, CScalingEquationDialog::IDC_SIGNAL_LOW, "4");
+            SetTextOf(scaling, CScalingEquationDialog::IDC_REAL_LOW, "0");
+            for (int calculate = 0; calculate < 2; ++calculate) {
+                Click(scaling, CScalingEquationDialog::IDC_CALCULATE);
+                EXPECT_EQ(Text(scaling, CScalingEquationDialog::IDC_GAIN), row.gain);
+                EXPECT_EQ(Text(scaling, CScalingEquationDialog::IDC_OFFSET), row.offset);
+                EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+            }
+            if (std::string_view(row.locale) == "de_DE")
+                EXPECT_FALSE(SaveScreenshot(scaling, QStringLiteral("ScalingEquationDialog_de_DE")).isEmpty());
+            Click(scaling, CScalingEquationDialog::IDC_OK);
+            EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+            accepted = scaling.result() == QDialog::Accepted;
+            if (!accepted)
+                scaling.reject();
+        });
+        Click(*dialog, CMathIconDialog::IDC_GENERATE);
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(Text(*dialog, CMathIconDialog::IDC_EQUATION), "(1.875 * w) + -7.5 ");
+        Click(*dialog, CIconDialog::IDC_OK);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(math.GetEquation().Bytes(), "(1.875 * w) + -7.5 ");
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
 #include "StoredRecordBuilder.h"
+#include "UserLocale.h"
 
 #include "plat/ui/MessageBox.h"
 
@@ -181,6 +182,8 @@ TEST_F(ScratchPadDialog, ReadModeShowsTheOutputAndTriggerAndWriteModeDropsTheirW
 
 TEST_F(ScratchPadDialog, OkStoresTheWriteSettingsAndARefusedValueNothing)
 {
+    // The numbers shown as a locale with a decimal point writes them.
+    const ScopedUserLocale point("en_US");
     auto& pad = net.Add<CScratchPadIcon>(100, 40);
     auto dialog = Open(pad);
     Click(*dialog, ScratchPadDlg::IDC_RETAIN);
