@@ -392,6 +392,7 @@ TEST_F(DataListingTest, ADownloadWhoseConversionCannotBeWrittenEndsFailed)
     ASSERT_NE(d, nullptr);
     std::filesystem::create_directories(Output("taken.csv") + "/inside");
     Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    m_boxes.scriptAnswer(Answer::Yes);  // replace what stands under the name
     ASSERT_NO_FATAL_FAILURE(Save(Output("taken.csv"), -1, true));
     ASSERT_TRUE(WaitForDownload());
     ASSERT_NE(Listing(), nullptr);
@@ -805,6 +806,8 @@ TEST_F(DataListingTest, ADownloadedSessionsTextsAreUtf8InTheOutput)
         CDataListingDialog* d = OpenListing();
         ASSERT_NE(d, nullptr);
         Press(d, CDataListingDialog::IDC_DOWNLOAD);
+        if (std::filesystem::exists(Output("texts.tsv")))
+            m_boxes.scriptAnswer(Answer::Yes);  // the last case's file is replaced
         ASSERT_NO_FATAL_FAILURE(Save(Output("texts.tsv")));
         ASSERT_TRUE(WaitForDownload());
         const std::string text = ReadFile(Output("texts.tsv"));
