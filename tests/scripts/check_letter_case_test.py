@@ -17,7 +17,10 @@ CHECK = os.path.join(TOP, 'scripts', 'check-letter-case')
 
 
 def run_check(root):
-    result = subprocess.run([sys.executable, CHECK, '--root', root], capture_output=True, text=True, timeout=300)
+    # The limit ends a hang only: over the whole tree on two busy cores the
+    # check takes minutes, as the other checks of the tree do (their CTest
+    # limit, tests/scripts/CMakeLists.txt).
+    result = subprocess.run([sys.executable, CHECK, '--root', root], capture_output=True, text=True, timeout=1800)
     return result.returncode, result.stdout.splitlines(), result.stderr
 
 
