@@ -17,7 +17,10 @@ CHECK = os.path.join(TOP, 'scripts', 'check-letter-case')
 
 
 def run_check(root):
-    result = subprocess.run([sys.executable, CHECK, '--root', root], capture_output=True, text=True, timeout=300)
+    # The limit ends a hang only: over the whole tree on two busy cores the
+    # check takes minutes, as the other checks of the tree do (their CTest
+    # limit, tests/scripts/CMakeLists.txt).
+    result = subprocess.run([sys.executable, CHECK, '--root', root], capture_output=True, text=True, timeout=1800)
     return result.returncode, result.stdout.splitlines(), result.stderr
 
 
@@ -80,6 +83,94 @@ class CheckLetterCaseTest(unittest.TestCase):
         ])
         self.assertIn('AsciiCase.h', err)
         self.assertIn('locale-case:', err)
+
+    def test_each_character_class_is_named_at_its_line(self):
+        # Each class of the C library's, in its plain, std::, global, wide,
+        # locale (_l) and compiler forms: each answers by the locale's
+        # character set (isprint(0xE4) holds under ISO-8859-1).
+        classes = [  # the line, the names told
+            ('return isprint(c) && std::isspace(c);', ['isprint', 'isspace']),
+            ('return ::isdigit(c) || std::isxdigit(c);', ['isdigit', 'isxdigit']),
+            ('return ispunct(c) + iscntrl(c) + std::isgraph(c) + isblank(c);',
+             ['ispunct', 'iscntrl', 'isgraph', 'isblank']),
+            ('return std::isspace(c, loc) || std::isdigit<wchar_t>(w, loc);', ['isspace', 'isdigit']),
+            ('return iswprint(w) && std::iswspace(w) && iswdigit(w) && iswxdigit(w);',
+             ['iswprint', 'iswspace', 'iswdigit', 'iswxdigit']),
+            ('return iswpunct(w) + iswcntrl(w) + iswgraph(w) + std::iswblank(w);',
+             ['iswpunct', 'iswcntrl', 'iswgraph', 'iswblank']),
+            ('return iswctype(w, wctype("digit"));', ['iswctype', 'wctype']),
+            ('return isprint_l(c, loc) + iswspace_l(w, loc) + __builtin_isdigit(c);',
+             ['isprint_l', 'iswspace_l', '__builtin_isdigit']),
+            ('auto end = std::find_if(s.begin(), s.end(), ::isspace);', ['isspace']),
+            ('auto blank = std::not_fn(isspace);', ['isspace']),
+            ('using std::isdigit;', ['isdigit']),
+            ('#define SPACE(c) std::isspace(static_cast<unsigned char>(c))', ['isspace']),
+            ('#define PRINT_NAME is##print', ['isprint']),
+        ]
+        lines = [line for line, _ in classes]
+        expected = [f'Comweave/src/Classes.cpp:{number}: {name}'
+                    for number, (_, names) in enumerate(classes, 1) for name in names]
+        self.source('Comweave/src/Classes.cpp', '\n'.join(lines) + '\n')
+        status, out, err = run_check(self.root)
+        self.assertEqual(status, 1, err)
+        self.assertEqual(out, expected)
+        self.assertIn('AsciiCase.h', err)
+
+    def test_a_collator_that_ignores_case_in_the_users_locale_is_named(self):
+        # A QCollator made without a locale compares by the user's: set to
+        # ignore case it is named at that line, however it was made (an
+        # object, a member declared in the header beside, new, make_unique,
+        # QCollator()); one given a locale where it is made, by its member
+        # initializer or by setLocale, one that keeps case, something else's
+        # case (a completer's) and a line that says why pass.
+        self.source('Dravex/pages/Sorted.h',
+                    'class CSorted {\n'
+                    '    QCollator m_Names;\n'
+                    '    QCollator m_English;\n'
+                    '    QCollator* m_pShown = nullptr;\n'
+                    '};\n')
+        self.source('Dravex/pages/Sorted.cpp',
+                    'CSorted::CSorted() : m_English(QLocale(QLocale::English))\n'
+                    '{\n'
+                    '    m_Names.setCaseSensitivity(Qt::CaseInsensitive);\n'
+                    '    m_English.setCaseSensitivity(Qt::CaseInsensitive);\n'
+                    '    m_pShown = new QCollator;\n'
+                    '    m_pShown->setCaseSensitivity(Qt::CaseSensitivity::CaseInsensitive);\n'
+                    '}\n'
+                    'bool Same(const QString& a, const QString& b)\n'
+                    '{\n'
+                    '    QCollator bare;\n'
+                    '    bare.setCaseSensitivity( Qt::CaseInsensitive );\n'
+                    '    QCollator braced{};\n'
+                    '    braced.setCaseSensitivity(Qt::CaseInsensitive);\n'
+                    '    auto made = QCollator();\n'
+                    '    made.setCaseSensitivity(Qt::CaseInsensitive);\n'
+                    '    auto owned = std::make_unique<QCollator>();\n'
+                    '    owned->setCaseSensitivity(Qt::CaseInsensitive);\n'
+                    '    auto* heap = new QCollator();\n'
+                    '    heap\n'
+                    '        ->setCaseSensitivity(Qt::CaseInsensitive);\n'
+                    '    QCollator c(QLocale::c());\n'
+                    '    c.setCaseSensitivity(Qt::CaseInsensitive);\n'
+                    '    auto german = QCollator(QLocale(QLocale::German));\n'
+                    '    german.setCaseSensitivity(Qt::CaseInsensitive);\n'
+                    '    QCollator set;\n'
+                    '    set.setLocale(QLocale::c());\n'
+                    '    set.setCaseSensitivity(Qt::CaseInsensitive);\n'
+                    '    QCollator keeps;\n'
+                    '    keeps.setCaseSensitivity(Qt::CaseSensitive);\n'
+                    '    auto* completer = new QCompleter(model);\n'
+                    '    completer->setCaseSensitivity(Qt::CaseInsensitive);\n'
+                    '    QCollator shown;\n'
+                    '    shown.setCaseSensitivity(Qt::CaseInsensitive);  // locale-case: sorted for the user to read\n'
+                    '    QCollator marked;\n'
+                    '    marked.setCaseSensitivity(Qt::CaseInsensitive);  // locale-case:\n'
+                    '    return bare.compare(a, b) == 0;\n'
+                    '}\n')
+        status, out, err = run_check(self.root)
+        self.assertEqual(status, 1, err)
+        self.assertEqual(out, [f'Dravex/pages/Sorted.cpp:{line}: QCollator::setCaseSensitivity'
+                               for line in (3, 6, 11, 13, 15, 17, 19, 35)])
 
     def test_every_idiom_that_takes_the_hosts_case_is_named(self):
         # Each line of the table is planted in one source, and each name it
@@ -175,7 +266,11 @@ class CheckLetterCaseTest(unittest.TestCase):
                     'int Names(char c) { return ToLowerAscii(c) + tolower_ascii(c) + m_toupper + kIsalpha_l; }\n'
                     'bool Flags() { return REG_ICASE_SEEN || icaseWanted || FNM_CASEFOLDED; }\n'
                     'QString Qt(QString s, QChar c) { return s.toUpper() + s.toLower( ) + QChar::toUpper(c.unicode()); }\n'
-                    'bool Boost() { return to_lower_name == 1 || my.iequals_count; }\n')
+                    'bool Boost() { return to_lower_name == 1 || my.iequals_count; }\n'
+                    '#include <cwctype>\n#include <wctype.h>\n'
+                    'bool Classes(QChar q, char c, wctype_t t) { return q.isDigit() || q.isSpace() || IsAsciiDigit(c) ||\n'
+                    '    IsAsciiSpace(c) || isprintable || m_isdigit || QChar::isPrint(q.unicode()); }\n'
+                    'void Collators(QCollator& given) { given.setCaseSensitivity(Qt::CaseInsensitive); }\n')
         self.source('tests/Dravex/Names_test.cpp', 'int x = strcasecmp("a", "A");\n')
         self.source('bench/Names.cpp', 'int y = toupper(1);\n')
         self.source('Dravex/README.md', 'Never strcasecmp(a, b): AsciiCase.\n')

@@ -372,11 +372,13 @@ bool ManualClock::advanceToNextWait(std::chrono::milliseconds limit, std::size_t
     return true;
 }
 
-bool ManualClock::waitForWaits(std::size_t count, std::chrono::milliseconds limit)
+bool ManualClock::waitForWaits(std::size_t count, std::chrono::milliseconds limit,
+                               const std::function<bool(const ClockWait&)>& which)
 {
     std::unique_lock lock(m_waitMutex);
     return m_waitsChanged.wait_for(lock, limit, [&] {
-        return std::count_if(m_waits.begin(), m_waits.end(), [&](const ClockWait* w) { return blockedLocked(*w); }) >=
+        return std::count_if(m_waits.begin(), m_waits.end(),
+                             [&](const ClockWait* w) { return blockedLocked(*w) && (!which || which(*w)); }) >=
                static_cast<std::ptrdiff_t>(count);
     });
 }

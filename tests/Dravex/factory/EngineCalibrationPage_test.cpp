@@ -11,10 +11,11 @@
 
 #include "Screenshot.h"
 
-#include <QTimer>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <limits>
 
 namespace {
@@ -368,21 +369,28 @@ TEST_F(EngineCalibrationTest, WhileTheMeterIsWaitedForThePageIsOffAndClosingTheS
     // the sheet closed, the clock never near its 30 s.
     meter.SetAnswer(metersim::Answer::Silent);
     driver.SetAnswers(MeterClockDriver::Answers::Wait);
+    // Once the page waits for the reading, its pauses over, the sheet is
+    // closed from inside that wait.
     bool offWhileWaiting = false;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        const std::vector<std::string> lines = meter.Lines();
-        if (std::find(lines.begin(), lines.end(), "READ?\n") == lines.end() || !m_Sheet->isVisible())
-            return;
-        offWhileWaiting = !Calibration().isEnabled() && m_Sheet->WizardButtons() == 0 &&
-                          Control<QPushButton>(Page::IDC_RUN_CALIBRATION)->isEnabled() == false;
-        m_Sheet->reject();
+    auto closer = std::async(std::launch::async, [&] {
+        const bool awaited = driver.AnswerAwaited();
+        QMetaObject::invokeMethod(
+            m_Sheet.get(),
+            [&] {
+                offWhileWaiting = !Calibration().isEnabled() && m_Sheet->WizardButtons() == 0 &&
+                                  Control<QPushButton>(Page::IDC_RUN_CALIBRATION)->isEnabled() == false;
+                m_Sheet->reject();
+            },
+            Qt::QueuedConnection);
+        return awaited;
     });
-    watcher.start(2);
     const std::int64_t start = clock.nowMs();
     Click(Page::IDC_RUN_CALIBRATION);
     ASSERT_TRUE(RunUntil([&] { return !m_Sheet->isVisible(); }));
-    watcher.stop();
+    ASSERT_TRUE(closer.get()) << "the reading was never awaited";
+    ASSERT_TRUE(driver.AllHandled());
+    const std::vector<std::string> lines = meter.Lines();
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "READ?\n") != lines.end());
     ASSERT_TRUE(peertest::RoundTrip());
     ASSERT_TRUE(peertest::RoundTrip());
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -63,6 +64,17 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
+    }
+    // Until the program waits for the meter's answer, its pauses over (a
+    // read of the meter blocked with nothing to read), as a silent meter
+    // leaves it: a test acts in that wait, as an operator would, from the
+    // point the program has reached rather than after a time; false only
+    // for a hang (a minute of real time).
+    bool AnswerAwaited() const
+    {
+        return m_Clock.waitForWaits(1, std::chrono::minutes(1), [](const plat::ClockWait& w) {
+            return w.kind() == plat::ClockWait::kTimeOut && w.what() && std::strcmp(w.what(), kMeterWaitName) == 0;
+        });
     }
 
 private:

@@ -12,10 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaObject>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -131,27 +132,41 @@ TEST_F(MeterFaultTest, AWaitHandlesEventsWithTheButtonsOffAndClosingTheWindowEnd
     Type(*dialog, MiniDlg::IDC_REFERENCE, "1.5");
     auto* button = Control<QPushButton>(*dialog, MiniDlg::IDC_READ_REFERENCE_METER);
 
-    int ticksWhileWaiting = 0;
-    bool buttonOffWhileWaiting = true;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (!SawRead(silent) || !dialog->isVisible())
-            return;
-        ++ticksWhileWaiting;
-        buttonOffWhileWaiting = buttonOffWhileWaiting && !button->isEnabled();
-        if (ticksWhileWaiting == 5)
-            dialog->reject();
-    });
-    watcher.start(2);
+    // Once the program waits for the answer, its pauses over, five events
+    // are posted to the window: each is handled inside that wait, and the
+    // last closes the window.
+    constexpr int kEvents = 5;
     const std::int64_t start = clock.nowMs();
+    int handledWhileWaiting = 0;
+    bool buttonOffWhileWaiting = true;
+    std::int64_t closedAt = -1;
+    auto closer = std::async(std::launch::async, [&] {
+        const bool awaited = silentClock.AnswerAwaited();
+        for (int i = 1; i <= kEvents; ++i) {
+            QMetaObject::invokeMethod(
+                dialog.get(),
+                [&, i] {
+                    ++handledWhileWaiting;
+                    buttonOffWhileWaiting = buttonOffWhileWaiting && !button->isEnabled();
+                    if (i == kEvents) {
+                        closedAt = clock.nowMs() - start;
+                        dialog->reject();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        return awaited;
+    });
     button->click();
     ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); }));
-    watcher.stop();
+    EXPECT_TRUE(closer.get()) << "the answer was never awaited";
 
-    EXPECT_GE(ticksWhileWaiting, 5);
+    EXPECT_EQ(handledWhileWaiting, kEvents);
     EXPECT_TRUE(buttonOffWhileWaiting);
+    EXPECT_EQ(closedAt, kReadMeterPausesMs);
     EXPECT_EQ(clock.nowMs() - start, kReadMeterPausesMs);
-    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(silentClock.AllHandled());
+    EXPECT_TRUE(SawRead(silent));
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "1.5");
     EXPECT_TRUE(button->isEnabled());

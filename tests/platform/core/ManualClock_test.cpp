@@ -14,6 +14,7 @@
 #include <mutex>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <poll.h>
 #include <unistd.h>
@@ -268,6 +269,35 @@ TEST(ManualClockWaits, AMoveForTheWaitsOfOneNamePassesTheOthersBy)
     ASSERT_TRUE(clock.advanceToNextWait(kGuard, 1, plat::ManualClock::kEveryWait, {}, "meter"));
     EXPECT_EQ(named.get(), 300);
     EXPECT_EQ(unnamed.get(), 300);
+}
+
+TEST(ManualClockWaits, AWaitForTheWaitsATestPicksPassesTheOthersBy)
+{
+    // A meter's pause and then its read, one name: a test that means the
+    // read is not answered by the pause, nor by a wait of another name.
+    plat::ManualClock clock;
+    plat::ScopedClock use(clock);
+    const auto isRead = [](const plat::ClockWait& w) {
+        return w.kind() == plat::ClockWait::kTimeOut && w.what() && std::string(w.what()) == "meter";
+    };
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    auto other = std::async(std::launch::async, [&] { return plat::waitForFd(fds[0], POLLIN, 5000); });
+    auto meter = std::async(std::launch::async, [&] {
+        plat::sleepUntilOnClock(100, "meter");
+        return plat::waitForFd(fds[0], POLLIN, 30000, "meter");
+    });
+    ASSERT_TRUE(clock.waitForWaits(2, kGuard));
+    EXPECT_FALSE(clock.waitForWaits(1, std::chrono::milliseconds(0), isRead)) << "a pause and a wait of another name";
+    ASSERT_TRUE(clock.advanceToNextWait(kGuard, 1, plat::ManualClock::kTimersOnly, {}, "meter"));
+    EXPECT_TRUE(clock.waitForWaits(1, kGuard, isRead));
+    EXPECT_EQ(clock.nowMs(), 100);
+    EXPECT_FALSE(clock.waitForWaits(2, std::chrono::milliseconds(0), isRead)) << "one read";
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);
+    EXPECT_EQ(meter.get(), plat::FdWaitResult::Ready);
+    EXPECT_EQ(other.get(), plat::FdWaitResult::Ready);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 TEST(ManualClockWaits, TheProgramIsIdleOnlyWhileEveryMessageThreadWaits)

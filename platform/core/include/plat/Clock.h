@@ -256,8 +256,12 @@ public:
                            const std::function<bool()>& quiet = {}, const char* what = nullptr);
 
     // Blocks until at least `count` waits are blocked on the clock, for at
-    // most `limit` of real time; false when they did not come.
-    bool waitForWaits(std::size_t count, std::chrono::milliseconds limit);
+    // most `limit` of real time; false when they did not come. With `which`,
+    // only the waits it picks count (asked under the clock's lock), so that
+    // a test acts once the code under test is in the wait it means: a wait
+    // for an answer, say, rather than a pause before it.
+    bool waitForWaits(std::size_t count, std::chrono::milliseconds limit,
+                      const std::function<bool(const ClockWait&)>& which = {});
 
     // Blocks until every thread of the program (ClockThread: the message
     // threads that run) waits on the clock with nothing ready, for at most
