@@ -90,6 +90,7 @@ void SetUpBrowserDocument(QTextDocument& document, const BrowserLayoutPage& page
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
+    // Qt's own margin, and no style sheet but the page's.
     document.setDocumentMargin(4);
     document.setDefaultStyleSheet(QString());
     document.setDefaultFont(page.font);
@@ -134,9 +135,9 @@ bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page)
     const auto base = value(4, "base");
     if (!html || !width || !font || !base || (*html != "0" && *html != "1"))
         return false;
-    bool widthOk = false;
-    page.width = width->toDouble(&widthOk);
-    if (!widthOk || !page.font.fromString(QString::fromUtf8(*font)))
+    bool ok = false;
+    page.width = width->toDouble(&ok);
+    if (!ok || !page.font.fromString(QString::fromUtf8(*font)))
         return false;
     page.html = *html == "1";
     page.base = QUrl::fromEncoded(*base);
@@ -244,7 +245,8 @@ CBrowserLayout::~CBrowserLayout()
 
 bool CBrowserLayout::Waiting() const
 {
-    return !m_bUnderWay && m_Ended == nullptr && m_Process.state() == QProcess::Running && m_Program == Program();
+    // Started: its start may not yet be told, while its input already takes the page.
+    return !m_bUnderWay && m_Ended == nullptr && m_Process.state() != QProcess::NotRunning && m_Program == Program();
 }
 
 void CBrowserLayout::LayOut(const BrowserLayoutPage& page, Ended ended)

@@ -103,7 +103,7 @@ public:
     explicit CBrowserLayout(QObject* parent = nullptr);
     ~CBrowserLayout() override;
 
-    // Running, waiting for a page, and the program laid out with now.
+    // Started, waiting for a page, and the program laid out with now.
     bool Waiting() const;
     // Gives the child page; ended comes once, from the event loop, unless
     // the layout is destroyed first (which kills the child).
