@@ -103,8 +103,12 @@ endfunction()
 # brackwen_test_paths gives it, through the header "TestPaths.h". Its tests
 # carry the program's name as a label too: CTest names a test by its suite
 # and name alone, and `ctest -L '^name$'` runs one program's tests.
+#
+# TIMEOUT <seconds> gives each of its tests that limit in place of the test
+# command's, for a program whose tests take minutes on two busy cores (a
+# guard against a hang only).
 function(brackwen_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   list(APPEND T_LABELS ${T_NAME})
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES BRACKWEN_TEST TRUE)
@@ -142,12 +146,17 @@ function(brackwen_add_test)
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       NO_PRETTY_VALUES
       DISCOVERY_TIMEOUT 60)
-    # The labels go on after discovery, from the list of the tests it found:
+    # The labels (and the limit given) go on after discovery, from the list
+    # of the tests it found:
     # discovery passes its properties through scripts that split a list.
     set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake")
+    set(timeout "")
+    if(T_TIMEOUT)
+      set(timeout " TIMEOUT ${T_TIMEOUT}")
+    endif()
     file(WRITE "${labels_file}"
       "if(${T_NAME}_TESTS)\n"
-      "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\n"
+      "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\"${timeout})\n"
       "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
   endif()

@@ -1,7 +1,5 @@
 #include "BrowserLayout.h"
 
-#include "BrowserPictures.h"
-
 #include "BoundedFile.h"
 #include "HttpDownload.h"
 
@@ -12,16 +10,24 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextDocument>
+#include <QTextOption>
 
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr char kRequestLine[] = "ambrel-layout request";
+constexpr char kAnswerWord[] = "done";
 // A child that was killed is gone within this, however busy the machine.
 constexpr int kKilledWaitMs = 30'000;
+// What the view shows of the child's reason.
+constexpr qsizetype kReasonShownChars = 300;
 
 QString g_LayoutProgram;
 int g_LayoutsUnderWay = 0;
@@ -46,7 +52,55 @@ private:
     QUrl m_Base;
 };
 
+// Ends the child once the page has cost it the deadline of its own CPU time.
+extern "C" void LayoutPastDeadline(int)
+{
+    _exit(CBrowserLayout::kPastDeadlineStatus);
+}
+
+bool ArmCpuDeadline()
+{
+    struct sigaction action = {};
+    action.sa_handler = LayoutPastDeadline;
+    sigemptyset(&action.sa_mask);
+    if (sigaction(SIGXCPU, &action, nullptr) != 0)
+        return false;
+    sigevent event = {};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGXCPU;
+    timer_t timer;
+    if (timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer) != 0)
+        return false;
+    itimerspec due = {};
+    due.it_value.tv_sec = CBrowserLayout::kLayoutDeadlineMs / 1000;
+    due.it_value.tv_nsec = static_cast<long>(CBrowserLayout::kLayoutDeadlineMs % 1000) * 1'000'000;
+    return timer_settime(timer, 0, &due, nullptr) == 0;
+}
+
 }  // namespace
+
+void SetUpBrowserDocument(QTextDocument& document, const BrowserLayoutPage& page,
+                          const CBrowserPictures::Lookup& pictures)
+{
+    if (auto* drawn = document.findChild<CBrowserPictures*>(QString(), Qt::FindDirectChildrenOnly))
+        drawn->SetLookup(pictures);
+    else
+        document.documentLayout()->registerHandler(QTextFormat::ImageObject, new CBrowserPictures(pictures, &document));
+    // Long words break anywhere, as QTextEdit breaks them.
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    // Qt's own margin, and no style sheet but the page's.
+    document.setDocumentMargin(4);
+    document.setDefaultStyleSheet(QString());
+    document.setDefaultFont(page.font);
+    document.setTextWidth(page.width);
+    document.setBaseUrl(page.base);
+    if (page.html)
+        document.setHtml(page.text);
+    else
+        document.setPlainText(page.text);
+}
 
 QByteArray WriteBrowserLayoutRequest(const BrowserLayoutPage& page)
 {
@@ -91,6 +145,24 @@ bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page)
     return true;
 }
 
+QByteArray WriteBrowserLayoutAnswer(QSizeF size)
+{
+    return QByteArray(kAnswerWord) + ' ' + QByteArray::number(size.width(), 'g', 17) + ' ' +
+           QByteArray::number(size.height(), 'g', 17) + '\n';
+}
+
+bool ReadBrowserLayoutAnswer(const QByteArray& bytes, QSizeF& size)
+{
+    if (!bytes.endsWith('\n'))
+        return false;
+    const QList<QByteArray> words = bytes.chopped(1).split(' ');
+    if (words.size() != 3 || words[0] != kAnswerWord)
+        return false;
+    bool widthOk = false, heightOk = false;
+    size = QSizeF(words[1].toDouble(&widthOk), words[2].toDouble(&heightOk));
+    return widthOk && heightOk;
+}
+
 QImage BrowserBlankPicture()
 {
     static const QImage blank = [] {
@@ -114,51 +186,53 @@ QByteArray BrowserStyleSheet(const QUrl& base, const QUrl& name)
 
 int RunBrowserLayout()
 {
+    // Ready before the page comes: Qt's fonts read and a paragraph laid out,
+    // so that the page's road holds its own layout alone.
+    {
+        CLayoutDocument ready{QUrl()};
+        ready.setPlainText(QStringLiteral("ambrel-layout"));
+        ready.pageCount();
+    }
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly)) {
         std::fputs("ambrel-layout: cannot read standard input\n", stderr);
         return 2;
     }
+    const QByteArray request = in.readAll();
+    // Its view ended (or gave it up) before a page came.
+    if (request.isEmpty())
+        return 0;
+    // The page's cost from its arrival on: the child's own CPU time, which
+    // no other work of the machine adds to.
+    if (!ArmCpuDeadline()) {
+        std::fputs("ambrel-layout: cannot time its own work\n", stderr);
+        return 2;
+    }
     BrowserLayoutPage page;
-    if (!ReadBrowserLayoutRequest(in.readAll(), page)) {
+    if (!ReadBrowserLayoutRequest(request, page)) {
         std::fputs("ambrel-layout: standard input holds no layout request\n", stderr);
         return 2;
     }
     CLayoutDocument document(page.base);
-    document.documentLayout()->registerHandler(
-        QTextFormat::ImageObject,
-        new CBrowserPictures([](const QString&) { return BrowserBlankPicture(); }, &document));
-    document.setDefaultFont(page.font);
-    document.setTextWidth(page.width);
-    document.setBaseUrl(page.base);
-    if (page.html)
-        document.setHtml(page.text);
-    else
-        document.setPlainText(page.text);
+    SetUpBrowserDocument(document, page, [](const QString&) { return BrowserBlankPicture(); });
     // The whole layout, as the view's would take it.
     document.pageCount();
-    std::fputs(CBrowserLayout::kDoneAnswer, stdout);
+    const QByteArray answer = WriteBrowserLayoutAnswer(document.size());
+    std::fwrite(answer.constData(), 1, static_cast<std::size_t>(answer.size()), stdout);
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
-CBrowserLayout::CBrowserLayout(const BrowserLayoutPage& page, Ended ended, QObject* parent)
-    : QObject(parent), m_Ended(std::move(ended))
+CBrowserLayout::CBrowserLayout(QObject* parent) : QObject(parent), m_Program(Program())
 {
-    // A time-out on the clock: it gives up on the child's answer.
-    m_Deadline = new plat::ui::ClockTimer(this, plat::ClockWait::kTimeOut);
-    m_Deadline->setSingleShot(true);
-    connect(m_Deadline, &plat::ui::ClockTimer::timeout, this, [this] { Finish(End::PastDeadline, {}); });
     connect(&m_Process, &QProcess::finished, this, &CBrowserLayout::OnFinished);
     connect(&m_Process, &QProcess::errorOccurred, this, &CBrowserLayout::OnError);
-    // What the child says on its standard error (Qt's warnings over a
-    // page among them) is no part of the answer.
-    m_Process.setStandardErrorFile(QProcess::nullDevice());
-    m_bUnderWay = true;
-    ++g_LayoutsUnderWay;
-    m_Deadline->start(kLayoutDeadlineMs);
-    m_Process.start(Program(), {}, QIODevice::ReadWrite);
-    m_Process.write(WriteBrowserLayoutRequest(page));
-    m_Process.closeWriteChannel();
+    // Its reason, should it fail, is the last it says; Qt's warnings over a
+    // page may come before it, and only the last kReasonBytes are kept.
+    connect(&m_Process, &QProcess::readyReadStandardError, this, &CBrowserLayout::TakeReason);
+    // Its answer ends the layout: the child's own end follows it, off the
+    // page's road.
+    connect(&m_Process, &QProcess::readyReadStandardOutput, this, &CBrowserLayout::TakeAnswer);
+    m_Process.start(m_Program, {}, QIODevice::ReadWrite);
 }
 
 CBrowserLayout::~CBrowserLayout()
@@ -167,6 +241,38 @@ CBrowserLayout::~CBrowserLayout()
         --g_LayoutsUnderWay;
     m_bUnderWay = false;
     Kill();
+}
+
+bool CBrowserLayout::Waiting() const
+{
+    // Started: its start may not yet be told, while its input already takes the page.
+    return !m_bUnderWay && m_Ended == nullptr && m_Process.state() != QProcess::NotRunning && m_Program == Program();
+}
+
+void CBrowserLayout::LayOut(const BrowserLayoutPage& page, Ended ended)
+{
+    m_Ended = std::move(ended);
+    // A time-out on the clock, for a child given no time at all.
+    m_Guard = new plat::ui::ClockTimer(this, plat::ClockWait::kTimeOut);
+    m_Guard->setSingleShot(true);
+    connect(m_Guard, &plat::ui::ClockTimer::timeout, this, [this] {
+        Finish(End::Failed, tr("This view could not lay it out: its layout was given no time by this computer for "
+                               "%1 minutes.")
+                                .arg(kLayoutGuardMs / 60'000));
+    });
+    m_bUnderWay = true;
+    ++g_LayoutsUnderWay;
+    m_Guard->start(kLayoutGuardMs);
+    if (m_Process.state() == QProcess::NotRunning) {
+        // It could not be started, or ended before its page came.
+        if (m_Process.error() == QProcess::FailedToStart)
+            OnError(QProcess::FailedToStart);
+        else
+            OnFinished(m_Process.exitCode(), m_Process.exitStatus());
+        return;
+    }
+    m_Process.write(WriteBrowserLayoutRequest(page));
+    m_Process.closeWriteChannel();
 }
 
 qint64 CBrowserLayout::ProcessId() const
@@ -190,33 +296,68 @@ int CBrowserLayout::UnderWay()
     return g_LayoutsUnderWay;
 }
 
+void CBrowserLayout::TakeReason()
+{
+    m_Reason += m_Process.readAllStandardError();
+    if (m_Reason.size() > kReasonBytes)
+        m_Reason.remove(0, m_Reason.size() - kReasonBytes);
+}
+
+QString CBrowserLayout::Reason() const
+{
+    const QStringList lines = QString::fromLocal8Bit(m_Reason).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+        if (const QString said = line->trimmed(); !said.isEmpty())
+            return said.left(kReasonShownChars);
+    return {};
+}
+
+void CBrowserLayout::TakeAnswer()
+{
+    m_Answer += m_Process.readAllStandardOutput();
+    if (m_Answer.size() > kReasonBytes)
+        m_Answer.remove(0, m_Answer.size() - kReasonBytes);
+    if (m_bUnderWay && m_Answer.endsWith('\n') && ReadBrowserLayoutAnswer(m_Answer, m_Size))
+        Finish(End::Done, {});
+}
+
 void CBrowserLayout::OnFinished(int exitCode, QProcess::ExitStatus status)
 {
+    if (!m_bUnderWay || !m_Ended)
+        return;  // a child ended while it waited: told once it is given a page
+    TakeReason();
+    const QString reason = Reason();
+    const QString said = reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason;
     if (status == QProcess::CrashExit) {
-        Finish(End::Failed, tr("This view could not lay it out: its layout ended abnormally."));
+        Finish(End::Failed, tr("This view could not lay it out: its layout ended abnormally") + said);
         return;
     }
-    if (exitCode != 0 || m_Process.readAllStandardOutput() != kDoneAnswer) {
-        Finish(End::Failed, tr("This view could not lay it out: its layout ended with status %1.").arg(exitCode));
+    if (exitCode == kPastDeadlineStatus) {
+        Finish(End::PastDeadline, {});
         return;
     }
-    Finish(End::Done, {});
+    TakeAnswer();
+    if (m_Ended)
+        Finish(End::Failed, tr("This view could not lay it out: its layout ended with status %1").arg(exitCode) + said);
 }
 
 void CBrowserLayout::OnError(QProcess::ProcessError error)
 {
-    // The others end in finished().
-    if (error == QProcess::FailedToStart)
+    // The others end in finished(); a child that could not be started is
+    // told once it is given a page.
+    if (error == QProcess::FailedToStart && m_bUnderWay)
         Finish(End::Failed, tr("This view cannot lay it out: the program %1 cannot be started (%2).")
-                                .arg(Program(), m_Process.errorString()));
+                                .arg(m_Program, m_Process.errorString()));
 }
 
 void CBrowserLayout::Finish(End end, const QString& why)
 {
     if (!m_bUnderWay || !m_Ended)
         return;
-    m_Deadline->stop();
-    Kill();
+    m_Guard->stop();
+    // A child that answered ends by itself; any other is ended now.
+    if (end != End::Done)
+        Kill();
     // Told from the event loop, never from within the start or a kill.
     QMetaObject::invokeMethod(
         this,

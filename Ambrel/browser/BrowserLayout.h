@@ -3,25 +3,32 @@
 // to Qt's layout only once it is known to be laid out in good time. No
 // reckoning from a page's text foresees what every style a page can set
 // costs Qt (floats, distinct fonts, sizes...), so the page is laid out first
-// by a child process, the program "ambrel-layout" beside Ambrel: a
-// QTextDocument at the view's width and in its font, on the offscreen
-// platform, its pictures sized as the view sizes those not yet arrived, its
-// style sheets as the view gives them. The child answers "done" once the
-// page is laid out whole; one still at work at the deadline
-// (kLayoutDeadlineMs, on the program's clock) is killed, and so is one whose
-// layout is given up (another address, Stop): a thread cannot be stopped, a
-// process can. Nothing it started runs on after the end is told.
+// by a child process, the program "ambrel-layout" beside Ambrel, its
+// document set up by the one function the view's is set up by
+// (SetUpBrowserDocument). The child is started ahead and waits for its page
+// (its start is no part of a page's road), and is judged by its own work:
+// it ends itself, with kPastDeadlineStatus, once the page has cost it
+// kLayoutDeadlineMs of its own CPU time, so that the machine's load never
+// decides whether a page is shown. The view gives up on a child that got no
+// time at all only at kLayoutGuardMs (on the program's clock), and kills one
+// whose layout is given up (another address, Stop): a thread cannot be
+// stopped, a process can. Nothing it started runs on after the end is told.
+
+#include "BrowserPictures.h"
 
 #include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QProcess>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 
 #include <cstdint>
 #include <functional>
+
+class QTextDocument;
 
 namespace plat::ui {
 class ClockTimer;
@@ -36,12 +43,26 @@ struct BrowserLayoutPage {
     qreal width = -1;  // the view's text width; negative: none
 };
 
+// The one set-up of a page's document, the view's and its layout child's
+// alike, so that the child lays out what the view will: pictures drawn by
+// CBrowserPictures from pictures (those not there, on their way among them,
+// as BrowserBlankPicture), the page's font and width, words
+// wrapped as the view wraps them, its margin and base address, no style
+// sheet of its own; then the page's text.
+void SetUpBrowserDocument(QTextDocument& document, const BrowserLayoutPage& page,
+                          const CBrowserPictures::Lookup& pictures);
+
 // The request as the child reads it on its standard input: a header of
 // lines "name value", a blank line, then the page's text in UTF-8. Numbers
 // are the C locale's, whatever the user's.
 QByteArray WriteBrowserLayoutRequest(const BrowserLayoutPage& page);
 // False for bytes that are no request.
 bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page);
+
+// The child's answer once the page is laid out: "done", then the size of the
+// page's document, in the C locale's numbers. False for bytes that are none.
+QByteArray WriteBrowserLayoutAnswer(QSizeF size);
+bool ReadBrowserLayoutAnswer(const QByteArray& bytes, QSizeF& size);
 
 // What the view draws for a picture it does not have (on its way, refused,
 // past the pictures' memory): nothing, taking no room.
@@ -52,47 +73,71 @@ QImage BrowserBlankPicture();
 // the network none.
 QByteArray BrowserStyleSheet(const QUrl& base, const QUrl& name);
 
-// The child's side: reads a request on standard input, lays the page out
-// and answers "done" on standard output (status 0), or why it could not on
-// standard error (status 2). Needs a QGuiApplication.
+// The child's side: made ready (Qt's fonts read) before its page comes, it
+// reads a request on standard input, lays the page out within its CPU time
+// and answers on standard output (status 0); past the CPU time it ends with
+// kPastDeadlineStatus; one that cannot tells why on standard error (status
+// 2). Needs a QGuiApplication.
 int RunBrowserLayout();
 
 class CBrowserLayout final : public QObject {
     Q_OBJECT
 public:
-    // The longest a page may take to lay out, start of the child included.
+    // The most a page may cost its layout: the child's own CPU time from the
+    // page's arrival.
     static constexpr std::uint32_t kLayoutDeadlineMs = 2000;
-    // The child's answer once the page is laid out.
-    static constexpr char kDoneAnswer[] = "done\n";
+    // The child's status once past it.
+    static constexpr int kPastDeadlineStatus = 3;
+    // A child still at work this long after its page came, on the program's
+    // clock, is one the computer gave no time at all: far beyond what the
+    // deadline takes on any machine that runs.
+    static constexpr std::uint32_t kLayoutGuardMs = 5 * 60 * 1000;
+    // The most of the child's standard error kept for its reason.
+    static constexpr qsizetype kReasonBytes = 4096;
 
     enum class End { Done, PastDeadline, Failed };
     // end, and for Failed why.
     using Ended = std::function<void(End end, const QString& why)>;
 
-    // Starts the child for page; ended comes once, from the event loop,
-    // unless the layout is destroyed first (which kills the child).
-    CBrowserLayout(const BrowserLayoutPage& page, Ended ended, QObject* parent = nullptr);
+    // Starts a child ahead, waiting for its page.
+    explicit CBrowserLayout(QObject* parent = nullptr);
     ~CBrowserLayout() override;
+
+    // Started, waiting for a page, and the program laid out with now.
+    bool Waiting() const;
+    // Gives the child page; ended comes once, from the event loop, unless
+    // the layout is destroyed first (which kills the child).
+    void LayOut(const BrowserLayoutPage& page, Ended ended);
 
     // The child's process id while it runs; 0 else.
     qint64 ProcessId() const;
+    // The size the child laid the page's document out at, once done.
+    QSizeF LaidOutSize() const { return m_Size; }
 
     // The program laid out with: "ambrel-layout" beside the running program
     // unless one is set (a host that is not installed beside it).
     static QString Program();
     static void SetProgram(const QString& path);
-    // Layouts started and not yet told, in the whole program.
+    // Layouts given a page and not yet told, in the whole program.
     static int UnderWay();
 
 private:
     void OnFinished(int exitCode, QProcess::ExitStatus status);
     void OnError(QProcess::ProcessError error);
+    void TakeAnswer();
+    void TakeReason();
+    // The child's own last word on its standard error, or nothing.
+    QString Reason() const;
     void Finish(End end, const QString& why);
     void Kill();
 
     QProcess m_Process;
-    plat::ui::ClockTimer* m_Deadline = nullptr;
+    const QString m_Program;
+    plat::ui::ClockTimer* m_Guard = nullptr;
     Ended m_Ended;
-    // Started and not yet told.
+    QByteArray m_Answer;
+    QByteArray m_Reason;
+    QSizeF m_Size;
+    // Given a page and not yet told.
     bool m_bUnderWay = false;
 };

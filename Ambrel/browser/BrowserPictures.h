@@ -19,6 +19,7 @@
 #include <QTextObjectInterface>
 
 #include <functional>
+#include <utility>
 
 // The size a picture decodes to, as its header says, before it is decoded;
 // invalid when it does not say. A GIF's is its screen, on which Qt's reader
@@ -35,6 +36,7 @@ public:
     using Lookup = std::function<QImage(const QString& name)>;
 
     CBrowserPictures(Lookup lookup, QObject* parent);
+    void SetLookup(Lookup lookup) { m_Lookup = std::move(lookup); }
 
     QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,

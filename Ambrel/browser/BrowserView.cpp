@@ -187,9 +187,6 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
     m_Html->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     m_Html->viewport()->installEventFilter(this);
     layout->addWidget(m_Html);
-    m_Html->document()->documentLayout()->registerHandler(
-        QTextFormat::ImageObject,
-        new CBrowserPictures([this](const QString& name) { return Picture(QUrl(name)).value<QImage>(); }, this));
     m_RelayoutTimer = new plat::ui::ClockTimer(this);
     m_RelayoutTimer->setSingleShot(true);
     connect(m_RelayoutTimer, &plat::ui::ClockTimer::timeout, this, [this] { Relayout(); });
@@ -211,10 +208,12 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
         Navigate(address);
     });
     m_RunDialog = [](QDialog& dialog) { dialog.exec(); };
+    StartSpareLayoutSoon();
 }
 
 CBrowserView::~CBrowserView()
 {
+    m_SpareLayout.reset();
     AbortTransfers();
 }
 
@@ -433,33 +432,58 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
         Present(url, bytes, PageKind::Picture, QString());
         return;
     }
-    // Laid out first where the window does not wait, and shown only once
-    // that is known to take no longer than the deadline; a page's long
-    // lists cut first.
+    // Laid out first where the window does not wait, by the process started
+    // ahead for it, and shown only once that is known to take no longer than
+    // the deadline; a page's long lists cut first. A process that cannot
+    // take it (ended meanwhile, of another program) gives way to a new one.
+    const BrowserLayoutPage page =
+        LayoutPage(url, html, html ? QString::fromStdString(CutLongHtmlLists(text.toStdString())) : text);
+    std::unique_ptr<CBrowserLayout> spare = std::move(m_SpareLayout);
+    m_Layout = spare && spare->Waiting() ? std::move(spare) : std::make_unique<CBrowserLayout>();
+    spare.reset();
+    m_Layout->LayOut(page, [this, url, bytes, page](CBrowserLayout::End end, const QString& why) {
+        // Ended from within its own answer: it goes once that is told, or
+        // with the view, whichever comes first (its guard timer must not
+        // outlive the clock the view ran on).
+        CBrowserLayout* ended = m_Layout.release();
+        ended->setParent(this);
+        ended->deleteLater();
+        switch (end) {
+        case CBrowserLayout::End::Done:
+            Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text);
+            m_LaidOutSize = ended->LaidOutSize();
+            break;
+        case CBrowserLayout::End::PastDeadline:
+            ShowError(url, tr("It holds more than this view lays out in good time."));
+            break;
+        case CBrowserLayout::End::Failed: ShowError(url, why); break;
+        }
+        StartSpareLayoutSoon();
+    });
+}
+
+BrowserLayoutPage CBrowserView::LayoutPage(const QUrl& url, bool html, const QString& text) const
+{
+    const QTextDocument& document = *m_Html->document();
     BrowserLayoutPage page;
     page.html = html;
-    page.text = html ? QString::fromStdString(CutLongHtmlLists(text.toStdString())) : text;
+    page.text = text;
     page.base = url;
-    page.font = m_Html->document()->defaultFont();
-    page.width = m_Html->document()->textWidth();
-    m_Layout = std::make_unique<CBrowserLayout>(
-        page, [this, url, bytes, page](CBrowserLayout::End end, const QString& why) {
-            // Ended from within its own answer: it goes once that is told,
-            // or with the view, whichever comes first (its deadline timer
-            // must not outlive the clock the view ran on).
-            CBrowserLayout* ended = m_Layout.release();
-            ended->setParent(this);
-            ended->deleteLater();
-            switch (end) {
-            case CBrowserLayout::End::Done:
-                Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text);
-                break;
-            case CBrowserLayout::End::PastDeadline:
-                ShowError(url, tr("It holds more than this view lays out in good time."));
-                break;
-            case CBrowserLayout::End::Failed: ShowError(url, why); break;
-            }
-        });
+    page.font = document.defaultFont();
+    page.width = document.textWidth();
+    return page;
+}
+
+void CBrowserView::StartSpareLayoutSoon()
+{
+    // Off the road of the page it follows: once that is shown.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_SpareLayout && !m_Layout)
+                m_SpareLayout = std::make_unique<CBrowserLayout>();
+        },
+        Qt::QueuedConnection);
 }
 
 void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text)
@@ -470,16 +494,18 @@ void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind ki
     m_Pictures.clear();
     m_Waiting.clear();
     m_PictureBytes = 0;
+    m_LaidOutSize = QSizeF();
     m_Html->clear();
-    m_Html->document()->setBaseUrl(url);
-    switch (kind) {
-    case PageKind::Picture:
+    if (kind == PageKind::Picture)
         KeepPicture(url.toString(), bytes);
-        m_Html->setHtml(QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped()));
-        break;
-    case PageKind::Html: m_Html->setHtml(text); break;
-    case PageKind::Plain: m_Html->setPlainText(text); break;
-    }
+    // Set up as its layout process set its own up.
+    SetUpBrowserDocument(
+        *m_Html->document(),
+        LayoutPage(url, kind != PageKind::Plain,
+                   kind == PageKind::Picture
+                       ? QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped())
+                       : text),
+        [this](const QString& name) { return Picture(QUrl(name)).value<QImage>(); });
     m_bPageShown = true;
     if (m_Kind == LoadKind::New) {
         if (m_OwnIndex + 1 < static_cast<int>(m_OwnHistory.size()))
@@ -648,9 +674,13 @@ void CBrowserView::Relayout()
 
 void CBrowserView::AbortTransfers()
 {
-    // Ended without their results, and their bytes given back.
+    // Ended without their results, and their bytes given back; a process
+    // laying a page out is followed by one started ahead.
     m_PageTransfer.reset();
-    m_Layout.reset();
+    if (m_Layout) {
+        m_Layout.reset();
+        StartSpareLayoutSoon();
+    }
     for (auto& [transfer, picture] : m_PictureTransfers)
         m_PictureBytes -= transfer->Held();
     m_PictureTransfers.clear();

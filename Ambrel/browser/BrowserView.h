@@ -15,8 +15,9 @@
 // size limit, and only for an address the user gave or a page of this
 // computer: a page from the network never opens one, by a link, a redirect
 // or a picture. A page is shown only once it is known to lay out in good
-// time (BrowserLayout.h: laid out first by a child process the view ends at
-// the deadline, at Stop and at another address).
+// time (BrowserLayout.h: laid out first by a child process started ahead,
+// judged by its own CPU time, which the view ends at Stop and at another
+// address).
 
 #include "BrowserLayout.h"
 #include "BrowserTransfer.h"
@@ -27,6 +28,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 
@@ -110,6 +112,11 @@ public:
     qint64 GetPictureBytes() const { return m_PictureBytes; }
     // The process laying the page on its way out; 0 for none.
     qint64 GetLayoutProcessId() const { return m_Layout ? m_Layout->ProcessId() : 0; }
+    // The process started ahead for the next page, waiting for it; 0 for none.
+    qint64 GetSpareLayoutProcessId() const { return m_SpareLayout ? m_SpareLayout->ProcessId() : 0; }
+    // The size the page on show was laid out at by its layout process,
+    // before its pictures came; empty for a page laid out by none.
+    QSizeF GetLaidOutSize() const { return m_LaidOutSize; }
     QTextBrowser* GetHtmlView() const { return m_Html; }
 
     // The view's own history (the mouse's extra buttons).
@@ -161,6 +168,10 @@ private:
     void ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType);
     // Shows a page (text: an HTML page's markup, a plain page's text).
     void Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text);
+    // A page as the view's document lays it out now.
+    BrowserLayoutPage LayoutPage(const QUrl& url, bool html, const QString& text) const;
+    // A process started ahead for the next page, unless one waits already.
+    void StartSpareLayoutSoon();
     void ShowError(const QUrl& url, const QString& error);
     void Complete();
     void FetchPictures();
@@ -178,8 +189,11 @@ private:
 
     QTextBrowser* m_Html = nullptr;
     std::unique_ptr<CBrowserTransfer> m_PageTransfer;
-    // The page's layout while the child lays it out.
+    // The page's layout while the child lays it out; the child started
+    // ahead for the next page.
     std::unique_ptr<CBrowserLayout> m_Layout;
+    std::unique_ptr<CBrowserLayout> m_SpareLayout;
+    QSizeF m_LaidOutSize;
     struct PictureTransfer {
         std::unique_ptr<CBrowserTransfer> transfer;
         QString name;

@@ -5,6 +5,7 @@
 
 #include "BrowserView.h"
 
+#include "ChildProcesses.h"
 #include "HttpDownload.h"
 #include "PageFixture.h"
 
@@ -78,6 +79,9 @@ protected:
     {
         m_Doc.reset();
         delete m_View;
+        // The view's layout processes, the one started ahead among them,
+        // end with it.
+        EXPECT_EQ(ambreltest::ChildProcesses(), std::vector<long>{});
         std::error_code ec;
         std::filesystem::remove_all(m_Folder, ec);
     }
@@ -102,10 +106,12 @@ protected:
         picture.save(&buffer, "PNG");
         return bytes.toStdString();
     }
-    bool LoadedAndShown(std::size_t shown)
+    // guard: a hang's, far beyond what a page's layout process takes (its
+    // deadline's CPU time) at eight tests at once on two busy cores.
+    bool LoadedAndShown(std::size_t shown, std::chrono::seconds guard = std::chrono::seconds(60))
     {
         return processEventsUntil([&] { return !m_View->IsBusy() && m_Frame.m_AddressTexts.size() >= shown; },
-                                  std::chrono::seconds(60));
+                                  guard);
     }
     std::vector<std::string> Requested() const
     {

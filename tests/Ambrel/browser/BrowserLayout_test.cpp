@@ -1,9 +1,12 @@
-// The browser view shows a page only once a child process has laid it out
-// within the deadline, on the manual clock: a layout past it is ended there
-// and told, its process gone; Stop and another address end it at once; one
-// that cannot be started or fails is told; a page Qt lays out in good time
-// is shown, however it is shaped. The child's request carries its numbers
-// as the C locale writes them.
+// The browser view shows a page only once a child process, started ahead
+// and waiting, has laid it out within the deadline of its own CPU time: a
+// layout past it ends there and is told, its process gone, whatever the
+// program's clock says; a child the computer gives no time is ended at the
+// guard on the manual clock, and one held stopped for long is still heard;
+// Stop and another address end it at once; one that cannot be started or
+// fails is told with its own reason; a page Qt lays out in good time is
+// shown, however it is shaped, laid out alike by the child and the view. The
+// child's request and answer carry their numbers as the C locale writes them.
 
 #include "BrowserFixture.h"
 
@@ -15,13 +18,17 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 using namespace browsertest;
 
 namespace {
 
-constexpr std::chrono::seconds kLayoutGuard{60};
+// A hang's guard: far beyond a layout of the deadline's CPU time and the
+// view's own, at eight tests at once on two busy cores.
+constexpr std::chrono::seconds kLayoutGuard{300};
 constexpr char kPastDeadline[] = "It holds more than this view lays out in good time.";
 
 std::string LayoutRepeated(const std::string& text, int times)
@@ -38,13 +45,29 @@ bool ProcessThere(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
+// The CPU time of the children this process has waited for, in ms.
+std::int64_t ChildrenCpuMs()
+{
+    rusage usage = {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return std::int64_t{t.tv_sec} * 1000 + t.tv_usec / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 class BrowserLayout : public BrowserView {
 protected:
     ~BrowserLayout() override { CBrowserLayout::SetProgram(QString()); }
     QString Shown() const { return m_View->GetHtmlView()->toPlainText(); }
     // Lays pages out with a program that takes its page and never answers.
     static void LayoutsHang() { CBrowserLayout::SetProgram(QString::fromUtf8(testpaths::kLayoutHangs)); }
-    // Navigates to path; the child laying it out, once it runs.
+    // The process started ahead for the next page, once it runs.
+    qint64 SpareLayout()
+    {
+        qint64 pid = 0;
+        EXPECT_TRUE(processEventsUntil([&] { return (pid = m_View->GetSpareLayoutProcessId()) != 0; }, kLayoutGuard));
+        return pid;
+    }
+    // Navigates to path; the child laying it out, once it has it.
     qint64 LayoutOf(const std::string& path)
     {
         m_View->Navigate(Url(path));
@@ -52,60 +75,131 @@ protected:
         EXPECT_TRUE(processEventsUntil([&] { return (pid = m_View->GetLayoutProcessId()) != 0; }, kLayoutGuard));
         return pid;
     }
+    // A layout program of the test's own: a shell script of body.
+    std::string Script(const std::string& name, const std::string& body)
+    {
+        const std::filesystem::path path = m_Folder / name;
+        WriteFile(path, "#!/bin/sh\n" + body);
+        EXPECT_EQ(::chmod(path.c_str(), 0700), 0);
+        return path.string();
+    }
 };
 
-// A layout still at work at the deadline is ended exactly there, told as the
-// other limits are, and its process is gone: a program that never answers,
-// and Qt's own layout of shapes that held the window for minutes (each
-// paragraph in a size of its own, tables floating side by side, tables in
-// tables).
-TEST_F(BrowserLayout, ALayoutPastTheDeadlineIsEndedThereAndTold)
+// The page's road holds no process start: the child that lays a page out is
+// the one started before the page was asked for, waiting; once the page is
+// shown another is started ahead for the next one, and the view's end ends
+// it (the fixture finds no child left).
+TEST_F(BrowserLayout, TheLayoutProcessIsStartedAheadAndWaitsForThePage)
+{
+    Serve("/first.htm", "<p>first</p>");
+    Serve("/second.htm", "<p>second</p>");
+    std::size_t shown = 0;
+    for (const char* path : {"/first.htm", "/second.htm"}) {
+        SCOPED_TRACE(path);
+        const qint64 spare = SpareLayout();
+        ASSERT_NE(spare, 0);
+        Settle();
+        EXPECT_EQ(m_View->GetLayoutProcessId(), 0);
+        EXPECT_EQ(LayoutOf(path), spare);
+        ASSERT_TRUE(LoadedAndShown(++shown, kLayoutGuard));
+        EXPECT_EQ(Shown(), QString::fromUtf8(path + 1).section(QLatin1Char('.'), 0, 0));
+        const qint64 next = SpareLayout();
+        EXPECT_NE(next, spare);
+        EXPECT_FALSE(ProcessThere(spare));
+        EXPECT_TRUE(ProcessThere(next));
+    }
+}
+
+// A layout is judged by its own CPU time: shapes that held the window for
+// minutes (each paragraph in a size of its own, tables floating side by
+// side, tables in tables) are told once the child has spent the deadline of
+// it, its process gone, while the program's clock stands still.
+TEST_F(BrowserLayout, ALayoutPastItsCpuDeadlineIsEndedThereAndTold)
 {
     const struct {
         const char* what;
-        bool hangs;
         std::string page;
     } rows[] = {
-        {"a layout that never answers", true, "<p>short</p>"},
-        {"4,000 font sizes", false, [] {
+        {"4,000 font sizes", [] {
              std::string page;
              for (int n = 1; n <= 4000; ++n)
                  page += "<p style=\"font-size:" + std::to_string(n) + "px\">x</p>";
              return page;
          }()},
-        {"10,000 floating tables", false,
+        {"10,000 floating tables",
          LayoutRepeated("<table style=\"float:left\" border=1><tr><td>x</td></tr></table>", 10'000)},
-        {"tables 30 deep", false,
+        {"tables 30 deep",
          LayoutRepeated("<table border=1><tr><td>x", 30) + LayoutRepeated("</td></tr></table>", 30)},
     };
+    const std::int64_t clockStart = m_Clock.nowMs();
     std::size_t shown = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        CBrowserLayout::SetProgram(QString());
-        if (row.hangs)
-            LayoutsHang();
         const std::string path = "/page" + std::to_string(shown) + ".htm";
         Serve(path, "<html><body>" + row.page + "</body></html>");
+        const std::int64_t cpuBefore = ChildrenCpuMs();
         const qint64 pid = LayoutOf(path);
         ASSERT_NE(pid, 0);
-        m_Clock.advance(CBrowserLayout::kLayoutDeadlineMs - 1);
-        Settle();
-        EXPECT_TRUE(m_View->IsBusy());
-        EXPECT_TRUE(ProcessThere(pid));
-        EXPECT_EQ(m_Frame.m_AddressTexts.size(), shown);
-        m_Clock.advance(1);
-        ASSERT_TRUE(LoadedAndShown(++shown));
+        ASSERT_TRUE(LoadedAndShown(++shown, kLayoutGuard));
         EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(200).toStdString();
         EXPECT_EQ(m_View->GetLocationUrl(), Url(path));
         EXPECT_FALSE(ProcessThere(pid));
+        EXPECT_GE(ChildrenCpuMs() - cpuBefore, std::int64_t{CBrowserLayout::kLayoutDeadlineMs});
         EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
     }
+    EXPECT_EQ(m_Clock.nowMs(), clockStart);
     m_Frame.m_Window.resize(560, 200);
     EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_layout_past_deadline")).isEmpty());
 }
 
+// A page whose layout waits long for the computer is judged by its work,
+// not by the wait: a child held stopped while the program's clock passes
+// the deadline many times over lays the page out once it runs again, and
+// the page is shown.
+TEST_F(BrowserLayout, APageWhoseLayoutWaitsLongForTheComputerIsStillShown)
+{
+    Serve("/waited.htm", "<p>waited for</p>");
+    const qint64 spare = SpareLayout();
+    ASSERT_NE(spare, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(spare), SIGSTOP), 0);
+    EXPECT_EQ(LayoutOf("/waited.htm"), spare);
+    m_Clock.advance(CBrowserLayout::kLayoutDeadlineMs * 10);
+    Settle();
+    m_Clock.advance(CBrowserLayout::kLayoutGuardMs - CBrowserLayout::kLayoutDeadlineMs * 10 - 1);
+    Settle();
+    EXPECT_TRUE(m_View->IsBusy());
+    EXPECT_TRUE(m_Frame.m_AddressTexts.empty());
+    ASSERT_EQ(::kill(static_cast<pid_t>(spare), SIGCONT), 0);
+    ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
+    EXPECT_EQ(Shown(), QStringLiteral("waited for"));
+}
+
+// A child the computer gives no time at all (here one that takes its page
+// and never answers) is ended at the guard on the program's clock and told;
+// its process is gone.
+TEST_F(BrowserLayout, AChildGivenNoTimeIsEndedAtTheGuardAndTold)
+{
+    LayoutsHang();
+    Serve("/starved.htm", "<p>short</p>");
+    const qint64 pid = LayoutOf("/starved.htm");
+    ASSERT_NE(pid, 0);
+    m_Clock.advance(CBrowserLayout::kLayoutGuardMs - 1);
+    Settle();
+    EXPECT_TRUE(m_View->IsBusy());
+    EXPECT_TRUE(ProcessThere(pid));
+    EXPECT_TRUE(m_Frame.m_AddressTexts.empty());
+    m_Clock.advance(1);
+    ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("This view could not lay it out: its layout was given no time by this "
+                                                "computer for 5 minutes.")))
+        << Shown().toStdString();
+    EXPECT_FALSE(ProcessThere(pid));
+    EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
+}
+
 // Stop ends the layout at once and leaves the page shown before; another
-// address ends it and shows its own page; nothing is told at the deadline.
+// address ends it and shows its own page; nothing is told at the guard, and
+// a process waits ahead for the next page.
 TEST_F(BrowserLayout, StopAndAnotherAddressEndTheLayout)
 {
     for (const bool stop : {true, false}) {
@@ -114,7 +208,7 @@ TEST_F(BrowserLayout, StopAndAnotherAddressEndTheLayout)
         Serve("/before.htm", "<p>before</p>");
         const std::size_t shown = m_Frame.m_AddressTexts.size();
         m_View->Navigate(Url("/before.htm"));
-        ASSERT_TRUE(LoadedAndShown(shown + 1));
+        ASSERT_TRUE(LoadedAndShown(shown + 1, kLayoutGuard));
         ASSERT_EQ(Shown(), QStringLiteral("before"));
 
         LayoutsHang();
@@ -130,22 +224,29 @@ TEST_F(BrowserLayout, StopAndAnotherAddressEndTheLayout)
         }
         EXPECT_FALSE(ProcessThere(pid));
         if (!stop) {
-            ASSERT_TRUE(LoadedAndShown(shown + 2));
+            ASSERT_TRUE(LoadedAndShown(shown + 2, kLayoutGuard));
         }
-        m_Clock.advance(CBrowserLayout::kLayoutDeadlineMs);
+        m_Clock.advance(CBrowserLayout::kLayoutGuardMs);
         Settle();
         EXPECT_FALSE(m_View->IsBusy());
         EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
         EXPECT_EQ(Shown(), stop ? QStringLiteral("before") : QStringLiteral("next"));
         EXPECT_EQ(m_Frame.m_AddressTexts.size(), stop ? shown + 1 : shown + 2);
+        EXPECT_NE(SpareLayout(), 0);
     }
 }
 
 // A layout program that cannot be started, or that ends without laying the
-// page out, is told by the short page, naming why; the page is not shown.
-TEST_F(BrowserLayout, ALayoutThatCannotBeStartedOrFailsIsTold)
+// page out, is told by the short page, naming why: its status and the last
+// it said on its standard error, however much it said before; the page is
+// not shown.
+TEST_F(BrowserLayout, ALayoutThatCannotBeStartedOrFailsIsToldWithItsReason)
 {
     const QString missing = QString::fromStdString((m_Folder / "no-such-layout").string());
+    const std::string talker = Script("talker", "cat >/dev/null\n"
+                                                "i=0; while [ $i -lt 20000 ]; do echo \"warning $i of a page\" >&2; "
+                                                "i=$((i+1)); done\n"
+                                                "echo 'ambrel-layout: no fonts could be read' >&2\nexit 2\n");
     const struct {
         const char* what;
         QString program;
@@ -155,6 +256,9 @@ TEST_F(BrowserLayout, ALayoutThatCannotBeStartedOrFailsIsTold)
          QStringLiteral("This view cannot lay it out: the program %1 cannot be started").arg(missing)},
         {"a program that fails", QStringLiteral("/bin/false"),
          QStringLiteral("This view could not lay it out: its layout ended with status 1.")},
+        {"a program that says why", QString::fromStdString(talker),
+         QStringLiteral("This view could not lay it out: its layout ended with status 2: ambrel-layout: no fonts "
+                        "could be read")},
     };
     std::size_t shown = 0;
     for (const auto& row : rows) {
@@ -163,17 +267,20 @@ TEST_F(BrowserLayout, ALayoutThatCannotBeStartedOrFailsIsTold)
         const std::string path = "/failed" + std::to_string(shown) + ".htm";
         Serve(path, "<p>never shown</p>");
         m_View->Navigate(Url(path));
-        ASSERT_TRUE(LoadedAndShown(++shown));
+        ASSERT_TRUE(LoadedAndShown(++shown, kLayoutGuard));
         EXPECT_TRUE(Shown().contains(row.told)) << Shown().toStdString();
         EXPECT_FALSE(Shown().contains(QStringLiteral("never shown")));
+        EXPECT_FALSE(Shown().contains(QStringLiteral("warning")));
         EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
     }
 }
 
 // Pages Qt lays out in good time are shown, as Qt lays them out, however
-// large they are: a table of 2,000 readings of 10 values, a log of 100,000
-// lines, tables 14 deep, elements 3,000 deep. The clock does not move: the
-// child takes what it takes.
+// large they are: a table of 2,000 readings of 10 values, a log of 20,000
+// lines, tables 14 deep, elements 3,000 deep, each of them within half the
+// deadline's CPU time on a quiet machine (a busy one's shared cores and
+// caches take the same work up to about twice the CPU time). The clock does
+// not move: the child takes what it takes.
 TEST_F(BrowserLayout, PagesQtLaysOutInGoodTimeAreShown)
 {
     std::string readings = "<table border=1><tr><th>Time</th>" + LayoutRepeated("<th>Probe</th>", 9) + "</tr>";
@@ -185,7 +292,7 @@ TEST_F(BrowserLayout, PagesQtLaysOutInGoodTimeAreShown)
     }
     readings += "</table>";
     std::string log;
-    for (int line = 0; line < 100'000; ++line)
+    for (int line = 0; line < 20'000; ++line)
         log += "2026-12-16 08:" + std::to_string(line % 60) + " probe 7 Supply 24.4 C, probe 8 Alarm 0\n";
     const struct {
         const char* what;
@@ -194,7 +301,7 @@ TEST_F(BrowserLayout, PagesQtLaysOutInGoodTimeAreShown)
         const char* starts;
     } rows[] = {
         {"2,000 readings", "/readings.htm", readings, "Time"},
-        {"a log of 100,000 lines", "/log.txt", log, "2026-12-16 08:0 probe 7"},
+        {"a log of 20,000 lines", "/log.txt", log, "2026-12-16 08:0 probe 7"},
         {"tables 14 deep", "/tables.htm",
          "<html><body>" + LayoutRepeated("<table border=1><tr><td>", 14) + "deep" +
              LayoutRepeated("</td></tr></table>", 14) + "</body></html>",
@@ -206,16 +313,55 @@ TEST_F(BrowserLayout, PagesQtLaysOutInGoodTimeAreShown)
         SCOPED_TRACE(row.what);
         Serve(row.path, row.page);
         m_View->Navigate(Url(row.path));
-        ASSERT_TRUE(LoadedAndShown(++shown));
+        ASSERT_TRUE(LoadedAndShown(++shown, kLayoutGuard));
         EXPECT_TRUE(Shown().trimmed().startsWith(QString::fromUtf8(row.starts))) << Shown().left(200).toStdString();
         EXPECT_EQ(m_View->GetLocationUrl(), Url(row.path));
     }
 }
 
-// The view's numbers reach the child as the C locale writes them, whatever
-// the user's: a width of 812.5 under a decimal comma; a request cut short
-// or of another kind is none.
-TEST_F(BrowserLayout, TheRequestReadsBackWhatWasWrittenUnderADecimalComma)
+// The child and the view set their documents up alike: a page laid out by
+// the child comes out the size the view lays it out at, in every text size,
+// its long words broken as the view breaks them, its floats, tables and
+// pictures (those not there taking no room) placed alike.
+TEST_F(BrowserLayout, TheChildLaysAPageOutAsTheViewDoes)
+{
+    const struct {
+        const char* what;
+        std::string path;
+        std::string page;
+        int textSize;
+    } rows[] = {
+        {"a word of 3,000 letters", "/word.htm", "<p>" + std::string(3000, 'w') + " end</p>", CBrowserView::kNormalTextSize},
+        {"floating pictures, sized and not", "/floats.htm",
+         LayoutRepeated("<img src=\"missing.png\" width=64 height=48 style=\"float:left\">", 200) +
+             LayoutRepeated("<img src=\"none.png\" style=\"float:right\">", 50) + "<p>text beside</p>",
+         CBrowserView::kNormalTextSize},
+        {"a table in the largest text", "/table.htm",
+         "<table border=1>" + LayoutRepeated("<tr><td>probe</td><td>24.4 &deg;C</td><td>alarm</td></tr>", 60) +
+             "</table>",
+         CBrowserView::kTextSizes - 1},
+        {"plain text in the smallest", "/plain.txt", LayoutRepeated("a\tb\tc " + std::string(200, 'x') + "\n", 40), 0},
+    };
+    std::size_t shown = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_View->SetTextSize(row.textSize);
+        Serve(row.path, row.page);
+        m_View->Navigate(Url(row.path));
+        ASSERT_TRUE(LoadedAndShown(++shown, kLayoutGuard));
+        const QSizeF child = m_View->GetLaidOutSize();
+        const QSizeF view = m_View->GetHtmlView()->document()->size();
+        ASSERT_FALSE(child.isEmpty());
+        EXPECT_EQ(child, view) << child.width() << " x " << child.height() << " against " << view.width() << " x "
+                               << view.height();
+    }
+}
+
+// The view's numbers reach the child, and the child's the view, as the C
+// locale writes them, whatever the user's: a width of 812.5 under a decimal
+// comma, a size of 812.5 by 14003.25; a request or an answer cut short or of
+// another kind is none.
+TEST_F(BrowserLayout, TheRequestAndAnswerReadBackWhatWasWrittenUnderADecimalComma)
 {
     const ScopedLocale comma;
     ASSERT_TRUE(comma.IsSet()) << kMissingLocale;
@@ -227,7 +373,17 @@ TEST_F(BrowserLayout, TheRequestReadsBackWhatWasWrittenUnderADecimalComma)
     page.font = QFont(QStringLiteral("DejaVu Sans"), 11);
     page.width = 812.5;
     const QByteArray request = WriteBrowserLayoutRequest(page);
+    const QByteArray answer = WriteBrowserLayoutAnswer(QSizeF(812.5, 14003.25));
     QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(answer, QByteArray("done 812.5 14003.25\n"));
+    QSizeF size;
+    ASSERT_TRUE(ReadBrowserLayoutAnswer(answer, size));
+    EXPECT_EQ(size, QSizeF(812.5, 14003.25));
+    for (const QByteArray& bad : {answer.chopped(1), QByteArray("done\n"), QByteArray("done 812,5 14003,25\n"),
+                                  QByteArray("ready 812.5 14003.25\n")}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_FALSE(ReadBrowserLayoutAnswer(bad, size));
+    }
     EXPECT_TRUE(request.contains("\nwidth 812.5\n")) << request.toStdString();
     BrowserLayoutPage read;
     ASSERT_TRUE(ReadBrowserLayoutRequest(request, read));

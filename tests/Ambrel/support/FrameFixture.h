@@ -10,6 +10,7 @@
 
 #include "AmbrelDoc.h"
 #include "AmbrelView.h"
+#include "ChildProcesses.h"
 #include "CommsWindow.h"
 #include "EventWait.h"
 #include "Settle.h"
@@ -101,6 +102,8 @@ protected:
         m_App.reset();
         m_Comweave.reset();
         ambreltest::OffClockWorkDone() = nullptr;
+        // The browser view's layout processes end with the application.
+        EXPECT_EQ(ambreltest::ChildProcesses(), std::vector<long>{});
     }
 
     // Starts Ambrel; the Home command it posts has run on return.
