@@ -245,6 +245,11 @@ bool CHttpGet::TakeHeaderLine(std::string_view line)
         m_EndedBy = End::PastSizeLimit;
         return false;
     }
+    // curl decodes a body of any content coding but "identity" (or fails it).
+    for (const auto& [name, value] : m_HeadFields)
+        if (EqualsAsciiNoCase(name, "Content-Encoding") && !EqualsAsciiNoCase(Trimmed(value), "identity") &&
+            !Trimmed(value).empty())
+            m_Decoded = true;
     return true;
 }
 
@@ -252,8 +257,11 @@ std::size_t CHttpGet::TakeBody(std::string_view bytes)
 {
     // curl reads on while bytes wait: the window's events get their turn
     // (Stop among them) after every kTurnBytes, the piece held back by curl
-    // until the transfer resumes from the event loop.
-    if (m_TakenThisTurn >= kTurnBytes) {
+    // until the transfer resumes from the event loop. A body curl decodes is
+    // never paused: curl would hold all that its read decodes to (a
+    // thousand times the read, for gzip), and copy it again at each
+    // resume; the size limit, counted as it is decoded, bounds its turn.
+    if (!m_Decoded && m_TakenThisTurn >= kTurnBytes) {
         if (!m_Paused) {
             m_Paused = true;
             QMetaObject::invokeMethod(

@@ -70,7 +70,8 @@ public:
     // curl's receive buffer: with the piece it decodes, the memory a
     // transfer takes besides the body its owner keeps.
     static constexpr std::int64_t kReadBufferBytes = 64 * 1024;
-    // The most of a body taken at one turn of the event loop.
+    // The most of a body taken as sent at one turn of the event loop; one
+    // that curl decodes is taken whole, up to the size limit.
     static constexpr std::int64_t kTurnBytes = 4 * kReadBufferBytes;
 
     enum class End {
@@ -154,6 +155,8 @@ private:
     std::int64_t m_BodyBytes = 0;
     std::int64_t m_TakenThisTurn = 0;
     bool m_Paused = false;
+    // The body comes decoded (its head names a content coding): never paused.
+    bool m_Decoded = false;
     bool m_HeadTold = false;
     bool m_Finished = false;
     // Expires with the object: an end still on its way is then dropped.
