@@ -81,7 +81,11 @@ std::string CCommsWindow::MakeUrl(const std::string& path) const
 
 std::string CCommsWindow::UrlOf(const std::string& host, const std::string& path) const
 {
-    std::string url = "http://" + host;
+    std::string url = "http://";
+    if (const auto login = m_Logins.find(AsciiUpperCopy(host) + ":" + std::to_string(m_WebPort));
+        login != m_Logins.end())
+        url += login->second + "@";
+    url += host;
     if (m_WebPort != 80)
         url += ":" + std::to_string(m_WebPort);
     // A path without its leading '/' would run into the host's name.
@@ -371,6 +375,8 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
     if (!block)
         return 0;
     const std::string host(CommsBlockText(block, kCommsHostBytes));
+    if (const std::string_view login = CommsBlockText(block + kCommsHostBytes, kCommsLoginBytes); !login.empty())
+        m_Logins[AsciiUpperCopy(host) + ":" + std::to_string(m_WebPort)] = std::string(login);
     const bool sameHost = EqualsAsciiNoCase(host, m_Host);
     const bool loopback = EqualsAsciiNoCase(host, "loopback");
     // The same web server again; or this machine, whose link no web server names.
