@@ -246,8 +246,12 @@ void CCommsWindow::OnTimer()
 {
     // Queued files wait while the link is down, although they come over HTTP;
     // as long as a waiting state of the stream, then they fail. One file
-    // comes at a time: none starts while one is posted or under way.
-    if (IsHostLinkUp()) {
+    // comes at a time: none starts while one is posted or under way. Those
+    // of a web server whose settings the environment's proxy failed to
+    // bring wait for no link: each goes to the proxy at once, and tells its
+    // failure (or comes, the proxy back), where the link, on a port the
+    // settings never gave, might never come up.
+    if (IsHostLinkUp() || m_ProxyFailed) {
         m_LinkWaitTicks = 0;
         if (!m_Queue.empty() && !m_StartPending && !m_Fetching) {
             m_CurrentPath = m_Queue.front();
@@ -390,6 +394,7 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
         BeginSwitch();
     }
     if (loopback) {
+        m_ProxyFailed = false;
         SwitchLink();
         return 0;
     }
@@ -404,6 +409,7 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
 void CCommsWindow::OnSettingsRead(int result)
 {
     m_ReadingSettings = false;
+    m_ProxyFailed = result == kDownloadProxyFailed;
     if (result == kDownloadWritten)
         m_NewTcpPort = ReadSettingsTcpPort(CacheFolder() + "settings.cgi");
     if (m_SwitchSameHost) {

@@ -253,6 +253,9 @@ private:
     // Its settings download is under way; to another web port of the link's
     // host; the web port before it.
     bool m_ReadingSettings = false;
+    // The settings of the link's web server did not come: the environment's
+    // proxy failed (its files then wait for no link).
+    bool m_ProxyFailed = false;
     bool m_SwitchSameHost = false;
     int m_WebPortBefore = 0;
 

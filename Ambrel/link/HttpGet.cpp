@@ -118,6 +118,11 @@ CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, 
     curl_easy_setopt(m_Easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_Easy, CURLOPT_WRITEFUNCTION, &CHttpGet::OnBodyBytes);
     curl_easy_setopt(m_Easy, CURLOPT_WRITEDATA, this);
+    // curl tells which proxy of the environment it takes only in its own
+    // words, to a transfer that asks for them.
+    curl_easy_setopt(m_Easy, CURLOPT_DEBUGFUNCTION, &CHttpGet::OnCurlText);
+    curl_easy_setopt(m_Easy, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(m_Easy, CURLOPT_VERBOSE, 1L);
     if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) {
         curl_easy_setopt(m_Easy, CURLOPT_CAINFO, file);
         curl_easy_setopt(m_Easy, CURLOPT_CAPATH, nullptr);
@@ -188,6 +193,20 @@ std::size_t CHttpGet::OnHeaderLine(char* bytes, std::size_t size, std::size_t co
 std::size_t CHttpGet::OnBodyBytes(char* bytes, std::size_t size, std::size_t count, void* get)
 {
     return static_cast<CHttpGet*>(get)->TakeBody(std::string_view(bytes, size * count));
+}
+
+int CHttpGet::OnCurlText(CURL*, curl_infotype type, char* text, std::size_t size, void* get)
+{
+    // "Uses proxy env variable http_proxy == '...'": the proxy's own address
+    // (which may hold its login) is no part of what is kept.
+    constexpr std::string_view kUses = "Uses proxy env variable ";
+    const std::string_view line(text, size);
+    if (type != CURLINFO_TEXT || !line.starts_with(kUses))
+        return 0;
+    const std::string_view variable = line.substr(kUses.size(), line.find(' ', kUses.size()) - kUses.size());
+    if (!EqualsAsciiNoCase(variable, "no_proxy"))
+        static_cast<CHttpGet*>(get)->m_ProxyVariable = std::string(variable);
+    return 0;
 }
 
 bool CHttpGet::TakeHeaderLine(std::string_view line)
@@ -295,8 +314,21 @@ void CHttpGet::OnEnded(CURLcode code)
         return;
     if (m_EndedBy)
         return Finish(*m_EndedBy);
-    if (code != CURLE_OK)
+    if (code != CURLE_OK) {
+        // A proxy that fails is named: no server was asked.
+        long tunnel = 0;
+        curl_easy_getinfo(m_Easy, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+        const std::string proxy = "The proxy that " + m_ProxyVariable + " names";
+        if (!m_ProxyVariable.empty() && (code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT)) {
+            m_ProxyFailed = true;
+            return Break(proxy + " could not be reached: " + CurlWhy(code, m_CurlError));
+        }
+        if (!m_ProxyVariable.empty() && tunnel >= 300) {
+            m_ProxyFailed = true;
+            return Break(proxy + " refused the tunnel: " + CurlWhy(code, m_CurlError));
+        }
         return Break(CurlWhy(code, m_CurlError));
+    }
     if (!m_HeadTold)
         return Break("The server's reply has no head.");
     Finish(End::Whole);
