@@ -230,9 +230,10 @@ TEST_F(BrowserWeb, AGibibyteDecodedFromAMegabyteEndsAtTheSizeLimit)
     EXPECT_LE(most, CHttpDownload::kSizeLimitBytes);
     EXPECT_TRUE(Shown().contains(QStringLiteral("It is larger than 16 MB, the most a download may take.")))
         << Shown().toStdString();
-    // What the view held, as it grew, and a constant; curl held up to 64 MB
-    // more, and copied it, where it paused the transfer.
-    EXPECT_LE(MemoryKb("VmHWM:") - before, 2 * CHttpDownload::kSizeLimitBytes / 1024 + 16 * 1024);
+    // What the view held, as it grew, and a constant (under AddressSanitizer
+    // what was freed stays in its quarantine); curl held up to 64 MB more,
+    // and copied it, where it paused the transfer.
+    EXPECT_LE(MemoryKb("VmHWM:") - before, 2 * CHttpDownload::kSizeLimitBytes / 1024 + 32 * 1024);
 }
 
 // A cookie a server sets with its redirect is sent back on the next step,
