@@ -4,6 +4,7 @@
 
 #include "plat/Window.h"
 
+#include <algorithm>
 #include <cstring>
 
 char* NewCommsBlock(std::string_view text, std::size_t size)
@@ -47,10 +48,10 @@ bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string_view 
 {
     char* block = new char[kCommsServerBytes]();
     const std::string_view hostFit = FitUtf8(host, kCommsHostBytes - 1).text;
-    std::memcpy(block, hostFit.data(), hostFit.size());
+    std::copy(hostFit.begin(), hostFit.end(), block);
     // A login cut short would be another: one too long goes whole or not at all.
     if (login.size() < kCommsLoginBytes)
-        std::memcpy(block + kCommsHostBytes, login.data(), login.size());
+        std::copy(login.begin(), login.end(), block + kCommsHostBytes);
     return plat::postMessage(comms, WM_COMMS_SET_SERVER, static_cast<plat::WPARAM>(webPort),
                              reinterpret_cast<plat::LPARAM>(block), &plat::deleteArray<char>);
 }
