@@ -47,29 +47,36 @@ bool IsHostAndPort(std::string_view text)
     return std::all_of(port.begin(), port.end(), [](char c) { return IsAsciiDigit(c); });
 }
 
-// Where a web address's host starts: after "scheme://"; npos where the
-// address names no scheme so.
+bool IsPathSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// Where a web address's host starts: after "scheme://" ('\' read as '/',
+// as browsers read it); npos where the address names no scheme so.
 std::size_t AuthorityStart(std::string_view address)
 {
-    const std::size_t marker = address.find("://");
-    if (marker == std::string_view::npos || marker == 0 || !IsAsciiLetter(address.front()))
+    const std::size_t colon = address.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !IsAsciiLetter(address.front()) ||
+        colon + 2 >= address.size() || !IsPathSeparator(address[colon + 1]) || !IsPathSeparator(address[colon + 2]))
         return std::string_view::npos;
-    const std::string_view scheme = address.substr(0, marker);
+    const std::string_view scheme = address.substr(0, colon);
     const bool named = std::all_of(scheme.begin(), scheme.end(), [](char c) {
         return IsAsciiLetterOrDigit(c) || c == '+' || c == '-' || c == '.';
     });
-    return named ? marker + 3 : std::string_view::npos;
+    return named ? colon + 3 : std::string_view::npos;
 }
 
 // The end of the name and password that start a web address's authority
-// (the '@' after them); npos where it names none.
+// (the '@' after them); npos where it names none (nothing before an '@'
+// is none).
 std::size_t LoginEnd(std::string_view address, std::size_t start)
 {
     const std::size_t authorityEnd = address.find_first_of("/\\?#", start);
     const std::string_view authority =
         address.substr(start, authorityEnd == std::string_view::npos ? std::string_view::npos : authorityEnd - start);
     const std::size_t at = authority.rfind('@');
-    return at == std::string_view::npos ? at : start + at;
+    return at == std::string_view::npos || at == 0 ? std::string_view::npos : start + at;
 }
 
 // Whether the address is a name and password, a host and perhaps a port

@@ -61,15 +61,17 @@ CustomPageAddress ReadCustomPageAddress(std::string_view written)
         if (rest.size() < 2 || !IsSeparator(rest[0]) || !IsSeparator(rest[1]))
             return page;
         rest.remove_prefix(2);
-        // A name and password before the host are no part of it.
-        const std::size_t at = rest.substr(0, rest.find_first_of("/\\")).rfind('@');
+        // A name and password before the host are no part of it (AddressLogin.h).
+        const std::size_t at = rest.substr(0, rest.find_first_of("/\\?#")).rfind('@');
         if (at != std::string_view::npos) {
             login = rest.substr(0, at);
             rest.remove_prefix(at + 1);
         }
     }
     const std::size_t hostEnd = rest.find_first_of("/\\:");
-    if (hostEnd == 0 || hostEnd == std::string_view::npos)
+    // No host holds an '@': what does is a name and password written in
+    // no way this rule reads.
+    if (hostEnd == 0 || hostEnd == std::string_view::npos || rest.substr(0, hostEnd).find('@') != std::string_view::npos)
         return page;
     std::string_view portText;
     std::size_t pathStart = hostEnd;

@@ -37,6 +37,8 @@ TEST(AddressLogin, ALoginWithoutASchemeIsOpenedAsHttpAndNoLoginIsKept)
         {"HTTPS://op:s3cret@10.0.0.5:8443/plant.htm", "HTTPS://op:s3cret@10.0.0.5:8443/plant.htm",
          "HTTPS://10.0.0.5:8443/plant.htm", "op:s3cret"},
         {"ftp://op:s3cret@10.0.0.5/", "ftp://op:s3cret@10.0.0.5/", "ftp://10.0.0.5/", "op:s3cret"},
+        {"http:\\\\op:s3cret@10.0.0.5\\a.htm", "http:\\\\op:s3cret@10.0.0.5\\a.htm", "http:\\\\10.0.0.5\\a.htm",
+         "op:s3cret"},
         // An '@' past the host is the path's.
         {"http://10.0.0.5/a@b.htm", "http://10.0.0.5/a@b.htm", "http://10.0.0.5/a@b.htm", ""},
         {"10.0.0.5/a@b.htm", "10.0.0.5/a@b.htm", "10.0.0.5/a@b.htm", ""},
@@ -83,6 +85,7 @@ TEST(AddressLogin, ACustomPagesLoginIsNoPartOfItsHostOrPort)
         {"plant:s3cretPW@127.0.0.1:18310/custom/boiler.xml", "127.0.0.1", 18310, "plant:s3cretPW", Fault::None, ""},
         {"plant:123@logger/custom/boiler.xml", "LOGGER", 80, "plant:123", Fault::None, ""},
         {"plant@logger\\custom\\boiler.xml", "LOGGER", 80, "plant", Fault::None, ""},
+        {"http:\\\\plant:s3cretPW@logger\\custom\\boiler.xml", "LOGGER", 80, "plant:s3cretPW", Fault::None, ""},
         {"http://plant:s3cretPW@logger:99999/custom/boiler.xml", "LOGGER", 80, "plant:s3cretPW", Fault::Port, "99999"},
         {"https://plant:s3cretPW@logger/custom/boiler.xml", "LOGGER", 80, "plant:s3cretPW", Fault::Scheme, "https"},
     };
@@ -96,8 +99,11 @@ TEST(AddressLogin, ACustomPagesLoginIsNoPartOfItsHostOrPort)
         EXPECT_EQ(page.fault, row.fault) << row.url;
         EXPECT_EQ(page.text, row.text) << row.url;
     }
-    // An address of no custom page gives no login either.
+    // An address of no custom page gives no login either; nor is an '@'
+    // that makes no login the host's.
     EXPECT_EQ(ReadCustomPageAddress("http://plant:s3cretPW@logger/index.htm").login, "");
+    for (const char* url : {"plant:pw@log ger/custom/a.xml", "h0.@/custom/a.xml", "plant:pw@logger:web/custom/a.xml"})
+        EXPECT_FALSE(ReadCustomPageAddress(url).isCustomPage) << url;
 }
 
 }  // namespace
