@@ -21,8 +21,8 @@
 std::string WebAddressOf(std::string_view address);
 
 // The address as it is kept and shown: a web address (one written with
-// "scheme://", or as above, then http's) without its name and password;
-// any other address as it is.
+// "scheme://", '\' read as '/', or as above, then http's) without its name
+// and password; any other address as it is.
 std::string AddressWithoutLogin(std::string_view address);
 
 // The name and password of a web address ("name:password", as written,
