@@ -6,6 +6,7 @@
 #include "HtmlLists.h"
 #include "PageCharset.h"
 
+#include "AddressLogin.h"
 #include "AmbrelContext.h"
 #include "AmbrelDoc.h"
 #include "AmbrelFrame.h"
@@ -54,7 +55,8 @@ constexpr double kTextSizeFactors[CBrowserView::kTextSizes] = {0.7, 0.85, 1.0, 1
 
 QUrl BrowserUrlOf(const std::string& address)
 {
-    const QString text = QString::fromStdString(address);
+    // A name and password written without a scheme are http's.
+    const QString text = QString::fromStdString(WebAddressOf(address));
     if (text.startsWith(QLatin1Char('/')))
         return QUrl::fromLocalFile(text);
     const QUrl url(text);
@@ -67,7 +69,7 @@ QUrl BrowserUrlOf(const std::string& address)
 // written in it go with that request alone, never into the history.
 std::string BrowserAddressOf(const QUrl& url)
 {
-    return url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString(QUrl::RemoveUserInfo).toStdString();
+    return url.isLocalFile() ? url.toLocalFile().toStdString() : AddressWithoutLogin(url.toString().toStdString());
 }
 
 bool IsPictureName(const QString& path)
@@ -304,7 +306,7 @@ bool CBrowserView::OnBeforeNavigate2(const std::string& url)
     }
     case BrowserDecision::Kind::CustomIndex: {
         if (doc)
-            doc->AddToHistory(url);
+            doc->AddToHistory(AddressWithoutLogin(url));
         auto* block = new char[kBrowserNavigateBytes]();
         block[0] = 0;
         const std::string_view target = FitUtf8(decision.target, kBrowserNavigateBytes - 2).text;

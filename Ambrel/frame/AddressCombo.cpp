@@ -1,28 +1,24 @@
 #include "AddressCombo.h"
 
+#include "AddressLogin.h"
 #include "RegistryKey.h"
 
 #include <QCompleter>
 #include <QLineEdit>
-#include <QUrl>
 
 #include <algorithm>
 
 namespace {
 
 // The address as the history keeps it: trimmed, and without a user name
-// and password written in a web address, which go with that request alone.
+// and password written in it, which go with that request alone.
 std::string TrimAddressText(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
     const auto last = text.find_last_not_of(" \t\r\n");
-    std::string trimmed = text.substr(first, last - first + 1);
-    const QUrl url(QString::fromStdString(trimmed));
-    if (!url.userInfo().isEmpty() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-        trimmed = url.toString(QUrl::RemoveUserInfo).toStdString();
-    return trimmed;
+    return AddressWithoutLogin(text.substr(first, last - first + 1));
 }
 
 }  // namespace
@@ -71,11 +67,12 @@ std::string CAddressCombo::LoadHistory(const std::string& section, const std::st
         const std::string value = key[m_KeyPrefix + std::to_string(n)].GetString();
         if (value.empty())
             break;
-        addItem(QString::fromStdString(value));
+        // Kept before names and passwords were left out: they go now.
+        addItem(QString::fromStdString(AddressWithoutLogin(value)));
     }
     if (!m_SaveLast)
         return {};
-    const std::string last = key[LastKey()].GetString();
+    const std::string last = AddressWithoutLogin(key[LastKey()].GetString());
     if (last.empty())
         return {};
     const int match = findText(QString::fromStdString(last), Qt::MatchFixedString);
@@ -122,5 +119,5 @@ void CAddressCombo::SaveHistory(bool addCurrentText)
     for (int i = 0; i < written; ++i)
         key[m_KeyPrefix + std::to_string(i)].SetString(itemText(i).toStdString());
     if (m_SaveLast)
-        key[LastKey()].SetString(currentText().toStdString());
+        key[LastKey()].SetString(AddressWithoutLogin(currentText().toStdString()));
 }

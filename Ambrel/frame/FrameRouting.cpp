@@ -1,5 +1,6 @@
 #include "FrameRouting.h"
 
+#include "AddressLogin.h"
 #include "AsciiCase.h"
 #include "CustomPageAddress.h"
 #include "HexDigit.h"
@@ -47,7 +48,8 @@ PageRoute RouteAddress(std::string_view url)
     route.host = page.host;
     route.webPort = page.webPort;
     route.serverPath = page.serverPath;
-    const std::string address(url);
+    route.login = page.login;
+    const std::string address = AddressWithoutLogin(url);
     switch (page.fault) {
     case CustomPageAddress::Fault::None: break;
     case CustomPageAddress::Fault::Scheme:

@@ -13,10 +13,13 @@ struct PageRoute {
     // The logger's host, upper case.
     std::string host;
     int webPort = 80;
+    // The name and password the address gives, for the logger's web server
+    // alone (AddressLogin.h); empty without.
+    std::string login;
     // The path from its "/custom/" on, '\' as '/'.
     std::string serverPath;
-    // Why the page cannot be fetched, as the user is told it; empty when
-    // it can.
+    // Why the page cannot be fetched, as the user is told it (the address
+    // without its name and password); empty when it can.
     std::string refusal;
 };
 

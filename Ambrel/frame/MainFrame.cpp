@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AddressCombo.h"
+#include "AddressLogin.h"
 #include "AviAnimWnd.h"
 #include "Favorites.h"
 #include "BrowserView.h"
@@ -477,12 +478,15 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
             // Navigation goes on without the old page's controls.
         }
     }
-    m_CurrentUrl = FitUtf8(url, kBrowserNavigateBytes - 2).text;
+    // A name and password in the address go with its requests alone: the
+    // address kept (Favorites, a page's properties) is without them.
+    m_CurrentUrl = FitUtf8(AddressWithoutLogin(url), kBrowserNavigateBytes - 2).text;
     if (!route.isPage) {
         ShowBrowserView();
         auto* block = new char[kBrowserNavigateBytes]();
         block[0] = record ? 1 : 0;
-        std::memcpy(block + 1, m_CurrentUrl.data(), m_CurrentUrl.size());
+        const std::string_view asked = FitUtf8(url, kBrowserNavigateBytes - 2).text;
+        std::memcpy(block + 1, asked.data(), asked.size());
         plat::postMessage(activeView()->handle(), WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(block),
                           &plat::deleteArray<char>);
         return;
@@ -490,7 +494,7 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     ShowPageView();
     if (route.host.empty())
         return;
-    SetLinkServer(route.host, route.webPort);
+    SetLinkServer(route.host, route.webPort, route.login);
     if (route.serverPath.empty() || !queue)
         return;
     // An escape of a control or a separator would ask for another name,
@@ -514,14 +518,18 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageRequested);
 }
 
-void CMainFrame::SetLinkServer(const std::string& host, int webPort)
+void CMainFrame::SetLinkServer(const std::string& host, int webPort, const std::string& login)
 {
     // A new host, or another web port of the same host: files come from the
-    // address's server.
-    if (host == m_CurrentHost && webPort == m_CurrentWebPort)
+    // address's server. A login for the server of the link goes to the
+    // comms window alone.
+    if (host == m_CurrentHost && webPort == m_CurrentWebPort) {
+        if (!login.empty())
+            PostCommsSetServer(GetCommsWindow(), webPort, FitUtf8(host, kFrameHostBytes).text, login);
         return;
+    }
     ClearFileCache();
-    PostCommsSetServer(GetCommsWindow(), webPort, FitUtf8(host, kFrameHostBytes).text);
+    PostCommsSetServer(GetCommsWindow(), webPort, FitUtf8(host, kFrameHostBytes).text, login);
     m_CurrentHost = host;
     m_CurrentWebPort = webPort;
 }

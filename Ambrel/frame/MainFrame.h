@@ -154,7 +154,9 @@ private:
     // The link and the downloads go to the web server at host and webPort
     // (0 for 80), unless they are there; the file cache is emptied for
     // another one.
-    void SetLinkServer(const std::string& host, int webPort);
+    // login: the name and password the address gave for that web server,
+    // handed to the comms window alone.
+    void SetLinkServer(const std::string& host, int webPort, const std::string& login = {});
     void ClearFileCache();
     void StopGlobe();
     std::string FavoritesFolderPath() const;

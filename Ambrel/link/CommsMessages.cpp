@@ -4,6 +4,7 @@
 
 #include "plat/Window.h"
 
+#include <algorithm>
 #include <cstring>
 
 char* NewCommsBlock(std::string_view text, std::size_t size)
@@ -43,11 +44,16 @@ std::string_view CommsBlockText(const char* block, std::size_t size)
     return std::string_view(block, strnlen(block, size - 1));
 }
 
-bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string_view host)
+bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string_view host, std::string_view login)
 {
+    char* block = new char[kCommsServerBytes]();
+    const std::string_view hostFit = FitUtf8(host, kCommsHostBytes - 1).text;
+    std::copy(hostFit.begin(), hostFit.end(), block);
+    // A login cut short would be another: one too long goes whole or not at all.
+    if (login.size() < kCommsLoginBytes)
+        std::copy(login.begin(), login.end(), block + kCommsHostBytes);
     return plat::postMessage(comms, WM_COMMS_SET_SERVER, static_cast<plat::WPARAM>(webPort),
-                             reinterpret_cast<plat::LPARAM>(NewCommsBlock(host, kCommsHostBytes)),
-                             &plat::deleteArray<char>);
+                             reinterpret_cast<plat::LPARAM>(block), &plat::deleteArray<char>);
 }
 
 bool PostCommsQueueFile(plat::WindowHandle comms, std::string_view path)

@@ -26,7 +26,9 @@ constexpr std::uint32_t WM_COMMS_STOP_STREAM = 0x8137;
 constexpr std::uint32_t WM_COMMS_STOP_DOWNLOADS = 0x8139;
 // To the comms thread: nothing.
 constexpr std::uint32_t WM_COMMS_NOP = 0x590;
-// Main frame -> comms window; wParam: web server port (0: 80); lParam: host block.
+// Main frame -> comms window; wParam: web server port (0: 80); lParam: server
+// block, the host block followed by the login block (the name and password
+// the address gave for that web server, "name:password", empty without).
 constexpr std::uint32_t WM_COMMS_SET_SERVER = 0x8132;
 // Main frame, page view -> comms window; lParam: server path block, the
 // path's characters in UTF-8 ("/custom/Küche.xml"), not escaped: the window
@@ -43,9 +45,11 @@ constexpr std::uint32_t WM_DOWNLOAD_FAILED = 0x8135;
 // Comms window -> main window, after the last queued file.
 constexpr std::uint32_t WM_DOWNLOAD_ALLDONE = 0x8136;
 
-// Zero-filled heap blocks: a host name of at most 59 characters, a server
-// path of at most 259.
+// Zero-filled heap blocks: a host name of at most 59 characters, a login of
+// at most 255, a server path of at most 259.
 constexpr std::size_t kCommsHostBytes = 60;
+constexpr std::size_t kCommsLoginBytes = 256;
+constexpr std::size_t kCommsServerBytes = kCommsHostBytes + kCommsLoginBytes;
 constexpr std::size_t kCommsPathBytes = 260;
 
 // A failure block: the server path block, the result as a 32-bit int, then
@@ -64,8 +68,9 @@ std::string_view FailedBlockWhy(const char* block);
 // characters.
 std::string_view CommsBlockText(const char* block, std::size_t size);
 
-// Posts a host (as its block) with the web port to the comms window; false
-// when the post failed.
-bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string_view host);
+// Posts a host and the login the address gave for its web server (as a
+// server block) with the web port to the comms window; false when the post
+// failed.
+bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string_view host, std::string_view login = {});
 // Posts a server path (as its block) to the comms window's queue.
 bool PostCommsQueueFile(plat::WindowHandle comms, std::string_view path);

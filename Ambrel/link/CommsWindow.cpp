@@ -81,7 +81,11 @@ std::string CCommsWindow::MakeUrl(const std::string& path) const
 
 std::string CCommsWindow::UrlOf(const std::string& host, const std::string& path) const
 {
-    std::string url = "http://" + host;
+    std::string url = "http://";
+    if (const auto login = m_Logins.find(AsciiUpperCopy(host) + ":" + std::to_string(m_WebPort));
+        login != m_Logins.end())
+        url += login->second + "@";
+    url += host;
     if (m_WebPort != 80)
         url += ":" + std::to_string(m_WebPort);
     // A path without its leading '/' would run into the host's name.
@@ -242,8 +246,12 @@ void CCommsWindow::OnTimer()
 {
     // Queued files wait while the link is down, although they come over HTTP;
     // as long as a waiting state of the stream, then they fail. One file
-    // comes at a time: none starts while one is posted or under way.
-    if (IsHostLinkUp()) {
+    // comes at a time: none starts while one is posted or under way. Those
+    // of a web server whose settings the environment's proxy failed to
+    // bring wait for no link: each goes to the proxy at once, and tells its
+    // failure (or comes, the proxy back), where the link, on a port the
+    // settings never gave, might never come up.
+    if (IsHostLinkUp() || m_ProxyFailed) {
         m_LinkWaitTicks = 0;
         if (!m_Queue.empty() && !m_StartPending && !m_Fetching) {
             m_CurrentPath = m_Queue.front();
@@ -371,6 +379,8 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
     if (!block)
         return 0;
     const std::string host(CommsBlockText(block, kCommsHostBytes));
+    if (const std::string_view login = CommsBlockText(block + kCommsHostBytes, kCommsLoginBytes); !login.empty())
+        m_Logins[AsciiUpperCopy(host) + ":" + std::to_string(m_WebPort)] = std::string(login);
     const bool sameHost = EqualsAsciiNoCase(host, m_Host);
     const bool loopback = EqualsAsciiNoCase(host, "loopback");
     // The same web server again; or this machine, whose link no web server names.
@@ -384,6 +394,7 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
         BeginSwitch();
     }
     if (loopback) {
+        m_ProxyFailed = false;
         SwitchLink();
         return 0;
     }
@@ -398,6 +409,7 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
 void CCommsWindow::OnSettingsRead(int result)
 {
     m_ReadingSettings = false;
+    m_ProxyFailed = result == kDownloadProxyFailed;
     if (result == kDownloadWritten)
         m_NewTcpPort = ReadSettingsTcpPort(CacheFolder() + "settings.cgi");
     if (m_SwitchSameHost) {

@@ -54,6 +54,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -137,7 +138,7 @@ public:
     std::int64_t GetDownloadedBytes() const;
 
     // "http://host/path", or "http://host:port/path" when the web port is
-    // not 80; the path, UTF-8 as queued, in the logger's bytes escaped
+    // not 80 (with "login@" before the host where one was given for it); the path, UTF-8 as queued, in the logger's bytes escaped
     // (LoggerRequestPath). Empty when no logger keeps a character of it.
     std::string MakeUrl(const std::string& path) const;
     // "FileCache/" and the safe base name of the path's last component, in
@@ -148,7 +149,10 @@ public:
     int OnStartTimer();
     // block: kCommsPathBytes or null (answer 1).
     int OnQueueFile(const char* block);
-    // block: kCommsHostBytes; null stores the web port alone.
+    // block: kCommsServerBytes; null stores the web port alone. A login
+    // given is kept for that web server (host and port) for the session,
+    // in memory alone, and every request to it carries it; one given for
+    // the web server the link has already changes nothing else.
     int OnSetServer(plat::WPARAM webPort, const char* block);
     int OnStartDownload(plat::WPARAM left);
     void OnTimer();
@@ -232,6 +236,8 @@ private:
     std::deque<std::string> m_Queue;
     std::string m_Host;
     int m_WebPort = 0;
+    // The logins given, by web server ("HOST:port", the host upper case).
+    std::map<std::string, std::string> m_Logins;
     std::uint16_t m_TcpPort = 0;
     // The main frame's number of the address the downloads are made for.
     plat::WPARAM m_Request = 0;
@@ -247,6 +253,9 @@ private:
     // Its settings download is under way; to another web port of the link's
     // host; the web port before it.
     bool m_ReadingSettings = false;
+    // The settings of the link's web server did not come: the environment's
+    // proxy failed (its files then wait for no link).
+    bool m_ProxyFailed = false;
     bool m_SwitchSameHost = false;
     int m_WebPortBefore = 0;
 

@@ -1,5 +1,7 @@
 #include "CustomPageAddress.h"
 
+#include "AddressLogin.h"
+
 #include "AsciiCase.h"
 
 #include <algorithm>
@@ -41,11 +43,14 @@ bool IsDotSegment(std::string_view segment)
 
 }  // namespace
 
-CustomPageAddress ReadCustomPageAddress(std::string_view url)
+CustomPageAddress ReadCustomPageAddress(std::string_view written)
 {
     CustomPageAddress page;
+    const std::string address = WebAddressOf(written);
+    const std::string_view url = address;
     // A scheme is the name before a ':' that starts no port.
     std::string_view scheme;
+    std::string_view login;
     std::string_view rest = url;
     const std::size_t colon = url.find(':');
     if (colon != std::string_view::npos && IsSchemeName(url.substr(0, colon)) &&
@@ -56,9 +61,17 @@ CustomPageAddress ReadCustomPageAddress(std::string_view url)
         if (rest.size() < 2 || !IsSeparator(rest[0]) || !IsSeparator(rest[1]))
             return page;
         rest.remove_prefix(2);
+        // A name and password before the host are no part of it (AddressLogin.h).
+        const std::size_t at = rest.substr(0, rest.find_first_of("/\\?#")).rfind('@');
+        if (at != std::string_view::npos) {
+            login = rest.substr(0, at);
+            rest.remove_prefix(at + 1);
+        }
     }
     const std::size_t hostEnd = rest.find_first_of("/\\:");
-    if (hostEnd == 0 || hostEnd == std::string_view::npos)
+    // No host holds an '@': what does is a name and password written in
+    // no way this rule reads.
+    if (hostEnd == 0 || hostEnd == std::string_view::npos || rest.substr(0, hostEnd).find('@') != std::string_view::npos)
         return page;
     std::string_view portText;
     std::size_t pathStart = hostEnd;
@@ -79,6 +92,7 @@ CustomPageAddress ReadCustomPageAddress(std::string_view url)
         return page;
 
     page.isCustomPage = true;
+    page.login = std::string(login);
     page.host = AsciiUpperCopy(rest.substr(0, hostEnd));
     page.serverPath = path.substr(custom);
     if (!scheme.empty() && !EqualsAsciiNoCase(scheme, "http")) {

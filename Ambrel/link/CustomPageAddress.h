@@ -4,7 +4,9 @@
 // and the main frame (which fetches it) both follow. Plain functions of the
 // text, so that any address can be tried on them.
 //
-// An address is read as [scheme "://"] host [":" port] path. A scheme is
+// An address is read as [scheme "://" [login "@"]] host [":" port] path,
+// a name and password written without a scheme read as http's
+// (AddressLogin.h). A scheme is
 // the letters before a ':' that starts no port ("https://", "c:\", "file:");
 // without "://" it names no host. The path's '\' count as '/', as browsers
 // read them. A custom page is a host's path that ends in ".xml" (any case,
@@ -27,6 +29,9 @@ struct CustomPageAddress {
     std::string host;
     // 80 when the address names none.
     int webPort = 80;
+    // The name and password the address gives ("name:password", as
+    // written), for its requests alone; empty without.
+    std::string login;
     // The path from its first "/custom/" (any case) on, '\' as '/'.
     std::string serverPath;
     Fault fault = Fault::None;

@@ -88,7 +88,10 @@ void CHttpDownload::OnEnd(CHttpGet::End end)
     case CHttpGet::End::PastSizeLimit: result = kDownloadPastSizeLimit; break;
     case CHttpGet::End::PastTimeLimit: result = kDownloadPastTimeLimit; break;
     case CHttpGet::End::Silent: result = kDownloadSilent; break;
-    case CHttpGet::End::Broken: m_Error = m_Get.GetError(); break;
+    case CHttpGet::End::Broken:
+        result = m_Get.IsProxyFailure() ? kDownloadProxyFailed : kDownloadBroken;
+        m_Error = m_Get.GetError();
+        break;
     case CHttpGet::End::NotTaken: m_Error = "The file could not be written."; break;
     }
     m_File.reset();

@@ -28,6 +28,8 @@ constexpr int kDownloadNotFound = 6;
 // The transfer failed: no connection, cut, a reply that is not HTTP/1.x or
 // whose body cannot be read, or the file could not be written.
 constexpr int kDownloadBroken = -1;
+// The environment's proxy failed (HttpGet.h): the logger was not asked.
+constexpr int kDownloadProxyFailed = -5;
 // The body passed CHttpDownload::kSizeLimitBytes (or was announced past
 // it); the transfer was still under way after CHttpDownload::kTimeLimitMs;
 // nothing came for CHttpDownload::kSilenceLimitMs.
@@ -58,8 +60,9 @@ public:
 
     // Body bytes written so far.
     std::int64_t GetWritten() const { return m_Written; }
-    // Why a download Broken or Refused failed, a sentence for the user ("The
-    // server answered with status 403."); empty where the result says all.
+    // Why a download Broken, ProxyFailed or Refused failed, a sentence for
+    // the user ("The server answered with status 403."); empty where the
+    // result says all.
     const std::string& GetError() const { return m_Error; }
 
 private:

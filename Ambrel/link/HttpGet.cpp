@@ -118,6 +118,11 @@ CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, 
     curl_easy_setopt(m_Easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_Easy, CURLOPT_WRITEFUNCTION, &CHttpGet::OnBodyBytes);
     curl_easy_setopt(m_Easy, CURLOPT_WRITEDATA, this);
+    // curl tells which proxy of the environment it takes only in its own
+    // words, to a transfer that asks for them.
+    curl_easy_setopt(m_Easy, CURLOPT_DEBUGFUNCTION, &CHttpGet::OnCurlText);
+    curl_easy_setopt(m_Easy, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(m_Easy, CURLOPT_VERBOSE, 1L);
     if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) {
         curl_easy_setopt(m_Easy, CURLOPT_CAINFO, file);
         curl_easy_setopt(m_Easy, CURLOPT_CAPATH, nullptr);
@@ -190,6 +195,20 @@ std::size_t CHttpGet::OnBodyBytes(char* bytes, std::size_t size, std::size_t cou
     return static_cast<CHttpGet*>(get)->TakeBody(std::string_view(bytes, size * count));
 }
 
+int CHttpGet::OnCurlText(CURL*, curl_infotype type, char* text, std::size_t size, void* get)
+{
+    // "Uses proxy env variable http_proxy == '...'": the proxy's own address
+    // (which may hold its login) is no part of what is kept.
+    constexpr std::string_view kUses = "Uses proxy env variable ";
+    const std::string_view line(text, size);
+    if (type != CURLINFO_TEXT || !line.starts_with(kUses))
+        return 0;
+    const std::string_view variable = line.substr(kUses.size(), line.find(' ', kUses.size()) - kUses.size());
+    if (!EqualsAsciiNoCase(variable, "no_proxy"))
+        static_cast<CHttpGet*>(get)->m_ProxyVariable = std::string(variable);
+    return 0;
+}
+
 bool CHttpGet::TakeHeaderLine(std::string_view line)
 {
     // A chunked body's trailer comes after the head: the head stands as told.
@@ -245,6 +264,11 @@ bool CHttpGet::TakeHeaderLine(std::string_view line)
         m_EndedBy = End::PastSizeLimit;
         return false;
     }
+    // curl decodes a body of any content coding but "identity" (or fails it).
+    for (const auto& [name, value] : m_HeadFields)
+        if (EqualsAsciiNoCase(name, "Content-Encoding") && !EqualsAsciiNoCase(Trimmed(value), "identity") &&
+            !Trimmed(value).empty())
+            m_Decoded = true;
     return true;
 }
 
@@ -252,8 +276,11 @@ std::size_t CHttpGet::TakeBody(std::string_view bytes)
 {
     // curl reads on while bytes wait: the window's events get their turn
     // (Stop among them) after every kTurnBytes, the piece held back by curl
-    // until the transfer resumes from the event loop.
-    if (m_TakenThisTurn >= kTurnBytes) {
+    // until the transfer resumes from the event loop. A body curl decodes is
+    // never paused: curl would hold all that its read decodes to (a
+    // thousand times the read, for gzip), and copy it again at each
+    // resume; the size limit, counted as it is decoded, bounds its turn.
+    if (!m_Decoded && m_TakenThisTurn >= kTurnBytes) {
         if (!m_Paused) {
             m_Paused = true;
             QMetaObject::invokeMethod(
@@ -287,8 +314,21 @@ void CHttpGet::OnEnded(CURLcode code)
         return;
     if (m_EndedBy)
         return Finish(*m_EndedBy);
-    if (code != CURLE_OK)
+    if (code != CURLE_OK) {
+        // A proxy that fails is named: no server was asked.
+        long tunnel = 0;
+        curl_easy_getinfo(m_Easy, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+        const std::string proxy = "The proxy that " + m_ProxyVariable + " names";
+        if (!m_ProxyVariable.empty() && (code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT)) {
+            m_ProxyFailed = true;
+            return Break(proxy + " could not be reached: " + CurlWhy(code, m_CurlError));
+        }
+        if (!m_ProxyVariable.empty() && tunnel >= 300) {
+            m_ProxyFailed = true;
+            return Break(proxy + " refused the tunnel: " + CurlWhy(code, m_CurlError));
+        }
         return Break(CurlWhy(code, m_CurlError));
+    }
     if (!m_HeadTold)
         return Break("The server's reply has no head.");
     Finish(End::Whole);

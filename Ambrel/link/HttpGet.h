@@ -8,7 +8,8 @@
 // decodes: the request offers them). No redirect is followed.
 //
 // curl brings what a web client needs: the environment's proxies
-// ("http_proxy", "https_proxy", "no_proxy", as curl reads them), cookies
+// ("http_proxy", "https_proxy", "no_proxy", as curl reads them; one that
+// fails is told as the proxy's, IsProxyFailure), cookies
 // kept in memory for the session and sent back (one share for every
 // transfer), credentials written in the address (user:password@) sent with
 // that request alone, header lines ended by LF alone, and connections kept
@@ -70,7 +71,8 @@ public:
     // curl's receive buffer: with the piece it decodes, the memory a
     // transfer takes besides the body its owner keeps.
     static constexpr std::int64_t kReadBufferBytes = 64 * 1024;
-    // The most of a body taken at one turn of the event loop.
+    // The most of a body taken as sent at one turn of the event loop; one
+    // that curl decodes is taken whole, up to the size limit.
     static constexpr std::int64_t kTurnBytes = 4 * kReadBufferBytes;
 
     enum class End {
@@ -116,6 +118,10 @@ public:
     std::optional<std::string> GetField(std::string_view name) const;
     // Why a transfer Broken ended, for the user; empty for any other.
     const std::string& GetError() const { return m_Error; }
+    // It ended Broken at the environment's proxy: its name could not be
+    // resolved, no connection to it could be made, or it refused the
+    // tunnel. GetError names the variable that names it, and why.
+    bool IsProxyFailure() const { return m_ProxyFailed; }
     // Body bytes taken by the owner so far.
     std::int64_t GetBodyBytes() const { return m_BodyBytes; }
 
@@ -126,6 +132,7 @@ private:
     void OnEnded(CURLcode code);
     static std::size_t OnHeaderLine(char* bytes, std::size_t size, std::size_t count, void* get);
     static std::size_t OnBodyBytes(char* bytes, std::size_t size, std::size_t count, void* get);
+    static int OnCurlText(CURL* easy, curl_infotype type, char* text, std::size_t size, void* get);
     bool TakeHeaderLine(std::string_view line);
     // The bytes taken, 0 to end the transfer, or curl's word for a pause.
     std::size_t TakeBody(std::string_view bytes);
@@ -151,9 +158,15 @@ private:
     // How the transfer ends where a callback of ours ended it.
     std::optional<End> m_EndedBy;
     std::string m_Error;
+    // The environment's variable that named the proxy curl took; empty for
+    // a transfer that takes none.
+    std::string m_ProxyVariable;
+    bool m_ProxyFailed = false;
     std::int64_t m_BodyBytes = 0;
     std::int64_t m_TakenThisTurn = 0;
     bool m_Paused = false;
+    // The body comes decoded (its head names a content coding): never paused.
+    bool m_Decoded = false;
     bool m_HeadTold = false;
     bool m_Finished = false;
     // Expires with the object: an end still on its way is then dropped.

@@ -8,5 +8,7 @@
 # the address a page is shown under names its characters again. The browser view's decisions on the
 # same text: a custom page handed over less its trailing separators, the
 # custom-pages index replaced in its own folder, the address shown for it.
+# A name and password written in it: the address kept is the address opened
+# less them, names none, and a page's refusal never tells them.
 brackwen_add_fuzzer(NAME frame_routing_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_routing_fuzz.cpp
   LIBS ambrel_routing ambrel_browser_routing)

@@ -1,3 +1,4 @@
+#include "AddressLogin.h"
 #include "BrowserRouting.h"
 #include "FrameRouting.h"
 
@@ -99,6 +100,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
     }
+
+    // A name and password: the address opened with them is the address kept
+    // with them put back; kept, it names none; a page's are the address's,
+    // and its refusal is the kept address's, which never tells them.
+    const std::string opened = WebAddressOf(url);
+    const std::string kept = AddressWithoutLogin(url);
+    const std::string login = AddressLoginOf(url);
+    if (WebAddressOf(opened) != opened || AddressWithoutLogin(kept) != kept || !AddressLoginOf(kept).empty() ||
+        AddressLoginOf(opened) != login)
+        std::abort();
+    if (login.empty() ? kept != opened
+                      : opened.size() != kept.size() + login.size() + 1 || opened.find(login + "@") == std::string::npos)
+        std::abort();
+    if (route.isPage && route.login != login)
+        std::abort();
+    if (!login.empty() && RouteAddress(kept).refusal != route.refusal)
+        std::abort();
 
     // The browser view's decision: a page handed over is the address less
     // its trailing separators; the custom-pages index keeps its folder.

@@ -9,6 +9,7 @@
 #include "BrowserFixture.h"
 #include "TlsWebPeer.h"
 
+#include "ClosedPort.h"
 #include "ForwardProxy.h"
 #include "ScopedEnvironment.h"
 #include "Screenshot.h"
@@ -96,6 +97,35 @@ TEST_F(BrowserTls, AnHttpsPageTunnelsThroughTheEnvironmentsProxyUnlessNoProxyNam
             EXPECT_EQ(through.size(), before);
         }
     }
+}
+
+// A proxy of the environment that fails is told as the proxy's, naming
+// the variable that names it and curl's reason: one where no connection can
+// be made, one that refuses the tunnel (a web server that is no proxy). The
+// server is never asked.
+TEST_F(BrowserTls, AProxyThatFailsIsToldAsTheProxys)
+{
+    m_Tls.SetAnswer("/index.htm", TlsWebPeer::Answer::Page("text/html", kSecurePage));
+    const std::string closed = std::to_string(ambreltest::ClosedLoopbackPort());
+    const struct {
+        const char* name;
+        std::string proxy;
+        std::string told;
+    } rows[] = {
+        {"a proxy no connection reaches", "http://127.0.0.1:" + closed,
+         "The proxy that https_proxy names could not be reached: Failed to connect to 127.0.0.1 port " + closed + " "},
+        {"a proxy that refuses the tunnel", "http://127.0.0.1:" + std::to_string(m_Web.Port()),
+         "The proxy that https_proxy names refused the tunnel: CONNECT tunnel failed, response "},
+    };
+    std::size_t shown = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ambreltest::ProxyEnvironment environment("https_proxy", row.proxy, std::nullopt);
+        m_View->Navigate(m_Tls.Url("/index.htm"));
+        ASSERT_TRUE(LoadedAndShown(++shown));
+        EXPECT_TRUE(Shown().contains(QString::fromStdString(row.told))) << Shown().toStdString();
+    }
+    EXPECT_TRUE(m_Tls.Requests().empty());
 }
 
 // A body up to the close ends at the server's TLS close, its close_notify,

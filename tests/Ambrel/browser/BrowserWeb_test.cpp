@@ -13,6 +13,7 @@
 
 #include <zlib.h>
 
+#include <fstream>
 #include <optional>
 
 using namespace browsertest;
@@ -51,6 +52,56 @@ std::string Gzipped(const std::string& bytes)
     out.resize(stream.total_out);
     deflateEnd(&stream);
     return out;
+}
+
+// The gzip encoding of `mebibytes` MiB of zero bytes, about a thousandth of
+// it: each MiB compressed alone (a full flush between them), so that every
+// one after the first compresses to the same bytes, repeated.
+std::string GzippedZeros(int mebibytes)
+{
+    const std::string zeros(1024 * 1024, '\0');
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const auto piece = [&](int flush) {
+        std::string out(deflateBound(&stream, zeros.size()) + 64, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        stream.avail_in = flush == Z_FINISH ? 0 : static_cast<uInt>(zeros.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        EXPECT_NE(deflate(&stream, flush), Z_STREAM_ERROR);
+        out.resize(out.size() - stream.avail_out);
+        return out;
+    };
+    std::string gzip = piece(Z_FULL_FLUSH);
+    const std::string second = piece(Z_FULL_FLUSH);
+    EXPECT_EQ(piece(Z_FULL_FLUSH), second);
+    for (int i = 1; i < mebibytes; ++i)
+        gzip += second;
+    // The end: an empty last block, then the trailer of what the whole holds
+    // (the stream's own saw three MiB).
+    std::string last = piece(Z_FINISH);
+    deflateEnd(&stream);
+    last.resize(last.size() - 8);
+    const uLong one = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(zeros.size()));
+    uLong crc = one;
+    for (int i = 1; i < mebibytes; ++i)
+        crc = crc32_combine(crc, one, static_cast<z_off_t>(zeros.size()));
+    const std::uint32_t size = static_cast<std::uint32_t>(static_cast<std::uint64_t>(mebibytes) << 20);
+    for (const std::uint32_t word : {static_cast<std::uint32_t>(crc), size})
+        for (int shift = 0; shift < 32; shift += 8)
+            last += static_cast<char>((word >> shift) & 0xFF);
+    return gzip + last;
+}
+
+// A figure of this process's memory from /proc (VmRSS, VmHWM), in kB.
+std::int64_t MemoryKb(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(field))
+            return std::stoll(line.substr(field.size()));
+    ADD_FAILURE() << field << " is not in /proc/self/status";
+    return 0;
 }
 
 class BrowserWeb : public BrowserView {
@@ -151,6 +202,38 @@ TEST_F(BrowserWeb, ACompressedBodyIsShownDecodedAndBoundedAsDecoded)
     EXPECT_LE(most, CHttpDownload::kSizeLimitBytes);
     EXPECT_TRUE(Shown().contains(QStringLiteral("It is larger than 16 MB, the most a download may take.")))
         << Shown().toStdString();
+}
+
+// A body of a megabyte that decodes to a gibibyte, its head sent only once
+// the request has waited, ends at the size limit as it is decoded, told so:
+// the transfer is cut there, the memory within what the view holds and a
+// constant, never paused while curl keeps what it decoded (which, on a
+// real clock, went on until the silence limit ended it).
+TEST_F(BrowserWeb, AGibibyteDecodedFromAMegabyteEndsAtTheSizeLimit)
+{
+    const std::string bomb = GzippedZeros(1024);
+    ASSERT_LT(bomb.size(), 1100u * 1024);
+    m_Web.SetAnswer("/bomb.htm", loggersim::WebAnswer::Raw(BytesOf(Reply(
+                                     "200 OK", {"Content-Type: text/html", "Content-Encoding: gzip"}, bomb))));
+    m_Web.Hold("/bomb.htm");
+    const std::int64_t before = MemoryKb("VmRSS:");
+    m_View->Navigate(Url("/bomb.htm"));
+    ASSERT_TRUE(processEventsUntil([&] { return m_Web.RequestCount() == 1; }, std::chrono::seconds(60)));
+    m_Web.Release("/bomb.htm");
+    qint64 most = 0;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            most = std::max(most, m_View->GetPageBytesUnderWay());
+            return !m_View->IsBusy() && !m_Frame.m_AddressTexts.empty();
+        },
+        std::chrono::seconds(60)));
+    EXPECT_LE(most, CHttpDownload::kSizeLimitBytes);
+    EXPECT_TRUE(Shown().contains(QStringLiteral("It is larger than 16 MB, the most a download may take.")))
+        << Shown().toStdString();
+    // What the view held, as it grew, and a constant (under AddressSanitizer
+    // what was freed stays in its quarantine); curl held up to 64 MB more,
+    // and copied it, where it paused the transfer.
+    EXPECT_LE(MemoryKb("VmHWM:") - before, 2 * CHttpDownload::kSizeLimitBytes / 1024 + 32 * 1024);
 }
 
 // A cookie a server sets with its redirect is sent back on the next step,

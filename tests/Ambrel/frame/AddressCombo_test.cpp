@@ -55,20 +55,32 @@ TEST_F(AddressComboTest, AddingKeepsOneEntryOfAnAddressInAnyCase)
     EXPECT_EQ(Items(combo), (Items_t{"a", "B"}));
 }
 
-// A user name and password written in a web address go with that request
-// alone: the history keeps the address without them, in the list and in
-// the settings file, the address typed as the bar closes among them.
+// A user name and password written in a web address, with its scheme or
+// without (then http's), go with that request alone: the history keeps the
+// address without them, in the list and in the settings file, the address
+// typed as the bar closes and the last address shown among them; one kept
+// by an earlier run goes as the history is read.
 TEST_F(AddressComboTest, ANameAndPasswordInAWebAddressAreNeverKept)
 {
-    Store({{"AddressCombo0", "A"}});
+    Store({{"AddressCombo0", "A"}, {"AddressCombo1", "plant:s3cretPW@10.0.0.7/old.htm"}});
     CAddressCombo combo;
     combo.LoadHistory("Settings", "AddressCombo", true);
     combo.AddUnique("http://op:s3cret@10.0.0.5/index.htm");
+    combo.AddUnique(" plant:s3cretPW@127.0.0.1:18310/p20k.htm ");
     combo.setEditText(QStringLiteral("https://op:s3cret@10.0.0.5:8443/plant.htm"));
     combo.SaveHistory(true);
-    EXPECT_EQ(Items(combo), (Items_t{"https://10.0.0.5:8443/plant.htm", "http://10.0.0.5/index.htm", "A"}));
+    EXPECT_EQ(Items(combo), (Items_t{"https://10.0.0.5:8443/plant.htm", "http://127.0.0.1:18310/p20k.htm",
+                                     "http://10.0.0.5/index.htm", "A", "http://10.0.0.7/old.htm"}));
     EXPECT_EQ(Stored("AddressCombo0"), "https://10.0.0.5:8443/plant.htm");
-    EXPECT_EQ(Stored("AddressCombo1"), "http://10.0.0.5/index.htm");
+    EXPECT_EQ(Stored("AddressCombo1"), "http://127.0.0.1:18310/p20k.htm");
+    EXPECT_EQ(Stored("AddressCombo2"), "http://10.0.0.5/index.htm");
+
+    // The last address shown, when the bar closes on a login typed but not entered.
+    combo.setEditText(QStringLiteral("plant:s3cretPW@127.0.0.1:18310/p20k.htm"));
+    combo.SaveHistory(false);
+    EXPECT_EQ(Stored("AddressCombo"), "http://127.0.0.1:18310/p20k.htm");
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Stored("AddressCombo" + std::to_string(i)).find("s3cret"), std::string::npos) << i;
 }
 
 TEST_F(AddressComboTest, TheLastAddressIsSelectedOrShownNotAdded)

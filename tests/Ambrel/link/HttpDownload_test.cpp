@@ -2,6 +2,7 @@
 
 #include "LinkFixture.h"
 
+#include "ClosedPort.h"
 #include "ForwardProxy.h"
 #include "HttpDownload.h"
 
@@ -109,6 +110,49 @@ TEST_F(HttpDownloadTest, AFileComesThroughTheEnvironmentsProxyUnlessNoProxyNames
         EXPECT_EQ(proxy.Requests().size(), proxiedBefore + (row.proxied ? 1 : 0));
         if (row.proxied && !proxy.Requests().empty())
             EXPECT_EQ(proxy.Requests().back(), "GET " + Url("/custom/boiler.xml"));
+    }
+}
+
+// A proxy the environment names that fails is told as the proxy's failure,
+// naming the variable that names it, and no logger is asked: one where no
+// connection can be made, one whose name resolves to nothing. "no_proxy"
+// naming the logger leaves it aside; a logger that refuses a connection of
+// its own is no proxy's failure.
+TEST_F(HttpDownloadTest, AProxyThatFailsIsToldAsTheProxys)
+{
+    web.SetAnswer("/custom/boiler.xml", loggersim::WebAnswer::Raw(linktest::BytesOf(
+                                            "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n<page/>")));
+    const std::string closed = std::to_string(ambreltest::ClosedLoopbackPort());
+    const std::string deadProxy = "http://127.0.0.1:" + closed;
+    const std::string unreached = "The proxy that http_proxy names could not be reached: ";
+    const struct {
+        const char* name;
+        std::optional<std::string> proxy;
+        std::optional<std::string> noProxy;
+        std::string url;
+        int result;
+        std::string why;  // how it starts
+    } rows[] = {
+        {"a proxy no connection reaches", deadProxy, std::nullopt, Url("/custom/boiler.xml"), kDownloadProxyFailed,
+         unreached + "Failed to connect to 127.0.0.1 port " + closed + " "},
+        {"a proxy whose name resolves to nothing", "http://proxy.invalid:3128", "127.0.0.2", Url("/custom/boiler.xml"),
+         kDownloadProxyFailed, unreached + "Could not resolve proxy: proxy.invalid."},
+        {"no_proxy naming the logger", deadProxy, "127.0.0.1", Url("/custom/boiler.xml"), kDownloadWritten, ""},
+        {"a logger that refuses, no proxy", std::nullopt, std::nullopt,
+         "http://127.0.0.1:" + closed + "/custom/boiler.xml", kDownloadBroken,
+         "Failed to connect to 127.0.0.1 port " + closed + " "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ambreltest::ProxyEnvironment environment("http_proxy", row.proxy, row.noProxy);
+        const std::size_t askedBefore = web.RequestCount();
+        std::optional<int> result;
+        CHttpDownload download(row.url, folder.filePath(QStringLiteral("boiler.xml")).toStdString(),
+                               [&](int r) { result = r; });
+        ASSERT_TRUE(RunDownloadEventsUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result, std::optional<int>(row.result));
+        EXPECT_TRUE(download.GetError().starts_with(row.why)) << download.GetError();
+        EXPECT_EQ(web.RequestCount(), askedBefore + (row.result == kDownloadWritten ? 1 : 0));
     }
 }
 

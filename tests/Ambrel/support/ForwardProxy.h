@@ -218,12 +218,19 @@ private:
 };
 
 // The environment of a desktop behind a proxy, for the object's life:
-// `variable` ("http_proxy", "https_proxy") names the proxy, "no_proxy" is
-// as given, and every other proxy variable is unset.
+// `variable` ("http_proxy", "https_proxy") names the proxy (the tests' own,
+// or an address where none answers), "no_proxy" is as given, and every
+// other proxy variable is unset.
 class ProxyEnvironment {
 public:
     ProxyEnvironment(const std::string& variable, const ForwardProxy& proxy, const std::optional<std::string>& noProxy)
-        : m_Proxy(variable, proxy.Address()), m_NoProxy("no_proxy", noProxy)
+        : ProxyEnvironment(variable, proxy.Address(), noProxy)
+    {
+    }
+    // A proxy of that address, none where it is none.
+    ProxyEnvironment(const std::string& variable, const std::optional<std::string>& address,
+                     const std::optional<std::string>& noProxy)
+        : m_Proxy(variable, address), m_NoProxy("no_proxy", noProxy)
     {
     }
 
