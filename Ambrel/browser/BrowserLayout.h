@@ -34,6 +34,22 @@ namespace plat::ui {
 class ClockTimer;
 }
 
+// The sanitizers' builds (the tests' second run) lay a page out in up to
+// about seven times the CPU time (a table of 2,000 readings: 0.6 s, 4.1 s):
+// their deadline is ten times longer, so that a page gets the same answer
+// there as in the program. The pages told at the deadline cost minutes.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::uint32_t kSanitizerSlowdown = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr std::uint32_t kSanitizerSlowdown = 10;
+#else
+inline constexpr std::uint32_t kSanitizerSlowdown = 1;
+#endif
+#else
+inline constexpr std::uint32_t kSanitizerSlowdown = 1;
+#endif
+
 // What the child lays out, and how the view would.
 struct BrowserLayoutPage {
     bool html = true;  // else plain text
@@ -85,7 +101,7 @@ class CBrowserLayout final : public QObject {
 public:
     // The most a page may cost its layout: the child's own CPU time from the
     // page's arrival.
-    static constexpr std::uint32_t kLayoutDeadlineMs = 2000;
+    static constexpr std::uint32_t kLayoutDeadlineMs = 2000 * kSanitizerSlowdown;
     // The child's status once past it.
     static constexpr int kPastDeadlineStatus = 3;
     // A child still at work this long after its page came, on the program's
