@@ -173,10 +173,12 @@ protected:
     {
         peer.WithModel([&](LoggerModel& m) { m.hardwareTestTraces[0x0600] = std::move(lines); });
     }
-    // Everything the peer sent so far handled, twice over.
+    // Everything the peer sent so far handled, twice over: the trace text,
+    // which the comms thread relays behind the answers, too.
     void Settle()
     {
-        ASSERT_TRUE(peertest::Quiet(peer));
+        ASSERT_TRUE(peertest::LinkUp());
+        ASSERT_TRUE(peertest::Settle(peer, clock, {}, peertest::Relays::MessageThreads));
         ASSERT_TRUE(peertest::RoundTrip());
         ASSERT_TRUE(peertest::RoundTrip());
     }

@@ -141,10 +141,16 @@ protected:
         EXPECT_NE(label, nullptr);
         return label ? label->text() : QString();
     }
-    // Everything sent so far, and what it set off, handled.
+    // The trace text reaches the page through the comms thread, behind the
+    // answers that follow it: the test settles only once that thread has
+    // relayed all it was sent.
+    static constexpr peertest::Relays kRelays = peertest::Relays::MessageThreads;
+    // Everything sent so far, and what it set off, handled: the trace text
+    // the comms thread relays too.
     void Quiet()
     {
-        ASSERT_TRUE(peertest::Quiet(peer));
+        ASSERT_TRUE(peertest::LinkUp());
+        ASSERT_TRUE(peertest::Settle(peer, clock, {}, kRelays));
         ASSERT_TRUE(peertest::RoundTrip());
         Settle();
     }
@@ -177,7 +183,7 @@ protected:
     }
     // The clock moved on by 35 s, a second at a time, each once the program
     // has settled: past any wait of the page, the 30 s for a trace line.
-    void PassWaits() { ASSERT_TRUE(peertest::PassTime(peer, clock, 35000)); }
+    void PassWaits() { ASSERT_TRUE(peertest::PassTime(peer, clock, 35000, 1000, kRelays)); }
     std::size_t MeterReadings()
     {
         EXPECT_TRUE(meterClock.AllHandled());
@@ -562,7 +568,7 @@ TEST_F(EngineMiscTestPageTest, ATestTheLoggerDidNotTakeEndsWithOneBoxAndAsksNoth
             boxes.clear();
             Click(c.button);
             ASSERT_TRUE(peertest::StepUntil(peer, clock, [&] { return boxes.boxes().size() > c.promptsFirst.size(); },
-                                            100, 1000));
+                                            100, 1000, kRelays));
             // Lines that come anyway, and the time a test would wait.
             ASSERT_TRUE(peer.SendTraceText("Vunreg [1.0]"));
             ASSERT_TRUE(peer.SendTraceText("2.5 V [2.5]"));
@@ -855,9 +861,10 @@ TEST_F(EngineMiscTestPageTest, ATestLeavesItsBoxCheckedOnlyWhenItPassed)
         boxes.clear();
         Click(c.button);
         // The page's own waits (those of a failed front panel) passed on the
-        // clock, a pause at a time, each once all that was sent is answered.
+        // clock, a pause at a time, each once all that was sent is answered
+        // and the trace text it set off has reached the page.
         ASSERT_TRUE(peertest::StepUntil(
-            peer, clock, [&] { return !m_Page->AwaitsTraceLine() && !m_Page->IsWaiting(); }, 500, 100));
+            peer, clock, [&] { return !m_Page->AwaitsTraceLine() && !m_Page->IsWaiting(); }, 500, 100, kRelays));
         ASSERT_NO_FATAL_FAILURE(Quiet());
         EXPECT_EQ(Box(c.box)->isChecked(), c.passed);
         EXPECT_EQ(Waiting(), "") << "waits for nothing more";

@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace peertest {
@@ -176,15 +177,44 @@ inline bool Quiet(const loggersim::LoggerPeer& peer, const std::function<bool()>
     return false;
 }
 
+// What the logger sends unasked (trace text) reaches a window of the program
+// through one of its message threads (Dravex's comms thread), behind the
+// answers of the round trips that follow it: no round trip waits for it.
+// A program that relays so is settled only once those threads wait with
+// nothing ready too.
+enum class Relays { None, MessageThreads };
+
+// The frames the peer sent the program: all but the answers to the test's
+// own round trips.
+inline std::size_t ProgramFrames(const loggersim::LoggerPeer& peer)
+{
+    constexpr std::size_t length = sizeof kRoundTripText - 1;
+    std::size_t n = 0;
+    for (const loggersim::SentFrame& f : peer.SentFrames()) {
+        const bool roundTrip = f.payload.size() >= length &&
+                               std::equal(kRoundTripText, kRoundTripText + length, f.payload.begin());
+        n += roundTrip ? 0 : 1;
+    }
+    return n;
+}
+
 // Until the program waits for nothing but the clock: with the link up, every
 // request it has sent has been answered and the answers handled (Quiet); with
 // the link down (coming up, cut, or never there), once its message threads,
 // Comweave's among them, wait on the clock with nothing ready. A connection
 // replaced while the round trips went on is settled again from the start.
-// Ends early, true, once stop() holds as events are handled. False only when
-// neither came within the guard.
-inline bool Settle(const loggersim::LoggerPeer& peer, plat::ManualClock& clock, const std::function<bool()>& stop = {})
+// With relays, passes of round trips, each followed by the program's message
+// threads waiting with nothing ready, go on until two in a row have brought
+// the peer no request from the program and the program no frame from the
+// peer: what the threads relayed in one pass is handled in the next one's
+// round trips, where a request it sets off shows. Ends early, true, once
+// stop() holds as events are handled. False only when neither came within
+// the guard.
+inline bool Settle(const loggersim::LoggerPeer& peer, plat::ManualClock& clock, const std::function<bool()>& stop = {},
+                   Relays relays = Relays::None)
 {
+    std::optional<std::pair<std::size_t, std::size_t>> seen;  // requests and frames after the last pass
+    int unchanged = 0;
     for (;;) {
         QCoreApplication::processEvents();
         if (stop && stop())
@@ -195,10 +225,22 @@ inline bool Settle(const loggersim::LoggerPeer& peer, plat::ManualClock& clock, 
             return idle;
         }
         const std::uint32_t connects = ConnectCount();
-        if (Quiet(peer, stop))
+        if (!Quiet(peer, stop)) {
+            if (LinkUp() && ConnectCount() == connects)
+                return false;  // the same connection up and still no quiet: a hang
+            seen.reset();
+            unchanged = 0;
+            continue;
+        }
+        if (relays == Relays::None || (stop && stop()))
             return true;
-        if (LinkUp() && ConnectCount() == connects)
-            return false;  // the same connection up and still no quiet: a hang
+        if (!clock.waitUntilIdle(kGuard))
+            return false;
+        const std::pair now{ProgramRequests(peer), ProgramFrames(peer)};
+        unchanged = seen == now ? unchanged + 1 : 0;
+        if (unchanged == 2)
+            return true;
+        seen = now;
     }
 }
 
@@ -263,35 +305,34 @@ inline bool RefuseTests(loggersim::LoggerPeer& peer, plat::ManualClock& clock, b
 
 // Steps of the clock by tickMs until done() holds, each once the program has
 // settled (Settle, which asks done() as it handles events): the clock never
-// runs ahead of an answer that is on its
-// way, so a time-out comes only for a request the peer leaves unanswered,
-// however slowly the machine runs. False when done() did not hold within
-// steps steps.
+// runs ahead of an answer that is on its way, so a time-out comes only for
+// a request the peer leaves unanswered, however slowly the machine runs.
+// False when done() did not hold within steps steps.
 inline bool StepUntil(const loggersim::LoggerPeer& peer, plat::ManualClock& clock, const std::function<bool()>& done,
-                      std::int64_t tickMs, int steps)
+                      std::int64_t tickMs, int steps, Relays relays = Relays::None)
 {
     for (int i = 0; i < steps; ++i) {
-        if (!Settle(peer, clock, done))
+        if (!Settle(peer, clock, done, relays))
             return false;
         if (done())
             return true;
         clock.advance(tickMs);
     }
-    return Settle(peer, clock, done) && done();
+    return Settle(peer, clock, done, relays) && done();
 }
 
 // The clock moved on by totalMs in steps of stepMs, each once the program
 // has settled: every wait of the program within that time has run out,
 // never ahead of an answer on its way. False on a hang.
 inline bool PassTime(const loggersim::LoggerPeer& peer, plat::ManualClock& clock, std::int64_t totalMs,
-                     std::int64_t stepMs = 1000)
+                     std::int64_t stepMs = 1000, Relays relays = Relays::None)
 {
     for (std::int64_t passed = 0; passed < totalMs; passed += stepMs) {
-        if (!Settle(peer, clock))
+        if (!Settle(peer, clock, {}, relays))
             return false;
         clock.advance(stepMs);
     }
-    return Settle(peer, clock);
+    return Settle(peer, clock, {}, relays);
 }
 
 }  // namespace peertest
