@@ -194,6 +194,8 @@ bool ReadBrowserLayoutPicture(const QByteArray& line, QString& name)
     return true;
 }
 
+namespace {
+
 // Names the pictures of the web the page names, once each, as the view
 // would fetch them.
 bool NameBrowserPictures(const QTextDocument& document, const QUrl& base)
@@ -217,6 +219,8 @@ bool NameBrowserPictures(const QTextDocument& document, const QUrl& base)
         }
     return std::fflush(stdout) == 0;
 }
+
+}  // namespace
 
 QImage BrowserBlankPicture()
 {
