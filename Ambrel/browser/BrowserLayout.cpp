@@ -9,21 +9,30 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextOption>
 
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr char kRequestLine[] = "ambrel-layout request";
 constexpr char kAnswerWord[] = "done";
+constexpr char kPictureWord[] = "picture";
+// The most of the child's standard output held for one line: a picture's
+// name, or the answer.
+constexpr qsizetype kAnswerLineBytes = kBrowserPictureNameBytes + 64;
 // A child that was killed is gone within this, however busy the machine.
 constexpr int kKilledWaitMs = 30'000;
 // What the view shows of the child's reason.
@@ -79,13 +88,17 @@ bool ArmCpuDeadline()
 
 }  // namespace
 
-void SetUpBrowserDocument(QTextDocument& document, const BrowserLayoutPage& page,
-                          const CBrowserPictures::Lookup& pictures)
+void SetBrowserPictures(QTextDocument& document, const CBrowserPictures::Lookup& pictures)
 {
     if (auto* drawn = document.findChild<CBrowserPictures*>(QString(), Qt::FindDirectChildrenOnly))
         drawn->SetLookup(pictures);
     else
         document.documentLayout()->registerHandler(QTextFormat::ImageObject, new CBrowserPictures(pictures, &document));
+}
+
+void SetUpBrowserDocument(QTextDocument& document, const BrowserLayoutPage& page,
+                          const CBrowserPictures::Lookup& pictures)
+{
     // Long words break anywhere, as QTextEdit breaks them.
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -100,6 +113,7 @@ void SetUpBrowserDocument(QTextDocument& document, const BrowserLayoutPage& page
         document.setHtml(page.text);
     else
         document.setPlainText(page.text);
+    SetBrowserPictures(document, pictures);
 }
 
 QByteArray WriteBrowserLayoutRequest(const BrowserLayoutPage& page)
@@ -163,6 +177,51 @@ bool ReadBrowserLayoutAnswer(const QByteArray& bytes, QSizeF& size)
     return widthOk && heightOk;
 }
 
+QByteArray WriteBrowserLayoutPicture(const QString& name)
+{
+    return kPictureWord + (' ' + name.toUtf8().toPercentEncoding()) + '\n';
+}
+
+bool ReadBrowserLayoutPicture(const QByteArray& line, QString& name)
+{
+    const QByteArray prefix = QByteArray(kPictureWord) + ' ';
+    if (!line.startsWith(prefix) || !line.endsWith('\n') || line.size() > prefix.size() + kBrowserPictureNameBytes + 1)
+        return false;
+    const QByteArray encoded = line.sliced(prefix.size(), line.size() - prefix.size() - 1);
+    if (encoded.isEmpty() || encoded.contains(' '))
+        return false;
+    name = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+    return true;
+}
+
+namespace {
+
+// Names the pictures of the web the page names, once each, as the view
+// would fetch them.
+bool NameBrowserPictures(const QTextDocument& document, const QUrl& base)
+{
+    std::set<QString> named;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            const QString scheme = base.resolved(QUrl(name)).scheme();
+            if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || !named.insert(name).second)
+                continue;
+            const QByteArray line = WriteBrowserLayoutPicture(name);
+            if (line.size() > static_cast<qsizetype>(std::strlen(kPictureWord)) + 2 + kBrowserPictureNameBytes)
+                continue;
+            if (std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout) !=
+                static_cast<std::size_t>(line.size()))
+                return false;
+        }
+    return std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
 QImage BrowserBlankPicture()
 {
     static const QImage blank = [] {
@@ -215,6 +274,11 @@ int RunBrowserLayout()
     }
     CLayoutDocument document(page.base);
     SetUpBrowserDocument(document, page, [](const QString&) { return BrowserBlankPicture(); });
+    // Read, not laid out yet: its pictures are on their way while it is.
+    if (!NameBrowserPictures(document, page.base)) {
+        std::fputs("ambrel-layout: cannot write to standard output\n", stderr);
+        return 2;
+    }
     // The whole layout, as the view's would take it.
     document.pageCount();
     const QByteArray answer = WriteBrowserLayoutAnswer(document.size());
@@ -232,6 +296,17 @@ CBrowserLayout::CBrowserLayout(QObject* parent) : QObject(parent), m_Program(Pro
     // Its answer ends the layout: the child's own end follows it, off the
     // page's road.
     connect(&m_Process, &QProcess::readyReadStandardOutput, this, &CBrowserLayout::TakeAnswer);
+    // The child holds none of the program's files and connections beyond
+    // its own three: a connection the view closes (Stop, a picture past the
+    // memory) is closed, whatever child was started while it was open.
+    m_Process.setChildProcessModifier([] {
+        if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+            return;
+        rlimit files = {};
+        if (::getrlimit(RLIMIT_NOFILE, &files) == 0)
+            for (rlim_t fd = 3; fd < files.rlim_cur; ++fd)
+                ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+    });
     m_Process.start(m_Program, {}, QIODevice::ReadWrite);
 }
 
@@ -249,8 +324,9 @@ bool CBrowserLayout::Waiting() const
     return !m_bUnderWay && m_Ended == nullptr && m_Process.state() != QProcess::NotRunning && m_Program == Program();
 }
 
-void CBrowserLayout::LayOut(const BrowserLayoutPage& page, Ended ended)
+void CBrowserLayout::LayOut(const BrowserLayoutPage& page, Named named, Ended ended)
 {
+    m_Named = std::move(named);
     m_Ended = std::move(ended);
     // A time-out on the clock, for a child given no time at all.
     m_Guard = new plat::ui::ClockTimer(this, plat::ClockWait::kTimeOut);
@@ -315,10 +391,21 @@ QString CBrowserLayout::Reason() const
 void CBrowserLayout::TakeAnswer()
 {
     m_Answer += m_Process.readAllStandardOutput();
-    if (m_Answer.size() > kReasonBytes)
-        m_Answer.remove(0, m_Answer.size() - kReasonBytes);
-    if (m_bUnderWay && m_Answer.endsWith('\n') && ReadBrowserLayoutAnswer(m_Answer, m_Size))
-        Finish(End::Done, {});
+    // Line by line: the pictures' names, then the answer.
+    qsizetype start = 0;
+    for (qsizetype end; m_Ended && (end = m_Answer.indexOf('\n', start)) >= 0; start = end + 1) {
+        const QByteArray line = m_Answer.sliced(start, end + 1 - start);
+        QString name;
+        if (ReadBrowserLayoutPicture(line, name)) {
+            m_Named(name);
+        } else if (m_bUnderWay && ReadBrowserLayoutAnswer(line, m_Size)) {
+            Finish(End::Done, {});
+        }
+    }
+    m_Answer.remove(0, start);
+    // A line past any the child writes is none.
+    if (m_Answer.size() > kAnswerLineBytes)
+        m_Answer.remove(0, m_Answer.size() - kAnswerLineBytes);
 }
 
 void CBrowserLayout::OnFinished(int exitCode, QProcess::ExitStatus status)
@@ -368,6 +455,7 @@ void CBrowserLayout::Finish(End end, const QString& why)
         },
         Qt::QueuedConnection);
     m_Ended = nullptr;
+    m_Named = nullptr;
 }
 
 void CBrowserLayout::Kill()

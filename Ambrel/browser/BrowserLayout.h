@@ -60,13 +60,18 @@ struct BrowserLayoutPage {
 };
 
 // The one set-up of a page's document, the view's and its layout child's
-// alike, so that the child lays out what the view will: pictures drawn by
-// CBrowserPictures from pictures (those not there, on their way among them,
-// as BrowserBlankPicture), the page's font and width, words
-// wrapped as the view wraps them, its margin and base address, no style
-// sheet of its own; then the page's text.
+// alike, so that the child lays out what the view will: the page's font and
+// width, words wrapped as the view wraps them, its margin and base address,
+// no style sheet of its own; then the page's text; then its pictures drawn
+// by CBrowserPictures from pictures (those not there, on their way among
+// them, as BrowserBlankPicture; SetBrowserPictures). A document without a
+// layout yet (the child's) reads the page without laying it out, so that
+// the child can name its pictures before its layout.
 void SetUpBrowserDocument(QTextDocument& document, const BrowserLayoutPage& page,
                           const CBrowserPictures::Lookup& pictures);
+// Pictures drawn by CBrowserPictures from pictures in document's layout
+// (which it makes when there is none): the view's from its start.
+void SetBrowserPictures(QTextDocument& document, const CBrowserPictures::Lookup& pictures);
 
 // The request as the child reads it on its standard input: a header of
 // lines "name value", a blank line, then the page's text in UTF-8. Numbers
@@ -79,6 +84,13 @@ bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page);
 // page's document, in the C locale's numbers. False for bytes that are none.
 QByteArray WriteBrowserLayoutAnswer(QSizeF size);
 bool ReadBrowserLayoutAnswer(const QByteArray& bytes, QSizeF& size);
+// Before it, once the page is read, a line for each picture of the web the
+// page names (as written in it; at most kBrowserPictureNameBytes once
+// percent-encoded), so that the view fetches them while the child lays the
+// page out. False for a line that is none.
+constexpr qsizetype kBrowserPictureNameBytes = 8192;
+QByteArray WriteBrowserLayoutPicture(const QString& name);
+bool ReadBrowserLayoutPicture(const QByteArray& line, QString& name);
 
 // What the view draws for a picture it does not have (on its way, refused,
 // past the pictures' memory): nothing, taking no room.
@@ -90,8 +102,8 @@ QImage BrowserBlankPicture();
 QByteArray BrowserStyleSheet(const QUrl& base, const QUrl& name);
 
 // The child's side: made ready (Qt's fonts read) before its page comes, it
-// reads a request on standard input, lays the page out within its CPU time
-// and answers on standard output (status 0); past the CPU time it ends with
+// reads a request on standard input, names the page's pictures, lays the
+// page out within its CPU time and answers on standard output (status 0); past the CPU time it ends with
 // kPastDeadlineStatus; one that cannot tells why on standard error (status
 // 2). Needs a QGuiApplication.
 int RunBrowserLayout();
@@ -114,6 +126,8 @@ public:
     enum class End { Done, PastDeadline, Failed };
     // end, and for Failed why.
     using Ended = std::function<void(End end, const QString& why)>;
+    // A picture the page names, as the child reads the page.
+    using Named = std::function<void(const QString& name)>;
 
     // Starts a child ahead, waiting for its page.
     explicit CBrowserLayout(QObject* parent = nullptr);
@@ -121,9 +135,11 @@ public:
 
     // Started, waiting for a page, and the program laid out with now.
     bool Waiting() const;
-    // Gives the child page; ended comes once, from the event loop, unless
-    // the layout is destroyed first (which kills the child).
-    void LayOut(const BrowserLayoutPage& page, Ended ended);
+    // Gives the child page; named comes for each picture the child names,
+    // before ended; ended comes once, from the event loop, unless the
+    // layout is destroyed first (which kills the child). Neither comes
+    // after the other or from within this call.
+    void LayOut(const BrowserLayoutPage& page, Named named, Ended ended);
 
     // The child's process id while it runs; 0 else.
     qint64 ProcessId() const;
@@ -151,6 +167,8 @@ private:
     const QString m_Program;
     plat::ui::ClockTimer* m_Guard = nullptr;
     Ended m_Ended;
+    Named m_Named;
+    // The child's standard output not yet read as a whole line.
     QByteArray m_Answer;
     QByteArray m_Reason;
     QSizeF m_Size;

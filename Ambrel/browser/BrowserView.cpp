@@ -193,6 +193,8 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
     m_RelayoutTimer->setSingleShot(true);
     connect(m_RelayoutTimer, &plat::ui::ClockTimer::timeout, this, [this] { Relayout(); });
     m_BasePointSize = m_Html->document()->defaultFont().pointSizeF();
+    // Drawn by the view's own from the first page's layout on.
+    SetBrowserPictures(*m_Html->document(), [this](const QString& name) { return Picture(QUrl(name)).value<QImage>(); });
     connect(m_Html, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         const QUrl target = m_BaseUrl.resolved(link);
         if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == m_BaseUrl.adjusted(QUrl::RemoveFragment)) {
@@ -443,16 +445,26 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
     std::unique_ptr<CBrowserLayout> spare = std::move(m_SpareLayout);
     m_Layout = spare && spare->Waiting() ? std::move(spare) : std::make_unique<CBrowserLayout>();
     spare.reset();
-    m_Layout->LayOut(page, [this, url, bytes, page](CBrowserLayout::End end, const QString& why) {
+    // The page's pictures are asked for as the child names them, on their
+    // way while it lays the page out; the page shown meanwhile keeps its own.
+    m_ShownPictures = std::move(m_Pictures);
+    m_Pictures.clear();
+    m_Waiting.clear();
+    m_PictureBytes = 0;
+    m_bPicturesAhead = true;
+    const auto named = [this, url](const QString& name) { AskForPicture(url.resolved(QUrl(name))); };
+    m_Layout->LayOut(page, named, [this, url, bytes, page](CBrowserLayout::End end, const QString& why) {
         // Ended from within its own answer: it goes once that is told, or
         // with the view, whichever comes first (its guard timer must not
         // outlive the clock the view ran on).
         CBrowserLayout* ended = m_Layout.release();
         ended->setParent(this);
         ended->deleteLater();
+        m_ShownPictures.clear();
+        m_bPicturesAhead = false;
         switch (end) {
         case CBrowserLayout::End::Done:
-            Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text);
+            Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text, true);
             m_LaidOutSize = ended->LaidOutSize();
             break;
         case CBrowserLayout::End::PastDeadline:
@@ -488,19 +500,21 @@ void CBrowserView::StartSpareLayoutSoon()
         Qt::QueuedConnection);
 }
 
-void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text)
+void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text,
+                           bool picturesAhead)
 {
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
-    // The pictures of the last page go with it (their transfers are ended).
-    m_Pictures.clear();
-    m_Waiting.clear();
-    m_PictureBytes = 0;
+    // The pictures of the last page go with it, and those asked for a page
+    // that is not shown.
+    if (!picturesAhead)
+        DropPictures();
     m_LaidOutSize = QSizeF();
     m_Html->clear();
     if (kind == PageKind::Picture)
         KeepPicture(url.toString(), bytes);
     // Set up as its layout process set its own up.
+    // Those already here are laid out with it.
     SetUpBrowserDocument(
         *m_Html->document(),
         LayoutPage(url, kind != PageKind::Plain,
@@ -543,7 +557,8 @@ void CBrowserView::Complete()
 QVariant CBrowserView::Picture(const QUrl& name) const
 {
     const QUrl url = m_BaseUrl.resolved(name);
-    if (auto it = m_Pictures.find(url.toString()); it != m_Pictures.end())
+    const std::map<QString, QImage>& pictures = m_bPicturesAhead ? m_ShownPictures : m_Pictures;
+    if (auto it = pictures.find(url.toString()); it != pictures.end())
         return it->second;
     return BrowserBlankPicture();
 }
@@ -580,16 +595,22 @@ void CBrowserView::FetchPictures()
             }
             continue;
         }
-        if (!IsWebUrl(url))
-            continue;
-        m_Waiting.insert(key);
-        m_PictureQueue.push_back(url);
+        AskForPicture(url);
     }
     StartPictures();
     if (localRead) {
         m_bRelayoutDue = true;
         Relayout();
     }
+}
+
+void CBrowserView::AskForPicture(const QUrl& url)
+{
+    // Each once, from the web alone.
+    if (!IsWebUrl(url) || !m_Waiting.insert(url.toString()).second)
+        return;
+    m_PictureQueue.push_back(url);
+    StartPictures();
 }
 
 void CBrowserView::StartPictures()
@@ -636,11 +657,12 @@ void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::
     if (end == CBrowserTransfer::End::Done) {
         const qint64 before = m_PictureBytes;
         KeepPicture(name, owned->TakeBody());
-        if (m_PictureBytes != before)
+        // One for a page not shown yet is laid out with it.
+        if (m_PictureBytes != before && !m_bPicturesAhead)
             RelayoutSoon();
     }
     StartPictures();
-    if (m_PictureTransfers.empty()) {
+    if (m_PictureTransfers.empty() && !m_bPicturesAhead) {
         Relayout();
         Complete();
     }
@@ -683,10 +705,32 @@ void CBrowserView::AbortTransfers()
         m_Layout.reset();
         StartSpareLayoutSoon();
     }
+    if (m_bPicturesAhead) {
+        // The page shown stays, with its pictures; those of the page given
+        // up go.
+        DropPictures();
+        m_Pictures = std::move(m_ShownPictures);
+        m_ShownPictures.clear();
+        m_bPicturesAhead = false;
+        for (const auto& [name, picture] : m_Pictures) {
+            m_Waiting.insert(name);
+            m_PictureBytes += picture.sizeInBytes();
+        }
+        return;
+    }
     for (auto& [transfer, picture] : m_PictureTransfers)
         m_PictureBytes -= transfer->Held();
     m_PictureTransfers.clear();
     m_PictureQueue.clear();
+}
+
+void CBrowserView::DropPictures()
+{
+    m_PictureTransfers.clear();
+    m_PictureQueue.clear();
+    m_Pictures.clear();
+    m_Waiting.clear();
+    m_PictureBytes = 0;
 }
 
 // The view's own history.

@@ -166,8 +166,10 @@ private:
     void Fetch(const QUrl& url, int redirects);
     void OnPageReply(CBrowserTransfer::End end, int redirects);
     void ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType);
-    // Shows a page (text: an HTML page's markup, a plain page's text).
-    void Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text);
+    // Shows a page (text: an HTML page's markup, a plain page's text), with
+    // the pictures asked for ahead as its layout named them, or none.
+    void Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text,
+                 bool picturesAhead = false);
     // A page as the view's document lays it out now.
     BrowserLayoutPage LayoutPage(const QUrl& url, bool html, const QString& text) const;
     // A process started ahead for the next page, unless one waits already.
@@ -175,6 +177,10 @@ private:
     void ShowError(const QUrl& url, const QString& error);
     void Complete();
     void FetchPictures();
+    // Asks for a picture of the web, once for the page.
+    void AskForPicture(const QUrl& url);
+    // Ends the pictures' transfers and lets the pictures go.
+    void DropPictures();
     // Starts the pictures waiting, as many as may be on their way.
     void StartPictures();
     void OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end);
@@ -205,6 +211,10 @@ private:
     // resolved addresses.
     std::map<QString, QImage> m_Pictures;
     std::set<QString> m_Waiting;
+    // While a page is laid out, its pictures are asked for (those above)
+    // and the page shown draws the pictures it had.
+    std::map<QString, QImage> m_ShownPictures;
+    bool m_bPicturesAhead = false;
     QUrl m_BaseUrl;
     std::string m_Url;
     std::size_t m_PageBytes = 0;

@@ -15,12 +15,16 @@
 #include "TestPaths.h"
 
 #include <QLocale>
+#include <QProcess>
 
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+
+#include <algorithm>
+#include <fstream>
 
 using namespace browsertest;
 
@@ -272,6 +276,95 @@ TEST_F(BrowserLayout, ALayoutThatCannotBeStartedOrFailsIsToldWithItsReason)
         EXPECT_FALSE(Shown().contains(QStringLiteral("never shown")));
         EXPECT_FALSE(Shown().contains(QStringLiteral("warning")));
         EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
+    }
+}
+
+// A page's pictures are asked for as its layout names them, while the
+// child still lays the page out, each once: a page then shown has them at
+// once, a page refused lets them go, and Stop keeps the page shown with its
+// own pictures. The child here names the picture and waits at a gate.
+TEST_F(BrowserLayout, APagesPicturesAreAskedForWhileItIsLaidOut)
+{
+    const std::filesystem::path gate = m_Folder / "gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    const std::string held = Script("held", "cat >/dev/null\necho 'picture pic.png'\nread end <'" + gate.string() +
+                                                "'\n[ \"$end\" = done ] && echo 'done 100 100' && exit 0\nexit 3\n");
+    enum class Then { Answer, Stop, Refuse };
+    const struct {
+        const char* folder;
+        Then then;
+        int width;        // of the picture the page names
+        const char* shown;
+        qint64 picture;   // the bytes of the pictures kept after
+    } rows[] = {
+        {"/shown", Then::Answer, 32, "pictured", 32 * 16 * 4},
+        {"/stopped", Then::Stop, 64, "pictured", 32 * 16 * 4},
+        {"/refused", Then::Refuse, 16, kPastDeadline, 0},
+    };
+    CBrowserLayout::SetProgram(QString::fromStdString(held));
+    std::size_t shown = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.folder);
+        const std::string folder = row.folder;
+        Serve(folder + "/pic.png", PictureBytes(Qt::red, row.width, 16));
+        Serve(folder + "/page.htm", "<p>pictured<img src=\"pic.png\"></p>");
+        m_View->Navigate(Url(folder + "/page.htm"));
+        // Here, decoded, while the child has not answered.
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return m_View->GetPictureBytes() == qint64{row.width} * 16 * 4 && m_View->GetLayoutProcessId() != 0; },
+            kLayoutGuard));
+        if (row.then == Then::Stop) {
+            m_View->OnStop();
+            ASSERT_TRUE(processEventsUntil([&] { return !m_View->IsBusy(); }, kLayoutGuard));
+        } else {
+            std::ofstream(gate) << (row.then == Then::Answer ? "done" : "past") << "\n";
+            ASSERT_TRUE(LoadedAndShown(++shown, kLayoutGuard));
+        }
+        EXPECT_TRUE(Shown().contains(QString::fromUtf8(row.shown))) << Shown().toStdString();
+        EXPECT_EQ(m_View->GetPictureBytes(), row.picture);
+        const auto paths = Requested();
+        EXPECT_EQ(std::count(paths.begin(), paths.end(), folder + "/pic.png"), 1);
+    }
+    // The page shown draws its own picture, at its size.
+    EXPECT_GE(m_View->GetHtmlView()->document()->size().width(), 32.0);
+}
+
+// The child names the pictures of the web a page shows, once each and as
+// written, before it answers: none of data or of a file.
+TEST_F(BrowserLayout, TheChildNamesThePagesPicturesBeforeItsAnswer)
+{
+    BrowserLayoutPage page;
+    page.base = QUrl(QStringLiteral("http://10.0.0.5/plant/index.htm"));
+    page.width = 600;
+    page.text = QStringLiteral("<p><img src=\"a.png\"><img src=\"a.png\"><img src=\"/b%20c.png\">"
+                               "<img src=\"data:image/png;base64,AAAA\"><img src=\"file:///etc/hosts\">"
+                               "<table><tr><td><img src=\"https://x/k\u00fchl raum.png\"></td></tr></table></p>");
+    QProcess child;
+    child.start(CBrowserLayout::Program(), {});
+    ASSERT_TRUE(child.waitForStarted(static_cast<int>(kLayoutGuard.count()) * 1000));
+    child.write(WriteBrowserLayoutRequest(page));
+    child.closeWriteChannel();
+    ASSERT_TRUE(child.waitForFinished(static_cast<int>(kLayoutGuard.count()) * 1000));
+    EXPECT_EQ(child.exitCode(), 0);
+    const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QByteArray("picture a.png"));
+    QStringList names;
+    for (qsizetype i = 0; i < 3; ++i) {
+        QString name;
+        EXPECT_TRUE(ReadBrowserLayoutPicture(lines[i] + '\n', name)) << lines[i].toStdString();
+        names << name;
+    }
+    EXPECT_EQ(names, QStringList({QStringLiteral("a.png"), QStringLiteral("/b%20c.png"),
+                                  QStringLiteral("https://x/k\u00fchl raum.png")}));
+    QSizeF size;
+    EXPECT_TRUE(ReadBrowserLayoutAnswer(lines[3] + '\n', size)) << lines[3].toStdString();
+    EXPECT_TRUE(lines[4].isEmpty());
+    QString name;
+    for (const QByteArray& bad : {QByteArray("picture a.png"), QByteArray("picture \n"), QByteArray("picture a b\n"),
+                                  QByteArray("done 1 2\n"), "picture " + QByteArray(kBrowserPictureNameBytes + 1, 'a') + '\n'}) {
+        SCOPED_TRACE(bad.left(40).toStdString());
+        EXPECT_FALSE(ReadBrowserLayoutPicture(bad, name));
     }
 }
 
