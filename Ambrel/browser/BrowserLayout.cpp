@@ -351,6 +351,15 @@ void CBrowserLayout::LayOut(const BrowserLayoutPage& page, Named named, Ended en
     m_Process.closeWriteChannel();
 }
 
+void CBrowserLayout::DeleteOnceEnded()
+{
+    if (m_Process.state() == QProcess::NotRunning) {
+        deleteLater();
+        return;
+    }
+    connect(&m_Process, &QProcess::finished, this, &QObject::deleteLater);
+}
+
 qint64 CBrowserLayout::ProcessId() const
 {
     return m_Process.state() == QProcess::NotRunning ? 0 : m_Process.processId();

@@ -141,6 +141,11 @@ public:
     // after the other or from within this call.
     void LayOut(const BrowserLayoutPage& page, Named named, Ended ended);
 
+    // Goes once its child has ended, or with its parent: a child that
+    // answered ends by itself, and the page's road never waits for that
+    // (a process's end takes the computer a while, the longer the busier).
+    void DeleteOnceEnded();
+
     // The child's process id while it runs; 0 else.
     qint64 ProcessId() const;
     // The size the child laid the page's document out at, once done.

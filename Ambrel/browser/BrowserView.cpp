@@ -454,12 +454,12 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
     m_bPicturesAhead = true;
     const auto named = [this, url](const QString& name) { AskForPicture(url.resolved(QUrl(name))); };
     m_Layout->LayOut(page, named, [this, url, bytes, page](CBrowserLayout::End end, const QString& why) {
-        // Ended from within its own answer: it goes once that is told, or
-        // with the view, whichever comes first (its guard timer must not
-        // outlive the clock the view ran on).
+        // Ended from within its own answer: it goes once its process has
+        // ended too, off the page's road, or with the view, whichever comes
+        // first (its guard timer must not outlive the clock the view ran on).
         CBrowserLayout* ended = m_Layout.release();
         ended->setParent(this);
-        ended->deleteLater();
+        ended->DeleteOnceEnded();
         m_ShownPictures.clear();
         m_bPicturesAhead = false;
         switch (end) {
@@ -472,7 +472,6 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
             break;
         case CBrowserLayout::End::Failed: ShowError(url, why); break;
         }
-        StartSpareLayoutSoon();
     });
 }
 
@@ -490,7 +489,8 @@ BrowserLayoutPage CBrowserView::LayoutPage(const QUrl& url, bool html, const QSt
 
 void CBrowserView::StartSpareLayoutSoon()
 {
-    // Off the road of the page it follows: once that is shown.
+    // Off the road of the page it follows: once that is shown with its
+    // pictures, or given up.
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -550,6 +550,7 @@ void CBrowserView::ShowError(const QUrl& url, const QString& error)
 void CBrowserView::Complete()
 {
     OnDocumentComplete(m_Url);
+    StartSpareLayoutSoon();
 }
 
 // Pictures.
@@ -699,12 +700,10 @@ void CBrowserView::Relayout()
 void CBrowserView::AbortTransfers()
 {
     // Ended without their results, and their bytes given back; a process
-    // laying a page out is followed by one started ahead.
+    // is started ahead for the next page, unless one waits.
     m_PageTransfer.reset();
-    if (m_Layout) {
-        m_Layout.reset();
-        StartSpareLayoutSoon();
-    }
+    m_Layout.reset();
+    StartSpareLayoutSoon();
     if (m_bPicturesAhead) {
         // The page shown stays, with its pictures; those of the page given
         // up go.

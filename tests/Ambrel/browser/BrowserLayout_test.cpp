@@ -19,9 +19,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -91,8 +93,9 @@ protected:
 
 // The page's road holds no process start: the child that lays a page out is
 // the one started before the page was asked for, waiting; once the page is
-// shown another is started ahead for the next one, and the view's end ends
-// it (the fixture finds no child left).
+// shown another is started ahead for the next one, the one before ends by
+// itself, and the view's end ends the one waiting (the fixture finds no
+// child left).
 TEST_F(BrowserLayout, TheLayoutProcessIsStartedAheadAndWaitsForThePage)
 {
     Serve("/first.htm", "<p>first</p>");
@@ -109,9 +112,48 @@ TEST_F(BrowserLayout, TheLayoutProcessIsStartedAheadAndWaitsForThePage)
         EXPECT_EQ(Shown(), QString::fromUtf8(path + 1).section(QLatin1Char('.'), 0, 0));
         const qint64 next = SpareLayout();
         EXPECT_NE(next, spare);
-        EXPECT_FALSE(ProcessThere(spare));
+        EXPECT_TRUE(processEventsUntil([&] { return !ProcessThere(spare); }, kLayoutGuard));
         EXPECT_TRUE(ProcessThere(next));
     }
+}
+
+// The page's road neither waits for the end of the child that laid the page
+// out nor kills it: a child that answered ends by itself, and is waited for
+// once it has. Nor does the next child start while the page's pictures are
+// on their way: it starts once they are in or given up. The child here
+// answers, then waits at a gate before it ends well.
+TEST_F(BrowserLayout, AChildThatAnsweredEndsByItselfAndTheNextStartsOnceThePageIsIn)
+{
+    const std::filesystem::path gate = m_Folder / "gate";
+    const std::filesystem::path ended = m_Folder / "ended";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    CBrowserLayout::SetProgram(QString::fromStdString(Script(
+        "lingers", "cat >/dev/null\necho 'done 100 100'\nread end <'" + gate.string() + "'\ntouch '" + ended.string() +
+                       "'\n")));
+    const qint64 child = SpareLayout();
+    ASSERT_NE(child, 0);
+    m_Web.SetAnswer("/pic.png", loggersim::WebAnswer::Stall(BytesOf(PictureBytes(Qt::red)), 10));
+    Serve("/page.htm", "<p>lingers<img src=\"pic.png\"></p>");
+    m_View->Navigate(Url("/page.htm"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return Shown().contains(QStringLiteral("lingers")) && WasRequested("/pic.png"); }, kLayoutGuard));
+    Settle();
+    EXPECT_TRUE(m_View->IsBusy());
+    EXPECT_EQ(m_View->GetSpareLayoutProcessId(), 0);
+    // Its end is its own: it takes the gate's word (a killed child never
+    // would), then is waited for.
+    int writer = -1;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (writer = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK)) >= 0 || !ProcessThere(child); },
+        kLayoutGuard));
+    ASSERT_GE(writer, 0) << "the child that answered was ended";
+    EXPECT_EQ(::write(writer, "go\n", 3), 3);
+    ::close(writer);
+    EXPECT_TRUE(processEventsUntil([&] { return !ProcessThere(child); }, kLayoutGuard));
+    EXPECT_TRUE(std::filesystem::exists(ended));
+    // Stop gives the picture up: the next child starts.
+    m_View->OnStop();
+    EXPECT_NE(SpareLayout(), 0);
 }
 
 // A layout is judged by its own CPU time: shapes that held the window for
