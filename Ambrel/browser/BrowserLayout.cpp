@@ -13,10 +13,12 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +32,8 @@ namespace {
 constexpr char kRequestLine[] = "ambrel-layout request";
 constexpr char kAnswerWord[] = "done";
 constexpr char kPictureWord[] = "picture";
+constexpr char kSizeWord[] = "size";
+constexpr char kAgainWord[] = "layout";
 // The most of the child's standard output held for one line: a picture's
 // name, or the answer.
 constexpr qsizetype kAnswerLineBytes = kBrowserPictureNameBytes + 64;
@@ -67,23 +71,91 @@ extern "C" void LayoutPastDeadline(int)
     _exit(CBrowserLayout::kPastDeadlineStatus);
 }
 
-bool ArmCpuDeadline()
+// A timer on the child's own CPU clock: each layout is given the deadline
+// from its start, and the time between layouts (the child waits) is none.
+class CCpuDeadline {
+public:
+    bool Create()
+    {
+        struct sigaction action = {};
+        action.sa_handler = LayoutPastDeadline;
+        sigemptyset(&action.sa_mask);
+        if (sigaction(SIGXCPU, &action, nullptr) != 0)
+            return false;
+        sigevent event = {};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = SIGXCPU;
+        return timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &m_Timer) == 0;
+    }
+    bool Arm() const
+    {
+        itimerspec due = {};
+        due.it_value.tv_sec = CBrowserLayout::kLayoutDeadlineMs / 1000;
+        due.it_value.tv_nsec = static_cast<long>(CBrowserLayout::kLayoutDeadlineMs % 1000) * 1'000'000;
+        return timer_settime(m_Timer, 0, &due, nullptr) == 0;
+    }
+    bool Disarm() const
+    {
+        const itimerspec none = {};
+        return timer_settime(m_Timer, 0, &none, nullptr) == 0;
+    }
+
+private:
+    timer_t m_Timer{};
+};
+
+// The child's standard input, read as it comes: lines, and bytes counted.
+class CRequestInput {
+public:
+    // A line with its end, of at most limit bytes; false at the input's end
+    // or past the limit.
+    bool Line(qsizetype limit, QByteArray& line)
+    {
+        for (;;) {
+            if (const qsizetype end = m_Held.indexOf('\n'); end >= 0) {
+                if (end + 1 > limit)
+                    return false;
+                line = m_Held.left(end + 1);
+                m_Held.remove(0, end + 1);
+                return true;
+            }
+            if (m_Held.size() > limit || !Fill())
+                return false;
+        }
+    }
+    bool Bytes(qsizetype count, QByteArray& bytes)
+    {
+        while (m_Held.size() < count)
+            if (!Fill())
+                return false;
+        bytes = m_Held.left(count);
+        m_Held.remove(0, count);
+        return true;
+    }
+
+private:
+    bool Fill()
+    {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got > 0) {
+                m_Held.append(buffer, got);
+                return true;
+            }
+            if (got == 0 || errno != EINTR)
+                return false;
+        }
+    }
+
+    QByteArray m_Held;
+};
+
+bool WriteOut(const QByteArray& bytes)
 {
-    struct sigaction action = {};
-    action.sa_handler = LayoutPastDeadline;
-    sigemptyset(&action.sa_mask);
-    if (sigaction(SIGXCPU, &action, nullptr) != 0)
-        return false;
-    sigevent event = {};
-    event.sigev_notify = SIGEV_SIGNAL;
-    event.sigev_signo = SIGXCPU;
-    timer_t timer;
-    if (timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer) != 0)
-        return false;
-    itimerspec due = {};
-    due.it_value.tv_sec = CBrowserLayout::kLayoutDeadlineMs / 1000;
-    due.it_value.tv_nsec = static_cast<long>(CBrowserLayout::kLayoutDeadlineMs % 1000) * 1'000'000;
-    return timer_settime(timer, 0, &due, nullptr) == 0;
+    return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
+               static_cast<std::size_t>(bytes.size()) &&
+           std::fflush(stdout) == 0;
 }
 
 }  // namespace
@@ -124,8 +196,10 @@ QByteArray WriteBrowserLayoutRequest(const BrowserLayoutPage& page)
     bytes += "\nwidth " + QByteArray::number(page.width, 'g', 17);
     bytes += "\nfont " + page.font.toString().toUtf8();
     bytes += "\nbase " + page.base.toEncoded();
+    const QByteArray text = page.text.toUtf8();
+    bytes += "\nbytes " + QByteArray::number(text.size());
     bytes += "\n\n";
-    bytes += page.text.toUtf8();
+    bytes += text;
     return bytes;
 }
 
@@ -135,7 +209,7 @@ bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page)
     if (headEnd < 0)
         return false;
     const QList<QByteArray> lines = bytes.left(headEnd).split('\n');
-    if (lines.size() != 5 || lines[0] != kRequestLine)
+    if (lines.size() != 6 || lines[0] != kRequestLine)
         return false;
     const auto value = [&](int line, const char* name) -> std::optional<QByteArray> {
         const QByteArray prefix = QByteArray(name) + ' ';
@@ -147,11 +221,14 @@ bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page)
     const auto width = value(2, "width");
     const auto font = value(3, "font");
     const auto base = value(4, "base");
-    if (!html || !width || !font || !base || (*html != "0" && *html != "1"))
+    const auto length = value(5, "bytes");
+    if (!html || !width || !font || !base || !length || (*html != "0" && *html != "1"))
         return false;
     bool ok = false;
     page.width = width->toDouble(&ok);
     if (!ok || !page.font.fromString(QString::fromUtf8(*font)))
+        return false;
+    if (length->toLongLong(&ok) != bytes.size() - headEnd - 2 || !ok)
         return false;
     page.html = *html == "1";
     page.base = QUrl::fromEncoded(*base);
@@ -192,6 +269,41 @@ bool ReadBrowserLayoutPicture(const QByteArray& line, QString& name)
         return false;
     name = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
     return true;
+}
+
+QByteArray WriteBrowserLayoutSize(const QString& address, QSize size)
+{
+    return kSizeWord + (' ' + address.toUtf8().toPercentEncoding()) + ' ' + QByteArray::number(size.width()) + ' ' +
+           QByteArray::number(size.height()) + '\n';
+}
+
+bool ReadBrowserLayoutSize(const QByteArray& line, QString& address, QSize& size)
+{
+    const QByteArray prefix = QByteArray(kSizeWord) + ' ';
+    if (!line.startsWith(prefix) || !line.endsWith('\n') || line.size() > prefix.size() + kBrowserPictureNameBytes + 16)
+        return false;
+    const QList<QByteArray> words = line.sliced(prefix.size(), line.size() - prefix.size() - 1).split(' ');
+    if (words.size() != 3 || words[0].isEmpty())
+        return false;
+    bool widthOk = false, heightOk = false;
+    const int width = words[1].toInt(&widthOk);
+    const int height = words[2].toInt(&heightOk);
+    if (!widthOk || !heightOk || width < 0 || height < 0 || width > kBrowserPictureSideMax ||
+        height > kBrowserPictureSideMax)
+        return false;
+    address = QString::fromUtf8(QByteArray::fromPercentEncoding(words[0]));
+    size = QSize(width, height);
+    return true;
+}
+
+QByteArray WriteBrowserLayoutAgain()
+{
+    return QByteArray(kAgainWord) + '\n';
+}
+
+bool IsBrowserLayoutAgain(const QByteArray& line)
+{
+    return line == WriteBrowserLayoutAgain();
 }
 
 namespace {
@@ -252,38 +364,76 @@ int RunBrowserLayout()
         ready.setPlainText(QStringLiteral("ambrel-layout"));
         ready.pageCount();
     }
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        std::fputs("ambrel-layout: cannot read standard input\n", stderr);
-        return 2;
-    }
-    const QByteArray request = in.readAll();
+    CRequestInput in;
+    QByteArray request, line;
     // Its view ended (or gave it up) before a page came.
-    if (request.isEmpty())
+    if (!in.Line(kBrowserRequestLineBytes, line))
         return 0;
     // The page's cost from its arrival on: the child's own CPU time, which
     // no other work of the machine adds to.
-    if (!ArmCpuDeadline()) {
+    CCpuDeadline deadline;
+    if (!deadline.Create() || !deadline.Arm()) {
         std::fputs("ambrel-layout: cannot time its own work\n", stderr);
         return 2;
     }
+    // The head, to its blank line, then the text of the length it gives.
+    const QByteArray lengthPrefix = "bytes ";
+    qsizetype length = -1;
+    while (line != "\n") {
+        request += line;
+        if (line.startsWith(lengthPrefix))
+            length = line.sliced(lengthPrefix.size()).trimmed().toLongLong();
+        if (request.size() > 8 * kBrowserRequestLineBytes || !in.Line(kBrowserRequestLineBytes, line)) {
+            length = -1;
+            break;
+        }
+    }
+    QByteArray text;
     BrowserLayoutPage page;
-    if (!ReadBrowserLayoutRequest(request, page)) {
+    if (length < 0 || !in.Bytes(length, text) || !ReadBrowserLayoutRequest(request + '\n' + text, page)) {
         std::fputs("ambrel-layout: standard input holds no layout request\n", stderr);
         return 2;
     }
+    // The pictures the view has, by their addresses: blank, of their sizes.
+    std::map<QString, QImage> pictures;
     CLayoutDocument document(page.base);
-    SetUpBrowserDocument(document, page, [](const QString&) { return BrowserBlankPicture(); });
+    SetUpBrowserDocument(document, page, [&pictures, &page](const QString& name) {
+        const auto it = pictures.find(page.base.resolved(QUrl(name)).toString());
+        return it == pictures.end() ? BrowserBlankPicture() : it->second;
+    });
     // Read, not laid out yet: its pictures are on their way while it is.
     if (!NameBrowserPictures(document, page.base)) {
         std::fputs("ambrel-layout: cannot write to standard output\n", stderr);
         return 2;
     }
-    // The whole layout, as the view's would take it.
-    document.pageCount();
-    const QByteArray answer = WriteBrowserLayoutAnswer(document.size());
-    std::fwrite(answer.constData(), 1, static_cast<std::size_t>(answer.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    // The whole layout, as the view's would take it; then again with each
+    // set of pictures the view is given, until the view lets it go.
+    for (;;) {
+        document.pageCount();
+        if (!deadline.Disarm() || !WriteOut(WriteBrowserLayoutAnswer(document.size()))) {
+            std::fputs("ambrel-layout: cannot write to standard output\n", stderr);
+            return 2;
+        }
+        for (;;) {
+            if (!in.Line(kBrowserPictureNameBytes + 64, line))
+                return 0;
+            QString address;
+            QSize size;
+            if (IsBrowserLayoutAgain(line))
+                break;
+            if (!ReadBrowserLayoutSize(line, address, size)) {
+                std::fputs("ambrel-layout: standard input holds no picture's size\n", stderr);
+                return 2;
+            }
+            // Of no colour: sized alone, never drawn.
+            pictures[address] = size.isEmpty() ? BrowserBlankPicture() : QImage(size, QImage::Format_Mono);
+        }
+        if (!deadline.Arm()) {
+            std::fputs("ambrel-layout: cannot time its own work\n", stderr);
+            return 2;
+        }
+        document.markContentsDirty(0, document.characterCount());
+    }
 }
 
 CBrowserLayout::CBrowserLayout(QObject* parent) : QObject(parent), m_Program(Program())
@@ -321,43 +471,62 @@ CBrowserLayout::~CBrowserLayout()
 bool CBrowserLayout::Waiting() const
 {
     // Started: its start may not yet be told, while its input already takes the page.
-    return !m_bUnderWay && m_Ended == nullptr && m_Process.state() != QProcess::NotRunning && m_Program == Program();
+    return !m_bGiven && m_Process.state() != QProcess::NotRunning && m_Program == Program();
 }
 
 void CBrowserLayout::LayOut(const BrowserLayoutPage& page, Named named, Ended ended)
 {
     m_Named = std::move(named);
+    m_bGiven = true;
+    if (Begin(std::move(ended)))
+        m_Process.write(WriteBrowserLayoutRequest(page));
+}
+
+void CBrowserLayout::LayOutAgain(const std::vector<std::pair<QString, QSize>>& sizes, Ended ended)
+{
+    if (!Begin(std::move(ended)))
+        return;
+    QByteArray lines;
+    for (const auto& [address, size] : sizes)
+        lines += WriteBrowserLayoutSize(address, size);
+    m_Process.write(lines + WriteBrowserLayoutAgain());
+}
+
+bool CBrowserLayout::Begin(Ended ended)
+{
     m_Ended = std::move(ended);
     // A time-out on the clock, for a child given no time at all.
-    m_Guard = new plat::ui::ClockTimer(this, plat::ClockWait::kTimeOut);
-    m_Guard->setSingleShot(true);
-    connect(m_Guard, &plat::ui::ClockTimer::timeout, this, [this] {
-        Finish(End::Failed, tr("This view could not lay it out: its layout was given no time by this computer for "
-                               "%1 minutes.")
-                                .arg(kLayoutGuardMs / 60'000));
-    });
+    if (!m_Guard) {
+        m_Guard = new plat::ui::ClockTimer(this, plat::ClockWait::kTimeOut);
+        m_Guard->setSingleShot(true);
+        connect(m_Guard, &plat::ui::ClockTimer::timeout, this, [this] {
+            Finish(End::Failed,
+                   tr("This view could not lay it out: its layout was given no time by this computer for %1 minutes.")
+                       .arg(kLayoutGuardMs / 60'000));
+        });
+    }
     m_bUnderWay = true;
     ++g_LayoutsUnderWay;
     m_Guard->start(kLayoutGuardMs);
-    if (m_Process.state() == QProcess::NotRunning) {
-        // It could not be started, or ended before its page came.
-        if (m_Process.error() == QProcess::FailedToStart)
-            OnError(QProcess::FailedToStart);
-        else
-            OnFinished(m_Process.exitCode(), m_Process.exitStatus());
-        return;
-    }
-    m_Process.write(WriteBrowserLayoutRequest(page));
-    m_Process.closeWriteChannel();
+    if (m_Process.state() != QProcess::NotRunning)
+        return true;
+    // It could not be started, or ended before its page came (or between
+    // its layouts).
+    if (m_Process.error() == QProcess::FailedToStart)
+        OnError(QProcess::FailedToStart);
+    else
+        OnFinished(m_Process.exitCode(), m_Process.exitStatus());
+    return false;
 }
 
 void CBrowserLayout::DeleteOnceEnded()
 {
-    if (m_Process.state() == QProcess::NotRunning) {
+    if (m_bUnderWay || m_Process.state() == QProcess::NotRunning) {
         deleteLater();
         return;
     }
     connect(&m_Process, &QProcess::finished, this, &QObject::deleteLater);
+    m_Process.closeWriteChannel();
 }
 
 qint64 CBrowserLayout::ProcessId() const
@@ -406,7 +575,9 @@ void CBrowserLayout::TakeAnswer()
         const QByteArray line = m_Answer.sliced(start, end + 1 - start);
         QString name;
         if (ReadBrowserLayoutPicture(line, name)) {
-            m_Named(name);
+            // Named as the page is read, before the first answer alone.
+            if (m_Named)
+                m_Named(name);
         } else if (m_bUnderWay && ReadBrowserLayoutAnswer(line, m_Size)) {
             Finish(End::Done, {});
         }

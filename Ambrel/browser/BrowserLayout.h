@@ -21,12 +21,15 @@
 #include <QImage>
 #include <QObject>
 #include <QProcess>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QTextDocument;
 
@@ -74,11 +77,26 @@ void SetUpBrowserDocument(QTextDocument& document, const BrowserLayoutPage& page
 void SetBrowserPictures(QTextDocument& document, const CBrowserPictures::Lookup& pictures);
 
 // The request as the child reads it on its standard input: a header of
-// lines "name value", a blank line, then the page's text in UTF-8. Numbers
-// are the C locale's, whatever the user's.
+// lines "name value" ("bytes" the text's length last), a blank line, then
+// the page's text in UTF-8. Numbers are the C locale's, whatever the user's.
 QByteArray WriteBrowserLayoutRequest(const BrowserLayoutPage& page);
 // False for bytes that are no request.
 bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page);
+// The most a request's header line may hold: a font's description is the
+// longest.
+constexpr qsizetype kBrowserRequestLineBytes = 4096;
+
+// After its answer, the child lays the page out again as the view is given
+// its pictures: a line for each picture's size ("size", the picture's
+// address percent-encoded, width and height), then "layout"; each layout
+// within the deadline of its own, answered as the first. The end of its
+// standard input ends it. A picture's size is at most kBrowserPictureSideMax
+// by kBrowserPictureSideMax.
+constexpr int kBrowserPictureSideMax = 32767;
+QByteArray WriteBrowserLayoutSize(const QString& address, QSize size);
+bool ReadBrowserLayoutSize(const QByteArray& line, QString& address, QSize& size);
+QByteArray WriteBrowserLayoutAgain();
+bool IsBrowserLayoutAgain(const QByteArray& line);
 
 // The child's answer once the page is laid out: "done", then the size of the
 // page's document, in the C locale's numbers. False for bytes that are none.
@@ -103,9 +121,10 @@ QByteArray BrowserStyleSheet(const QUrl& base, const QUrl& name);
 
 // The child's side: made ready (Qt's fonts read) before its page comes, it
 // reads a request on standard input, names the page's pictures, lays the
-// page out within its CPU time and answers on standard output (status 0); past the CPU time it ends with
-// kPastDeadlineStatus; one that cannot tells why on standard error (status
-// 2). Needs a QGuiApplication.
+// page out within its CPU time and answers on standard output, then again
+// for each set of pictures' sizes, until its input ends (status 0); past the
+// CPU time it ends with kPastDeadlineStatus; one that cannot tells why on
+// standard error (status 2). Needs a QGuiApplication.
 int RunBrowserLayout();
 
 class CBrowserLayout final : public QObject {
@@ -141,9 +160,15 @@ public:
     // after the other or from within this call.
     void LayOut(const BrowserLayoutPage& page, Named named, Ended ended);
 
+    // Once the page is laid out (ended with Done): lays it out again with
+    // these pictures' sizes (by their addresses) besides those given before,
+    // within a deadline of its own; ended as for the page.
+    void LayOutAgain(const std::vector<std::pair<QString, QSize>>& sizes, Ended ended);
+
     // Goes once its child has ended, or with its parent: a child that
-    // answered ends by itself, and the page's road never waits for that
-    // (a process's end takes the computer a while, the longer the busier).
+    // answered is let go (its input ended) and ends by itself, and the
+    // page's road never waits for that (a process's end takes the computer
+    // a while, the longer the busier); one at work is ended at once.
     void DeleteOnceEnded();
 
     // The child's process id while it runs; 0 else.
@@ -165,6 +190,9 @@ private:
     void TakeReason();
     // The child's own last word on its standard error, or nothing.
     QString Reason() const;
+    // Told ended; false when the child is not there to take the layout
+    // (ended is then told why).
+    bool Begin(Ended ended);
     void Finish(End end, const QString& why);
     void Kill();
 
@@ -179,4 +207,6 @@ private:
     QSizeF m_Size;
     // Given a page and not yet told.
     bool m_bUnderWay = false;
+    // Given its page.
+    bool m_bGiven = false;
 };

@@ -270,7 +270,7 @@ QString CBrowserView::GetLocationName() const
 
 bool CBrowserView::IsBusy() const
 {
-    return m_PageTransfer || m_Layout || !m_PictureTransfers.empty() || !m_PictureQueue.empty();
+    return m_PageTransfer || m_Layout || m_bPicturesLayout || !m_PictureTransfers.empty() || !m_PictureQueue.empty();
 }
 
 qint64 CBrowserView::GetPageBytesUnderWay() const
@@ -446,9 +446,14 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
     m_Layout = spare && spare->Waiting() ? std::move(spare) : std::make_unique<CBrowserLayout>();
     spare.reset();
     // The page's pictures are asked for as the child names them, on their
-    // way while it lays the page out; the page shown meanwhile keeps its own.
-    m_ShownPictures = std::move(m_Pictures);
+    // way while it lays the page out; the page shown meanwhile keeps those
+    // it has laid out.
+    m_ShownPictures.clear();
+    for (auto& [name, picture] : m_Pictures)
+        if (m_LaidOut.count(name))
+            m_ShownPictures.emplace(name, std::move(picture));
     m_Pictures.clear();
+    m_LaidOut.clear();
     m_Waiting.clear();
     m_PictureBytes = 0;
     m_bPicturesAhead = true;
@@ -459,17 +464,16 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
         // first (its guard timer must not outlive the clock the view ran on).
         CBrowserLayout* ended = m_Layout.release();
         ended->setParent(this);
-        ended->DeleteOnceEnded();
         m_ShownPictures.clear();
         m_bPicturesAhead = false;
+        if (end != CBrowserLayout::End::Done)
+            ended->DeleteOnceEnded();
         switch (end) {
         case CBrowserLayout::End::Done:
-            Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text, true);
-            m_LaidOutSize = ended->LaidOutSize();
+            // It lays the page out again as its pictures come.
+            Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text, true, ended);
             break;
-        case CBrowserLayout::End::PastDeadline:
-            ShowError(url, tr("It holds more than this view lays out in good time."));
-            break;
+        case CBrowserLayout::End::PastDeadline: ShowError(url, PastDeadlineText()); break;
         case CBrowserLayout::End::Failed: ShowError(url, why); break;
         }
     });
@@ -501,7 +505,7 @@ void CBrowserView::StartSpareLayoutSoon()
 }
 
 void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text,
-                           bool picturesAhead)
+                           bool picturesAhead, CBrowserLayout* layout)
 {
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
@@ -509,10 +513,19 @@ void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind ki
     // that is not shown.
     if (!picturesAhead)
         DropPictures();
+    LetGoOfPageLayout();
     m_LaidOutSize = QSizeF();
+    if (layout) {
+        m_PageLayout.reset(layout);
+        m_LaidOutSize = layout->LaidOutSize();
+    }
+    m_bCompleteTold = false;
     m_Html->clear();
-    if (kind == PageKind::Picture)
+    // A picture shown as the page is laid out with it: its page is its own.
+    if (kind == PageKind::Picture) {
         KeepPicture(url.toString(), bytes);
+        m_LaidOut.insert(url.toString());
+    }
     // Set up as its layout process set its own up.
     // Those already here are laid out with it.
     SetUpBrowserDocument(
@@ -522,19 +535,22 @@ void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind ki
                        ? QStringLiteral("<img src=\"%1\">").arg(url.toString().toHtmlEscaped())
                        : text),
         [this](const QString& name) { return Picture(QUrl(name)).value<QImage>(); });
+    // A page shown again in its place (its pictures past the deadline) is
+    // no new step of the history.
+    const bool replaced = m_bPageShown;
     m_bPageShown = true;
-    if (m_Kind == LoadKind::New) {
+    if (m_Kind == LoadKind::New && !replaced) {
         if (m_OwnIndex + 1 < static_cast<int>(m_OwnHistory.size()))
             m_OwnHistory.resize(static_cast<std::size_t>(m_OwnIndex + 1));
         m_OwnHistory.push_back(m_Url);
         m_OwnIndex = static_cast<int>(m_OwnHistory.size()) - 1;
     }
-    if (m_Kind != LoadKind::Refresh)
+    if (m_Kind != LoadKind::Refresh && !replaced)
         OnNavigateComplete2(m_Url);
     OnTitleChange(m_Html->documentTitle().isEmpty() ? QString::fromStdString(m_Url) : m_Html->documentTitle());
     FetchPictures();
-    if (m_PictureTransfers.empty())
-        Complete();
+    LayOutPictures();
+    CompleteWhenIn();
 }
 
 void CBrowserView::ShowError(const QUrl& url, const QString& error)
@@ -553,13 +569,32 @@ void CBrowserView::Complete()
     StartSpareLayoutSoon();
 }
 
+QString CBrowserView::PastDeadlineText()
+{
+    return tr("It holds more than this view lays out in good time.");
+}
+
+void CBrowserView::CompleteWhenIn()
+{
+    if (m_bCompleteTold || m_bPicturesAhead || !m_bPageShown || m_bPicturesLayout || !m_PictureTransfers.empty() ||
+        !m_PictureQueue.empty())
+        return;
+    m_bCompleteTold = true;
+    // The last of its pictures drawn at once; the page's child is let go.
+    Relayout();
+    LetGoOfPageLayout();
+    Complete();
+}
+
 // Pictures.
 
 QVariant CBrowserView::Picture(const QUrl& name) const
 {
     const QUrl url = m_BaseUrl.resolved(name);
+    // The page's child has laid the page out with it, or it is not drawn.
+    const QString key = url.toString();
     const std::map<QString, QImage>& pictures = m_bPicturesAhead ? m_ShownPictures : m_Pictures;
-    if (auto it = pictures.find(url.toString()); it != pictures.end())
+    if (auto it = pictures.find(key); it != pictures.end() && (m_bPicturesAhead || m_LaidOut.count(key)))
         return it->second;
     return BrowserBlankPicture();
 }
@@ -580,7 +615,6 @@ void CBrowserView::FetchPictures()
             if (format.isImageFormat())
                 names.insert(format.toImageFormat().name());
         }
-    bool localRead = false;
     for (const QString& name : names) {
         const QUrl url = m_BaseUrl.resolved(QUrl(name));
         const QString key = url.toString();
@@ -590,19 +624,13 @@ void CBrowserView::FetchPictures()
             // Only a page of this computer shows its files, read as a download is bounded.
             QByteArray bytes;
             QString why;
-            if (m_BaseUrl.isLocalFile() && ReadLocalFile(url.toLocalFile(), bytes, why)) {
+            if (m_BaseUrl.isLocalFile() && ReadLocalFile(url.toLocalFile(), bytes, why))
                 KeepPicture(key, bytes);
-                localRead = true;
-            }
             continue;
         }
         AskForPicture(url);
     }
     StartPictures();
-    if (localRead) {
-        m_bRelayoutDue = true;
-        Relayout();
-    }
 }
 
 void CBrowserView::AskForPicture(const QUrl& url)
@@ -655,18 +683,56 @@ void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::
     m_PictureTransfers.erase(it);
     // The bytes as they came give way to the picture they make.
     m_PictureBytes -= owned->Held();
-    if (end == CBrowserTransfer::End::Done) {
-        const qint64 before = m_PictureBytes;
+    // One for a page not shown yet is laid out with it.
+    if (end == CBrowserTransfer::End::Done)
         KeepPicture(name, owned->TakeBody());
-        // One for a page not shown yet is laid out with it.
-        if (m_PictureBytes != before && !m_bPicturesAhead)
-            RelayoutSoon();
-    }
     StartPictures();
-    if (m_PictureTransfers.empty() && !m_bPicturesAhead) {
-        Relayout();
-        Complete();
-    }
+    LayOutPictures();
+    CompleteWhenIn();
+}
+
+void CBrowserView::LayOutPictures()
+{
+    if (m_bPicturesAhead || m_bPicturesLayout || !m_PageLayout)
+        return;
+    std::vector<std::pair<QString, QSize>> sizes;
+    for (const auto& [name, picture] : m_Pictures)
+        if (!m_LaidOut.count(name))
+            sizes.emplace_back(name, picture.deviceIndependentSize().toSize());
+    if (sizes.empty())
+        return;
+    // The page's child lays it out with them first, judged as the page
+    // was; those that come meanwhile follow together.
+    m_bPicturesLayout = true;
+    CBrowserLayout* const layout = m_PageLayout.get();
+    layout->LayOutAgain(sizes, [this, layout, sizes](CBrowserLayout::End end, const QString& why) {
+        if (layout != m_PageLayout.get())
+            return;
+        m_bPicturesLayout = false;
+        switch (end) {
+        case CBrowserLayout::End::Done:
+            for (const auto& [name, size] : sizes)
+                m_LaidOut.insert(name);
+            m_LaidOutSize = layout->LaidOutSize();
+            RelayoutSoon();
+            LayOutPictures();
+            CompleteWhenIn();
+            break;
+        case CBrowserLayout::End::PastDeadline: ShowError(m_BaseUrl, PastDeadlineText()); break;
+        case CBrowserLayout::End::Failed: ShowError(m_BaseUrl, why); break;
+        }
+    });
+}
+
+void CBrowserView::LetGoOfPageLayout()
+{
+    m_bPicturesLayout = false;
+    if (!m_PageLayout)
+        return;
+    // Perhaps from within its own answer: it goes from the event loop.
+    CBrowserLayout* const layout = m_PageLayout.release();
+    layout->setParent(this);
+    layout->DeleteOnceEnded();
 }
 
 // Pictures that arrive together are laid out once; pictures that keep
@@ -704,6 +770,8 @@ void CBrowserView::AbortTransfers()
     m_PageTransfer.reset();
     m_Layout.reset();
     StartSpareLayoutSoon();
+    // The pictures that came and are not laid out yet are not drawn.
+    LetGoOfPageLayout();
     if (m_bPicturesAhead) {
         // The page shown stays, with its pictures; those of the page given
         // up go.
@@ -713,6 +781,7 @@ void CBrowserView::AbortTransfers()
         m_bPicturesAhead = false;
         for (const auto& [name, picture] : m_Pictures) {
             m_Waiting.insert(name);
+            m_LaidOut.insert(name);
             m_PictureBytes += picture.sizeInBytes();
         }
         return;
@@ -728,6 +797,7 @@ void CBrowserView::DropPictures()
     m_PictureTransfers.clear();
     m_PictureQueue.clear();
     m_Pictures.clear();
+    m_LaidOut.clear();
     m_Waiting.clear();
     m_PictureBytes = 0;
 }

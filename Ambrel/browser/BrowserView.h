@@ -15,9 +15,10 @@
 // size limit, and only for an address the user gave or a page of this
 // computer: a page from the network never opens one, by a link, a redirect
 // or a picture. A page is shown only once it is known to lay out in good
-// time (BrowserLayout.h: laid out first by a child process started ahead,
-// judged by its own CPU time, which the view ends at Stop and at another
-// address).
+// time, and its pictures drawn only once it is known to lay out in good time
+// with them (BrowserLayout.h: laid out first by a child process started
+// ahead, judged by its own CPU time, which the view ends at Stop and at
+// another address).
 
 #include "BrowserLayout.h"
 #include "BrowserTransfer.h"
@@ -168,13 +169,19 @@ private:
     void ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType);
     // Shows a page (text: an HTML page's markup, a plain page's text), with
     // the pictures asked for ahead as its layout named them, or none.
+    // layout: the child that laid it out, which the view takes, to lay the
+    // page out again as its pictures come.
     void Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text,
-                 bool picturesAhead = false);
+                 bool picturesAhead = false, CBrowserLayout* layout = nullptr);
     // A page as the view's document lays it out now.
     BrowserLayoutPage LayoutPage(const QUrl& url, bool html, const QString& text) const;
     // A process started ahead for the next page, unless one waits already.
     void StartSpareLayoutSoon();
     void ShowError(const QUrl& url, const QString& error);
+    static QString PastDeadlineText();
+    // Tells the page complete once it is in: its pictures come or given up,
+    // and laid out.
+    void CompleteWhenIn();
     void Complete();
     void FetchPictures();
     // Asks for a picture of the web, once for the page.
@@ -186,6 +193,11 @@ private:
     void OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end);
     // Takes a decoded picture for name when the pictures' memory holds it.
     void KeepPicture(const QString& name, const QByteArray& bytes);
+    // Has the page's child lay the page out with the pictures that came,
+    // then the view: a picture is drawn only once its child has laid it
+    // out in good time, and the page is told past its deadline else.
+    void LayOutPictures();
+    void LetGoOfPageLayout();
     void RelayoutSoon();
     void Relayout();
     void AbortTransfers();
@@ -199,6 +211,12 @@ private:
     // ahead for the next page.
     std::unique_ptr<CBrowserLayout> m_Layout;
     std::unique_ptr<CBrowserLayout> m_SpareLayout;
+    // The child that laid the shown page out, while its pictures come; the
+    // pictures it has laid out, and whether it lays some out now.
+    std::unique_ptr<CBrowserLayout> m_PageLayout;
+    std::set<QString> m_LaidOut;
+    bool m_bPicturesLayout = false;
+    bool m_bCompleteTold = false;
     QSizeF m_LaidOutSize;
     struct PictureTransfer {
         std::unique_ptr<CBrowserTransfer> transfer;

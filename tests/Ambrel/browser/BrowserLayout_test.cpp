@@ -36,6 +36,12 @@ namespace {
 // view's own, at eight tests at once on two busy cores.
 constexpr std::chrono::seconds kLayoutGuard{300};
 constexpr char kPastDeadline[] = "It holds more than this view lays out in good time.";
+// A layout script's start: it waits for its page and takes the request's
+// head (the page's text stays unread).
+constexpr char kTakePage[] = "while IFS= read -r line && [ -n \"$line\" ]; do :; done\n";
+// Its end, once it has answered: it answers each layout again alike until
+// its input ends.
+constexpr char kAnswerAgain[] = "while IFS= read -r line; do [ \"$line\" != layout ] || echo 'done 100 100'; done\n";
 
 std::string LayoutRepeated(const std::string& text, int times)
 {
@@ -128,7 +134,7 @@ TEST_F(BrowserLayout, AChildThatAnsweredEndsByItselfAndTheNextStartsOnceThePageI
     const std::filesystem::path ended = m_Folder / "ended";
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     CBrowserLayout::SetProgram(QString::fromStdString(Script(
-        "lingers", "cat >/dev/null\necho 'done 100 100'\nread end <'" + gate.string() + "'\ntouch '" + ended.string() +
+        "lingers", std::string(kTakePage) + "echo 'done 100 100'\nread end <'" + gate.string() + "'\ntouch '" + ended.string() +
                        "'\n")));
     const qint64 child = SpareLayout();
     ASSERT_NE(child, 0);
@@ -289,7 +295,7 @@ TEST_F(BrowserLayout, StopAndAnotherAddressEndTheLayout)
 TEST_F(BrowserLayout, ALayoutThatCannotBeStartedOrFailsIsToldWithItsReason)
 {
     const QString missing = QString::fromStdString((m_Folder / "no-such-layout").string());
-    const std::string talker = Script("talker", "cat >/dev/null\n"
+    const std::string talker = Script("talker", std::string(kTakePage) +
                                                 "i=0; while [ $i -lt 20000 ]; do echo \"warning $i of a page\" >&2; "
                                                 "i=$((i+1)); done\n"
                                                 "echo 'ambrel-layout: no fonts could be read' >&2\nexit 2\n");
@@ -329,8 +335,8 @@ TEST_F(BrowserLayout, APagesPicturesAreAskedForWhileItIsLaidOut)
 {
     const std::filesystem::path gate = m_Folder / "gate";
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
-    const std::string held = Script("held", "cat >/dev/null\necho 'picture pic.png'\nread end <'" + gate.string() +
-                                                "'\n[ \"$end\" = done ] && echo 'done 100 100' && exit 0\nexit 3\n");
+    const std::string held = Script("held", std::string(kTakePage) + "echo 'picture pic.png'\nread end <'" + gate.string() +
+                                                "'\n[ \"$end\" = done ] || exit 3\necho 'done 100 100'\n" + kAnswerAgain);
     enum class Then { Answer, Stop, Refuse };
     const struct {
         const char* folder;
@@ -372,8 +378,10 @@ TEST_F(BrowserLayout, APagesPicturesAreAskedForWhileItIsLaidOut)
 }
 
 // The child names the pictures of the web a page shows, once each and as
-// written, before it answers: none of data or of a file.
-TEST_F(BrowserLayout, TheChildNamesThePagesPicturesBeforeItsAnswer)
+// written, before it answers: none of data or of a file. Then it lays the
+// page out again with the sizes of the pictures it is given, by their
+// addresses, and ends with its input.
+TEST_F(BrowserLayout, TheChildNamesThePagesPicturesBeforeItsAnswerAndLaysThemOutAsTheyCome)
 {
     BrowserLayoutPage page;
     page.base = QUrl(QStringLiteral("http://10.0.0.5/plant/index.htm"));
@@ -385,10 +393,16 @@ TEST_F(BrowserLayout, TheChildNamesThePagesPicturesBeforeItsAnswer)
     child.start(CBrowserLayout::Program(), {});
     ASSERT_TRUE(child.waitForStarted(static_cast<int>(kLayoutGuard.count()) * 1000));
     child.write(WriteBrowserLayoutRequest(page));
-    child.closeWriteChannel();
-    ASSERT_TRUE(child.waitForFinished(static_cast<int>(kLayoutGuard.count()) * 1000));
-    EXPECT_EQ(child.exitCode(), 0);
-    const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+    const auto answered = [&child] {
+        QByteArray out;
+        while (!out.contains("done ") || !out.endsWith('\n'))
+            if (!child.waitForReadyRead(static_cast<int>(kLayoutGuard.count()) * 1000))
+                return out;
+            else
+                out += child.readAllStandardOutput();
+        return out;
+    };
+    const QList<QByteArray> lines = answered().split('\n');
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QByteArray("picture a.png"));
     QStringList names;
@@ -402,6 +416,22 @@ TEST_F(BrowserLayout, TheChildNamesThePagesPicturesBeforeItsAnswer)
     QSizeF size;
     EXPECT_TRUE(ReadBrowserLayoutAnswer(lines[3] + '\n', size)) << lines[3].toStdString();
     EXPECT_TRUE(lines[4].isEmpty());
+    EXPECT_LT(size.height(), 100);
+
+    // a.png twice, 250 by 200, one beside the other; a picture the page
+    // does not show changes nothing.
+    child.write(WriteBrowserLayoutSize(QStringLiteral("http://10.0.0.5/plant/a.png"), QSize(250, 200)) +
+                WriteBrowserLayoutSize(QStringLiteral("http://10.0.0.5/plant/other.png"), QSize(5000, 5000)) +
+                WriteBrowserLayoutAgain());
+    QSizeF pictured;
+    ASSERT_TRUE(ReadBrowserLayoutAnswer(answered(), pictured));
+    EXPECT_GE(pictured.height(), 200);
+    EXPECT_LT(pictured.height(), 400);
+    EXPECT_LE(pictured.width(), 600);
+    child.closeWriteChannel();
+    ASSERT_TRUE(child.waitForFinished(static_cast<int>(kLayoutGuard.count()) * 1000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
     QString name;
     for (const QByteArray& bad : {QByteArray("picture a.png"), QByteArray("picture \n"), QByteArray("picture a b\n"),
                                   QByteArray("done 1 2\n"), "picture " + QByteArray(kBrowserPictureNameBytes + 1, 'a') + '\n'}) {
@@ -476,7 +506,13 @@ TEST_F(BrowserLayout, TheChildLaysAPageOutAsTheViewDoes)
              "</table>",
          CBrowserView::kTextSizes - 1},
         {"plain text in the smallest", "/plain.txt", LayoutRepeated("a\tb\tc " + std::string(200, 'x') + "\n", 40), 0},
+        {"pictures that come, floating and not", "/come.htm",
+         LayoutRepeated("<img src=\"come/wide.png\" style=\"float:left\">", 120) +
+             LayoutRepeated("<img src=\"come/tall.png\">", 30) + "<p>text beside</p>",
+         CBrowserView::kNormalTextSize},
     };
+    Serve("/come/wide.png", PictureBytes(Qt::red, 64, 48));
+    Serve("/come/tall.png", PictureBytes(Qt::blue, 30, 90));
     std::size_t shown = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -490,6 +526,27 @@ TEST_F(BrowserLayout, TheChildLaysAPageOutAsTheViewDoes)
         EXPECT_EQ(child, view) << child.width() << " x " << child.height() << " against " << view.width() << " x "
                                << view.height();
     }
+    // The last page's pictures came and are drawn.
+    EXPECT_EQ(Picture(QStringLiteral("come/wide.png")).size(), QSize(64, 48));
+    EXPECT_EQ(Picture(QStringLiteral("come/tall.png")).size(), QSize(30, 90));
+}
+
+// A page's pictures are laid out by its child before the view lays them
+// out: 2,500 floating pictures, laid out at once while none has come, cost
+// minutes once the picture they show comes; the page is then told past the
+// deadline, without a step of its own in the history, the window's thread
+// never laying them out, and no child left at work.
+TEST_F(BrowserLayout, PicturesThatWouldTakeTheLayoutPastItsDeadlineAreTold)
+{
+    Serve("/floats/p.png", PictureBytes(Qt::red, 64, 48));
+    Serve("/floats/page.htm", "<p>" + LayoutRepeated("<img src=\"p.png\" style=\"float:left\">", 2500) + "</p>");
+    m_View->Navigate(Url("/floats/page.htm"));
+    ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(200).toStdString();
+    EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
+    EXPECT_EQ(m_Frame.m_AddressTexts.size(), 1u);
+    EXPECT_EQ(Picture(QStringLiteral("p.png")).size(), BrowserBlankPicture().size());
+    EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
 }
 
 // The view's numbers reach the child, and the child's the view, as the C
@@ -529,9 +586,28 @@ TEST_F(BrowserLayout, TheRequestAndAnswerReadBackWhatWasWrittenUnderADecimalComm
     EXPECT_EQ(read.width, page.width);
 
     for (const QByteArray& bad : {request.left(request.indexOf("\n\n")), QByteArray("GET / HTTP/1.1\r\n\r\n"),
-                                  QByteArray(request).replace("width 812.5", "width 812,5")}) {
+                                  QByteArray(request).replace("width 812.5", "width 812,5"), request.chopped(1),
+                                  request + "x"}) {
         SCOPED_TRACE(bad.left(40).toStdString());
         EXPECT_FALSE(ReadBrowserLayoutRequest(bad, read));
+    }
+
+    // A picture's size, by its address as written; none of another kind.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString address = QStringLiteral("http://10.0.0.5/K\u00fchl raum.png?a=1 2");
+    const QByteArray line = WriteBrowserLayoutSize(address, QSize(1500, 20));
+    QLocale::setDefault(QLocale::c());
+    QString readAddress;
+    QSize readSize;
+    ASSERT_TRUE(ReadBrowserLayoutSize(line, readAddress, readSize)) << line.toStdString();
+    EXPECT_EQ(readAddress, address);
+    EXPECT_EQ(readSize, QSize(1500, 20));
+    EXPECT_TRUE(IsBrowserLayoutAgain(WriteBrowserLayoutAgain()));
+    for (const QByteArray& bad : {line.chopped(1), QByteArray("size a 1,5 2\n"), QByteArray("size a -1 2\n"),
+                                  QByteArray("size a 32768 2\n"), QByteArray("size  1 2\n"), QByteArray("size a 1\n"),
+                                  QByteArray("layout\n")}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_FALSE(ReadBrowserLayoutSize(bad, readAddress, readSize));
     }
 }
 
