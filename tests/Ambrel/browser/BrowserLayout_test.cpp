@@ -532,14 +532,21 @@ TEST_F(BrowserLayout, TheChildLaysAPageOutAsTheViewDoes)
 }
 
 // A page's pictures are laid out by its child before the view lays them
-// out: 2,500 floating pictures, laid out at once while none has come, cost
-// minutes once the picture they show comes; the page is then told past the
-// deadline, without a step of its own in the history, the window's thread
-// never laying them out, and no child left at work.
+// out: floating pictures, one a line once the picture they show has come
+// (a third of a second of the child's at once while none has, as 1 by 1
+// pictures side by side), cost the window minutes then; the page is told
+// past the deadline, without a step of its own in the history, the
+// window's thread never laying them out, and no child left at work. The
+// sanitizers' build, whose deadline is ten times the program's, lays this
+// shape out in about three times the program's CPU time: twice the
+// pictures there.
 TEST_F(BrowserLayout, PicturesThatWouldTakeTheLayoutPastItsDeadlineAreTold)
 {
-    Serve("/floats/p.png", PictureBytes(Qt::red, 64, 48));
-    Serve("/floats/page.htm", "<p>" + LayoutRepeated("<img src=\"p.png\" style=\"float:left\">", 2500) + "</p>");
+    const int pictures = kSanitizerSlowdown > 1 ? 3000 : 1500;
+    Serve("/floats/p.png", PictureBytes(Qt::red, 590, 10));
+    Serve("/floats/page.htm",
+          "<p>" + LayoutRepeated("<img src=\"p.png\" style=\"float:left\">", pictures) + "</p>");
+    ASSERT_LT(m_View->GetHtmlView()->document()->textWidth(), 2 * 590);
     m_View->Navigate(Url("/floats/page.htm"));
     ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
     EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(200).toStdString();
