@@ -34,6 +34,9 @@ constexpr char kAnswerWord[] = "done";
 constexpr char kPictureWord[] = "picture";
 constexpr char kSizeWord[] = "size";
 constexpr char kAgainWord[] = "layout";
+// The most a request's header line may hold: a font's description is the
+// longest.
+constexpr qsizetype kBrowserRequestLineBytes = 4096;
 // The most of the child's standard output held for one line: a picture's
 // name, or the answer.
 constexpr qsizetype kAnswerLineBytes = kBrowserPictureNameBytes + 64;
@@ -203,12 +206,9 @@ QByteArray WriteBrowserLayoutRequest(const BrowserLayoutPage& page)
     return bytes;
 }
 
-bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page)
+bool ReadBrowserLayoutRequestHead(const QByteArray& head, BrowserLayoutPage& page, qsizetype& length)
 {
-    const qsizetype headEnd = bytes.indexOf("\n\n");
-    if (headEnd < 0)
-        return false;
-    const QList<QByteArray> lines = bytes.left(headEnd).split('\n');
+    const QList<QByteArray> lines = head.split('\n');
     if (lines.size() != 6 || lines[0] != kRequestLine)
         return false;
     const auto value = [&](int line, const char* name) -> std::optional<QByteArray> {
@@ -221,19 +221,35 @@ bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page)
     const auto width = value(2, "width");
     const auto font = value(3, "font");
     const auto base = value(4, "base");
-    const auto length = value(5, "bytes");
-    if (!html || !width || !font || !base || !length || (*html != "0" && *html != "1"))
+    const auto bytes = value(5, "bytes");
+    if (!html || !width || !font || !base || !bytes || (*html != "0" && *html != "1"))
         return false;
     bool ok = false;
     page.width = width->toDouble(&ok);
     if (!ok || !page.font.fromString(QString::fromUtf8(*font)))
         return false;
-    if (length->toLongLong(&ok) != bytes.size() - headEnd - 2 || !ok)
+    length = bytes->toLongLong(&ok);
+    if (!ok || length < 0)
         return false;
     page.html = *html == "1";
     page.base = QUrl::fromEncoded(*base);
+    return true;
+}
+
+bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page)
+{
+    const qsizetype headEnd = bytes.indexOf("\n\n");
+    qsizetype length = 0;
+    if (headEnd < 0 || !ReadBrowserLayoutRequestHead(bytes.left(headEnd), page, length) ||
+        length != bytes.size() - headEnd - 2)
+        return false;
     page.text = QString::fromUtf8(bytes.mid(headEnd + 2));
     return true;
+}
+
+QString BrowserPictureAddress(const QUrl& base, const QString& name)
+{
+    return base.resolved(QUrl(name)).toString();
 }
 
 QByteArray WriteBrowserLayoutAnswer(QSizeF size)
@@ -365,7 +381,7 @@ int RunBrowserLayout()
         ready.pageCount();
     }
     CRequestInput in;
-    QByteArray request, line;
+    QByteArray head, line;
     // Its view ended (or gave it up) before a page came.
     if (!in.Line(kBrowserRequestLineBytes, line))
         return 0;
@@ -377,28 +393,24 @@ int RunBrowserLayout()
         return 2;
     }
     // The head, to its blank line, then the text of the length it gives.
-    const QByteArray lengthPrefix = "bytes ";
-    qsizetype length = -1;
-    while (line != "\n") {
-        request += line;
-        if (line.startsWith(lengthPrefix))
-            length = line.sliced(lengthPrefix.size()).trimmed().toLongLong();
-        if (request.size() > 8 * kBrowserRequestLineBytes || !in.Line(kBrowserRequestLineBytes, line)) {
-            length = -1;
-            break;
-        }
+    bool whole = true;
+    while (whole && line != "\n") {
+        head += line;
+        whole = head.size() <= 8 * kBrowserRequestLineBytes && in.Line(kBrowserRequestLineBytes, line);
     }
     QByteArray text;
     BrowserLayoutPage page;
-    if (length < 0 || !in.Bytes(length, text) || !ReadBrowserLayoutRequest(request + '\n' + text, page)) {
+    qsizetype length = 0;
+    if (!whole || !ReadBrowserLayoutRequestHead(head.chopped(1), page, length) || !in.Bytes(length, text)) {
         std::fputs("ambrel-layout: standard input holds no layout request\n", stderr);
         return 2;
     }
+    page.text = QString::fromUtf8(text);
     // The pictures the view has, by their addresses: blank, of their sizes.
     std::map<QString, QImage> pictures;
     CLayoutDocument document(page.base);
     SetUpBrowserDocument(document, page, [&pictures, &page](const QString& name) {
-        const auto it = pictures.find(page.base.resolved(QUrl(name)).toString());
+        const auto it = pictures.find(BrowserPictureAddress(page.base, name));
         return it == pictures.end() ? BrowserBlankPicture() : it->second;
     });
     // Read, not laid out yet: its pictures are on their way while it is.

@@ -82,9 +82,9 @@ void SetBrowserPictures(QTextDocument& document, const CBrowserPictures::Lookup&
 QByteArray WriteBrowserLayoutRequest(const BrowserLayoutPage& page);
 // False for bytes that are no request.
 bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page);
-// The most a request's header line may hold: a font's description is the
-// longest.
-constexpr qsizetype kBrowserRequestLineBytes = 4096;
+// A request's head alone (its lines, without the blank one): the page but
+// its text, and the text's length; false for a head of no request.
+bool ReadBrowserLayoutRequestHead(const QByteArray& head, BrowserLayoutPage& page, qsizetype& length);
 
 // After its answer, the child lays the page out again as the view is given
 // its pictures: a line for each picture's size ("size", the picture's
@@ -97,6 +97,9 @@ QByteArray WriteBrowserLayoutSize(const QString& address, QSize size);
 bool ReadBrowserLayoutSize(const QByteArray& line, QString& address, QSize& size);
 QByteArray WriteBrowserLayoutAgain();
 bool IsBrowserLayoutAgain(const QByteArray& line);
+// The address a page at base keeps a picture it names under: the view's
+// pictures and the sizes the child is given alike.
+QString BrowserPictureAddress(const QUrl& base, const QString& name);
 
 // The child's answer once the page is laid out: "done", then the size of the
 // page's document, in the C locale's numbers. False for bytes that are none.

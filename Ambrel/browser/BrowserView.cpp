@@ -590,9 +590,8 @@ void CBrowserView::CompleteWhenIn()
 
 QVariant CBrowserView::Picture(const QUrl& name) const
 {
-    const QUrl url = m_BaseUrl.resolved(name);
     // The page's child has laid the page out with it, or it is not drawn.
-    const QString key = url.toString();
+    const QString key = BrowserPictureAddress(m_BaseUrl, name.toString());
     const std::map<QString, QImage>& pictures = m_bPicturesAhead ? m_ShownPictures : m_Pictures;
     if (auto it = pictures.find(key); it != pictures.end() && (m_bPicturesAhead || m_LaidOut.count(key)))
         return it->second;

@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -55,6 +56,14 @@ std::string LayoutRepeated(const std::string& text, int times)
 bool ProcessThere(qint64 pid)
 {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+// The CPU time this thread has taken, in ms.
+std::int64_t ThreadCpuMs()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
 }
 
 // The CPU time of the children this process has waited for, in ms.
@@ -547,13 +556,16 @@ TEST_F(BrowserLayout, PicturesThatWouldTakeTheLayoutPastItsDeadlineAreTold)
     Serve("/floats/page.htm",
           "<p>" + LayoutRepeated("<img src=\"p.png\" style=\"float:left\">", pictures) + "</p>");
     ASSERT_LT(m_View->GetHtmlView()->document()->textWidth(), 2 * 590);
+    const std::int64_t windowCpuBefore = ThreadCpuMs();
     m_View->Navigate(Url("/floats/page.htm"));
     ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
     EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(200).toStdString();
     EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
     EXPECT_EQ(m_Frame.m_AddressTexts.size(), 1u);
-    EXPECT_EQ(Picture(QStringLiteral("p.png")).size(), BrowserBlankPicture().size());
     EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
+    // The window laid the page out without its pictures alone: far less
+    // than the deadline the pictures would have taken it past.
+    EXPECT_LT(ThreadCpuMs() - windowCpuBefore, std::int64_t{CBrowserLayout::kLayoutDeadlineMs});
 }
 
 // The view's numbers reach the child, and the child's the view, as the C
