@@ -185,7 +185,8 @@ void CFileChildDialog::accept()
     if (name.isEmpty() || name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
         return;
     QFileInfo info(QDir(m_Folder), name);
-    if (info.suffix().isEmpty() && !m_DefaultExtension.isEmpty())
+    // A name ending in a dot asks for no ending, as in the system's save dialog.
+    if (info.suffix().isEmpty() && !m_DefaultExtension.isEmpty() && !name.endsWith(QLatin1Char('.')))
         info = QFileInfo(info.filePath() +
                          (m_DefaultExtension.startsWith(QLatin1Char('.')) ? m_DefaultExtension
                                                                            : QLatin1Char('.') + m_DefaultExtension));
