@@ -60,6 +60,18 @@ std::string DownloadPattern(const DataListingHost& host)
     return host.folders ? host.folders->GetDownloadPath("*.csv") : std::string("*.csv");
 }
 
+// The download's save dialog, which takes only a name the download writes:
+// any other would be fetched for an empty file.
+CFileChildDialog* NewDownloadSaveDialog(bool showNaming, bool showErase, SessionListEntry& entry,
+                                        const DataListingHost& host, QWidget* parent)
+{
+    auto* dialog = new CFileChildDialog(showNaming, showErase, &entry, QStringLiteral(".csv"),
+                                        ToQt(DownloadPattern(host)), QString::fromLatin1(kListingDownloadFilter), parent);
+    dialog->setWindowTitle(QStringLiteral("Download File Save"));
+    dialog->SetEndingCheck([](const QString& ending) { return IsSessionOutputEnding(ending.toStdString()); });
+    return dialog;
+}
+
 // The program's settings remember the download; without them nothing is kept.
 void RememberDownload(const DataListingHost& host, const std::string& path)
 {
@@ -85,9 +97,7 @@ void CDataListingDialog::OnDownloadSelected()
     entry.extension = "csv";
     entry.namingMode = selected > 1 ? 0 : -1;
     entry.eraseAfter = 0;
-    auto* dialog = new CFileChildDialog(selected > 1, true, &entry, QStringLiteral(".csv"), ToQt(DownloadPattern(m_Host)),
-                                        QString::fromLatin1(kListingDownloadFilter), this);
-    dialog->setWindowTitle(QStringLiteral("Download File Save"));
+    auto* dialog = NewDownloadSaveDialog(selected > 1, true, entry, m_Host, this);
     m_pSaveDialog = dialog;
     dialog->Open([this, dialog, selected](bool ok) {
         OnSaveDialogDone(ok, selected);
@@ -458,9 +468,7 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
 
 void CDataListingDialog::AskForOutputFile(SessionListEntry& entry, bool continueDownload)
 {
-    auto* dialog = new CFileChildDialog(false, false, &entry, QStringLiteral(".csv"), ToQt(DownloadPattern(m_Host)),
-                                        QString::fromLatin1(kListingDownloadFilter), this);
-    dialog->setWindowTitle(QStringLiteral("Download File Save"));
+    auto* dialog = NewDownloadSaveDialog(false, false, entry, m_Host, this);
     m_pSaveDialog = dialog;
     const int index = static_cast<int>(&entry - m_Sessions.data());
     dialog->Open([this, dialog, index, continueDownload](bool ok) {

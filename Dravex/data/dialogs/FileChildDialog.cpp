@@ -185,10 +185,19 @@ void CFileChildDialog::accept()
     if (name.isEmpty() || name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
         return;
     QFileInfo info(QDir(m_Folder), name);
-    if (info.suffix().isEmpty() && !m_DefaultExtension.isEmpty())
+    // A name ending in a dot asks for no ending, as in the system's save dialog.
+    if (info.suffix().isEmpty() && !m_DefaultExtension.isEmpty() && !name.endsWith(QLatin1Char('.')))
         info = QFileInfo(info.filePath() +
                          (m_DefaultExtension.startsWith(QLatin1Char('.')) ? m_DefaultExtension
                                                                            : QLatin1Char('.') + m_DefaultExtension));
+    // Refused before the overwrite question: nothing is written under such a name.
+    if (m_TakesEnding && !m_TakesEnding(info.suffix())) {
+        const QString text =
+            QStringLiteral("%1 names no format the download writes.\n\nChoose a name ending in one of these:\n%2")
+                .arg(info.fileName(), m_FilterNames.join(QLatin1Char('\n')));
+        plat::ui::messageBox(text, windowTitle(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        return;
+    }
     if (info.exists()) {
         const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
         // Enter keeps the file: replacing it is a choice of its own.

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QButtonGroup;
 class QCheckBox;
@@ -38,6 +39,11 @@ public:
     // Shows the dialog window-modal; done(true) after OK with a path chosen.
     void Open(std::function<void(bool)> done);
 
+    // OK refuses a name whose ending (without its dot; empty for a name
+    // without one) takes() refuses, in a box naming the filter's types, and
+    // the dialog stays for another name.
+    void SetEndingCheck(std::function<bool(const QString& ending)> takes) { m_TakesEnding = std::move(takes); }
+
     QString GetPathName() const { return m_Path; }
     QString GetFileExt() const;  // without the dot
 
@@ -63,6 +69,7 @@ private:
     bool m_ShowNaming;
     bool m_ShowErase;
     std::function<void(bool)> m_Done;
+    std::function<bool(const QString&)> m_TakesEnding;
 
     QLineEdit* m_Name;
     QComboBox* m_Type;

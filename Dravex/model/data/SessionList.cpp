@@ -197,6 +197,14 @@ SessionOutput SessionOutputOf(const std::string& extension)
     return {SessionOutputKind::None, 0};
 }
 
+bool IsSessionOutputEnding(const std::string& ending)
+{
+    for (const char* written : {"csv", "tsv", "txt", "xid"})
+        if (EqualsAsciiNoCase(ending, written))
+            return true;
+    return false;
+}
+
 std::string ShownFileName(const std::string& name)
 {
     std::size_t i = 0;

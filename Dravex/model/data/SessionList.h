@@ -136,6 +136,10 @@ struct SessionOutput {
 };
 // The output kind an extension names, tested without regard to case.
 SessionOutput SessionOutputOf(const std::string& extension);
+// Whether the download writes a name of this ending (without its dot):
+// csv, tsv, txt or xid, in any letter case. Any other ending would give an
+// empty file.
+bool IsSessionOutputEnding(const std::string& ending);
 
 // The name shown while a file comes in: without its leading '0's, keeping
 // one before a '.'.

@@ -7,6 +7,7 @@
 #include "LoggerTextSessions.h"
 
 #include "Screenshot.h"
+#include "ScopedLocale.h"
 
 #include "loggersim/DemoLogger.h"
 #include "loggersim/MessageCodes.h"
@@ -430,15 +431,156 @@ TEST_F(DataListingTest, AnOutputPathTooLongIsRefusedAndTheSessionKept)
     EXPECT_TRUE(WorkFiles().empty());
 }
 
-TEST_F(DataListingTest, AnUnknownExtensionGivesAnEmptyFileAndNoErase)
+// The save dialog refuses a name whose ending is none of the formats the
+// download writes, before anything is fetched: the box names the formats,
+// the dialog stays for another name, nothing is created, erased or written
+// over, and nothing is said to have succeeded. A name without an ending takes
+// the default one; a good ending in any letter case, under a locale whose "i"
+// and "I" are not one letter, downloads as before.
+TEST_F(DataListingTest, ANameOfNoFormatTheDownloadWritesIsRefusedBeforeAnythingIsFetched)
 {
-    CDataListingDialog* d = OpenListingOfOneSession();
+    const ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    const SessionDescription first = ManyFiles(kStart, 300);
+    const SessionDescription second = ManyFiles(kStart + 86400, 40);
+    connect();
+    const std::string name = AddSession(first, StopOf(first));
+    AddSession(second, StopOf(second));
+    const QString formats = QStringLiteral(
+        "Choose a name ending in one of these:\nComma separated (*.csv)\nTab separated (*.tsv)\n"
+        "Space justified (*.txt)\nRaw data (*.xid)");
+
+    const char* const refused[] = {"messung.dat", "daten.cssssssv", "daten.csvx", "daten.", "daten.csv."};
+    for (const char* typed : refused) {
+        SCOPED_TRACE(typed);
+        CDataListingDialog* d = OpenListing();
+        ASSERT_NE(d, nullptr);
+        // Both sessions, with their erase: each would have had a file of its own.
+        SelectOnly(d, {0, 1});
+        // What stands under the name stays as it is.
+        const std::string standing = Output(typed);
+        std::ofstream(standing) << "kept";
+        peer.ClearRequests();
+        Press(d, CDataListingDialog::IDC_DOWNLOAD);
+        CFileChildDialog* save = d->GetSaveDialog();
+        ASSERT_NE(save, nullptr);
+        AnswerSave(save, standing, 1, true);
+        ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+        EXPECT_EQ(boxTexts()[0].toStdString(),
+                  (QStringLiteral("Download File Save: %1 names no format the download writes.\n\n")
+                       .arg(QString::fromLatin1(typed)) +
+                   formats)
+                      .toStdString());
+        EXPECT_EQ(m_boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+        ASSERT_EQ(d->GetSaveDialog(), save);
+        EXPECT_TRUE(save->isVisible()) << "the dialog stays for another name";
+        qobject_cast<QPushButton*>(plat::ui::findControl(save, 2))->click();
+        pumpEvents();
+        EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{}) << "nothing is fetched";
+        EXPECT_EQ(d->GetStatusText(), QStringLiteral("Session List Retrieved"));
+        EXPECT_EQ(OutputFiles(), std::vector<std::string>{std::filesystem::path(standing).filename().string()});
+        EXPECT_EQ(ReadFile(standing), "kept");
+        EXPECT_TRUE(WorkFiles().empty());
+        EXPECT_EQ(SessionsOnLogger(), 2u);
+        EXPECT_FALSE(boxTexts().join('\n').contains(QStringLiteral("successfully")));
+        Press(d, 1);
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        std::filesystem::remove(standing);
+        m_boxes.clear();
+    }
+
+    // Refused, then another name in the same dialog: the download goes on.
+    {
+        CDataListingDialog* d = OpenListing();
+        ASSERT_NE(d, nullptr);
+        SelectOnly(d, {0});
+        Press(d, CDataListingDialog::IDC_DOWNLOAD);
+        CFileChildDialog* save = d->GetSaveDialog();
+        ASSERT_NE(save, nullptr);
+        AnswerSave(save, Output("messung.dat"));
+        ASSERT_EQ(d->GetSaveDialog(), save);
+        AnswerSave(save, Output("messung.csv"));
+        ASSERT_TRUE(WaitForDownload());
+        EXPECT_TRUE(SameBytes(ReadFile(Output("messung.csv")), Converted(SessionFolder(name), ',')));
+        EXPECT_EQ(OutputFiles(), std::vector<std::string>{"messung.csv"});
+        EXPECT_TRUE(boxTexts().contains(QStringLiteral("Data Download: Selected data file download completed successfully")))
+            << boxTexts().join('\n').toStdString();
+        Press(Listing(), 1);
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        std::filesystem::remove(Output("messung.csv"));
+        m_boxes.clear();
+    }
+
+    struct Good {
+        const char* typed;
+        const char* saved;
+        char mode;  // 'x' the raw copy
+    };
+    const Good good[] = {
+        {"messung", "messung.csv", ','}, {"daten.cSv", "daten.cSv", ','}, {"daten.TsV", "daten.TsV", '\t'},
+        {"daten.tXT", "daten.tXT", ' '}, {"daten.XiD", "daten.XiD", 'x'}, {"DATEN.CSV", "DATEN.CSV", ','},
+    };
+    for (const Good& g : good) {
+        SCOPED_TRACE(g.typed);
+        CDataListingDialog* d = OpenListing();
+        ASSERT_NE(d, nullptr);
+        SelectOnly(d, {0});
+        Press(d, CDataListingDialog::IDC_DOWNLOAD);
+        ASSERT_NO_FATAL_FAILURE(Save(Output(g.typed)));
+        ASSERT_TRUE(WaitForDownload());
+        std::string expected;
+        if (g.mode == 'x') {
+            const loggersim::LoggerModel m = model();
+            for (const auto& f : m.sessions[0].files)
+                expected.append(f.data.begin(), f.data.end());
+            std::uint8_t closing[kClosingRecordLength];
+            makeCheckedValueRecord(StopOf(first), closing);
+            expected.append(reinterpret_cast<const char*>(closing), sizeof closing);
+        } else {
+            expected = Converted(SessionFolder(name), g.mode);
+        }
+        EXPECT_TRUE(SameBytes(ReadFile(Output(g.saved)), expected));
+        EXPECT_EQ(OutputFiles(), std::vector<std::string>{g.saved});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Data Download: Selected data file download completed successfully")});
+        if (Listing())
+            Press(Listing(), 1);
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        std::filesystem::remove(Output(g.saved));
+        m_boxes.clear();
+    }
+}
+
+// The name asked for again, when the output cannot be opened, is held to the
+// same formats: a refused one leaves the dialog for another name, and the
+// session fetched is written under it.
+TEST_F(DataListingTest, TheNameAskedForAgainTakesOnlyAFormatTheDownloadWrites)
+{
+    const SessionDescription desc = ManyFiles(kStart, 300);
+    connect();
+    const std::string name = AddSession(desc, StopOf(desc));
+    CDataListingDialog* d = OpenListing();
     ASSERT_NE(d, nullptr);
     Press(d, CDataListingDialog::IDC_DOWNLOAD);
-    ASSERT_NO_FATAL_FAILURE(Save(Output("out.dat"), -1, true));
+    ASSERT_NO_FATAL_FAILURE(Save(Output(std::string(250, 'x') + ".csv"), -1, true));
+    ASSERT_TRUE(waitUntil([&] {
+        return Listing() && Listing()->GetSaveDialog() && Listing()->GetSaveDialog()->isVisible() &&
+               boxTexts().join('\n').contains(QStringLiteral("Unable to open"));
+    }));
+    CFileChildDialog* again = Listing()->GetSaveDialog();
+    m_boxes.clear();
+    AnswerSave(again, Output("messung.dat"));
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts()[0].startsWith(QStringLiteral("Download File Save: messung.dat names no format the download writes.")))
+        << boxTexts()[0].toStdString();
+    ASSERT_EQ(Listing()->GetSaveDialog(), again);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_TRUE(OutputFiles().empty());
+    AnswerSave(again, Output("messung.tsv"));
     ASSERT_TRUE(WaitForDownload());
-    EXPECT_EQ(ReadFile(Output("out.dat")), "");
-    EXPECT_EQ(SessionsOnLogger(), 1u);
+    EXPECT_TRUE(SameBytes(ReadFile(Output("messung.tsv")), Converted(SessionFolder(name), '\t')));
+    EXPECT_EQ(OutputFiles(), std::vector<std::string>{"messung.tsv"});
+    EXPECT_TRUE(WorkFiles().empty());
+    EXPECT_EQ(SessionsOnLogger(), 0u) << "erased after its translation";
 }
 
 // A session still logging: the logger lists it again up to the file it is

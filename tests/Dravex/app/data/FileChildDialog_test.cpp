@@ -69,7 +69,8 @@ TEST_F(FileChildDialogTest, BrowsesNamesAndConfirmsOverwriting)
 }
 
 // The type chosen decides the name saved: the pattern shown follows it, and
-// a name ending in another type's extension takes the chosen type's.
+// a name ending in another type's extension takes the chosen type's. A name
+// ending in a dot asks for no ending.
 TEST_F(FileChildDialogTest, TheTypeChosenChangesTheNameShownAndSaved)
 {
     start();
@@ -87,6 +88,7 @@ TEST_F(FileChildDialogTest, TheTypeChosenChangesTheNameShownAndSaved)
         {"walk.CSV", 1, "walk.tsv", "walk.tsv"},
         {"walk.tsv", 2, "walk.txt", "walk.txt"},
         {"walk", 3, "walk", "walk.xid"},
+        {"walk.", 3, "walk.", "walk."},
         {"walk.dat", 3, "walk.dat", "walk.dat"},
         {"walk.2026.txt", 3, "walk.2026.xid", "walk.2026.xid"},
         {"", 2, "*.txt", ""},

@@ -182,6 +182,13 @@ TEST(SessionList, OutputNamesAndKinds)
             EXPECT_EQ(SessionOutputOf(k.extension).kind, k.kind) << k.extension << " " << locale;
             EXPECT_EQ(SessionOutputOf(k.extension).mode, k.mode) << k.extension << " " << locale;
         }
+        // The endings the download writes, each of which names its kind.
+        for (const char* ending : {"csv", "CSV", "tSv", "TXT", "xid", "XiD", "xId"}) {
+            EXPECT_TRUE(IsSessionOutputEnding(ending)) << ending << " " << locale;
+            EXPECT_NE(SessionOutputOf(ending).kind, SessionOutputKind::None) << ending << " " << locale;
+        }
+        for (const char* ending : {"dat", "cssssssv", "csvx", "xcsv", ".csv", "csv ", "", "x\xC4\xB1" "d", "X\xC4\xB0" "D"})
+            EXPECT_FALSE(IsSessionOutputEnding(ending)) << ending << " " << locale;
     }
 
     EXPECT_EQ(ShownFileName("0000012A.TSD"), "12A.TSD");
