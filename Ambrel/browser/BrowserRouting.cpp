@@ -1,5 +1,6 @@
 #include "BrowserRouting.h"
 
+#include "AddressLogin.h"
 #include "AsciiCase.h"
 #include "CustomPageAddress.h"
 
@@ -12,6 +13,12 @@ std::string_view FilePartOf(std::string_view path)
 BrowserDecision DecideNavigation(std::string_view url)
 {
     BrowserDecision decision;
+    // Nothing of an address whose login reads no one way is loaded or kept.
+    if (ReadAddressLogin(url).kind == AddressLogin::Kind::Refused) {
+        decision.kind = BrowserDecision::Kind::Refused;
+        decision.target = std::string(url);
+        return decision;
+    }
     if (const std::string_view name = FilePartOf(url); EqualsAsciiNoCase(name, "custom-pages.htm")) {
         decision.kind = BrowserDecision::Kind::CustomIndex;
         decision.target = std::string(url.substr(0, url.size() - name.size())) + "custom-pages2.htm";

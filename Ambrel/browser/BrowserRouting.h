@@ -11,10 +11,11 @@ struct BrowserDecision {
         Load,         // the HTML view loads the address
         CustomPage,   // a logger's custom page: the main frame opens it in the page view
         CustomIndex,  // "custom-pages.htm": its "custom-pages2.htm" is loaded instead
+        Refused,      // a name and password that read no one way (AddressLogin.h): the main frame tells it
     };
     Kind kind = Kind::Load;
     // CustomPage: the address without trailing '\' and '/'; CustomIndex: the
-    // address of "custom-pages2.htm" in the same folder.
+    // address of "custom-pages2.htm" in the same folder; Refused: the address.
     std::string target;
 };
 

@@ -7,6 +7,7 @@
 #include "PageCharset.h"
 
 #include "AddressLogin.h"
+#include "LoginUrl.h"
 #include "AmbrelContext.h"
 #include "AmbrelDoc.h"
 #include "AmbrelFrame.h"
@@ -55,13 +56,16 @@ constexpr double kTextSizeFactors[CBrowserView::kTextSizes] = {0.7, 0.85, 1.0, 1
 
 QUrl BrowserUrlOf(const std::string& address)
 {
-    // A name and password written without a scheme are http's.
-    const QString text = QString::fromStdString(WebAddressOf(address));
+    // A name and password written without a scheme are http's; they go on
+    // the request's address by the URL's own setters.
+    const AddressLogin read = ReadAddressLogin(address);
+    const QString text = QString::fromStdString(read.address);
     if (text.startsWith(QLatin1Char('/')))
         return QUrl::fromLocalFile(text);
-    const QUrl url(text);
+    QUrl url(text);
     if (url.scheme().isEmpty() && QFileInfo(text).isAbsolute())
         return QUrl::fromLocalFile(text);
+    SetUrlLogin(url, read.login);
     return url;
 }
 
@@ -69,7 +73,8 @@ QUrl BrowserUrlOf(const std::string& address)
 // written in it go with that request alone, never into the history.
 std::string BrowserAddressOf(const QUrl& url)
 {
-    return url.isLocalFile() ? url.toLocalFile().toStdString() : AddressWithoutLogin(url.toString().toStdString());
+    return url.isLocalFile() ? url.toLocalFile().toStdString()
+                             : url.adjusted(QUrl::RemoveUserInfo).toString().toStdString();
 }
 
 bool IsPictureName(const QString& path)
@@ -296,7 +301,8 @@ bool CBrowserView::OnBeforeNavigate2(const std::string& url)
     const BrowserDecision decision = DecideNavigation(url);
     switch (decision.kind) {
     case BrowserDecision::Kind::Load: return false;
-    case BrowserDecision::Kind::CustomPage: {
+    case BrowserDecision::Kind::CustomPage:
+    case BrowserDecision::Kind::Refused: {
         if (!frame)
             return true;
         frame->ActivateCurrentView();

@@ -10,15 +10,26 @@
 
 namespace {
 
-// The address as the history keeps it: trimmed, and without a user name
-// and password written in it, which go with that request alone.
-std::string TrimAddressText(const std::string& text)
+std::string TrimmedText(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
     const auto last = text.find_last_not_of(" \t\r\n");
-    return AddressWithoutLogin(text.substr(first, last - first + 1));
+    return text.substr(first, last - first + 1);
+}
+
+// The address as the history keeps it: trimmed, and without a user name
+// and password written in it, which go with that request alone.
+std::string TrimAddressText(const std::string& text)
+{
+    return AddressWithoutLogin(TrimmedText(text));
+}
+
+// An address whose login reads no one way is kept nowhere.
+bool IsRefusedAddress(const std::string& text)
+{
+    return ReadAddressLogin(TrimmedText(text)).kind == AddressLogin::Kind::Refused;
 }
 
 }  // namespace
@@ -67,8 +78,10 @@ std::string CAddressCombo::LoadHistory(const std::string& section, const std::st
         const std::string value = key[m_KeyPrefix + std::to_string(n)].GetString();
         if (value.empty())
             break;
-        // Kept before names and passwords were left out: they go now.
-        addItem(QString::fromStdString(AddressWithoutLogin(value)));
+        // Kept before names and passwords were left out: they go now, and
+        // an address whose login reads no one way goes whole.
+        if (const std::string kept = AddressWithoutLogin(value); !kept.empty())
+            addItem(QString::fromStdString(kept));
     }
     if (!m_SaveLast)
         return {};
@@ -89,6 +102,8 @@ int CAddressCombo::AddUnique(const std::string& item)
         addItem(QString::fromStdString(item));
         return count() - 1;
     }
+    if (IsRefusedAddress(item))
+        return -1;
     const QString text = QString::fromStdString(TrimAddressText(item));
     insertItem(0, text);
     const int n = count();

@@ -21,7 +21,9 @@ public:
     // selected when an entry matches it in any case, else put in the edit part.
     std::string LoadHistory(const std::string& section, const std::string& keyPrefix, bool saveLast,
                             const std::string& lastKey = {});
-    // The trimmed text on top; at most one older equal entry (any case) goes.
+    // The trimmed text on top, without a name and password written in it
+    // (AddressLogin.h); at most one older equal entry (any case) goes. -1,
+    // nothing added, for an address whose login reads no one way.
     int AddUnique(const std::string& item);
     // Writes entries 0 to min(count, limit + 1) - 1 and the last address.
     void SaveHistory(bool addCurrentText);

@@ -443,6 +443,15 @@ void CMainFrame::ShowPageView()
 
 void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
 {
+    // A name and password that read no one way: told, and kept nowhere; the
+    // bar shows what it showed.
+    if (const AddressLogin read = ReadAddressLogin(url); read.kind == AddressLogin::Kind::Refused) {
+        StopGlobe();
+        ShowAddressAskedFor(m_BarAddress);
+        plat::ui::messageBox(QString::fromStdString("Ambrel cannot open this address: " + read.why),
+                             QStringLiteral("Address Not Opened"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+        return;
+    }
     StartGlobe();
     // A new address replaces a page still loading, or waiting for its link;
     // reports of downloads for earlier ones are not for it.
@@ -844,8 +853,8 @@ void CMainFrame::OnAddressEnter()
     m_pAddress->lineEdit()->setModified(false);
     ActivateCurrentView();
     const std::string text = m_pAddress->currentText().toStdString();
-    m_pAddress->AddUnique(text);
-    m_BarAddress = m_pAddress->currentText().toStdString();
+    if (m_pAddress->AddUnique(text) >= 0)
+        m_BarAddress = m_pAddress->currentText().toStdString();
     Navigate(text, true, true);
 }
 
@@ -903,8 +912,8 @@ void CMainFrame::OnFavorite(int id)
     if (entry < 0 || entry >= static_cast<int>(m_FavoriteUrls.size()))
         return;
     const std::string url = m_FavoriteUrls[static_cast<std::size_t>(entry)];
-    m_pAddress->AddUnique(url);
-    ShowAddressAskedFor(url);
+    if (m_pAddress->AddUnique(url) >= 0)
+        ShowAddressAskedFor(AddressWithoutLogin(url));
     ActivateCurrentView();
     Navigate(url, true, true);
 }

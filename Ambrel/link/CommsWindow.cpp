@@ -1,6 +1,7 @@
 #include "CommsWindow.h"
 
 #include "HttpDownload.h"
+#include "LoginUrl.h"
 #include "SettingsPort.h"
 #include "StreamBlocks.h"
 
@@ -81,17 +82,19 @@ std::string CCommsWindow::MakeUrl(const std::string& path) const
 
 std::string CCommsWindow::UrlOf(const std::string& host, const std::string& path) const
 {
-    std::string url = "http://";
-    if (const auto login = m_Logins.find(AsciiUpperCopy(host) + ":" + std::to_string(m_WebPort));
-        login != m_Logins.end())
-        url += login->second + "@";
-    url += host;
+    std::string url = "http://" + host;
     if (m_WebPort != 80)
         url += ":" + std::to_string(m_WebPort);
     // A path without its leading '/' would run into the host's name.
     if (path.empty() || path.front() != '/')
         url += '/';
-    return url + path;
+    url += path;
+    const auto login = m_Logins.find(AsciiUpperCopy(host) + ":" + std::to_string(m_WebPort));
+    if (login == m_Logins.end())
+        return url;
+    QUrl withLogin(QString::fromStdString(url), QUrl::TolerantMode);
+    SetUrlLogin(withLogin, login->second);
+    return withLogin.toString(QUrl::FullyEncoded).toStdString();
 }
 
 std::string CCommsWindow::CacheFolder() const

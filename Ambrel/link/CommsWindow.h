@@ -138,7 +138,9 @@ public:
     std::int64_t GetDownloadedBytes() const;
 
     // "http://host/path", or "http://host:port/path" when the web port is
-    // not 80 (with "login@" before the host where one was given for it); the path, UTF-8 as queued, in the logger's bytes escaped
+    // not 80 (with the name and password given for that web server set on
+    // it by the URL's own setters, LoginUrl.h, so "name:pa%23ss@" for
+    // "pa#ss"); the path, UTF-8 as queued, in the logger's bytes escaped
     // (LoggerRequestPath). Empty when no logger keeps a character of it.
     std::string MakeUrl(const std::string& path) const;
     // "FileCache/" and the safe base name of the path's last component, in

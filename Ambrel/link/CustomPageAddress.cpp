@@ -46,11 +46,14 @@ bool IsDotSegment(std::string_view segment)
 CustomPageAddress ReadCustomPageAddress(std::string_view written)
 {
     CustomPageAddress page;
-    const std::string address = WebAddressOf(written);
-    const std::string_view url = address;
+    // A name and password are no part of the host: the address is read
+    // without them (AddressLogin.h); one that reads as no login is no page.
+    const AddressLogin read = ReadAddressLogin(written);
+    if (read.kind == AddressLogin::Kind::Refused)
+        return page;
+    const std::string_view url = read.address;
     // A scheme is the name before a ':' that starts no port.
     std::string_view scheme;
-    std::string_view login;
     std::string_view rest = url;
     const std::size_t colon = url.find(':');
     if (colon != std::string_view::npos && IsSchemeName(url.substr(0, colon)) &&
@@ -61,12 +64,6 @@ CustomPageAddress ReadCustomPageAddress(std::string_view written)
         if (rest.size() < 2 || !IsSeparator(rest[0]) || !IsSeparator(rest[1]))
             return page;
         rest.remove_prefix(2);
-        // A name and password before the host are no part of it (AddressLogin.h).
-        const std::size_t at = rest.substr(0, rest.find_first_of("/\\?#")).rfind('@');
-        if (at != std::string_view::npos) {
-            login = rest.substr(0, at);
-            rest.remove_prefix(at + 1);
-        }
     }
     const std::size_t hostEnd = rest.find_first_of("/\\:");
     // No host holds an '@': what does is a name and password written in
@@ -92,7 +89,7 @@ CustomPageAddress ReadCustomPageAddress(std::string_view written)
         return page;
 
     page.isCustomPage = true;
-    page.login = std::string(login);
+    page.login = read.login;
     page.host = AsciiUpperCopy(rest.substr(0, hostEnd));
     page.serverPath = path.substr(custom);
     if (!scheme.empty() && !EqualsAsciiNoCase(scheme, "http")) {

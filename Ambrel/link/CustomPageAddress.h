@@ -5,8 +5,9 @@
 // text, so that any address can be tried on them.
 //
 // An address is read as [scheme "://" [login "@"]] host [":" port] path,
-// a name and password written without a scheme read as http's
-// (AddressLogin.h). A scheme is
+// its name and password read by the one reader of them, a login written
+// without a scheme http's (AddressLogin.h; an address it refuses is no
+// page). A scheme is
 // the letters before a ':' that starts no port ("https://", "c:\", "file:");
 // without "://" it names no host. The path's '\' count as '/', as browsers
 // read them. A custom page is a host's path that ends in ".xml" (any case,

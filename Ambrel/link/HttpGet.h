@@ -11,7 +11,8 @@
 // ("http_proxy", "https_proxy", "no_proxy", as curl reads them; one that
 // fails is told as the proxy's, IsProxyFailure), cookies
 // kept in memory for the session and sent back (one share for every
-// transfer), credentials written in the address (user:password@) sent with
+// transfer), credentials set on the address (user:password@, escaped by
+// QUrl's setters: LoginUrl.h) sent with
 // that request alone, header lines ended by LF alone, and connections kept
 // for the next page. A transfer that must never be sent twice (Asking::own,
 // a logger's download, which it counts: curl sends a request again on a

@@ -8,7 +8,10 @@
 # the address a page is shown under names its characters again. The browser view's decisions on the
 # same text: a custom page handed over less its trailing separators, the
 # custom-pages index replaced in its own folder, the address shown for it.
-# A name and password written in it: the address kept is the address opened
-# less them, names none, and a page's refusal never tells them.
+# A name and password written in it, one reading: the address kept is the
+# address less them and the '@' that ends them, reads as itself again and
+# names no host with an '@'; one that reads no one way is kept nowhere, no
+# page, and handed by the browser view to the frame whole; a page's login
+# is the address's, and its refusal never tells it.
 brackwen_add_fuzzer(NAME frame_routing_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_routing_fuzz.cpp
   LIBS ambrel_routing ambrel_browser_routing)

@@ -101,18 +101,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // A name and password: the address opened with them is the address kept
-    // with them put back; kept, it names none; a page's are the address's,
-    // and its refusal is the kept address's, which never tells them.
-    const std::string opened = WebAddressOf(url);
+    // A name and password, one reading: a login is what the address holds
+    // from its authority's start to the '@' that ends it, and the address
+    // kept is the address less it and that '@' ("http://" before one written
+    // without a scheme), which reads as itself again; one refused is kept
+    // nowhere, no page and told without any login. A page's login is the
+    // address's, and its refusal never tells it.
+    const AddressLogin read = ReadAddressLogin(url);
     const std::string kept = AddressWithoutLogin(url);
     const std::string login = AddressLoginOf(url);
-    if (WebAddressOf(opened) != opened || AddressWithoutLogin(kept) != kept || !AddressLoginOf(kept).empty() ||
-        AddressLoginOf(opened) != login)
-        std::abort();
-    if (login.empty() ? kept != opened
-                      : opened.size() != kept.size() + login.size() + 1 || opened.find(login + "@") == std::string::npos)
-        std::abort();
+    switch (read.kind) {
+    case AddressLogin::Kind::None:
+        if (kept != url || !login.empty() || !read.why.empty())
+            std::abort();
+        break;
+    case AddressLogin::Kind::Refused:
+        if (!kept.empty() || !login.empty() || read.why.empty() || route.isPage)
+            std::abort();
+        break;
+    case AddressLogin::Kind::Login: {
+        if (login.empty() || !read.why.empty() || ReadAddressLogin(kept).kind != AddressLogin::Kind::None)
+            std::abort();
+        const std::string ended = login + "@";
+        std::size_t hostStart = 7;
+        if (url.starts_with(ended)) {
+            if (kept != "http://" + std::string(url.substr(ended.size())))
+                std::abort();
+        } else {
+            hostStart = url.find(':') + 3;
+            if (hostStart > url.size() || url.substr(hostStart, ended.size()) != ended ||
+                kept != std::string(url.substr(0, hostStart)) + std::string(url.substr(hostStart + ended.size())))
+                std::abort();
+        }
+        // The host that follows holds no '@'.
+        if (kept.substr(hostStart, kept.find_first_of("/\\?#", hostStart) - hostStart).find('@') != std::string::npos)
+            std::abort();
+        break;
+    }
+    }
     if (route.isPage && route.login != login)
         std::abort();
     if (!login.empty() && RouteAddress(kept).refusal != route.refusal)
@@ -122,8 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // its trailing separators; the custom-pages index keeps its folder.
     const BrowserDecision decision = DecideNavigation(url);
     // One rule: the view hands over what the frame takes for a logger's page.
-    if (decision.kind != BrowserDecision::Kind::CustomIndex &&
+    if (decision.kind != BrowserDecision::Kind::CustomIndex && decision.kind != BrowserDecision::Kind::Refused &&
         (decision.kind == BrowserDecision::Kind::CustomPage) != route.isPage)
+        std::abort();
+    // An address whose login reads no one way is handed over whole, to be told.
+    if ((decision.kind == BrowserDecision::Kind::Refused) != (read.kind == AddressLogin::Kind::Refused) ||
+        (decision.kind == BrowserDecision::Kind::Refused && decision.target != url))
         std::abort();
     switch (decision.kind) {
     case BrowserDecision::Kind::Load:
@@ -135,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             url.substr(decision.target.size()).find_first_not_of("/\\") != std::string_view::npos)
             std::abort();
         break;
+    case BrowserDecision::Kind::Refused: break;
     case BrowserDecision::Kind::CustomIndex:
         if (!EndsWithNoCase(decision.target, "custom-pages2.htm") || decision.target.size() > url.size() + 1 ||
             url.substr(0, decision.target.size() - 17) != std::string_view(decision.target).substr(0, decision.target.size() - 17))

@@ -10,6 +10,10 @@
 #include "AviAnimWnd.h"
 #include "BrowserView.h"
 
+#include "plat/ui/FileDialog.h"
+
+#include <QLabel>
+#include <QStatusBar>
 #include <QTextBrowser>
 
 using namespace frametest;
@@ -104,6 +108,139 @@ TEST_F(PageLogin, ACustomPagesLoginGoesWithItsRequestsAndIsNeverKeptOrShown)
               "Ambrel cannot open http://127.0.0.1:99999/custom/boiler.xml: '99999' is no port a web server can have "
               "(1 to 65535).");
     ExpectNothingKept();
+}
+
+// A password holding '#', '/' or '@', or written where a URL reader and
+// curl would read the address apart: each form reads one way for the
+// request, the address bar, its history and Favorites. One that reads as a
+// login goes to the server as typed, the address kept without it; one that
+// cannot (or reads two ways) is told and kept nowhere. No file Ambrel
+// writes, no box and no status text ever holds the password.
+TEST_F(PageLogin, APasswordWithAddressCharactersReadsOneWayAndIsNeverKept)
+{
+    ServeFile("/a.htm", "<html><head><title>Plant floor</title></head><body><p>Boiler room</p></body></html>");
+    PageSetup setup;
+    setup.width = 320;
+    setup.height = 200;
+    std::string page = WritePageText({}, setup);
+    AppendChecksum(page);
+    ServeFile("/custom/boiler.xml", page);
+    Start();
+    const std::string site = Site();
+    const std::string kept = "http://" + site + "/a.htm";
+    const struct {
+        std::string typed;
+        std::string password;
+        // The login the server gets, as typed; empty: refused.
+        std::string login;
+        std::string keptAs;
+    } rows[] = {
+        // A '#' in the password: the host holds none, nor a port of "Pa".
+        {"plant:Pa#s3cretPW@" + site + "/a.htm", "Pa#s3cretPW", "plant:Pa#s3cretPW", kept},
+        {"http://plant:Pa#s3cretPW@" + site + "/a.htm", "Pa#s3cretPW", "plant:Pa#s3cretPW", kept},
+        // A '/' in the password: no host is "plant:s3cretPW".
+        {"http://plant:Sl4s3cretPW/x@" + site + "/a.htm", "Sl4s3cretPW/x", "plant:Sl4s3cretPW/x", kept},
+        // Several '@': the host follows the last, as browsers read it.
+        {"op:At5p@ss@" + site + "/a.htm", "At5p@ss", "op:At5p@ss", kept},
+        {"http://op:At5p@ss@" + site + "/a.htm", "At5p@ss", "op:At5p@ss", kept},
+        // Escapes in a password stand for their characters.
+        {"op:Es6p%40ss@" + site + "/a.htm", "Es6p", "op:Es6p@ss", kept},
+        // A logger's page: its web server's requests carry the login.
+        {"plant:Cu7s3c#ret@" + site + "/custom/boiler.xml", "Cu7s3c#ret", "plant:Cu7s3c#ret",
+         "http://" + site + "/custom/boiler.xml"},
+        // A "data:" address to a URL reader, a name to curl: it reads two ways.
+        {"data:Dt8s3cret@" + site + "/index.htm", "Dt8s3cret", "", ""},
+        // No port after the ':' that says one comes.
+        {"op:Pt9pw@127.0.0.1:/a.htm", "Pt9pw", "", ""},
+        // A password without a name.
+        {":Nm1pw@" + site + "/a.htm", "Nm1pw", "", ""},
+        // A port, then a fragment or a query, or a password starting with digits.
+        {"plant:2468#Fr2pw@" + site + "/a.htm", "Fr2pw", "", ""},
+        {"http://plant:2468?Qy3pw@" + site + "/a.htm", "Qy3pw", "", ""},
+        // Blanks are no part of an address's login.
+        {"op:Bl4 pw@" + site + "/a.htm", "Bl4 pw", "", ""},
+    };
+    const std::filesystem::path favorites = Work() / "Favorites";
+    int favorite = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        m_Web.ClearRequests();
+        m_Boxes.clear();
+        const int historyBefore = Frame().GetAddressBar().count();
+        TypeAddress(row.typed);
+        if (row.login.empty()) {
+            ASSERT_TRUE(StepUntil([&] { return GlobeRests(); }));
+            ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+            EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Address Not Opened"));
+            EXPECT_TRUE(m_Boxes.boxes()[0].text.startsWith(QStringLiteral("Ambrel cannot open this address: ")))
+                << m_Boxes.boxes()[0].text.toStdString();
+            EXPECT_TRUE(m_Web.Requests().empty());
+            EXPECT_EQ(Frame().GetAddressBar().count(), historyBefore) << "kept nowhere";
+            continue;
+        }
+        const bool custom = row.keptAs.ends_with(".xml");
+        ASSERT_TRUE(StepUntil([&] {
+            if (custom)
+                return Doc().WasPageRead() && GlobeRests();
+            const CBrowserView* view = Frame().GetBrowserView();
+            return view && view->GetHtmlView()->toPlainText().contains(QStringLiteral("Boiler room")) && GlobeRests();
+        }));
+        const std::string basic = "Basic " + QByteArray::fromStdString(row.login).toBase64().toStdString();
+        ASSERT_FALSE(m_Web.Requests().empty());
+        for (const auto& request : m_Web.Requests())
+            EXPECT_EQ(request.Header("Authorization"), std::optional<std::string>(basic)) << request.path;
+        EXPECT_TRUE(m_Boxes.boxes().empty());
+        EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), row.keptAs);
+        EXPECT_EQ(Frame().GetAddressBar().itemText(0).toStdString(), row.keptAs);
+        // Favorites keep the page's address.
+        plat::ui::FileDialogRecorder dialogs;
+        const std::filesystem::path shortcut = favorites / ("page" + std::to_string(++favorite) + ".url");
+        dialogs.scriptAnswer({QString::fromStdString(shortcut.string())});
+        Frame().OnCommand(CMainFrame::ID_ADD_TO_FAVORITES);
+        Settle();
+        EXPECT_NE(ReadWholeFile(shortcut).find("URL=" + row.keptAs), std::string::npos);
+    }
+    EXPECT_EQ(favorite, 7);
+
+    // A page's link that reads two ways is handed to the frame, and told.
+    const std::string linkPassword = "Lk5s3cret";
+    Frame().ShowBrowserView();
+    m_Web.ClearRequests();
+    m_Boxes.clear();
+    emit Frame().GetBrowserView()->GetHtmlView()->anchorClicked(
+        QUrl(QString::fromStdString("data:" + linkPassword + "@" + site + "/index.htm")));
+    ASSERT_TRUE(StepUntil([&] { return !m_Boxes.boxes().empty() && GlobeRests(); }));
+    ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Address Not Opened"));
+    EXPECT_TRUE(m_Web.Requests().empty());
+
+    // Whatever was shown or kept, and every file Ambrel wrote once closed.
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (int i = 0; i < Frame().GetAddressBar().count(); ++i)
+        shown.emplace_back("the address bar's history", Frame().GetAddressBar().itemText(i).toStdString());
+    shown.emplace_back("the address bar", Frame().GetAddressBar().currentText().toStdString());
+    for (const std::string& address : Doc().GetHistory())
+        shown.emplace_back("the document's history", address);
+    shown.emplace_back("the status bar", Frame().statusBar()->currentMessage().toStdString());
+    for (const QLabel* pane : Frame().statusBar()->findChildren<QLabel*>())
+        shown.emplace_back("a status bar pane", pane->text().toStdString());
+    shown.emplace_back("the title", Frame().windowTitle().toStdString());
+    Frame().close();
+    Settle();
+    for (const auto& box : m_Boxes.boxes())
+        shown.emplace_back("a box", (box.title + QLatin1Char('\n') + box.text).toStdString());
+    shown.emplace_back("the settings file",
+                       ReadWholeFile(m_Folder / "registry" / "Brackwen Applications" / "Ambrel.conf"));
+    shown.emplace_back("the debug log", Log());
+    for (const auto& entry : std::filesystem::directory_iterator(favorites))
+        shown.emplace_back(entry.path().filename().string(), ReadWholeFile(entry.path()));
+    EXPECT_NE(shown.size(), 0u);
+    std::vector<std::string> passwords{linkPassword};
+    for (const auto& row : rows)
+        passwords.push_back(row.password);
+    for (const std::string& password : passwords)
+        for (const auto& [where, text] : shown)
+            EXPECT_EQ(text.find(password), std::string::npos) << password << " in " << where << ": " << text;
 }
 
 }  // namespace
