@@ -17,12 +17,6 @@ using plat::ui::withControlId;
 namespace tsc {
 namespace {
 
-// "%f", as the user's locale writes a decimal.
-QString formatF(double v)
-{
-    return FixedNumberFieldText(v, 6);
-}
-
 QLineEdit* axisNumberEdit(QWidget* parent, int id)
 {
     auto* edit = withControlId(new QLineEdit(parent), id);
@@ -46,20 +40,20 @@ void CAxisProperties::showEvent(QShowEvent* event)
 {
     if (!m_bInitialized) {
         m_bInitialized = true;
-        static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_MINIMUM))->setText(formatF(m_dMinimum));
-        static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_MAXIMUM))->setText(formatF(m_dMaximum));
+        static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_MINIMUM))->setText(DoubleFieldText(m_dMinimum));
+        static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_MAXIMUM))->setText(DoubleFieldText(m_dMaximum));
     }
     CPropertyDialog::showEvent(event);
 }
 
 void CAxisProperties::OnOK()
 {
-    double scale[2] = {};
+    double scale[2] = {m_dMinimum, m_dMaximum};
     const int ids[2] = {IDC_MINIMUM, IDC_MAXIMUM};
     for (int k = 0; k < 2; ++k) {
         auto* edit = static_cast<QLineEdit*>(plat::ui::findControl(this, ids[k]));
         QString refusal;
-        const std::optional<double> v = ReadNumberText(edit->text(), &refusal);
+        const std::optional<double> v = ReadDoubleField(edit->text(), scale[k], &refusal);
         if (!v) {
             plat::ui::messageBox(refusal, windowTitle(), plat::ui::Buttons::Ok,
                                  plat::ui::Icon::Warning, this);

@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,13 +25,6 @@ namespace tsc {
 namespace {
 
 constexpr std::size_t kRowsShownWhole = 14;
-
-// The shortest text that reads back as the same double, as the user's
-// locale writes a decimal.
-QString formatNumber(double v)
-{
-    return NumberFieldText(v, QLocale::FloatingPointShortest);
-}
 
 }  // namespace
 
@@ -83,7 +75,7 @@ CInstrumentPropertyEditor::CInstrumentPropertyEditor(QWidget* parent, CInstrumen
                 row.editor = edit;
             }
         } else if (const double* d = std::get_if<double>(&value)) {
-            auto* edit = new QLineEdit(formatNumber(*d), list);
+            auto* edit = new QLineEdit(DoubleFieldText(*d), list);
             GuardNumberEdit(edit, NumberForm::Signed);
             row.kind = Editor::Number;
             row.editor = edit;
@@ -171,13 +163,10 @@ void CInstrumentPropertyEditor::OnOK()
         }
         case Editor::Number: {
             auto* edit = static_cast<QLineEdit*>(row.editor);
-            const QString text = edit->text().trimmed();
             // An untouched number keeps its value, also one no field reads
             // (infinite, not a number).
-            if (text == formatNumber(std::get<double>(row.value)))
-                break;
             QString refusal;
-            const std::optional<double> v = ReadNumberText(text, &refusal);
+            const std::optional<double> v = ReadDoubleField(edit->text(), std::get<double>(row.value), &refusal);
             if (!v) {
                 plat::ui::messageBox(QStringLiteral("%1 (%2): %3").arg(PropertyName(row.id)).arg(row.id).arg(refusal),
                                      windowTitle(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);

@@ -69,7 +69,7 @@ bool TakeInt(QLineEdit* field, int& value, bool strict)
 bool TakeDouble(QLineEdit* field, double& value, bool strict)
 {
     QString refusal;
-    if (const std::optional<double> v = ReadNumberText(field->text(), &refusal)) {
+    if (const std::optional<double> v = ReadDoubleField(field->text(), value, &refusal)) {
         value = *v;
         return true;
     }
@@ -85,7 +85,7 @@ void ShowInt(QLineEdit* field, int value)
 void ShowDouble(QLineEdit* field, double value)
 {
     if (!keepsEntry(field, ReadNumberText(field->text()).has_value()))
-        field->setText(NumberFieldText(value, 15));
+        field->setText(DoubleFieldText(value));
 }
 
 bool CheckRange(int& value, int minimum, int maximum, const QString& title, QWidget* parent)

@@ -346,9 +346,15 @@ void CPlotterProperties::onChangeYRange()
     if (!y)
         return;
     CAxisProperties dialog(this, 1, App());
-    dialog.m_dMinimum = y->GetDouble(plot::axis::Min);
-    dialog.m_dMaximum = dialog.m_dMinimum + y->GetDouble(plot::axis::Span);
+    const double minimum = y->GetDouble(plot::axis::Min);
+    const double span = y->GetDouble(plot::axis::Span);
+    dialog.m_dMinimum = minimum;
+    dialog.m_dMaximum = minimum + span;
     if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Untouched, the range keeps its span, which its maximum less its
+    // minimum need not give back to the last bit.
+    if (dialog.m_dMinimum == minimum && dialog.m_dMaximum == minimum + span)
         return;
     y->PutProperty(plot::axis::Min, dialog.m_dMinimum);
     y->PutProperty(plot::axis::Span, dialog.m_dMaximum - dialog.m_dMinimum);

@@ -195,15 +195,15 @@ void CRvProperties::showEvent(QShowEvent* event)
         if (m_pVariable) {
             using namespace dispid::analogout;
             m_crError = static_cast<COLORREF>(m_pVariable->GetInt(ErrorColor));
-            m_strMin = NumberFieldText(m_pVariable->GetDouble(Min), 6);
-            m_strMax = NumberFieldText(m_pVariable->GetDouble(Max), 6);
+            m_dMin = m_pVariable->GetDouble(Min);
+            m_dMax = m_pVariable->GetDouble(Max);
             m_nPrecision = m_pVariable->GetInt(Precision);
             m_strUnits = QString::fromStdString(m_pVariable->GetText(Units));
         }
         m_strProbe = QString::asprintf("%d", m_nProbe);
         SetUpProbeControls(ProbeFill::IdNameUnits, m_nProbe);
-        Control<QLineEdit>(IDC_MIN)->setText(m_strMin);
-        Control<QLineEdit>(IDC_MAX)->setText(m_strMax);
+        ShowDouble(Control<QLineEdit>(IDC_MIN), m_dMin);
+        ShowDouble(Control<QLineEdit>(IDC_MAX), m_dMax);
         ShowInt(Control<QLineEdit>(IDC_PRECISION), m_nPrecision);
         Control<QLineEdit>(IDC_UNITS)->setText(m_strUnits);
         Control<CColorButton>(IDC_ERROR_COLOR)->SetColor(m_crError);
@@ -235,7 +235,7 @@ void CRvProperties::OnOK()
         accept();
         return;
     }
-    double minimum = 0.0, maximum = 0.0;
+    double minimum = m_dMin, maximum = m_dMax;
     int precision = m_nPrecision;
     if (!TakeDouble(Control<QLineEdit>(IDC_MIN), minimum, true) ||
         !TakeDouble(Control<QLineEdit>(IDC_MAX), maximum, true) ||
@@ -246,8 +246,8 @@ void CRvProperties::OnOK()
         return;
     }
     m_nPrecision = precision;
-    m_strMin = NumberFieldText(minimum, 6);
-    m_strMax = NumberFieldText(maximum, 6);
+    m_dMin = minimum;
+    m_dMax = maximum;
     m_strUnits = Control<QLineEdit>(IDC_UNITS)->text();
     m_crError = Control<CColorButton>(IDC_ERROR_COLOR)->ShownColor();
     m_nProbe = SelectedProbeData();

@@ -67,8 +67,8 @@ public:
     int m_nProbe = 0;
     QString m_strProbe;
     COLORREF m_crError = 0;
-    QString m_strMin;
-    QString m_strMax;
+    double m_dMin = 0.0;
+    double m_dMax = 0.0;
     int m_nPrecision = 0;
     QString m_strUnits;
 

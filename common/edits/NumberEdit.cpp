@@ -12,8 +12,10 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -160,6 +162,42 @@ QString FixedNumberFieldText(double value, int decimals)
     return FieldShowsDecimal(QString::number(value, 'f', decimals));
 }
 
+QString DoubleFieldText(double value)
+{
+    return FieldShowsDecimal(QString::fromStdString(decimal::FormatGeneralShortest(value)));
+}
+
+QString FloatFieldText(float value)
+{
+    return FieldShowsDecimal(QString::fromStdString(decimal::FormatGeneralShortest(value)));
+}
+
+std::optional<double> ReadDoubleField(QStringView text, double kept, QString* refusal)
+{
+    if (text == DoubleFieldText(kept))
+        return kept;
+    return ReadNumberText(text, refusal);
+}
+
+std::optional<float> ReadFloatField(QStringView text, float kept, QString* refusal)
+{
+    if (text == FloatFieldText(kept))
+        return kept;
+    const std::optional<double> read = ReadNumberText(text, refusal);
+    if (!read)
+        return std::nullopt;
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    // Half a step past the largest float rounds to no float at all.
+    constexpr double kBeyondFloat = 0x1.ffffffp127;
+    if (std::fabs(*read) >= kBeyondFloat) {
+        if (refusal)
+            *refusal = QStringLiteral("Please enter a number from %1 to %2.")
+                           .arg(FloatFieldText(-kLargest), FloatFieldText(kLargest));
+        return std::nullopt;
+    }
+    return static_cast<float>(*read);
+}
+
 QString GroupedNumberMessage(QStringView text)
 {
     if (QLocale().groupSeparator() != QLatin1String("."))
@@ -247,17 +285,27 @@ bool CheckNumberEdit(QLineEdit* edit, NumberForm form)
     return false;
 }
 
-bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value)
+namespace {
+
+template <typename Number>
+bool ExchangeKeptNumber(plat::ui::DataExchange& dx, int id, Number& value)
 {
     QLineEdit* edit = dx.prepareLineEdit(id);
     if (!edit)
         return false;
     if (!dx.saving()) {
-        edit->setText(NumberFieldText(value, 15));
+        if constexpr (std::is_same_v<Number, float>)
+            edit->setText(FloatFieldText(value));
+        else
+            edit->setText(DoubleFieldText(value));
         return true;
     }
     QString refusal;
-    const std::optional<double> read = ReadNumberText(edit->text(), &refusal);
+    std::optional<Number> read;
+    if constexpr (std::is_same_v<Number, float>)
+        read = ReadFloatField(edit->text(), value, &refusal);
+    else
+        read = ReadDoubleField(edit->text(), value, &refusal);
     if (!read) {
         plat::ui::messageBox(refusal, QGuiApplication::applicationDisplayName(),
                              plat::ui::Buttons::Ok, plat::ui::Icon::Warning, dx.dialog());
@@ -266,4 +314,16 @@ bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value)
     }
     value = *read;
     return true;
+}
+
+}  // namespace
+
+bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value)
+{
+    return ExchangeKeptNumber(dx, id, value);
+}
+
+bool ddxNumber(plat::ui::DataExchange& dx, int id, float& value)
+{
+    return ExchangeKeptNumber(dx, id, value);
 }

@@ -16,7 +16,10 @@
 // gives the field is taken whole, and reads back as the number it was made
 // of, untouched or edited digit by digit: the program writes a field's
 // number as the user's locale writes a decimal (NumberFieldText), "1,875"
-// under a decimal comma, never a text the field's own rule refuses. What
+// under a decimal comma, never a text the field's own rule refuses; a
+// number the program keeps with every digit it needs to come back as
+// itself (DoubleFieldText, FloatFieldText), and an untouched field gives
+// back the number kept, bit for bit (ReadDoubleField, ReadFloatField). What
 // files, frames and equations hold keeps the point (numbers/DecimalText.h).
 
 #include <QString>
@@ -64,6 +67,26 @@ std::optional<double> ReadNumberText(QStringView text, QString* refusal = nullpt
 QString NumberFieldText(double value, int digits);
 QString FixedNumberFieldText(double value, int decimals);
 
+// The text a field shows of a number the program keeps, which reads back as
+// that very number in the type it is kept in: "%g"'s form, with more than
+// its six significant digits only where the number needs them, a double as
+// many as give back the same double (17 at most), a float as many as give
+// back the same float (nine at most; not the digits of the double it widens
+// to). A format of fewer digits ("%g", "%f") is for what is only shown: a
+// field of a kept number filled with it and read back on OK rounds what the
+// user never touched.
+QString DoubleFieldText(double value);
+QString FloatFieldText(float value);
+
+// The number a field of a kept number holds once its dialog is OK'd: the
+// kept number itself, bit for bit, while the field still shows the text
+// DoubleFieldText or FloatFieldText gave it (also a number no text reads
+// back, infinite or not a number); else ReadNumberText of what the user
+// made of it. A float field refuses a number beyond a float, saying so in
+// refusal.
+std::optional<double> ReadDoubleField(QStringView text, double kept, QString* refusal = nullptr);
+std::optional<float> ReadFloatField(QStringView text, float kept, QString* refusal = nullptr);
+
 // Under a locale that groups thousands with a point, a text that its own
 // writing reads as a whole number ("1.500", "-12.000"; not "0.250", "1.5"
 // or "1.5000"): the box's text naming both readings; empty for any other
@@ -84,8 +107,10 @@ void GuardNumberEdit(QLineEdit* edit, NumberForm form, int maxChars = 0);
 // tells it. The edit then has the focus and its text is selected.
 bool CheckNumberEdit(QLineEdit* edit, NumberForm form);
 
-// The data exchange of a field of a decimal number: on loading, the
-// number's NumberFieldText with up to 15 significant digits; on saving,
-// ReadNumberText of the edit's text, or the box of its refusal and the
-// exchange fails, the value as it was.
+// The data exchange of a field of a decimal number kept as a double or a
+// float: on loading, the number's DoubleFieldText or FloatFieldText; on
+// saving, ReadDoubleField or ReadFloatField of the edit's text (the number
+// as it was while the field is untouched), or the box of its refusal and
+// the exchange fails, the value as it was.
 bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value);
+bool ddxNumber(plat::ui::DataExchange& dx, int id, float& value);

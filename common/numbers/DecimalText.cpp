@@ -42,6 +42,20 @@ std::string FormatWithDigits(double value, std::chars_format form, int digits)
     return std::string(text, result.ptr);
 }
 
+// The fewest significant digits that read back as the same number of its
+// type, and at least printf's six.
+template <typename Number>
+std::string GeneralShortest(Number value)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    int digits = 0;
+    for (const char* c = text; c != result.ptr && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9')
+            ++digits;
+    return FormatWithDigits(static_cast<double>(value), std::chars_format::general, std::max(digits, 6));
+}
+
 }  // namespace
 
 std::string Format(double value)
@@ -61,6 +75,16 @@ std::string FormatFixed(double value, int decimals)
 std::string FormatGeneral(double value, int digits)
 {
     return FormatWithDigits(value, std::chars_format::general, digits);
+}
+
+std::string FormatGeneralShortest(double value)
+{
+    return GeneralShortest(value);
+}
+
+std::string FormatGeneralShortest(float value)
+{
+    return GeneralShortest(value);
 }
 
 std::string FormatExponent(double value, int decimals)

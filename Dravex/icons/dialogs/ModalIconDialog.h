@@ -1,6 +1,7 @@
 #pragma once
 // The plain way an icon kind's property dialog runs: the kind's dialog over
-// the view, modally; the icon's EditProperties marks the net changed on OK.
+// the view, modally; the icon's EditProperties marks the net changed on an
+// OK that changed what the net file holds.
 
 #include "DravexView.h"
 #include "IconPropertyDialogs.h"

@@ -40,9 +40,10 @@ QString RemoteControlDialogText(const std::string& text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Edited in place and read back on Send: every digit the float needs.
 std::string ValueText(float value)
 {
-    return decimal::FormatFixed(double(value), 6);
+    return decimal::FormatGeneralShortest(value);
 }
 
 QImage ImageStrip()
@@ -198,7 +199,11 @@ bool CRemoteControlDialog::ReadConstants(std::vector<float>& values)
         editor->StoreToItem();
     values.clear();
     for (const auto& constant : m_Constants) {
-        const std::optional<float> value = ParseRemoteConstant(m_Tree->GetItemText(constant->m_hValue).toStdString());
+        const QString text = m_Tree->GetItemText(constant->m_hValue);
+        // An untouched value goes back as it came, bit for bit.
+        const std::optional<float> value = text == RemoteControlDialogText(constant->m_ValueText)
+                                               ? std::optional<float>(constant->m_Value)
+                                               : ParseRemoteConstant(text.toStdString());
         if (!value) {
             plat::ui::messageBox(QStringLiteral("The value of the remote constant \"%1\" is not a number.\n\n"
                                                 "No values were sent to the logger.")

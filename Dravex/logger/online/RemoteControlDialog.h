@@ -28,7 +28,7 @@ struct CRemoteControlItem {
     float m_PendingValue = 0.0f;
     std::uint16_t m_IconId = 0;
     LoggerText m_Name;
-    std::string m_ValueText;  // a constant's, "%.6f" of its value
+    std::string m_ValueText;  // a constant's value, with every digit the float needs
 };
 
 class CRemoteControlDialog final : public CCommsDialog {

@@ -89,19 +89,19 @@ bool CScalingEquationDialog::UpdateData(bool saveAndValidate)
         if (!edit)
             return false;
         if (!saveAndValidate) {
-            edit->setText(NumberFieldText(*value, 6));
+            edit->setText(FloatFieldText(*value));
             continue;
         }
         QString refusal = plat::ui::notNumberMessage();
-        const std::optional<double> read = ReadNumberText(edit->text(), &refusal);
-        if (!read || !std::isfinite(static_cast<float>(*read))) {
+        const std::optional<float> read = ReadFloatField(edit->text(), *value, &refusal);
+        if (!read || !std::isfinite(*read)) {
             plat::ui::messageBox(refusal, QGuiApplication::applicationDisplayName(),
                                  plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
             edit->setFocus();
             edit->selectAll();
             return false;
         }
-        *value = static_cast<float>(*read);
+        *value = *read;
     }
     return true;
 }

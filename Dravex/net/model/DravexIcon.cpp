@@ -5,7 +5,28 @@
 #include "NetDoc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// Every icon of the net as the net file holds it: a dialog OK'd with them
+// all as they were leaves nothing to save.
+std::vector<std::vector<std::uint8_t>> NetFileRecords(CNetDoc& net)
+{
+    std::vector<std::vector<std::uint8_t>> records;
+    std::vector<std::uint8_t> buffer(0xFFFF);
+    for (const auto& object : net.GetObjects()) {
+        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get())) {
+            const int length = icon->ExchangeRecord(false, buffer, true);
+            records.emplace_back(buffer.begin(), buffer.begin() + std::max(length, 0));
+        }
+    }
+    return records;
+}
+
+}  // namespace
 
 CDravexIcon::CDravexIcon()
 {
@@ -415,13 +436,15 @@ void CDravexIcon::EditProperties(IObjectView* view)
     if (!dialog)
         return;
     m_PropertiesRunning = true;
-    if (dialog->Run()) {
-        if (CNetDoc* net = GetNet()) {
-            net->setModified(true);
-            net->updateAllViews(nullptr);
-        }
-    }
+    CNetDoc* net = GetNet();
+    const std::vector<std::vector<std::uint8_t>> before = net ? NetFileRecords(*net) : decltype(before){};
+    const bool accepted = dialog->Run();
     m_PropertiesRunning = false;
     OnPropertiesClosed();
     m_PropertyDialog.reset();
+    if (accepted && net) {
+        if (NetFileRecords(*net) != before)
+            net->setModified(true);
+        net->updateAllViews(nullptr);
+    }
 }

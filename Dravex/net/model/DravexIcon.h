@@ -157,9 +157,10 @@ public:
     // none is open and kept by the icon while it is; null when the kind has
     // none, or the icon is in no net that was handed dialogs.
     CIconPropertyDialog* GetPropertyDialog(IObjectView* view);
-    // Runs the property dialog modally over view; on OK the net is marked
-    // changed and its views repainted. OnPropertiesClosed follows either
-    // way, then the dialog is deleted.
+    // Runs the property dialog modally over view; OnPropertiesClosed
+    // follows either way, then the dialog is deleted. On OK the net's views
+    // are repainted, and the net is marked changed when what its file holds
+    // of its icons is no longer byte for byte what it was.
     void EditProperties(IObjectView* view);
     void EditProperties() override { EditProperties(nullptr); }
     // A double click: the property dialog.

@@ -1,5 +1,6 @@
-// The plotter's axis scale: "%f" in, a number by the number fields' rule
-// out, and a field without one refused with the dialog kept open.
+// The plotter's axis scale: every digit the numbers need in, a number by the
+// number fields' rule out, and a field without one refused with the dialog
+// kept open.
 
 #include "AxisProperties.h"
 #include "DialogTestSupport.h"
@@ -25,7 +26,7 @@ TEST_F(AxisPropertiesTest, TheCaptionNamesTheAxis)
     EXPECT_EQ(CAxisProperties(nullptr, 1, m_lib).Axis(), 1);
 }
 
-TEST_F(AxisPropertiesTest, ShowsTheScaleAsFixedAndTakesANumberAsWritten)
+TEST_F(AxisPropertiesTest, ShowsTheScaleAndTakesANumberAsWritten)
 {
     struct Row {
         const char* locale;
@@ -51,8 +52,8 @@ TEST_F(AxisPropertiesTest, ShowsTheScaleAsFixedAndTakesANumberAsWritten)
         auto* minimum = Find<QLineEdit>(&dialog, CAxisProperties::IDC_MINIMUM);
         auto* maximum = Find<QLineEdit>(&dialog, CAxisProperties::IDC_MAXIMUM);
         const bool comma = std::string_view(row.locale) == "de_DE";
-        EXPECT_EQ(minimum->text(), comma ? "-2,500000" : "-2.500000");
-        EXPECT_EQ(maximum->text(), comma ? "100,000000" : "100.000000");
+        EXPECT_EQ(minimum->text(), comma ? "-2,5" : "-2.5");
+        EXPECT_EQ(maximum->text(), "100");
         minimum->setText(QStringLiteral("50"));
         dialogtest::PutText(maximum, QString::fromLatin1(row.text), row.paste);
         dialogtest::ExpectRefused(m_boxes, row.refused);
@@ -65,8 +66,9 @@ TEST_F(AxisPropertiesTest, ShowsTheScaleAsFixedAndTakesANumberAsWritten)
     }
 }
 
-// The scale shown with six decimals as the user's locale writes a decimal,
-// and OK'd untouched or with a last digit typed again: the same numbers.
+// The scale shown as the user's locale writes a decimal, with every digit
+// the numbers need, and OK'd untouched or with a last digit typed again: the
+// same numbers.
 TEST_F(AxisPropertiesTest, TheScaleShownIsTakenBackUnderEveryLocale)
 {
     struct Row {
@@ -75,8 +77,9 @@ TEST_F(AxisPropertiesTest, TheScaleShownIsTakenBackUnderEveryLocale)
         const char* shown;
     };
     const Row rows[] = {
-        {"de_DE", 2.375, "2,375000"},           {"tr_TR", -1.875, "-1,875000"}, {"de_DE", 1234567.5, "1234567,500000"},
-        {"tr_TR", 101.325, "101,325000"},       {"C", 2.375, "2.375000"},       {"en_US", -1.875, "-1.875000"},
+        {"de_DE", 2.375, "2,375"},         {"tr_TR", -1.875, "-1,875"}, {"de_DE", 1234567.5, "1234567,5"},
+        {"tr_TR", 101.325, "101,325"},     {"C", 2.375, "2.375"},       {"en_US", -1.875, "-1.875"},
+        {"de_DE", 0.00012345, "0,00012345"}, {"C", 4e-7, "4e-07"},    {"C", 0.1 + 0.2, "0.30000000000000004"},
     };
     for (const Row& row : rows) {
         for (const bool retyped : {false, true}) {

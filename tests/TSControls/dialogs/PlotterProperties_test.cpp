@@ -316,8 +316,8 @@ TEST_F(PlotterPropertiesTest, TheYRangeGoesThroughTheAxisDialogAsEntered)
     Run(p, [&](CPlotterProperties& d) {
         WhenShown<CAxisProperties>([](CAxisProperties& a) {
             EXPECT_EQ(a.windowTitle(), "Y Axis Properties");
-            EXPECT_EQ(Find<QLineEdit>(&a, CAxisProperties::IDC_MINIMUM)->text(), "0.000000");
-            EXPECT_EQ(Find<QLineEdit>(&a, CAxisProperties::IDC_MAXIMUM)->text(), "100.000000");
+            EXPECT_EQ(Find<QLineEdit>(&a, CAxisProperties::IDC_MINIMUM)->text(), "0");
+            EXPECT_EQ(Find<QLineEdit>(&a, CAxisProperties::IDC_MAXIMUM)->text(), "100");
             Find<QPushButton>(&a, IDOK)->click();
         });
         Click(d, CPlotterProperties::IDC_CHANGE_Y);

@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -282,7 +284,9 @@ TEST_F(NumberEditTest, AFieldReadsBackTheNumberItShowsUntouchedOrEditedKeyByKey)
         {9.807, "9.807", '8', 9.808},         {-1.5, "-1.5", '6', -1.6},
         {1e-05, "1e-05", '6', 1e-06},         {-1.5e-05, "-1.5e-05", '4', -1.5e-04},
         {1234567.5, "1234567.5", '7', 1234567.7}, {-999.125, "-999.125", '0', -999.120},
-        {0.1 + 0.2, "0.3", '4', 0.4},
+        // Every digit a double needs to come back as itself.
+        {0.1 + 0.2, "0.30000000000000004", '9', 0.30000000000000009},
+        {101325.5, "101325.5", '4', 101325.4},
     };
     QDialog dialog;
     auto* field = plat::ui::withControlId(new QLineEdit(&dialog), 1001);
@@ -357,6 +361,68 @@ TEST_F(NumberEditTest, TheDataExchangeShowsTheLocalesDecimalAndReadsByTheRule)
         EXPECT_EQ(value, 9) << refused;
         ASSERT_EQ(boxes.boxes().size(), 1u) << refused;
         EXPECT_EQ(boxes.boxes()[0].text, "Please enter a number.");
+    }
+}
+
+// A number the program keeps, a float or a double, goes through its field
+// untouched bit for bit, also one no text reads back (infinite, not a
+// number); a float field refuses a number beyond a float, naming its range.
+TEST_F(NumberEditTest, AnUntouchedFieldGivesBackTheNumberKeptBitForBit)
+{
+    QDialog dialog;
+    auto* field = plat::ui::withControlId(new QLineEdit(&dialog), 1001);
+    const auto exchange = [&](bool saving, auto& value) {
+        plat::ui::DataExchange dx(&dialog, saving);
+        ddxNumber(dx, 1001, value);
+        return dx.succeeded();
+    };
+    const struct {
+        float value;
+        const char* shown;  // under C
+    } floats[] = {{101325.5f, "101325.5"}, {123456789.0f, "1.2345679e+08"}, {0.0030518509f, "0.003051851"},
+                  {-0.0f, "-0"}, {INFINITY, "inf"}, {std::nanf("7"), "nan"}};
+    const struct {
+        double value;
+        const char* shown;
+    } doubles[] = {{0.1 + 0.2, "0.30000000000000004"}, {1234567.0, "1234567"}, {-1e-300, "-1e-300"},
+                   {-INFINITY, "-inf"}, {std::nan("9"), "nan"}};
+    for (const char* name : {"C", kComma}) {
+        const ScopedUserLocale locale(name);
+        const auto written = [name](const char* text) {
+            QString shown = QString::fromLatin1(text);
+            if (std::string_view(name) != "C")
+                shown.replace(QLatin1Char('.'), QLatin1Char(','));
+            return shown;
+        };
+        for (const auto& row : floats) {
+            SCOPED_TRACE(testing::Message() << name << " float " << row.shown);
+            float value = row.value;
+            ASSERT_TRUE(exchange(false, value));
+            EXPECT_EQ(field->text(), written(row.shown));
+            EXPECT_TRUE(exchange(true, value));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(row.value));
+        }
+        for (const auto& row : doubles) {
+            SCOPED_TRACE(testing::Message() << name << " double " << row.shown);
+            double value = row.value;
+            ASSERT_TRUE(exchange(false, value));
+            EXPECT_EQ(field->text(), written(row.shown));
+            EXPECT_TRUE(exchange(true, value));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(row.value));
+        }
+        EXPECT_TRUE(Told().empty());
+
+        float kept = 2.5f;
+        field->setText(QStringLiteral("1e39"));
+        EXPECT_FALSE(exchange(true, kept));
+        EXPECT_EQ(kept, 2.5f);
+        ASSERT_EQ(Told().size(), 1u);
+        EXPECT_EQ(Told()[0].text, QStringLiteral("Please enter a number from %1 to %2.")
+                                      .arg(written("-3.4028235e+38"), written("3.4028235e+38")));
+        boxes.clear();
+        field->setText(written("3.4028235e+38"));
+        EXPECT_TRUE(exchange(true, kept));
+        EXPECT_EQ(kept, std::numeric_limits<float>::max());
     }
 }
 

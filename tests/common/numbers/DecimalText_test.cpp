@@ -140,4 +140,67 @@ TEST_F(DecimalText, WritesSignificantDigitsAndExponentsAsPrintfDoesInTheCLocale)
     freelocale(c);
 }
 
+// "%g" as the program always wrote it, with more digits only where the
+// number needs them to come back as the same number of its type.
+TEST_F(DecimalText, WritesGeneralWithEveryDigitTheNumberNeeds)
+{
+    const struct {
+        double value;
+        const char* text;
+    } doubles[] = {{10.0, "10"},
+                   {1e6, "1e+06"},
+                   {1e-5, "1e-05"},
+                   {101325.5, "101325.5"},
+                   {1234567.0, "1234567"},
+                   {0.1 + 0.2, "0.30000000000000004"},
+                   {0.00012345, "0.00012345"},
+                   {-1e-300, "-1e-300"},
+                   {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+                   {-INFINITY, "-inf"}};
+    for (const auto& row : doubles)
+        EXPECT_EQ(decimal::FormatGeneralShortest(row.value), row.text) << row.text;
+    const struct {
+        float value;
+        const char* text;
+    } floats[] = {{10.0f, "10"},
+                  {0.1f, "0.1"},
+                  {101325.5f, "101325.5"},
+                  {2.345678f, "2.345678"},
+                  {123456789.0f, "1.2345679e+08"},
+                  {0.0030518509f, "0.003051851"},
+                  {-12.3456789f, "-12.345679"},
+                  {1e-7f, "1e-07"},
+                  {std::numeric_limits<float>::max(), "3.4028235e+38"},
+                  {std::numeric_limits<float>::denorm_min(), "1.4013e-45"}};
+    for (const auto& row : floats)
+        EXPECT_EQ(decimal::FormatGeneralShortest(row.value), row.text) << row.text;
+
+    // Any double and any float reads back as itself, bit for bit, in at
+    // most 17 and nine significant digits.
+    const auto significant = [](const std::string& text) {
+        int digits = 0;
+        for (const char c : text.substr(0, text.find('e')))
+            if (c >= '0' && c <= '9' && (digits > 0 || c != '0'))
+                ++digits;
+        return digits;
+    };
+    std::mt19937_64 bits(13);
+    for (int i = 0; i < 20000; ++i) {
+        const double d = std::bit_cast<double>(bits());
+        const float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+        if (std::isfinite(d)) {
+            const std::string text = decimal::FormatGeneralShortest(d);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(decimal::Parse(text).value_or(0.5)), std::bit_cast<std::uint64_t>(d))
+                << text;
+            EXPECT_LE(significant(text), 17) << text;
+        }
+        if (std::isfinite(f)) {
+            const std::string text = decimal::FormatGeneralShortest(f);
+            const float read = static_cast<float>(decimal::Parse(text).value_or(0.5));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(f)) << text;
+            EXPECT_LE(significant(text), 9) << text;
+        }
+    }
+}
+
 }  // namespace

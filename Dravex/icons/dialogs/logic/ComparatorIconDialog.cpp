@@ -48,21 +48,12 @@ bool ExchangeCheck(QWidget* dialog, int id, bool& value, bool saving)
     return value;
 }
 
-// The hysteresis value as the user typed it; false (the message shown,
-// the value kept) for text that is no number.
+// The hysteresis value as the user typed it, as it was when untouched;
+// false (the message shown, the value kept) for text that is no number.
 bool ExchangeValue(QWidget* dialog, float& value, bool saving)
 {
     plat::ui::DataExchange dx(dialog, saving);
-    if (!saving) {
-        if (auto* edit = qobject_cast<QLineEdit*>(dx.prepareControl(CComparatorIconDialog::IDC_VALUE)))
-            edit->setText(NumberFieldText(value, 6));
-        return true;
-    }
-    double typed = value;
-    if (!ddxNumber(dx, CComparatorIconDialog::IDC_VALUE, typed))
-        return false;
-    value = static_cast<float>(typed);
-    return true;
+    return ddxNumber(dx, CComparatorIconDialog::IDC_VALUE, value);
 }
 
 }  // namespace

@@ -128,10 +128,8 @@ void CConstIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     if (!m_Icon.IsSwitch()) {
-        if (saveAndValidate && !ddxNumber(dx, IDC_VALUE, m_Value))
+        if (!ddxNumber(dx, IDC_VALUE, m_Value) && saveAndValidate)
             NoteExchangeFailed();
-        else if (auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_VALUE)))
-            edit->setText(NumberFieldText(static_cast<float>(m_Value), 7));
     }
     plat::ui::ddxRadio(dx, kConstDialogStateRadios, m_State);
     plat::ui::ddxRadio(dx, kSpecialRadios, m_Special);
@@ -142,7 +140,7 @@ void CConstIconDialog::StoreEntries()
     if (m_Icon.IsSwitch())
         m_Icon.SetState(m_State == 0);
     else
-        m_Icon.SetValue(static_cast<float>(m_Value));
+        m_Icon.SetValue(m_Value);
     m_Icon.SetResetOnEnable(m_Special == 1);
 }
 

@@ -42,7 +42,7 @@ protected:
 
 private:
     CConstIcon& m_Icon;
-    double m_Value = 0.0;
+    float m_Value = 0.0f;
     int m_State = 1;  // 0 High, 1 Low
     int m_Special = 0;  // 0 retain, 1 reset
 };

@@ -90,15 +90,11 @@ void CDeltaIconDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    if (saveAndValidate) {
-        ddxNumber(dx, IDC_CHANGE, m_Change);
+    ddxNumber(dx, IDC_CHANGE, m_Change);
+    if (saveAndValidate)
         m_Every = IsChecked(this, IDC_EVERY);
-    } else {
-        // A single's own digits, not those of the double it widens to.
-        qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_CHANGE))
-            ->setText(NumberFieldText(m_Change, 6));
+    else
         SetChecked(this, IDC_EVERY, m_Every);
-    }
     plat::ui::ddxTextUnsigned(dx, IDC_SAMPLE_COUNT, m_SampleCount);
     plat::ui::ddxRadio(dx, kDisabledRadios, m_Disabled);
     m_EntriesRead = dx.succeeded();
@@ -134,7 +130,7 @@ void CDeltaIconDialog::StoreEntries()
     if (m_Disabled == 1)
         flags |= CDeltaIcon::kPassWhileDisabled;
     m_Icon.SetFlags(flags);
-    m_Icon.SetChange(static_cast<float>(m_Change));
+    m_Icon.SetChange(m_Change);
 }
 
 void RegisterDeltaIconDialog(IconPropertyDialogs& dialogs)

@@ -35,7 +35,7 @@ private:
     CDeltaIcon& m_Icon;
     // False after an entry the exchange refused (its box shown).
     bool m_EntriesRead = true;
-    double m_Change = 0.0;
+    float m_Change = 0.0f;
     std::uint32_t m_SampleCount = 0;
     bool m_Every = false;
     int m_Disabled = 0;  // 0 quiet, 1 every value passes

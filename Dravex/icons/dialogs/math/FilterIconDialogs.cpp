@@ -191,7 +191,7 @@ bool CSpikeBlockerIconDialog::ValidateEntries()
 void CSpikeBlockerIconDialog::StoreEntries()
 {
     m_Icon.SetDuration(static_cast<std::uint16_t>(m_Duration));
-    m_Icon.SetMagnitude(static_cast<float>(m_Magnitude));
+    m_Icon.SetMagnitude(m_Magnitude);
 }
 
 void RegisterFilterIconDialogs(IconPropertyDialogs& dialogs)

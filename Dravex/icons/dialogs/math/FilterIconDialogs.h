@@ -56,7 +56,7 @@ protected:
 
 private:
     CSpikeBlockerIcon& m_Icon;
-    double m_Magnitude = 0.0;
+    float m_Magnitude = 0.0f;
     std::uint32_t m_Duration = 0;
 };
 

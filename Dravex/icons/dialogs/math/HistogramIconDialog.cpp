@@ -165,8 +165,7 @@ void CHistogramIconDialog::DoDataExchange(bool saveAndValidate)
 
 bool CHistogramIconDialog::Validate(Dimension& dimension, bool rows)
 {
-    HistogramDimension checked{dimension.bins, static_cast<float>(dimension.minimum),
-                               static_cast<float>(dimension.maximum)};
+    HistogramDimension checked{dimension.bins, dimension.minimum, dimension.maximum};
     std::string text;
     bool swapped = false;
     const bool ok = ValidateHistogramDimension(checked, rows, text, swapped);
@@ -212,8 +211,8 @@ bool CHistogramIconDialog::ValidateEntries()
 
 void CHistogramIconDialog::StoreEntries()
 {
-    m_Icon.SetX({m_X.bins, static_cast<float>(m_X.minimum), static_cast<float>(m_X.maximum)});
-    m_Icon.SetY({m_Y.bins, static_cast<float>(m_Y.minimum), static_cast<float>(m_Y.maximum)});
+    m_Icon.SetX({m_X.bins, m_X.minimum, m_X.maximum});
+    m_Icon.SetY({m_Y.bins, m_Y.minimum, m_Y.maximum});
     m_Icon.SetSamples(static_cast<std::uint16_t>(m_Samples));
     std::uint16_t flags = CHistogramIcon::kAlwaysSet;
     const InputEntry* entries = m_Icon.GetRecord().inputs;

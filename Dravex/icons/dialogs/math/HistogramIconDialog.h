@@ -49,8 +49,8 @@ protected:
 private:
     struct Dimension {
         std::uint32_t bins = 0;
-        double minimum = 0.0;
-        double maximum = 0.0;
+        float minimum = 0.0f;
+        float maximum = 0.0f;
     };
     // Checks one dimension into its width text; false with the message there.
     bool Validate(Dimension& dimension, bool rows);

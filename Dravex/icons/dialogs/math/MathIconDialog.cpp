@@ -159,9 +159,9 @@ void CMathIconDialog::OnGenerateEquation()
     m_Gain = scaling.GetGain();
     m_Offset = scaling.GetOffset();
     // The equation's own syntax, which its compiler reads: a point whatever
-    // the user's locale.
-    const std::string line = "(" + decimal::FormatGeneral(m_Gain, 6) + " * w) + " +
-                             decimal::FormatGeneral(m_Offset, 6) + " ";
+    // the user's locale, and every digit of the gain and offset taken.
+    const std::string line = "(" + decimal::FormatGeneralShortest(m_Gain) + " * w) + " +
+                             decimal::FormatGeneralShortest(m_Offset) + " ";
     m_Equation = LoggerText::FromUtf8(line).value_or(LoggerText());
     UpdateData(false);
 }

@@ -135,12 +135,8 @@ void CScratchPadIconDialog::DoDataExchange(bool saveAndValidate)
         else
             box->setChecked(*value);
     }
-    if (saveAndValidate) {
-        if (!ddxNumber(dx, IDC_INITIAL_VALUE, m_Value))
-            NoteExchangeFailed();
-    } else if (auto* edit = Control<QLineEdit>(this, IDC_INITIAL_VALUE)) {
-        edit->setText(NumberFieldText(static_cast<float>(m_Value), 7));
-    }
+    if (!ddxNumber(dx, IDC_INITIAL_VALUE, m_Value) && saveAndValidate)
+        NoteExchangeFailed();
 }
 
 void CScratchPadIconDialog::StoreEntries()
@@ -156,7 +152,7 @@ void CScratchPadIconDialog::StoreEntries()
         flags |= CScratchPadIcon::kBounded;
     m_Icon.SetFlags(flags);
     m_Icon.SetRegister(m_Register < 0 ? 0 : m_Register);
-    m_Icon.SetInitialValue(static_cast<float>(m_Value));
+    m_Icon.SetInitialValue(m_Value);
     m_Icon.ApplyMode();
 }
 

@@ -39,7 +39,7 @@ private:
     CScratchPadIcon& m_Icon;
     int m_Register = 0;
     int m_Mode = 1;  // 0 read, 1 write
-    double m_Value = 0.0;
+    float m_Value = 0.0f;
     bool m_Retain = false;
     bool m_Bounding = false;
 };

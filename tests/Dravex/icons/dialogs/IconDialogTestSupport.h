@@ -8,6 +8,7 @@
 #include "AllIconKinds.h"
 #include "DialogControls.h"
 #include "DialogHelpers.h"
+#include "IconDialog.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "ShellTestSupport.h"
@@ -21,25 +22,50 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace icondialogtest {
 
-// Double-clicks icon and presses button in the dialog that opens; the
-// dialog's title (empty when none opened).
-inline QString DoubleClickAnswering(CDravexIcon& icon, int button)
+// Double-clicks icon and presses button in the dialog that opens, after
+// act (when given) has worked on it; the dialog's title (empty when none
+// opened).
+inline QString DoubleClickAnswering(CDravexIcon& icon, int button,
+                                    const std::function<void(QWidget&)>& act = {})
 {
     QString title;
-    QTimer::singleShot(0, [&title, button] {
+    QTimer::singleShot(0, [&title, &act, button] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_TRUE(dialog);
         title = dialog->windowTitle();
+        if (act)
+            act(*dialog);
         dialogtest::Click(*dialog, button);
     });
     icon.OnOpen(nullptr);
     return title;
 }
+
+// A change the net file holds: the icon's name, in its dialog.
+inline void Rename(QWidget& dialog)
+{
+    dialogtest::Control<QLineEdit>(dialog, CIconDialog::IDC_ICON_NAME)->setText(QStringLiteral("Renamed"));
+}
+
+// What a double click's dialog is answered with, and whether the net is
+// then marked changed: only by an OK that changed what its file holds.
+struct DialogAnswer {
+    const char* name;
+    int button;
+    void (*act)(QWidget&);
+    bool changed;
+};
+inline constexpr DialogAnswer kDialogAnswers[] = {
+    {"Cancel after a change", CIconDialog::IDC_CANCEL, Rename, false},
+    {"OK untouched", CIconDialog::IDC_OK, nullptr, false},
+    {"OK after a change", CIconDialog::IDC_OK, Rename, true},
+};
 
 // The icon the palette entry places at (x, y), listed in net; a failure
 // when the entry places no icon of class Icon.

@@ -10,10 +10,12 @@
 #include "LoggerTextCases.h"
 #include "PeerConnection.h"
 #include "Screenshot.h"
+#include "UserLocale.h"
 
 #include "loggersim/WireBytes.h"
 
 #include <bit>
+#include <vector>
 
 using namespace logintest;
 using RemoteDlg = CRemoteControlDialog;
@@ -122,7 +124,7 @@ TEST_F(RemoteControlDialogTest, ReadsTheListInPartsIntoTheTree)
     EXPECT_TRUE(constants->isExpanded());
     EXPECT_TRUE(switches->isExpanded());
     const std::pair<const char*, const char*> constantRows[] = {
-        {"Setpoint", "1.500000"}, {"Verst\xC3\xA4rkung \xE2\x82\xAC", "-2.250000"}, {"ABCDEFGHIJKLMNOPQRSTUV", "100.000000"}};
+        {"Setpoint", "1.5"}, {"Verst\xC3\xA4rkung \xE2\x82\xAC", "-2.25"}, {"ABCDEFGHIJKLMNOPQRSTUV", "100"}};
     ASSERT_EQ(constants->childCount(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(constants->child(i)->text(0), constantRows[i].first);
@@ -195,6 +197,40 @@ TEST_F(RemoteControlDialogTest, SendsSwitchesFirstAndReportsOnceBothAreAcknowled
     EXPECT_EQ(dialog->Switches()[0]->m_State, 1);
     Settle();
     EXPECT_EQ(boxes.boxes().size(), 2u);
+}
+
+// A constant's value is shown with every digit its float needs, under any
+// locale: sent untouched, it goes back bit for bit; edited, as typed.
+TEST_F(RemoteControlDialogTest, AnUntouchedConstantIsSentBackBitForBit)
+{
+    Connect();
+    const struct {
+        float value;
+        const char* shown;
+    } rows[] = {{0.00012345f, "0.00012345"}, {123456789.0f, "1.2345679e+08"}, {2.345678f, "2.345678"}};
+    std::vector<RemoteIcon> icons;
+    for (std::uint16_t i = 0; i < 3; ++i)
+        icons.push_back({static_cast<std::uint16_t>(20 + i), false, RemoteControlDialogFloatBits(rows[i].value), "Set"});
+    for (const char* locale : {"de_DE", "C"}) {
+        SCOPED_TRACE(locale);
+        const ScopedUserLocale user(locale);
+        SetIcons(icons);
+        boxes.clear();
+        auto dialog = OpenDialog();
+        ASSERT_TRUE(PumpUntil([&] { return dialog->Tree().topLevelItemCount() == 2; }));
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(dialog->Tree().GetItemText(dialog->Constants()[i]->m_hValue), rows[i].shown);
+        SetConstantText(*dialog, 2, QStringLiteral("7.25"));
+        boxes.scriptAnswer(Answer::Yes);
+        Press(*dialog, RemoteDlg::IDC_SEND);
+        ASSERT_TRUE(WaitForBoxes(2));
+        EXPECT_EQ(boxes.boxes()[1].text, "Remote Control Values Updated.");
+        const loggersim::LoggerModel model = peer.Model();
+        EXPECT_EQ(model.remoteIcons[0].value, RemoteControlDialogFloatBits(rows[0].value));
+        EXPECT_EQ(model.remoteIcons[1].value, RemoteControlDialogFloatBits(rows[1].value));
+        EXPECT_EQ(model.remoteIcons[2].value, RemoteControlDialogFloatBits(7.25f));
+        Settle();
+    }
 }
 
 TEST_F(RemoteControlDialogTest, NothingIsSentWithoutRightsOrConsentOrANumber)

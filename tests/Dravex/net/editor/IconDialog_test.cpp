@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 using namespace nettest;
@@ -506,8 +507,8 @@ TEST(ScalingEquationDialog, ADecimalCommaIsTheDecimalPointOrRefusedByName)
         const char* offset;
         bool told;
     };
-    for (const Row& row : {Row{"de_DE", "31,5", "18,1818", "-72,7273", false},
-                           Row{"en_US", "31", "18.5185", "-74.0741", true}}) {
+    for (const Row& row : {Row{"de_DE", "31,5", "18,181818", "-72,727295", false},
+                           Row{"en_US", "31", "18.518518", "-74.0741", true}}) {
         SCOPED_TRACE(row.locale);
         const ScopedUserLocale locale(row.locale);
         plat::ui::MessageBoxRecorder boxes;
@@ -530,6 +531,57 @@ TEST(ScalingEquationDialog, ADecimalCommaIsTheDecimalPointOrRefusedByName)
         EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_GAIN), QString::fromLatin1(row.gain));
         EXPECT_EQ(FieldText(dialog, CScalingEquationDialog::IDC_OFFSET), QString::fromLatin1(row.offset));
         EXPECT_TRUE(boxes.boxes().empty());
+    }
+}
+
+// The gain and offset an input or a Math icon keeps, shown with every digit
+// a float needs: OK'd untouched they come back bit for bit, a field edited
+// is read as typed, under a decimal comma and under C.
+TEST(ScalingEquationDialog, AnUntouchedOkKeepsTheGainAndOffsetBitForBit)
+{
+    shellTestApp();
+    struct Row {
+        float gain;
+        float offset;
+        const char* gainShown;  // as the C locale writes them
+        const char* offsetShown;
+    };
+    const Row rows[] = {
+        {0.0030518509f, -12.3456789f, "0.003051851", "-12.345679"},
+        {123456789.0f, 1e-7f, "1.2345679e+08", "1e-07"},
+        {101325.5f, 2.345678f, "101325.5", "2.345678"},
+    };
+    for (const char* name : {"de_DE", "C"}) {
+        const ScopedUserLocale locale(name);
+        const auto written = [comma = std::strcmp(name, "C") != 0](const char* text) {
+            QString shown = QString::fromLatin1(text);
+            if (comma)
+                shown.replace(QLatin1Char('.'), QLatin1Char(','));
+            return shown;
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << name << " " << row.gainShown);
+            plat::ui::MessageBoxRecorder boxes;
+            CScalingEquationDialog untouched(row.gain, row.offset);
+            untouched.show();
+            EXPECT_EQ(FieldText(untouched, CScalingEquationDialog::IDC_GAIN), written(row.gainShown));
+            EXPECT_EQ(FieldText(untouched, CScalingEquationDialog::IDC_OFFSET), written(row.offsetShown));
+            Click(untouched, CScalingEquationDialog::IDC_OK);
+            EXPECT_EQ(untouched.result(), QDialog::Accepted);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(untouched.GetGain()), std::bit_cast<std::uint32_t>(row.gain));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(untouched.GetOffset()), std::bit_cast<std::uint32_t>(row.offset));
+
+            CScalingEquationDialog edited(row.gain, row.offset);
+            edited.show();
+            QLineEdit* gain = Edit(edited, CScalingEquationDialog::IDC_GAIN);
+            gain->selectAll();
+            gain->insert(written("7.25"));
+            Click(edited, CScalingEquationDialog::IDC_OK);
+            EXPECT_EQ(edited.result(), QDialog::Accepted);
+            EXPECT_EQ(edited.GetGain(), 7.25f);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(edited.GetOffset()), std::bit_cast<std::uint32_t>(row.offset));
+            EXPECT_TRUE(boxes.boxes().empty());
+        }
     }
 }
 

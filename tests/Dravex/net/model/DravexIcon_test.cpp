@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -381,32 +383,41 @@ TEST_F(NetTest, RemovingAnIconClearsEveryLinkToIt)
 
 namespace {
 
-// A dialog that answers as told and counts its runs and its life.
+// A dialog that answers as told, after making the change it is given (when
+// it is), and counts its runs and its life.
 class ScriptedDialog final : public CIconPropertyDialog {
 public:
-    ScriptedDialog(bool answer, int& runs, int& alive) : m_Answer(answer), m_Runs(runs), m_Alive(alive) { ++m_Alive; }
+    ScriptedDialog(bool answer, std::function<void()> change, int& runs, int& alive)
+        : m_Answer(answer), m_Change(std::move(change)), m_Runs(runs), m_Alive(alive)
+    {
+        ++m_Alive;
+    }
     ~ScriptedDialog() override { --m_Alive; }
     bool Run() override
     {
         ++m_Runs;
+        if (m_Change)
+            m_Change();
         return m_Answer;
     }
 
 private:
     bool m_Answer;
+    std::function<void()> m_Change;
     int& m_Runs;
     int& m_Alive;
 };
 
-TEST(DravexIcon, PropertiesRunTheKindsDialogAndOkMarksTheNetChanged)
+TEST(DravexIcon, PropertiesRunTheKindsDialogAndAChangeOkdMarksTheNetChanged)
 {
     constexpr int kKind = 0x7AB;
     int runs = 0;
     int alive = 0;
     bool answer = false;
+    std::function<void()> change;
     IconPropertyDialogs dialogs;
     dialogs.Register(kKind, typeid(TestIcon), typeid(ScriptedDialog), [&](CDravexIcon&, IObjectView*) {
-        return std::make_unique<ScriptedDialog>(answer, runs, alive);
+        return std::make_unique<ScriptedDialog>(answer, change, runs, alive);
     });
     CNetDoc net(NetServices{.propertyDialogs = &dialogs});
     auto owned = std::make_unique<TestIcon>(0, 0, 1, 1);
@@ -421,10 +432,19 @@ TEST(DravexIcon, PropertiesRunTheKindsDialogAndOkMarksTheNetChanged)
     EXPECT_EQ(alive, 0) << "deleted once closed";
     EXPECT_FALSE(net.isModified());
 
+    // OK with nothing changed leaves nothing to save.
     answer = true;
     icon.EditProperties();
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(icon.closed, 2);
+    EXPECT_EQ(alive, 0);
+    EXPECT_FALSE(net.isModified());
+
+    // OK with a change the net file holds.
+    change = [&icon] { icon.SetName(LoggerText::FromAscii("Renamed")); };
+    icon.EditProperties();
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(icon.closed, 3);
     EXPECT_EQ(alive, 0);
     EXPECT_TRUE(net.isModified());
 
@@ -432,7 +452,7 @@ TEST(DravexIcon, PropertiesRunTheKindsDialogAndOkMarksTheNetChanged)
     icon.SetPaletteTypeId(kKind + 1);
     EXPECT_EQ(icon.GetPropertyDialog(nullptr), nullptr);
     icon.OnOpen(nullptr);
-    EXPECT_EQ(icon.closed, 2);
+    EXPECT_EQ(icon.closed, 3);
 
     // The dialogs are the net's: an icon of that kind in a net handed none opens nothing.
     CNetDoc bare;
@@ -442,7 +462,7 @@ TEST(DravexIcon, PropertiesRunTheKindsDialogAndOkMarksTheNetChanged)
     bare.AddObject(std::move(other));
     EXPECT_EQ(lone.GetPropertyDialog(nullptr), nullptr);
     lone.OnOpen(nullptr);
-    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(runs, 3);
 }
 
 class OtherDialog final : public CIconPropertyDialog {
@@ -468,7 +488,7 @@ TEST(DravexIcon, ASecondDialogForAnIdAndClassClashesNamingBoth)
         return dynamic_cast<OtherIcon*>(&icon) ? std::make_unique<OtherDialog>() : nullptr;
     });
     dialogs.Register(kKind, typeid(TestIcon), typeid(ScriptedDialog), [&](CDravexIcon&, IObjectView*) {
-        return std::make_unique<ScriptedDialog>(true, runs, alive);
+        return std::make_unique<ScriptedDialog>(true, nullptr, runs, alive);
     });
     try {
         dialogs.Register(kKind, typeid(TestIcon), typeid(OtherDialog),

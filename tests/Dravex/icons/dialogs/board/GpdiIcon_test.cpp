@@ -12,6 +12,7 @@
 #include "DialogControls.h"
 #include "DialogHelpers.h"
 #include "HardwareKinds.h"
+#include "IconDialogTestSupport.h"
 #include "IconKindRegistry.h"
 #include "IconNetTestSupport.h"
 #include "LogicIcons.h"
@@ -371,18 +372,20 @@ TEST_F(GpdiDialog, HelpFollowsTheMode)
     EXPECT_EQ(help.Topics(), (std::vector<int>{1581, 1591, 1601}));
 }
 
-TEST_F(GpdiDialog, ADoubleClickRunsTheDialogAndOkMarksTheNetChanged)
+TEST_F(GpdiDialog, ADoubleClickRunsTheDialogAndAChangeOkdMarksTheNetChanged)
 {
     auto& icon = net.Add<CGpdiIcon>(8, 8, 1);
-    net.Doc().setModified(false);
-    for (const int button : {CIconDialog::IDC_CANCEL, CIconDialog::IDC_OK}) {
-        QTimer::singleShot(0, [button] {
-            auto* dialog = dynamic_cast<GpdiDlg*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dialog);
-            qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, button))->click();
+    for (const icondialogtest::DialogAnswer& answer : icondialogtest::kDialogAnswers) {
+        SCOPED_TRACE(answer.name);
+        net.Doc().setModified(false);
+        bool itsClass = false;
+        icondialogtest::DoubleClickAnswering(icon, answer.button, [&itsClass, &answer](QWidget& dialog) {
+            itsClass = dynamic_cast<GpdiDlg*>(&dialog) != nullptr;
+            if (answer.act)
+                answer.act(dialog);
         });
-        icon.OnOpen(nullptr);
-        EXPECT_EQ(net.Doc().isModified(), button == CIconDialog::IDC_OK);
+        EXPECT_TRUE(itsClass);
+        EXPECT_EQ(net.Doc().isModified(), answer.changed);
     }
 }
 

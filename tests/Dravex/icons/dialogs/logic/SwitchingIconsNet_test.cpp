@@ -155,11 +155,11 @@ TEST(SwitchingIcons, ADoubleClickOpensEachKindsDialog)
         {&net.Add<CComparatorIcon>(100, 100, CComparatorIcon::kWindowTypeId), "Window Comparator"},
     };
     for (const auto& [icon, title] : rows) {
-        for (const int button : {CIconDialog::IDC_CANCEL, CIconDialog::IDC_OK}) {
+        for (const icondialogtest::DialogAnswer& answer : icondialogtest::kDialogAnswers) {
             net.Doc().setModified(false);
-            const QString shown = icondialogtest::DoubleClickAnswering(*icon, button);
+            const QString shown = icondialogtest::DoubleClickAnswering(*icon, answer.button, answer.act);
             EXPECT_EQ(shown, title);
-            EXPECT_EQ(net.Doc().isModified(), button == CIconDialog::IDC_OK) << title.toStdString();
+            EXPECT_EQ(net.Doc().isModified(), answer.changed) << title.toStdString() << ", " << answer.name;
         }
     }
 }

@@ -494,7 +494,9 @@ TEST_F(MathDialog, GenerateEquationWritesTheScalingLine)
     } rows[] = {
         {"2", "0.5", "(2 * w) + 0.5 "},
         {"1.5", "2.25", "(1.5 * w) + 2.25 "},
-        {"-0.000125", "12345678", "(-0.000125 * w) + 1.23457e+07 "},
+        // Every digit of what was typed that the float keeps.
+        {"-0.000125", "12345678", "(-0.000125 * w) + 12345678 "},
+        {"0.0030518509", "-12.3456789", "(0.003051851 * w) + -12.345679 "},
     };
     for (const auto& row : rows) {
         auto& math = net.Add<CMathIcon>(100, 100);

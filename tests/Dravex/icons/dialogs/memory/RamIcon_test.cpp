@@ -5,6 +5,7 @@
 
 #include "AllIconDialogs.h"
 #include "AllIconKinds.h"
+#include "IconDialogTestSupport.h"
 #include "ProbeIcon.h"
 #include "ProbeIconDialog.h"
 #include "RamIcon.h"
@@ -370,17 +371,11 @@ TEST_F(RamDialog, ADoubleClickOpensEachKindsDialog)
     auto& probe = net.Add<CProbeIcon>(100, 100);
     const std::pair<CDravexIcon*, QString> rows[] = {{&memory, "Data Logger Memory"}, {&probe, "Probe Point"}};
     for (const auto& [icon, caption] : rows) {
-        net.Doc().setModified(false);
-        QString seen;
-        QTimer::singleShot(0, [&seen] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_TRUE(dialog);
-            seen = dialog->windowTitle();
-            qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, CIconDialog::IDC_OK))->click();
-        });
-        icon->OnOpen(nullptr);
-        EXPECT_EQ(seen, caption);
-        EXPECT_TRUE(net.Doc().isModified());
+        for (const icondialogtest::DialogAnswer& answer : icondialogtest::kDialogAnswers) {
+            net.Doc().setModified(false);
+            EXPECT_EQ(icondialogtest::DoubleClickAnswering(*icon, answer.button, answer.act), caption);
+            EXPECT_EQ(net.Doc().isModified(), answer.changed) << caption.toStdString() << ", " << answer.name;
+        }
     }
 }
 

@@ -524,17 +524,13 @@ TEST_F(ModbusDialog, HelpOpensItsTopicAndADoubleClickOpensTheDialog)
     EXPECT_EQ(help.Topics(), std::vector<int>{2211});
     dialog.reset();
 
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-        QWidget* open = QApplication::activeModalWidget();
-        ASSERT_TRUE(open);
-        shown = open->windowTitle();
-        Click(*open, CIconDialog::IDC_OK);
-    });
-    net.Doc().setModified(false);
-    icon.OnOpen(nullptr);
-    EXPECT_EQ(shown, "Editing Untitled Modbus Slave Device Register Icon");
-    EXPECT_TRUE(net.Doc().isModified());
+    for (const icondialogtest::DialogAnswer& answer : icondialogtest::kDialogAnswers) {
+        SCOPED_TRACE(answer.name);
+        net.Doc().setModified(false);
+        const QString shown = icondialogtest::DoubleClickAnswering(icon, answer.button, answer.act);
+        EXPECT_EQ(shown, "Editing Untitled Modbus Slave Device Register Icon");
+        EXPECT_EQ(net.Doc().isModified(), answer.changed);
+    }
 }
 
 TEST_F(ModbusDialog, Screenshot)

@@ -381,14 +381,18 @@ TEST_F(Tsim2Dialog, TheExcitationOutputStoresItsLogic)
 TEST_F(Tsim2Dialog, ADoubleClickRunsTheDialogOfTheClass)
 {
     auto& icon = net.Add<CTSIM25VoltIcon>(8, 8, 6, 29);
-    net.Doc().setModified(false);
-    QTimer::singleShot(0, [] {
-        auto* dialog = dynamic_cast<CTSIM25VoltIconDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        qobject_cast<QAbstractButton*>(plat::ui::findControl(dialog, CIconDialog::IDC_OK))->click();
-    });
-    icon.OnOpen(nullptr);
-    EXPECT_TRUE(net.Doc().isModified());
+    for (const icondialogtest::DialogAnswer& answer : icondialogtest::kDialogAnswers) {
+        SCOPED_TRACE(answer.name);
+        net.Doc().setModified(false);
+        bool itsClass = false;
+        icondialogtest::DoubleClickAnswering(icon, answer.button, [&itsClass, &answer](QWidget& dialog) {
+            itsClass = dynamic_cast<CTSIM25VoltIconDialog*>(&dialog) != nullptr;
+            if (answer.act)
+                answer.act(dialog);
+        });
+        EXPECT_TRUE(itsClass);
+        EXPECT_EQ(net.Doc().isModified(), answer.changed);
+    }
 }
 
 TEST_F(Tsim2Dialog, Screenshots)
