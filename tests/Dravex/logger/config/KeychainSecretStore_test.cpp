@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -293,6 +294,49 @@ TEST_F(DesktopSecretStoreTest, ACallTheKeyringDoesNotAnswerIsToldAndItsLateAnswe
     EXPECT_EQ(value, "late");
     EXPECT_EQ(store.Remove(key), R::Ok);
     EXPECT_EQ(store.Read(key, value), R::NotFound);
+}
+
+// The reset password kept in the keyring, which does not answer when the
+// sheet reads the file: the user is told, the field shows no password as
+// the stored one, and saving writes neither an empty one over the keyring's
+// nor any into the file.
+TEST_F(DesktopSecretStoreSheetTest, APasswordTheKeyringDidNotGiveIsToldAndNotWrittenOver)
+{
+    using R = ISecretStore::Result;
+    plat::ui::MessageBoxRecorder boxes;
+    CLoggerSession session;
+    CKeychainSecretStore store(QStringLiteral("DravexTests"));
+    const std::string key = SecretKeyName(m_root + "/config/BKW.ini", ConfigSection::Production, "passwordToReset");
+    ASSERT_EQ(store.Write(key, "kept-in-keyring"), R::Ok);
+    {
+        CConfigSheet sheet(session, &store);
+        HeldKeyring held;
+        ASSERT_TRUE(held.Held());
+        plat::AdvanceOnWait passing(clock);
+        sheet.ReadPagesFromSettings(1);
+        // The file is new: its missing keys are told too.
+        const auto read = boxes.boxes();
+        const auto told = std::find_if(read.begin(), read.end(), [](const auto& box) {
+            return box.text.contains(QStringLiteral("desktop secret store did not answer"));
+        });
+        ASSERT_NE(told, read.end());
+        EXPECT_TRUE(told->text.contains(QStringLiteral("passwordToReset in section Production")))
+            << told->text.toStdString();
+        const auto* field =
+            qobject_cast<QLineEdit*>(plat::ui::findControl(&sheet, CProductionPage::IDC_RESET_PASSWORD));
+        EXPECT_EQ(field->text(), QString());
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("not read: the desktop secret store did not answer"));
+        EXPECT_TRUE(sheet.SavePages(1));
+        EXPECT_EQ(boxes.boxes().size(), read.size()) << "the password was left as it is stored";
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("not read: the desktop secret store did not answer"));
+    }
+    const std::string text = FileText();
+    EXPECT_NE(text.find("[SysConfig]"), std::string::npos) << "the rest was saved";
+    EXPECT_EQ(text.find("password"), std::string::npos) << "neither the reset nor the ISP password: " << text;
+    std::string value;
+    EXPECT_EQ(store.Read(key, value), R::Ok);
+    EXPECT_EQ(value, "kept-in-keyring");
+    store.Remove(key);
 }
 
 TEST_F(DesktopSecretStoreSheetTest, TheResetPasswordGoesToTheKeyringAndNotIntoTheFile)
