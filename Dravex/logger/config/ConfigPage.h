@@ -11,10 +11,13 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CConfigSheet;
 class CLoggerSession;
 class LoggerText;
+class QLineEdit;
 struct ConfigImage;
 
 class CConfigPage : public QWidget {
@@ -40,6 +43,9 @@ public:
 
     // WM_CONFIG_REFRESH_ENABLES: the link flags may have changed.
     virtual void RefreshEnables() {}
+
+    // The fields of the password items the page shows, with their items.
+    virtual std::vector<std::pair<int, QLineEdit*>> PasswordFields() const { return {}; }
 
 protected:
     ConfigImage& Image();

@@ -16,6 +16,9 @@
 #include "plat/PrivateProfile.h"
 #include "plat/ui/MessageBox.h"
 
+#include <QLineEdit>
+
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -70,6 +73,16 @@ QString ConfigSheetUnwrittenText(const std::string& settingsFile, const std::vec
         text += QStringLiteral(" %1 in section %2, %3 \n")
                     .arg(QString::fromStdString(r.key), QString::fromStdString(r.section), NameCharacter(r.refused));
     return text;
+}
+
+// The secrets the store gave no answer for, a line each.
+QString ConfigSheetSecretList(const std::vector<SecretPlace>& places)
+{
+    QString list;
+    for (const SecretPlace& p : places)
+        list += QStringLiteral(" %1 in section %2 \n")
+                    .arg(QString::fromStdString(p.key), QString::fromStdString(p.section));
+    return list;
 }
 
 }  // namespace
@@ -161,6 +174,7 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
         ConfigReadNotes notes;
         bool failed = false;
         SecretContext secrets{m_Secrets, plat::resolveProfilePath(m_SettingsFile.c_str())};
+        m_UnreadSecrets.clear();
         for (CConfigPage* page : PresentPages(Order::Settings)) {
             if (const auto section = page->Section()) {
                 try {
@@ -171,6 +185,14 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
             }
         }
         UpdateLinkFlags();
+        m_UnreadSecrets = secrets.unread;
+        if (!m_UnreadSecrets.empty())
+            plat::ui::messageBox(QStringLiteral("The %1 did not answer, so these passwords were not read and are "
+                                                "not shown: \n%2Saving keeps them as they are stored unless you "
+                                                "type new ones.")
+                                     .arg(QString::fromStdString(m_Secrets->Name()),
+                                          ConfigSheetSecretList(m_UnreadSecrets)),
+                                 QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);
         if (failed)
             plat::ui::messageBox(
                 QStringLiteral("Warning: An error was encountered while reading\ndata from the settings file."),
@@ -183,6 +205,21 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
         page->LoadFromImage();
         page->RefreshEnables();
     }
+    MarkUnreadSecrets();
+}
+
+void CConfigSheet::MarkUnreadSecrets()
+{
+    const QString unread =
+        m_Secrets ? QStringLiteral("not read: the %1 did not answer").arg(QString::fromStdString(m_Secrets->Name()))
+                  : QString();
+    for (CConfigPage* page : PresentPages(Order::Settings))
+        for (const auto& password : page->PasswordFields()) {
+            const int item = password.first;
+            const bool marked = std::any_of(m_UnreadSecrets.begin(), m_UnreadSecrets.end(),
+                                            [item](const SecretPlace& p) { return p.item == item; });
+            password.second->setPlaceholderText(marked ? unread : QString());
+        }
 }
 
 bool CConfigSheet::ValidatePages()
@@ -220,16 +257,19 @@ bool CConfigSheet::WriteSections(const std::vector<CConfigPage*>& pages)
     if (!transaction.Begin())
         return unable(file, QStringLiteral("System Configuration"));
     SecretContext secrets{m_Secrets, transaction.TargetPath()};
+    secrets.unread = m_UnreadSecrets;
     std::vector<RefusedSettingsText> unwritten;
     for (CConfigPage* page : pages) {
         const auto section = page->Section();
         if (section && !WriteConfigSection(*section, m_Image, transaction.WorkingPath().c_str(), secrets, unwritten))
             return unable(QStringLiteral("%1 (%2 page)").arg(file, page->Title()), page->WriteErrorTitle());
     }
-    if (secrets.storedInFile)
+    if (secrets.storedInFile || secrets.keptInFile)
         transaction.RestrictToOwner();
     if (!transaction.Commit())
         return unable(file, QStringLiteral("System Configuration"));
+    m_UnreadSecrets = secrets.unread;
+    MarkUnreadSecrets();
     if (!unwritten.empty())
         plat::ui::messageBox(ConfigSheetUnwrittenText(m_SettingsFile, unwritten), QStringLiteral("Configuration"),
                              Buttons::Ok, Icon::Warning, this);
@@ -239,6 +279,15 @@ bool CConfigSheet::WriteSections(const std::vector<CConfigPage*>& pages)
                                             "are kept in %1, which only you can read.")
                                  .arg(QString::fromStdString(transaction.TargetPath())),
                              QStringLiteral("Configuration"), Buttons::Ok, Icon::Information, this);
+    }
+    if (!secrets.unsaved.empty()) {
+        plat::ui::messageBox(QStringLiteral("The %1 did not answer, so these passwords may not have been saved; "
+                                            "they were not put in %2 in its place, and everything else was saved: "
+                                            "\n%3Save again once it answers.")
+                                 .arg(QString::fromStdString(m_Secrets->Name()), file,
+                                      ConfigSheetSecretList(secrets.unsaved)),
+                             QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);
+        return false;
     }
     return true;
 }

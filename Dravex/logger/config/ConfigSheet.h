@@ -45,13 +45,18 @@ public:
     std::uint8_t* GetItemBuffer(int sending, int item, int* length);
 
     // fromFile 1: every present page reads its section into the image (the
-    // missing struct keys are listed in one warning); then every page loads
-    // its controls from the image.
+    // missing struct keys are listed in one warning, the passwords the
+    // secret store gave no answer for in another: they read as empty, and
+    // their fields say they were not read); then every page loads its
+    // controls from the image.
     void ReadPagesFromSettings(int fromFile);
     bool ValidatePages();
     // Validates, commits every page into the image and, with toFile 1,
     // writes all their sections in one replacement of the file. False when
-    // a page refused or the file could not be written (after its message).
+    // a page refused, the file could not be written or a password could not
+    // be stored (the rest was), after its message. A password the last read
+    // from the file could not get from the secret store is left as stored
+    // unless the page was given a new one.
     bool SavePages(int toFile);
     void UpdateLinkFlags();
     void RefreshPages();
@@ -91,12 +96,18 @@ private:
     CConfigPage* PageAt(int index) const;
     void OnCurrentChanged(int index);
     bool WriteSections(const std::vector<CConfigPage*>& pages);
+    // Each field of a password in m_UnreadSecrets says it was not read; the
+    // others say nothing.
+    void MarkUnreadSecrets();
     void WindowProc(plat::Message& m);
 
     CLoggerSession& m_Session;
     ISecretStore* m_Secrets;
     std::string m_SettingsFile;
     ConfigImage m_Image;
+    // The passwords the secret store has given no answer for since the
+    // last read from the file.
+    std::vector<SecretPlace> m_UnreadSecrets;
 
     CSystemConfigPage* m_SystemPage;
     CCalibrationPage* m_CalibrationPage;

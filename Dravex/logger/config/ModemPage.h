@@ -33,6 +33,7 @@ public:
     bool OnOK() override;
     std::optional<ConfigSection> Section() const override { return ConfigSection::Modem; }
     QString WriteErrorTitle() const override { return QStringLiteral("Modem Configuration"); }
+    std::vector<std::pair<int, QLineEdit*>> PasswordFields() const override { return {{kItemIspPassword, m_Password}}; }
     void OnSetActive() override;
     void RefreshEnables() override { UpdateEnables(); }
 

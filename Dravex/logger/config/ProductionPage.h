@@ -27,6 +27,10 @@ public:
     bool OnOK() override;
     std::optional<ConfigSection> Section() const override { return ConfigSection::Production; }
     QString WriteErrorTitle() const override { return QStringLiteral("Production Configuration"); }
+    std::vector<std::pair<int, QLineEdit*>> PasswordFields() const override
+    {
+        return {{kItemPasswordToReset, m_Password}};
+    }
 
 private:
     QLineEdit* m_Password;

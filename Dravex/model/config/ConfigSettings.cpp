@@ -1,6 +1,7 @@
 #include "ConfigSettings.h"
 
 #include "AppSettings.h"
+#include "AsciiCase.h"
 #include "Cp1252.h"
 #include "FileFunctions.h"
 #include "ModbusBlock.h"
@@ -9,6 +10,7 @@
 
 #include "plat/PrivateProfile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -161,10 +163,40 @@ std::string ReadSecret(ConfigSection section, const SettingsKey& k, const char* 
             WipeSecret(value);
             return text;
         }
+        if (result == ISecretStore::Result::NoAnswer) {
+            // Neither an empty password nor the file's copy is the stored one.
+            const SecretPlace place{ConfigSectionName(section), k.key, k.item};
+            if (std::find(secrets.unread.begin(), secrets.unread.end(), place) == secrets.unread.end())
+                secrets.unread.push_back(place);
+            return {};
+        }
     }
     // A file written before the store was used, or without one, holds it in
     // clear; a missing key is an empty password, never a built-in one.
     return ReadSettingsText(ConfigSectionName(section), k.key, "", file);
+}
+
+// The file's own copy of a secret, when it holds one.
+std::optional<std::string> FileSecret(const char* section, const char* key, const char* file)
+{
+    // The section's key names, each ended by a zero; a full buffer may have
+    // cut the list.
+    std::vector<char> names(256);
+    std::uint32_t length = 0;
+    for (;;) {
+        length = plat::GetPrivateProfileString(section, nullptr, "", names.data(),
+                                               static_cast<std::uint32_t>(names.size()), file);
+        if (length + 2 < names.size())
+            break;
+        names.resize(names.size() * 2);
+    }
+    for (std::size_t at = 0; at < length && names[at] != '\0';) {
+        const std::string name(names.data() + at);
+        if (EqualsAsciiNoCase(name, key))
+            return ReadSettingsText(section, key, "", file);
+        at += name.size() + 1;
+    }
+    return std::nullopt;
 }
 
 void ReadBitRate(ConfigImage& image, const SettingsKey& k, const char* section, const char* file)
@@ -236,9 +268,24 @@ bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const c
                         std::vector<RefusedSettingsText>& unwritten)
 {
     const SectionTable& table = Table(section);
-    if (!plat::WritePrivateProfileString(table.name, nullptr, nullptr, file))
+    // A secret the store gave no answer for keeps the file's copy, which the
+    // section's rewrite would drop.
+    std::vector<std::optional<std::string>> fileSecrets(table.keys.size());
+    if (secrets.store)
+        for (std::size_t i = 0; i < table.keys.size(); ++i)
+            if (table.keys[i].secret)
+                fileSecrets[i] = FileSecret(table.name, table.keys[i].key, file);
+    auto wipeFileSecrets = [&fileSecrets] {
+        for (auto& copy : fileSecrets)
+            if (copy)
+                WipeSecret(*copy);
+    };
+    if (!plat::WritePrivateProfileString(table.name, nullptr, nullptr, file)) {
+        wipeFileSecrets();
         return false;
-    for (const SettingsKey& k : table.keys) {
+    }
+    for (std::size_t i = 0; i < table.keys.size(); ++i) {
+        const SettingsKey& k = table.keys[i];
         bool ok;
         if (k.form == Form::BitRate) {
             const std::uint16_t flags = modbus::Word(image.modbus, modbus::kFlagsAOffset);
@@ -251,9 +298,29 @@ bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const c
             LoggerText held = image.Text(k.item);
             std::string text = held.ToUtf8();
             const std::size_t lineEnd = text.find_first_of("\r\n");
-            if (k.secret && secrets.store &&
-                secrets.store->Write(SecretKeyName(secrets.scope, section, k.key), text) == ISecretStore::Result::Ok) {
+            const SecretPlace place{table.name, k.key, k.item};
+            const auto unread = std::find(secrets.unread.begin(), secrets.unread.end(), place);
+            auto stored = ISecretStore::Result::Unavailable;
+            if (k.secret && secrets.store) {
+                if (unread != secrets.unread.end() && text.empty())
+                    stored = ISecretStore::Result::NoAnswer;  // still unknown, and no new one given
+                else
+                    stored = secrets.store->Write(SecretKeyName(secrets.scope, section, k.key), text);
+            }
+            if (stored == ISecretStore::Result::Ok) {
+                if (unread != secrets.unread.end())
+                    secrets.unread.erase(unread);
                 ok = true;  // the section was deleted: no clear copy stays behind
+            } else if (stored == ISecretStore::Result::NoAnswer) {
+                if (!text.empty() || unread == secrets.unread.end())
+                    secrets.unsaved.push_back(place);
+                if (unread == secrets.unread.end())
+                    secrets.unread.push_back(place);
+                ok = true;
+                if (fileSecrets[i]) {
+                    secrets.keptInFile = true;
+                    ok = WriteSettingsText(table.name, k.key, *fileSecrets[i], file);
+                }
             } else if (lineEnd != std::string::npos) {
                 // A file's value ends at its line: there is no way to hold one.
                 unwritten.push_back({k.key, table.name, static_cast<char32_t>(text[lineEnd])});
@@ -268,8 +335,11 @@ bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const c
                 WipeSecret(text);
             }
         }
-        if (!ok)
+        if (!ok) {
+            wipeFileSecrets();
             return false;
+        }
     }
+    wipeFileSecrets();
     return true;
 }

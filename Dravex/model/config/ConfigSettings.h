@@ -23,13 +23,34 @@ enum class ConfigSection { SysConfig, CfgCalib, CfgComm, Network, Modem, Product
 
 const char* ConfigSectionName(ConfigSection section);
 
+// A secret by its key in the file, and the image's item that holds it.
+struct SecretPlace {
+    std::string section;
+    std::string key;
+    int item = kItemNone;
+    bool operator==(const SecretPlace&) const = default;
+};
+
 // How the sections reach the secret store. The scope names the settings file
 // the secrets belong with (its path), so that two files keep two secrets.
+//
+// A store that runs and gives no answer (ISecretStore::NoAnswer) leaves what
+// it holds unknown: a read lists such a secret in unread and reads it as
+// empty, never as the file's copy; a write leaves one still unread and empty
+// as it is stored, in the store and in the file, and writes one given a
+// value to the store or nowhere: one the store did not take is listed in
+// unsaved and stays unread, and the file keeps its own copy as it was.
 struct SecretContext {
     ISecretStore* store = nullptr;  // none: the file holds them
     std::string scope;
     // Set when a write had to leave a secret in the file.
     bool storedInFile = false;
+    // Set when a write kept the file's own copy of a secret.
+    bool keptInFile = false;
+    // Kept by the caller from a read to the writes that follow it.
+    std::vector<SecretPlace> unread;
+    // The secrets the last writes could not store.
+    std::vector<SecretPlace> unsaved;
 };
 
 // A text that did not pass between the file and the image, and the first

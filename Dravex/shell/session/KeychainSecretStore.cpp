@@ -1,9 +1,10 @@
 #include "KeychainSecretStore.h"
 
+#include "plat/ui/ClockTimer.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <QEventLoop>
-#include <QTimer>
 
 #include <memory>
 
@@ -16,24 +17,38 @@ ISecretStore::Result Outcome(QKeychain::Error error)
     switch (error) {
     case QKeychain::NoError: return ISecretStore::Result::Ok;
     case QKeychain::EntryNotFound: return ISecretStore::Result::NotFound;
+    // It runs and holds what it holds: the file may not stand in for it.
+    case QKeychain::AccessDeniedByUser:
+    case QKeychain::AccessDenied: return ISecretStore::Result::NoAnswer;
     default: return ISecretStore::Result::Unavailable;
     }
 }
 
-// Runs the job and waits for it; false when it did not finish in time.
-bool RunJob(QKeychain::Job& job, int timeoutMs)
+// Runs the job and waits for its answer, at most limitMs on the program's
+// clock: the job back once it answered, else null, the job then its own: it
+// outlives the wait, since its call is still on its way, and deletes itself
+// once the answer has come.
+template <class JobType>
+std::unique_ptr<JobType> RunJob(std::unique_ptr<JobType> job, std::uint32_t limitMs)
 {
     QEventLoop loop;
     bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+    QObject::connect(job.get(), &QKeychain::Job::finished, &loop, [&] {
         finished = true;
         loop.quit();
     });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job.start();
+    plat::ui::ClockTimer limit(nullptr, plat::ClockWait::kTimeOut);
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &plat::ui::ClockTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(limitMs);
+    job->start();
     if (!finished)
         loop.exec();
-    return finished;
+    if (!finished) {
+        // Its connection to the loop ends with the loop.
+        job.release()->setAutoDelete(true);
+    }
+    return job;
 }
 
 template <class JobType>
@@ -48,16 +63,16 @@ std::unique_ptr<JobType> MakeJob(const QString& service, const std::string& key)
 
 }  // namespace
 
-CKeychainSecretStore::CKeychainSecretStore(QString service, int timeoutMs)
-    : m_Service(std::move(service)), m_TimeoutMs(timeoutMs)
+CKeychainSecretStore::CKeychainSecretStore(QString service, std::uint32_t limitMs)
+    : m_Service(std::move(service)), m_LimitMs(limitMs)
 {
 }
 
 ISecretStore::Result CKeychainSecretStore::Read(const std::string& key, std::string& secret)
 {
-    auto job = MakeJob<QKeychain::ReadPasswordJob>(m_Service, key);
-    if (!RunJob(*job, m_TimeoutMs))
-        return Result::Unavailable;
+    const auto job = RunJob(MakeJob<QKeychain::ReadPasswordJob>(m_Service, key), m_LimitMs);
+    if (!job)
+        return Result::NoAnswer;
     const Result result = Outcome(job->error());
     if (result == Result::Ok) {
         QByteArray bytes = job->binaryData();
@@ -73,17 +88,14 @@ ISecretStore::Result CKeychainSecretStore::Write(const std::string& key, const s
     QByteArray bytes(secret.data(), static_cast<qsizetype>(secret.size()));
     job->setBinaryData(bytes);
     bytes.fill('\0');
-    if (!RunJob(*job, m_TimeoutMs))
-        return Result::Unavailable;
-    return Outcome(job->error());
+    job = RunJob(std::move(job), m_LimitMs);
+    return job ? Outcome(job->error()) : Result::NoAnswer;
 }
 
 ISecretStore::Result CKeychainSecretStore::Remove(const std::string& key)
 {
-    auto job = MakeJob<QKeychain::DeletePasswordJob>(m_Service, key);
-    if (!RunJob(*job, m_TimeoutMs))
-        return Result::Unavailable;
-    return Outcome(job->error());
+    const auto job = RunJob(MakeJob<QKeychain::DeletePasswordJob>(m_Service, key), m_LimitMs);
+    return job ? Outcome(job->error()) : Result::NoAnswer;
 }
 
 ISecretStore* GetSecretStore()

@@ -1,6 +1,6 @@
 #pragma once
 // A secret store in memory for the tests of the programs' secrets; it can
-// play one that does not run.
+// play one that does not run, or one that runs and does not answer.
 
 #include "SecretStore.h"
 
@@ -15,6 +15,8 @@ public:
     {
         if (!running)
             return Result::Unavailable;
+        if (!answering)
+            return Result::NoAnswer;
         const auto it = secrets.find(key);
         if (it == secrets.end())
             return Result::NotFound;
@@ -25,6 +27,8 @@ public:
     {
         if (!running)
             return Result::Unavailable;
+        if (!answering)
+            return Result::NoAnswer;
         secrets[key] = secret;
         return Result::Ok;
     }
@@ -32,12 +36,15 @@ public:
     {
         if (!running)
             return Result::Unavailable;
+        if (!answering)
+            return Result::NoAnswer;
         secrets.erase(key);
         return Result::Ok;
     }
     std::string Name() const override { return "memory"; }
 
     bool running = true;
+    bool answering = true;
     std::map<std::string, std::string> secrets;
 };
 

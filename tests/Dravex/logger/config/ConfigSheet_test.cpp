@@ -94,6 +94,38 @@ TEST_F(ConfigSheetTest, PagesFollowTheLoggerType)
     EXPECT_EQ(Titles(), (QStringList{"System", "Calibration", "Production ONLY!"}));
 }
 
+// A new password the store does not answer for is told, and goes neither
+// into the file in its place nor anywhere else; the next save, the store
+// answering, stores it.
+TEST_F(ConfigSheetTest, APasswordTheStoreDidNotTakeIsToldAndNotPutInTheFile)
+{
+    Build(2);
+    store.answering = false;
+    Control(CProductionPage::IDC_RESET_PASSWORD)->setText(QStringLiteral("typed-anew"));
+    EXPECT_FALSE(sheet->SavePages(1));
+    const auto told = boxes.boxes();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("memory did not answer, so these passwords may not have been "
+                                                     "saved")))
+        << told[0].text.toStdString();
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral(" passwordToReset in section Production \n")));
+    EXPECT_NE(FileText().find("[SysConfig]"), std::string::npos) << "the rest was saved";
+    EXPECT_EQ(FileText().find("password"), std::string::npos) << FileText();
+    EXPECT_TRUE(store.secrets.empty());
+
+    EXPECT_EQ(Control(CProductionPage::IDC_RESET_PASSWORD)->placeholderText(),
+              QStringLiteral("not read: the memory did not answer"))
+        << "what the store holds is not known";
+
+    store.answering = true;
+    EXPECT_TRUE(sheet->SavePages(1));
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(Control(CProductionPage::IDC_RESET_PASSWORD)->placeholderText(), QString());
+    EXPECT_EQ(store.secrets.at(SecretKeyName(m_root + "/config/BKW.ini", ConfigSection::Production, "passwordToReset")),
+              "typed-anew");
+    EXPECT_EQ(FileText().find("password"), std::string::npos);
+}
+
 TEST_F(ConfigSheetTest, TheModelListFollowsItem2)
 {
     struct Case {

@@ -10,14 +10,19 @@
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
 
+#include "plat/Clock.h"
+
 #include <QLineEdit>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -42,6 +47,16 @@ std::string BusAddressValue(const std::string& text)
         }
     }
     return value;
+}
+
+// A process's state as /proc tells it ('T' stopped, 'Z' ended); 'X' when it
+// is gone.
+char ProcessState(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto end = text.rfind(')');  // "pid (name) state ..."
+    return end != std::string::npos && end + 2 < text.size() ? text[end + 2] : 'X';
 }
 
 // A session bus and a keyring of the tests' own; nothing of the user's.
@@ -94,14 +109,30 @@ public:
     }
     ~PrivateKeyring()
     {
+        const int daemon = m_running ? DaemonPid() : 0;
         if (m_busPid > 0)
             ::kill(m_busPid, SIGTERM);  // the keyring daemon ends with its bus
+        // It writes its keyring files as it ends: its folder goes once it has.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (daemon > 0 && std::strchr("ZX", ProcessState(daemon)) == nullptr &&
+               std::chrono::steady_clock::now() < guard)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!m_root.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_root, ec);
         }
     }
     bool Running() const { return m_running; }
+    // The keyring daemon's process, as the bus knows it (0: none).
+    int DaemonPid() const
+    {
+        const std::string reply = Run("DBUS_SESSION_BUS_ADDRESS='" + m_address +
+                                      "' timeout 60 dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+                                      "/org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID "
+                                      "string:org.freedesktop.secrets 2>/dev/null");
+        const auto at = reply.find("uint32 ");
+        return at == std::string::npos ? 0 : std::atoi(reply.c_str() + at + 7);
+    }
     // Why it is not running.
     std::string Failure() const { return "no secret service could be started: " + m_failure; }
 
@@ -132,6 +163,41 @@ PrivateKeyring& Keyring()
     return keyring;
 }
 
+// The keyring daemon held stopped: a call to it waits, unanswered, until the
+// daemon is let go.
+class HeldKeyring {
+public:
+    HeldKeyring() : m_pid(Keyring().DaemonPid())
+    {
+        if (m_pid <= 0 || ::kill(m_pid, SIGSTOP) != 0) {
+            m_pid = 0;
+            return;
+        }
+        // Stopped before it can take a call (a guard against one that never stops).
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!m_held && std::chrono::steady_clock::now() < guard) {
+            m_held = ProcessState(m_pid) == 'T';
+            if (!m_held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~HeldKeyring() { Release(); }
+    HeldKeyring(const HeldKeyring&) = delete;
+    HeldKeyring& operator=(const HeldKeyring&) = delete;
+
+    bool Held() const { return m_held; }
+    void Release()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGCONT);
+        m_pid = 0;
+    }
+
+private:
+    int m_pid;
+    bool m_held = false;
+};
+
 enum class StoreKind { Desktop, Test };
 
 class SecretStoreContract : public ::testing::TestWithParam<StoreKind> {
@@ -150,6 +216,9 @@ protected:
         std::printf("[ store    ] %s\n", GetParam() == StoreKind::Desktop ? "GNOME Keyring on a private session bus"
                                                                           : "test store in memory");
     }
+    // Never moved: the store waits for every answer, however slowly it comes.
+    plat::ManualClock clock;
+    plat::ScopedClock clockScope{clock};
     std::unique_ptr<ISecretStore> store;
 };
 
@@ -176,7 +245,10 @@ TEST_P(SecretStoreContract, SecretsAreKeptByKeyAndCanBeRemoved)
 INSTANTIATE_TEST_SUITE_P(Stores, SecretStoreContract, ::testing::Values(StoreKind::Desktop, StoreKind::Test),
                          [](const auto& info) { return info.param == StoreKind::Desktop ? "Desktop" : "Test"; });
 
-class DesktopSecretStoreSheetTest : public ShellTestFolders {
+// The desktop's store gives up on a keyring that does not answer once its
+// limit has passed on the program's clock, which the tests move only while
+// the keyring is held: elsewhere every answer is waited for.
+class DesktopSecretStoreTest : public ShellTestFolders {
 protected:
     void SetUp() override
     {
@@ -185,7 +257,87 @@ protected:
         ASSERT_TRUE(Keyring().Running()) << Keyring().Failure();
         std::filesystem::create_directories(m_root + "/config");
     }
+    std::string FileText() const
+    {
+        std::ifstream in(m_root + "/config/BKW.ini", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    plat::ManualClock clock;
+    plat::ScopedClock clockScope{clock};
 };
+
+using DesktopSecretStoreSheetTest = DesktopSecretStoreTest;
+
+// The calls given up on are answered later, in the waits of the calls after
+// them, each in its turn: the answers are dropped, and a write given up on
+// lands then, which is why the program tells such a password as one that
+// may not have been saved.
+TEST_F(DesktopSecretStoreTest, ACallTheKeyringDoesNotAnswerIsToldAndItsLateAnswerIsDropped)
+{
+    using R = ISecretStore::Result;
+    CKeychainSecretStore store(QStringLiteral("DravexTests"));
+    const std::string key = "/c/BKW.ini|Production/passwordToReset";
+    ASSERT_EQ(store.Write(key, "kept"), R::Ok);
+    {
+        HeldKeyring held;
+        ASSERT_TRUE(held.Held());
+        plat::AdvanceOnWait passing(clock);
+        std::string value = "untouched";
+        EXPECT_EQ(store.Read(key, value), R::NoAnswer);
+        EXPECT_EQ(value, "untouched") << "no answer is no password";
+        EXPECT_EQ(store.Write(key, "late"), R::NoAnswer);
+        EXPECT_EQ(store.Remove("/c/BKW.ini|Modem/password"), R::NoAnswer);
+    }
+    std::string value;
+    EXPECT_EQ(store.Read(key, value), R::Ok);
+    EXPECT_EQ(value, "late");
+    EXPECT_EQ(store.Remove(key), R::Ok);
+    EXPECT_EQ(store.Read(key, value), R::NotFound);
+}
+
+// The reset password kept in the keyring, which does not answer when the
+// sheet reads the file: the user is told, the field shows no password as
+// the stored one, and saving writes neither an empty one over the keyring's
+// nor any into the file.
+TEST_F(DesktopSecretStoreSheetTest, APasswordTheKeyringDidNotGiveIsToldAndNotWrittenOver)
+{
+    using R = ISecretStore::Result;
+    plat::ui::MessageBoxRecorder boxes;
+    CLoggerSession session;
+    CKeychainSecretStore store(QStringLiteral("DravexTests"));
+    const std::string key = SecretKeyName(m_root + "/config/BKW.ini", ConfigSection::Production, "passwordToReset");
+    ASSERT_EQ(store.Write(key, "kept-in-keyring"), R::Ok);
+    {
+        CConfigSheet sheet(session, &store);
+        HeldKeyring held;
+        ASSERT_TRUE(held.Held());
+        plat::AdvanceOnWait passing(clock);
+        sheet.ReadPagesFromSettings(1);
+        // The file is new: its missing keys are told too.
+        const auto read = boxes.boxes();
+        const auto told = std::find_if(read.begin(), read.end(), [](const auto& box) {
+            return box.text.contains(QStringLiteral("desktop secret store did not answer"));
+        });
+        ASSERT_NE(told, read.end());
+        EXPECT_TRUE(told->text.contains(QStringLiteral("passwordToReset in section Production")))
+            << told->text.toStdString();
+        const auto* field =
+            qobject_cast<QLineEdit*>(plat::ui::findControl(&sheet, CProductionPage::IDC_RESET_PASSWORD));
+        EXPECT_EQ(field->text(), QString());
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("not read: the desktop secret store did not answer"));
+        EXPECT_TRUE(sheet.SavePages(1));
+        EXPECT_EQ(boxes.boxes().size(), read.size()) << "the password was left as it is stored";
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("not read: the desktop secret store did not answer"));
+    }
+    const std::string text = FileText();
+    EXPECT_NE(text.find("[SysConfig]"), std::string::npos) << "the rest was saved";
+    EXPECT_EQ(text.find("password"), std::string::npos) << "neither the reset nor the ISP password: " << text;
+    std::string value;
+    EXPECT_EQ(store.Read(key, value), R::Ok);
+    EXPECT_EQ(value, "kept-in-keyring");
+    store.Remove(key);
+}
 
 TEST_F(DesktopSecretStoreSheetTest, TheResetPasswordGoesToTheKeyringAndNotIntoTheFile)
 {
@@ -198,8 +350,7 @@ TEST_F(DesktopSecretStoreSheetTest, TheResetPasswordGoesToTheKeyringAndNotIntoTh
             ->setText(QStringLiteral("kept-in-keyring"));
         ASSERT_TRUE(sheet.SavePages(1));
     }
-    std::ifstream in(m_root + "/config/BKW.ini", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = FileText();
     EXPECT_NE(text.find("[SysConfig]"), std::string::npos);
     EXPECT_EQ(text.find("kept-in-keyring"), std::string::npos);
     EXPECT_TRUE(boxes.boxes().empty()) << "nothing to tell: the store ran";

@@ -466,6 +466,75 @@ TEST_F(ConfigSettingsTest, WithoutASecretStoreThePasswordsStayInAFileOnlyItsOwne
     EXPECT_EQ(read.Text(kItemIspPassword).Bytes(), "isp-secret");
 }
 
+// A store that runs and gives no answer leaves what it holds unknown: the
+// read lists the passwords and shows none of them, neither an empty one nor
+// the file's copy; a write leaves those not given anew as they are stored,
+// in the store and in the file, and one given anew goes to the store once
+// it answers, never into the file.
+TEST_F(ConfigSettingsTest, AStoreThatGivesNoAnswerChangesNothingStored)
+{
+    struct Case {
+        const char* name;
+        bool fileHoldsThem;  // written without a store: the clear copies stay in the file
+    };
+    const Case cases[] = {{"kept in the store", false}, {"kept in the file", true}};
+    const SecretPlace isp{"Modem", "password", kItemIspPassword};
+    const SecretPlace reset{"Production", "passwordToReset", kItemPasswordToReset};
+    const std::vector<SecretPlace> both = {isp, reset};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        MemorySecretStore store;
+        store.running = !c.fileHoldsThem;
+        SecretContext first{&store, path};
+        ASSERT_TRUE(WriteAll(Edited(), first));
+        const std::string before = FileText();
+        const auto kept = store.secrets;
+
+        store.running = true;
+        store.answering = false;
+        ConfigImage read;
+        read.Reset(0);
+        SecretContext secrets{&store, path};
+        const ConfigReadNotes notes = ReadAll(read, secrets);
+        EXPECT_EQ(notes.missing, "");
+        EXPECT_EQ(secrets.unread, both);
+        EXPECT_EQ(read.Text(kItemPasswordToReset).Bytes(), "");
+        EXPECT_EQ(read.Text(kItemIspPassword).Bytes(), "");
+
+        ASSERT_TRUE(WriteAll(read, secrets));
+        EXPECT_EQ(FileText(), before);
+        EXPECT_EQ(store.secrets, kept);
+        EXPECT_TRUE(secrets.unsaved.empty()) << "left as stored, not tried";
+        EXPECT_EQ(secrets.unread, both);
+        EXPECT_FALSE(secrets.storedInFile);
+        EXPECT_EQ(secrets.keptInFile, c.fileHoldsThem);
+        struct stat st{};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        if (c.fileHoldsThem) {
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        }
+
+        read.SetText(kItemPasswordToReset, Bytes("typed-anew"));
+        ASSERT_TRUE(WriteAll(read, secrets));
+        EXPECT_EQ(secrets.unsaved, std::vector<SecretPlace>{reset});
+        EXPECT_EQ(FileText(), before);
+        EXPECT_EQ(store.secrets, kept);
+
+        store.answering = true;
+        secrets.unsaved.clear();
+        ASSERT_TRUE(WriteAll(read, secrets));
+        EXPECT_TRUE(secrets.unsaved.empty());
+        EXPECT_EQ(secrets.unread, std::vector<SecretPlace>{isp});
+        EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Production, "passwordToReset")), "typed-anew");
+        const std::string text = FileText();
+        EXPECT_EQ(text.find("passwordToReset"), std::string::npos) << "the store holds it now";
+        EXPECT_EQ(text.find("password=isp-secret") != std::string::npos, c.fileHoldsThem) << text;
+        EXPECT_EQ(store.secrets.count(SecretKeyName(path, ConfigSection::Modem, "password")),
+                  c.fileHoldsThem ? 0u : 1u);
+    }
+}
+
 // A file's value ends at its line: a text with a line break is left out
 // and listed, with the break; the keys around it are written and read back.
 TEST_F(ConfigSettingsTest, ATextWithALineBreakIsLeftOutAndListedAndTheRestWritten)
