@@ -28,7 +28,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using RecordBytes = std::vector<std::uint8_t>;
 using Generator = CScalingEquationDialog;
 
 constexpr float kGain = 0.0030518509f;
@@ -36,7 +36,7 @@ constexpr float kOffset = -12.3456789f;
 constexpr const char* kEquation = "(2.5 * w) + 1 ";
 
 // What an icon keeps of its scaling, compared bit for bit.
-std::vector<std::uint32_t> Bits(float gain, float offset)
+std::vector<std::uint32_t> ScalingBits(float gain, float offset)
 {
     return {std::bit_cast<std::uint32_t>(gain), std::bit_cast<std::uint32_t>(offset)};
 }
@@ -68,7 +68,7 @@ const std::vector<Caller>& Callers()
          },
          [](CDravexIcon& i) {
              auto& icon = dynamic_cast<CTSM_7inputsIcon&>(i);
-             return Bits(icon.GetGain(), icon.GetOffset());
+             return ScalingBits(icon.GetGain(), icon.GetOffset());
          }},
         {"board input scaling", CEngInputsIconDialog::IDC_EDIT_SCALING, false,
          [](nettest::IconNet& net) -> CDravexIcon& {
@@ -80,7 +80,7 @@ const std::vector<Caller>& Callers()
          },
          [](CDravexIcon& i) {
              auto& icon = dynamic_cast<CEngInputsIcon&>(i);
-             return Bits(icon.GetGain(), icon.GetOffset());
+             return ScalingBits(icon.GetGain(), icon.GetOffset());
          }},
         {"math equation", CMathIconDialog::IDC_GENERATE, true,
          [](nettest::IconNet& net) -> CDravexIcon& {
@@ -100,7 +100,7 @@ struct Answer {
     int button;
 };
 
-void Type(QWidget& generator, int id, const char* text)
+void TypeInto(QWidget& generator, int id, const char* text)
 {
     auto* edit = dialogtest::Control<QLineEdit>(generator, id);
     ASSERT_TRUE(edit);
@@ -116,15 +116,15 @@ const std::vector<Answer>& Answers()
          [](QWidget& g) { dialogtest::Click(g, Generator::IDC_CALCULATE); }, Generator::IDC_CANCEL},
         {"other points calculated, then Cancel",
          [](QWidget& g) {
-             Type(g, Generator::IDC_SIGNAL_HIGH, "10");
-             Type(g, Generator::IDC_REAL_HIGH, "7");
+             TypeInto(g, Generator::IDC_SIGNAL_HIGH, "10");
+             TypeInto(g, Generator::IDC_REAL_HIGH, "7");
              dialogtest::Click(g, Generator::IDC_CALCULATE);
          },
          Generator::IDC_CANCEL},
         {"gain and offset typed, then Cancel",
          [](QWidget& g) {
-             Type(g, Generator::IDC_GAIN, "7");
-             Type(g, Generator::IDC_OFFSET, "-3");
+             TypeInto(g, Generator::IDC_GAIN, "7");
+             TypeInto(g, Generator::IDC_OFFSET, "-3");
          },
          Generator::IDC_CANCEL},
         {"OK untouched", [](QWidget&) {}, Generator::IDC_OK},
@@ -138,9 +138,9 @@ protected:
     ~ScalingGeneratorAnswers() override { net.Doc().SetLoggerSession(nullptr); }
 
     // Every icon of the net as the net file holds it.
-    std::vector<Bytes> NetFile()
+    std::vector<RecordBytes> NetFile()
     {
-        std::vector<Bytes> records;
+        std::vector<RecordBytes> records;
         for (const auto& object : net.Doc().GetObjects())
             if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()))
                 records.push_back(nettest::WriteRecord(*icon, true));
@@ -189,7 +189,7 @@ TEST_F(ScalingGeneratorAnswers, CancelOrAnUntouchedOkKeepsTheScalingAndTheNetFil
                 CDravexIcon& icon = caller.place(net);
                 const std::vector<std::uint32_t> kept = caller.kept(icon);
                 net.Doc().setModified(false);
-                const std::vector<Bytes> before = NetFile();
+                const std::vector<RecordBytes> before = NetFile();
                 EXPECT_TRUE(Answering(icon, caller.button, answer));
                 EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
                 EXPECT_EQ(caller.kept(icon), kept);
@@ -215,7 +215,7 @@ TEST_F(ScalingGeneratorAnswers, ACalculatedLineOkdIsStoredAndMarksTheNetChanged)
         EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
         // 4-20 to 0-500: gain 31.25, offset -125.
         const std::vector<std::uint32_t> stored =
-            caller.okWrites ? EquationBytes("(31.25 * w) + -125 ") : Bits(31.25f, -125.0f);
+            caller.okWrites ? EquationBytes("(31.25 * w) + -125 ") : ScalingBits(31.25f, -125.0f);
         EXPECT_EQ(caller.kept(icon), stored);
         EXPECT_NE(caller.kept(icon), kept);
         EXPECT_TRUE(net.Doc().isModified());
