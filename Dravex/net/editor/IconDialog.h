@@ -44,7 +44,8 @@ public:
 
 // "Output Scaling Equation Generator": a straight line through two points
 // (signal level, real-world value). "Calculate" shows its gain and offset;
-// OK takes every field back and the caller reads the gain and offset.
+// OK takes every field back and the caller reads the gain and offset, which
+// after Cancel are no answer: Calculate has already changed them.
 // Equal signal levels give an infinite or undefined gain, shown as such.
 class CScalingEquationDialog final : public QDialog {
 public:

@@ -241,7 +241,8 @@ void CTsim7ChannelDialog::OnNoiseReject()
 void CTsim7ChannelDialog::OnEditScaling()
 {
     CScalingEquationDialog generator(m_Gain, m_Offset, this);
-    generator.exec();
+    if (generator.exec() != QDialog::Accepted)
+        return;
     m_Gain = generator.GetGain();
     m_Offset = generator.GetOffset();
     UpdateScalingText();
