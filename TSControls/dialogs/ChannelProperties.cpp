@@ -49,7 +49,7 @@ void CChannelProperties::OnOK()
     m_strProbe = ProbeText()->text();
     m_crColor = static_cast<CColorButton*>(plat::ui::findControl(this, IDC_COLOR))->GetColor();
     if (IsEditMode())
-        m_nProbe = SelectedProbeData();
+        m_nProbe = SelectedProbeData(m_nProbe);
     accept();
 }
 

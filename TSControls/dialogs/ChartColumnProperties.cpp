@@ -73,7 +73,7 @@ void CChartColumnProperties::OnOK()
         m_nDataType = dataType;
         m_strUnits = QString::fromStdString(units);
     } else {
-        m_nProbe = SelectedProbeData();
+        m_nProbe = SelectedProbeData(m_nProbe);
         if (m_nProbe == CChartColumn::kDateTime) {
             m_strName = QStringLiteral("Date/Time");
             m_nDataType = CChartColumn::kDateTime;

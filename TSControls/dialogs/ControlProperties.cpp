@@ -48,7 +48,7 @@ void CControlProperties::OnOK()
 {
     m_strProbe = ProbeText()->text().left(16);
     if (IsEditMode())
-        m_nProbe = SelectedProbeData();
+        m_nProbe = SelectedProbeData(m_nProbe);
     accept();
 }
 

@@ -77,7 +77,7 @@ bool CGageProperties::WriteControlSettings()
 void CGageProperties::OnOK()
 {
     if (IsEditMode()) {
-        m_nProbe = SelectedProbeData();
+        m_nProbe = SelectedProbeData(m_nProbe);
         m_Settings.ProbePointId = m_nProbe;
         if (!m_Sheet.StoreSettings())
             return;

@@ -181,7 +181,7 @@ void CLedProperties::OnOK()
                           !TakeInt(m_pShankLength, shank, true)))
         return;
     if (IsEditMode())
-        m_nProbe = SelectedProbeData();
+        m_nProbe = SelectedProbeData(m_nProbe);
     if (m_pAppearance) {
         LedAppearance& a = *m_pAppearance;
         m_dThreshold = threshold;

@@ -403,7 +403,7 @@ void CLedSpiralBarProperties::OnOK()
     if (!TakeFields(true))
         return;
     if (IsEditMode())
-        m_nProbe = SelectedProbeData();
+        m_nProbe = SelectedProbeData(m_nProbe);
     if (!ValidateFields())
         return;
     BarGraphSettings& w = m_work;

@@ -206,7 +206,7 @@ void COdometerProperties::OnOK()
     if (IsEditMode()) {
         if (!ValidateDigits())
             return;
-        m_nProbe = SelectedProbeData();
+        m_nProbe = SelectedProbeData(m_nProbe);
         ApplyToInstrument();
     }
     if (TakeFields())

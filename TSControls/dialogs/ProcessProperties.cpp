@@ -80,7 +80,7 @@ void CProcessProperties::OnOK()
     if (IsEditMode()) {
         if (!ValidateBeforeProbe())
             return;
-        m_nProbe = SelectedProbeData();
+        m_nProbe = SelectedProbeData(m_nProbe);
         if (!ValidateAfterProbe())
             return;
         if (m_pInstrument)

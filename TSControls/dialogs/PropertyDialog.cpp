@@ -121,27 +121,26 @@ void CPropertyDialog::SetUpProbeControls(ProbeFill fill, int probe)
     m_pProbeList->clear();
     if (fill != ProbeFill::NamesOnly) {
         FillProbePointCombo(m_app, m_pProbeList, fill == ProbeFill::IdNameUnits, probe);
-        return;
+    } else {
+        const int n = m_app.GetProbePointCount();
+        for (int i = 0; i < n; ++i) {
+            int id = 0;
+            std::string name, units;
+            if (m_app.GetProbePointNameUnits(i, &id, &name, &units) == 0)
+                m_pProbeList->addItem(QString::fromStdString(name), id);
+        }
     }
-    const int n = m_app.GetProbePointCount();
-    int selection = -1;
-    for (int i = 0; i < n; ++i) {
-        int id = 0;
-        std::string name, units;
-        if (m_app.GetProbePointNameUnits(i, &id, &name, &units) != 0)
-            continue;
-        if (id == probe)
-            selection = m_pProbeList->count();
-        m_pProbeList->addItem(QString::fromStdString(name), id);
-    }
-    m_pProbeList->setCurrentIndex(selection >= 0 ? selection : (m_pProbeList->count() ? 0 : -1));
+    // A probe point the list does not hold (none yet, or one no longer
+    // registered) shows nothing chosen rather than the first entry, which an
+    // untouched OK would bind the control to.
+    m_pProbeList->setCurrentIndex(m_pProbeList->findData(probe));
 }
 
-int CPropertyDialog::SelectedProbeData() const
+int CPropertyDialog::SelectedProbeData(int kept) const
 {
     const int index = m_pProbeList->currentIndex();
     if (index < 0)
-        return -1;
+        return kept;
     return m_pProbeList->itemData(index).toInt();
 }
 

@@ -71,10 +71,11 @@ protected:
     // The read-only probe edit and the probe list, at one place.
     QWidget* MakeProbeControls(int textLimit = -1);
     // The common steps: the probe text, which of the two shows, the list's
-    // drop height and its entries with the probe's selected.
+    // drop height and its entries with the probe's selected; nothing is
+    // selected for a probe the list does not hold.
     void SetUpProbeControls(ProbeFill fill, int probe);
-    // The item data of the selected entry; -1 when none is selected.
-    int SelectedProbeData() const;
+    // The item data of the selected entry; kept when none is selected.
+    int SelectedProbeData(int kept) const;
     QLineEdit* ProbeText() const { return m_pProbeText; }
     QComboBox* ProbeList() const { return m_pProbeList; }
 

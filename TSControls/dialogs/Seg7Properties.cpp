@@ -240,7 +240,7 @@ void CSeg7Properties::OnOK()
         ShowNumbers();
         return;
     }
-    m_nProbe = SelectedProbeData();
+    m_nProbe = SelectedProbeData(m_nProbe);
     if (m_pDisplay) {
         using namespace dispid::seg7;
         const auto shown = [this](int id) { return static_cast<int>(seg7Control<CColorButton>(this, id)->ShownColor()); };

@@ -146,7 +146,7 @@ void CSwSlideProperties::OnOK()
         return;
     }
     OnPointsChanged();
-    m_nProbe = SelectedProbeData();
+    m_nProbe = SelectedProbeData(m_nProbe);
     m_crIndicator = Control<CColorButton>(IDC_INDICATOR)->ShownColor();
     if (m_pSwitch) {
         m_pSwitch->PutProperty(m_idPoints, m_nPoints);
@@ -250,7 +250,7 @@ void CRvProperties::OnOK()
     m_dMax = maximum;
     m_strUnits = Control<QLineEdit>(IDC_UNITS)->text();
     m_crError = Control<CColorButton>(IDC_ERROR_COLOR)->ShownColor();
-    m_nProbe = SelectedProbeData();
+    m_nProbe = SelectedProbeData(m_nProbe);
     if (m_pVariable) {
         using namespace dispid::analogout;
         m_pVariable->PutProperty(Min, minimum);

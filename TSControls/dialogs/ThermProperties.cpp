@@ -223,7 +223,7 @@ void CThermProperties::OnOK()
         accept();
         return;
     }
-    m_nProbe = SelectedProbeData();
+    m_nProbe = SelectedProbeData(m_nProbe);
     m_Settings.ProbePointId = m_nProbe;
     if (!m_Sheet.StoreSettings())
         return;

@@ -208,7 +208,7 @@ void CTogglingTextProperties::OnOK()
         if (!dx.succeeded())
             return;
         m_settings.threshold = threshold;
-        m_settings.probe = SelectedProbeData();
+        m_settings.probe = SelectedProbeData(m_settings.probe);
         m_settings.below.message = oneLine(below).toStdString();
         m_settings.above.message = oneLine(above).toStdString();
         m_settings.below.backgroundColor = static_cast<int>(Control<CColorButton>(IDC_BELOW_COLOR)->ShownColor());

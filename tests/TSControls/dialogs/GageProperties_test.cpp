@@ -89,11 +89,15 @@ TEST_F(GagePropertiesTest, InEditModeTheProbeIsChosenFromTheList)
     EXPECT_EQ(d.m_Settings.ProbePointId, 3);
     EXPECT_TRUE(Puts());
 
-    // With no probe point registered the list's error value.
+    // With no probe point registered nothing is chosen and the probe point
+    // is kept.
     m_lib.RemoveAllProbePoints();
     CGageProperties& empty = Open(21, true, 12);
+    EXPECT_EQ(Find<QComboBox>(&empty, IDC_PROBE_LIST)->currentIndex(), -1);
     Ok();
-    EXPECT_EQ(empty.m_nProbe, -1);
+    EXPECT_EQ(empty.result(), QDialog::Accepted);
+    EXPECT_EQ(empty.m_nProbe, 12);
+    EXPECT_EQ(empty.m_Settings.ProbePointId, 12);
 }
 
 TEST_F(GagePropertiesTest, StaticMarkersMustLieOnAFixedScale)

@@ -196,22 +196,23 @@ TEST_F(LedDialogsTest, TheDialogOpensWithThePropertySetsColours)
     });
 }
 
-// With no probe point registered, OK in edit mode stores -1; the name and
-// units are then written empty.
-TEST_F(LedDialogsTest, NoRegisteredProbeStoresMinusOne)
+// A probe point no point is registered under shows nothing chosen, and OK
+// in edit mode keeps it; the name and units are then written empty.
+TEST_F(LedDialogsTest, AnUnregisteredProbeIsKeptWithNoNameOrUnits)
 {
     EditMode(true);
     auto& led = Add<CShapedLed>(2);
-    led.m_ProbePoint = 9;
+    led.m_ProbePoint = 7;
     Run<CLedProperties>(led, [](CLedProperties& d) {
-        Find<QComboBox>(&d, IDC_PROBE_LIST)->setCurrentIndex(-1);
+        EXPECT_EQ(Find<QComboBox>(&d, IDC_PROBE_LIST)->currentIndex(), -1);
         Click(&d, IDOK);
     });
-    EXPECT_EQ(led.m_ProbePoint, -1);
+    EXPECT_EQ(led.m_ProbePoint, 7);
     int length = 0;
     led.GetLengthOfXmlString(&length);
     std::string text(static_cast<std::size_t>(length), '\0');
     led.GetXmlSettingsString(text.data(), length);
+    EXPECT_NE(text.find("<ProbePoint>7</ProbePoint>"), std::string::npos) << text;
     EXPECT_NE(text.find("<ProbePointUnits/>"), std::string::npos) << text;
     EXPECT_NE(text.find("<ProbePointName/>"), std::string::npos) << text;
 }

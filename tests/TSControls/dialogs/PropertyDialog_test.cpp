@@ -85,7 +85,8 @@ TEST_F(PropertyDialogTest, InEditModeTheProbeIsChosenFromTheRegisteredPoints)
     EditMode(true);
     for (const ProbeDialogKind& kind : ProbeDialogs()) {
         SCOPED_TRACE(kind.name);
-        for (const auto& [probe, selected] : {std::pair{9, 1}, std::pair{4, 0}}) {
+        // A probe point the list does not hold shows nothing chosen.
+        for (const auto& [probe, selected] : {std::pair{9, 1}, std::pair{4, -1}, std::pair{0, -1}}) {
             Made m = kind.make(m_lib, InstrumentFor(kind.name));
             *m.probe = probe;
             m.dialog->show();
@@ -127,17 +128,20 @@ TEST_F(PropertyDialogTest, OnALivePageTheProbeIsShownAndNeverChanged)
     }
 }
 
-TEST_F(PropertyDialogTest, WithNoProbePointRegisteredOkInEditModeGivesMinusOne)
+TEST_F(PropertyDialogTest, WithNoProbePointRegisteredOkInEditModeKeepsTheProbe)
 {
     EditMode(true);
     for (const ProbeDialogKind& kind : ProbeDialogs()) {
-        SCOPED_TRACE(kind.name);
-        Made m = kind.make(m_lib, InstrumentFor(kind.name));
-        *m.probe = 7;
-        m.dialog->show();
-        EXPECT_EQ(Find<QComboBox>(m.dialog.get(), IDC_PROBE_LIST)->currentIndex(), -1);
-        Find<QPushButton>(m.dialog.get(), IDOK)->click();
-        EXPECT_EQ(*m.probe, -1);
+        for (const int probe : {7, 0}) {
+            SCOPED_TRACE(testing::Message() << kind.name << ", probe " << probe);
+            Made m = kind.make(m_lib, InstrumentFor(kind.name));
+            *m.probe = probe;
+            m.dialog->show();
+            EXPECT_EQ(Find<QComboBox>(m.dialog.get(), IDC_PROBE_LIST)->currentIndex(), -1);
+            Find<QPushButton>(m.dialog.get(), IDOK)->click();
+            EXPECT_EQ(m.dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(*m.probe, probe);
+        }
     }
 }
 

@@ -178,31 +178,44 @@ TEST_F(ThermPropertiesTest, OutsideEditModeOkWritesNothing)
     EXPECT_EQ(d.m_nProbe, 9);
 }
 
-// With no probe point registered OK stores -1, and the instrument shows the
-// middle of its scale; the write runs between the begin and end methods.
+// Without a probe point (none yet) nothing is chosen, OK keeps none and the
+// instrument shows the middle of its scale, with probe points registered or
+// not; a probe point none is registered under is kept, and the instrument
+// keeps its value. The write runs between the begin and end methods.
 TEST_F(ThermPropertiesTest, WithoutAProbeTheMiddleOfTheScaleShows)
 {
     CControlsApp empty;
     empty.EnsureInitialized();
     empty.SetEditMode(1);
-    m_meter = NewMeter(3);
-    m_meter->PutProperty(39, 12.0);
-    CThermProperties& d = Open(3, true, 9, &empty);
-    EXPECT_EQ(Find<QComboBox>(&d, IDC_PROBE_LIST)->count(), 0);
-    Find<QRadioButton>(&d.Sheet().ScalePage(), CScalePage::IDC_FIXED)->click();
-    Find<QLineEdit>(&d.Sheet().ScalePage(), CScalePage::IDC_MAX)->setText("200");
-    Ok();
-    EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(d.m_nProbe, -1);
-    const auto calls = m_meter->Calls();
-    std::vector<int> methods;
-    for (const auto& c : calls)
-        if (c.op == CRecordingInstrument::Op::Invoke)
-            methods.push_back(c.id);
-    EXPECT_EQ(methods, (std::vector<int>{76, 77}));
-    EXPECT_EQ(calls.front().id, 76);
-    EXPECT_EQ(calls.back().id, 77);
-    EXPECT_EQ(m_meter->GetDouble(39), 100.0);
+    struct Case {
+        int probe;
+        bool registered;
+        double shown;
+    };
+    for (const Case& c : {Case{0, false, 100.0}, Case{0, true, 100.0}, Case{9, false, 12.0}}) {
+        SCOPED_TRACE(testing::Message() << "probe " << c.probe << (c.registered ? ", registered" : ""));
+        Reset();
+        m_meter = NewMeter(3);
+        m_meter->PutProperty(39, 12.0);
+        CThermProperties& d = Open(3, true, c.probe, c.registered ? nullptr : &empty);
+        auto* list = Find<QComboBox>(&d, IDC_PROBE_LIST);
+        EXPECT_EQ(list->count(), c.registered ? 3 : 0);
+        EXPECT_EQ(list->currentIndex(), -1);
+        Find<QRadioButton>(&d.Sheet().ScalePage(), CScalePage::IDC_FIXED)->click();
+        Find<QLineEdit>(&d.Sheet().ScalePage(), CScalePage::IDC_MAX)->setText("200");
+        Ok();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.m_nProbe, c.probe);
+        const auto calls = m_meter->Calls();
+        std::vector<int> methods;
+        for (const auto& call : calls)
+            if (call.op == CRecordingInstrument::Op::Invoke)
+                methods.push_back(call.id);
+        EXPECT_EQ(methods, (std::vector<int>{76, 77}));
+        EXPECT_EQ(calls.front().id, 76);
+        EXPECT_EQ(calls.back().id, 77);
+        EXPECT_EQ(m_meter->GetDouble(39), c.shown);
+    }
 }
 
 // Static markers 0 and 100 on a fixed scale from 10 to 90: refused, after
