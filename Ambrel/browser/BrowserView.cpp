@@ -547,7 +547,13 @@ void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind ki
     }
     if (m_Kind != LoadKind::Refresh && !replaced)
         OnNavigateComplete2(m_Url);
-    OnTitleChange(m_Html->documentTitle().isEmpty() ? QString::fromStdString(m_Url) : m_Html->documentTitle());
+    if (!replaced) {
+        m_ShownUrl = m_Url;
+        m_ShownOwnIndex = m_OwnIndex;
+        if (const CAmbrelDoc* doc = GetDocument())
+            m_ShownHistoryIndex = doc->GetHistoryIndex();
+    }
+    OnTitleChange(m_Html->documentTitle().isEmpty() ? QString::fromStdString(m_ShownUrl) : m_Html->documentTitle());
     FetchPictures();
     LayOutPictures();
     CompleteWhenIn();
@@ -936,7 +942,7 @@ void CBrowserView::OnPageProperties()
     auto* form = new QFormLayout(&box);
     auto* title = new QLabel(GetLocationName(), &box);
     title->setObjectName(QStringLiteral("Title"));
-    auto* address = new QLabel(QString::fromStdString(m_Url), &box);
+    auto* address = new QLabel(QString::fromStdString(m_ShownUrl), &box);
     address->setObjectName(QStringLiteral("Address"));
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* size = new QLabel(tr("%1 bytes").arg(m_PageBytes), &box);
@@ -969,14 +975,29 @@ void CBrowserView::OnRefresh()
 
 void CBrowserView::OnStop()
 {
+    const bool coming = PageComing();
     AbortTransfers();
+    if (!coming)
+        return;
+    // The page asked for is given up: the page shown stays, with its
+    // address and its places in the histories.
+    m_Url = m_ShownUrl;
+    m_OwnIndex = m_ShownOwnIndex;
+    m_bSkipHistory = false;
+    m_bPageShown = !m_ShownUrl.empty();
+    CAmbrelDoc* doc = GetDocument();
+    if (doc && m_bPageShown)
+        doc->SetHistoryIndex(m_ShownHistoryIndex);
+    if (doc && doc->GetFrame())
+        doc->GetFrame()->OnPageStopped();
 }
 
 void CBrowserView::OnAddToFavorites()
 {
+    // The page on screen, under its own title.
     CAmbrelDoc* doc = GetDocument();
     if (doc)
-        CAmbrelView::SaveFavorite(*doc, GetLocationName(), m_Url, this);
+        CAmbrelView::SaveFavorite(*doc, GetLocationName(), m_ShownUrl, this);
 }
 
 void CBrowserView::SetTextSize(int size)

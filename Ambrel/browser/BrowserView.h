@@ -10,7 +10,9 @@
 //
 // Every transfer is bounded as the comms window's downloads are
 // (BrowserTransfer.h), and the pictures of a page together, as they come and
-// once decoded, by kPictureMemoryBytes; Stop ends them all. A file of this
+// once decoded, by kPictureMemoryBytes. Stop ends them all; a page on its
+// way given up so, the page shown stays with its address and its place in
+// the histories. A file of this
 // computer is read only when it is a regular file, within the download's
 // size limit, and only for an address the user gave or a page of this
 // computer: a page from the network never opens one, by a link, a redirect
@@ -101,7 +103,8 @@ public:
 
     // Goes to url as a link does: the decision, then the load.
     void Navigate(const std::string& url);
-    // The address loaded or loading; its title; the size of its bytes.
+    // The address loaded or loading (after Stop, that of the page shown);
+    // the title of the page shown; the size of its bytes.
     const std::string& GetLocationUrl() const { return m_Url; }
     QString GetLocationName() const;
     std::size_t GetPageBytes() const { return m_PageBytes; }
@@ -179,6 +182,8 @@ private:
     void StartSpareLayoutSoon();
     void ShowError(const QUrl& url, const QString& error);
     static QString PastDeadlineText();
+    // A page asked for is on its way: fetched or laid out.
+    bool PageComing() const { return m_PageTransfer || m_Layout; }
     // Tells the page complete once it is in: its pictures come or given up,
     // and laid out.
     void CompleteWhenIn();
@@ -233,7 +238,13 @@ private:
     // and the page shown draws the pictures it had.
     std::map<QString, QImage> m_ShownPictures;
     bool m_bPicturesAhead = false;
+    // The page shown: its address, as m_Url was when it was asked for, and
+    // its places in the view's history and the document's.
     QUrl m_BaseUrl;
+    std::string m_ShownUrl;
+    int m_ShownOwnIndex = -1;
+    int m_ShownHistoryIndex = 0;
+    // The page asked for last (the page shown once it is).
     std::string m_Url;
     std::size_t m_PageBytes = 0;
     LoadKind m_Kind = LoadKind::New;
