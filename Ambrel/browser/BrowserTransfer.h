@@ -36,6 +36,8 @@ public:
         Silent,         // nothing for CHttpDownload::kSilenceLimitMs
         OverMemory,     // the owner would not keep more
     };
+    // The redirects followed for one address, a page's or a picture's.
+    static constexpr int kRedirectLimit = 20;
     // May the transfer keep `bytes` more? Null: it may, up to the size limit.
     using Take = std::function<bool(qint64 bytes)>;
     using Finished = std::function<void(CBrowserTransfer& transfer, End end)>;

@@ -27,14 +27,12 @@
 #include "plat/ui/PrintDialog.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -136,22 +134,13 @@ bool ReadLocalFile(const QString& path, QByteArray& bytes, QString& why)
     return false;
 }
 
-// A picture decoded within room bytes; null when it is none or would take more.
-// Checked by its header's size before it is decoded (BrowserPictures.h), and
-// by what it took after: Qt's allocation limit is the whole program's, which
-// the page view's pictures share, and stays as it is.
-QImage DecodePicture(const QByteArray& bytes, qint64 room)
+// The view's own short page for an address that cannot be shown, and why.
+QString ShortPageText(const QUrl& url, const QString& error)
 {
-    const QSize size = BrowserPictureSize(bytes);
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() * 4 > room)
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer);
-    const QImage picture = reader.read();
-    return picture.sizeInBytes() > room ? QImage() : picture;
+    const QString address = QString::fromStdString(BrowserAddressOf(url)).toHtmlEscaped();
+    return QStringLiteral("<html><head><title>%1</title></head><body><h2>The page cannot be shown</h2>"
+                          "<p><b>%1</b></p><p>%2</p></body></html>")
+        .arg(address, error.toHtmlEscaped());
 }
 
 }  // namespace
@@ -180,6 +169,7 @@ private:
 CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
 {
     setObjectName(QStringLiteral("BrowserView"));
+    m_Pictures = MakePagePictures();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_Html = new HtmlBrowser(*this);
@@ -275,7 +265,12 @@ QString CBrowserView::GetLocationName() const
 
 bool CBrowserView::IsBusy() const
 {
-    return m_PageTransfer || m_Layout || m_bPicturesLayout || !m_PictureTransfers.empty() || !m_PictureQueue.empty();
+    return PageComing() || m_bPicturesLayout || m_Pictures->Coming();
+}
+
+qint64 CBrowserView::GetPictureBytes() const
+{
+    return m_PicturesAhead ? m_PicturesAhead->Bytes() : m_Pictures->Bytes();
 }
 
 qint64 CBrowserView::GetPageBytesUnderWay() const
@@ -357,7 +352,6 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
     AbortTransfers();
     m_Kind = kind;
     m_Url = BrowserAddressOf(url);
-    m_bPageShown = false;
     if (url.isLocalFile()) {
         QByteArray bytes;
         QString why;
@@ -452,26 +446,19 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
     m_Layout = spare && spare->Waiting() ? std::move(spare) : std::make_unique<CBrowserLayout>();
     spare.reset();
     // The page's pictures are asked for as the child names them, on their
-    // way while it lays the page out; the page shown meanwhile keeps those
-    // it has laid out.
-    m_ShownPictures.clear();
-    for (auto& [name, picture] : m_Pictures)
-        if (m_LaidOut.count(name))
-            m_ShownPictures.emplace(name, std::move(picture));
-    m_Pictures.clear();
-    m_LaidOut.clear();
-    m_Waiting.clear();
-    m_PictureBytes = 0;
-    m_bPicturesAhead = true;
-    const auto named = [this, url](const QString& name) { AskForPicture(url.resolved(QUrl(name))); };
+    // way while it lays the page out, counted for it alone; the page shown
+    // meanwhile keeps its own, still coming.
+    m_PicturesAhead = MakePagePictures();
+    const auto named = [this, url](const QString& name) {
+        if (m_PicturesAhead)
+            m_PicturesAhead->Ask(url.resolved(QUrl(name)));
+    };
     m_Layout->LayOut(page, named, [this, url, bytes, page](CBrowserLayout::End end, const QString& why) {
         // Ended from within its own answer: it goes once its process has
         // ended too, off the page's road, or with the view, whichever comes
         // first (its guard timer must not outlive the clock the view ran on).
         CBrowserLayout* ended = m_Layout.release();
         ended->setParent(this);
-        m_ShownPictures.clear();
-        m_bPicturesAhead = false;
         if (end != CBrowserLayout::End::Done)
             ended->DeleteOnceEnded();
         switch (end) {
@@ -511,14 +498,19 @@ void CBrowserView::StartSpareLayoutSoon()
 }
 
 void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text,
-                           bool picturesAhead, CBrowserLayout* layout)
+                           bool picturesAhead, CBrowserLayout* layout, bool inPlace)
 {
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
-    // The pictures of the last page go with it, and those asked for a page
-    // that is not shown.
-    if (!picturesAhead)
-        DropPictures();
+    // The pictures of the last page go with it, their transfers ended, and
+    // those asked for a page that is not shown; a page in the place of the
+    // one shown leaves those of the page on its way coming.
+    if (inPlace) {
+        m_Pictures = MakePagePictures();
+    } else {
+        m_Pictures = picturesAhead && m_PicturesAhead ? std::move(m_PicturesAhead) : MakePagePictures();
+        m_PicturesAhead.reset();
+    }
     LetGoOfPageLayout();
     m_LaidOutSize = QSizeF();
     if (layout) {
@@ -529,8 +521,8 @@ void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind ki
     m_Html->clear();
     // A picture shown as the page is laid out with it: its page is its own.
     if (kind == PageKind::Picture) {
-        KeepPicture(url.toString(), bytes);
-        m_LaidOut.insert(url.toString());
+        m_Pictures->Keep(url.toString(), bytes);
+        m_Pictures->MarkLaidOut(url.toString());
     }
     // Set up as its layout process set its own up.
     // Those already here are laid out with it.
@@ -543,17 +535,22 @@ void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind ki
         [this](const QString& name) { return Picture(QUrl(name)).value<QImage>(); });
     // A page shown again in its place (its pictures past the deadline) is
     // no new step of the history.
-    const bool replaced = m_bPageShown;
     m_bPageShown = true;
-    if (m_Kind == LoadKind::New && !replaced) {
-        if (m_OwnIndex + 1 < static_cast<int>(m_OwnHistory.size()))
-            m_OwnHistory.resize(static_cast<std::size_t>(m_OwnIndex + 1));
-        m_OwnHistory.push_back(m_Url);
-        m_OwnIndex = static_cast<int>(m_OwnHistory.size()) - 1;
+    if (!inPlace) {
+        m_ShownUrl = m_Url;
+        if (m_Kind == LoadKind::New) {
+            if (m_OwnIndex + 1 < static_cast<int>(m_OwnHistory.size()))
+                m_OwnHistory.resize(static_cast<std::size_t>(m_OwnIndex + 1));
+            m_OwnHistory.push_back(m_Url);
+            m_OwnIndex = static_cast<int>(m_OwnHistory.size()) - 1;
+        }
+        if (m_Kind != LoadKind::Refresh)
+            OnNavigateComplete2(m_Url);
+        m_ShownOwnIndex = m_OwnIndex;
+        if (const CAmbrelDoc* doc = GetDocument())
+            m_ShownHistoryIndex = doc->GetHistoryIndex();
     }
-    if (m_Kind != LoadKind::Refresh && !replaced)
-        OnNavigateComplete2(m_Url);
-    OnTitleChange(m_Html->documentTitle().isEmpty() ? QString::fromStdString(m_Url) : m_Html->documentTitle());
+    OnTitleChange(m_Html->documentTitle().isEmpty() ? QString::fromStdString(m_ShownUrl) : m_Html->documentTitle());
     FetchPictures();
     LayOutPictures();
     CompleteWhenIn();
@@ -562,16 +559,19 @@ void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind ki
 void CBrowserView::ShowError(const QUrl& url, const QString& error)
 {
     // A short page of the view's own: shown at once.
-    const QString address = QString::fromStdString(BrowserAddressOf(url)).toHtmlEscaped();
-    const QString page = QStringLiteral("<html><head><title>%1</title></head><body><h2>The page cannot be shown</h2>"
-                                        "<p><b>%1</b></p><p>%2</p></body></html>")
-                             .arg(address, error.toHtmlEscaped());
+    const QString page = ShortPageText(url, error);
     Present(url, page.toUtf8(), PageKind::Html, page);
+}
+
+void CBrowserView::ShowErrorInPlace(const QString& error)
+{
+    const QString page = ShortPageText(m_BaseUrl, error);
+    Present(m_BaseUrl, page.toUtf8(), PageKind::Html, page, false, nullptr, true);
 }
 
 void CBrowserView::Complete()
 {
-    OnDocumentComplete(m_Url);
+    OnDocumentComplete(m_ShownUrl);
     StartSpareLayoutSoon();
 }
 
@@ -582,8 +582,8 @@ QString CBrowserView::PastDeadlineText()
 
 void CBrowserView::CompleteWhenIn()
 {
-    if (m_bCompleteTold || m_bPicturesAhead || !m_bPageShown || m_bPicturesLayout || !m_PictureTransfers.empty() ||
-        !m_PictureQueue.empty())
+    // The page shown is told complete once no page asked for is on its way.
+    if (m_bCompleteTold || !m_bPageShown || PageComing() || m_bPicturesLayout || m_Pictures->Coming())
         return;
     m_bCompleteTold = true;
     // The last of its pictures drawn at once; the page's child is let go.
@@ -597,10 +597,10 @@ void CBrowserView::CompleteWhenIn()
 QVariant CBrowserView::Picture(const QUrl& name) const
 {
     // The page's child has laid the page out with it, or it is not drawn.
-    const QString key = BrowserPictureAddress(m_BaseUrl, name.toString());
-    const std::map<QString, QImage>& pictures = m_bPicturesAhead ? m_ShownPictures : m_Pictures;
-    if (auto it = pictures.find(key); it != pictures.end() && (m_bPicturesAhead || m_LaidOut.count(key)))
-        return it->second;
+    if (m_Pictures)
+        if (const QImage picture = m_Pictures->LaidOut(BrowserPictureAddress(m_BaseUrl, name.toString()));
+            !picture.isNull())
+            return picture;
     return BrowserBlankPicture();
 }
 
@@ -623,87 +623,36 @@ void CBrowserView::FetchPictures()
     for (const QString& name : names) {
         const QUrl url = m_BaseUrl.resolved(QUrl(name));
         const QString key = url.toString();
-        if (m_Pictures.count(key) || m_Waiting.count(key))
+        if (m_Pictures->Known(key))
             continue;
         if (url.isLocalFile()) {
             // Only a page of this computer shows its files, read as a download is bounded.
             QByteArray bytes;
             QString why;
             if (m_BaseUrl.isLocalFile() && ReadLocalFile(url.toLocalFile(), bytes, why))
-                KeepPicture(key, bytes);
+                m_Pictures->Keep(key, bytes);
             continue;
         }
-        AskForPicture(url);
-    }
-    StartPictures();
-}
-
-void CBrowserView::AskForPicture(const QUrl& url)
-{
-    // Each once, from the web alone.
-    if (!IsWebUrl(url) || !m_Waiting.insert(url.toString()).second)
-        return;
-    m_PictureQueue.push_back(url);
-    StartPictures();
-}
-
-void CBrowserView::StartPictures()
-{
-    while (m_PictureTransfers.size() < kPictureConnections && !m_PictureQueue.empty()) {
-        const QUrl url = m_PictureQueue.front();
-        m_PictureQueue.pop_front();
-        // The pictures together keep within their memory.
-        auto take = [this](qint64 bytes) {
-            if (bytes > kPictureMemoryBytes - m_PictureBytes)
-                return false;
-            m_PictureBytes += bytes;
-            return true;
-        };
-        // Redirects only within the web and no less safe, never to a file
-        // of this computer.
-        auto transfer = std::make_unique<CBrowserTransfer>(
-            url, kRedirectLimit, take,
-            [this](CBrowserTransfer& done, CBrowserTransfer::End end) { OnPictureReply(&done, end); });
-        CBrowserTransfer* const started = transfer.get();
-        m_PictureTransfers[started] = {std::move(transfer), url.toString()};
+        m_Pictures->Ask(url);
     }
 }
 
-void CBrowserView::KeepPicture(const QString& name, const QByteArray& bytes)
+std::unique_ptr<CBrowserPagePictures> CBrowserView::MakePagePictures()
 {
-    const QImage picture = DecodePicture(bytes, kPictureMemoryBytes - m_PictureBytes);
-    if (picture.isNull())
-        return;
-    m_PictureBytes += picture.sizeInBytes();
-    m_Pictures[name] = picture;
-}
-
-void CBrowserView::OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end)
-{
-    const auto it = m_PictureTransfers.find(transfer);
-    if (it == m_PictureTransfers.end())
-        return;
-    const std::unique_ptr<CBrowserTransfer> owned = std::move(it->second.transfer);
-    const QString name = it->second.name;
-    m_PictureTransfers.erase(it);
-    // The bytes as they came give way to the picture they make.
-    m_PictureBytes -= owned->Held();
-    // One for a page not shown yet is laid out with it.
-    if (end == CBrowserTransfer::End::Done)
-        KeepPicture(name, owned->TakeBody());
-    StartPictures();
-    LayOutPictures();
-    CompleteWhenIn();
+    return std::make_unique<CBrowserPagePictures>([this](CBrowserPagePictures& pictures) {
+        // Those asked for a page on its way are laid out with it.
+        if (&pictures != m_Pictures.get())
+            return;
+        LayOutPictures();
+        CompleteWhenIn();
+    });
 }
 
 void CBrowserView::LayOutPictures()
 {
-    if (m_bPicturesAhead || m_bPicturesLayout || !m_PageLayout)
+    if (m_bPicturesLayout || !m_PageLayout)
         return;
-    std::vector<std::pair<QString, QSize>> sizes;
-    for (const auto& [name, picture] : m_Pictures)
-        if (!m_LaidOut.count(name))
-            sizes.emplace_back(name, picture.deviceIndependentSize().toSize());
+    const std::vector<std::pair<QString, QSize>> sizes = m_Pictures->NotLaidOut();
     if (sizes.empty())
         return;
     // The page's child lays it out with them first, judged as the page
@@ -717,14 +666,14 @@ void CBrowserView::LayOutPictures()
         switch (end) {
         case CBrowserLayout::End::Done:
             for (const auto& [name, size] : sizes)
-                m_LaidOut.insert(name);
+                m_Pictures->MarkLaidOut(name);
             m_LaidOutSize = layout->LaidOutSize();
             RelayoutSoon();
             LayOutPictures();
             CompleteWhenIn();
             break;
-        case CBrowserLayout::End::PastDeadline: ShowError(m_BaseUrl, PastDeadlineText()); break;
-        case CBrowserLayout::End::Failed: ShowError(m_BaseUrl, why); break;
+        case CBrowserLayout::End::PastDeadline: ShowErrorInPlace(PastDeadlineText()); break;
+        case CBrowserLayout::End::Failed: ShowErrorInPlace(why); break;
         }
     });
 }
@@ -774,37 +723,8 @@ void CBrowserView::AbortTransfers()
     // is started ahead for the next page, unless one waits.
     m_PageTransfer.reset();
     m_Layout.reset();
+    m_PicturesAhead.reset();
     StartSpareLayoutSoon();
-    // The pictures that came and are not laid out yet are not drawn.
-    LetGoOfPageLayout();
-    if (m_bPicturesAhead) {
-        // The page shown stays, with its pictures; those of the page given
-        // up go.
-        DropPictures();
-        m_Pictures = std::move(m_ShownPictures);
-        m_ShownPictures.clear();
-        m_bPicturesAhead = false;
-        for (const auto& [name, picture] : m_Pictures) {
-            m_Waiting.insert(name);
-            m_LaidOut.insert(name);
-            m_PictureBytes += picture.sizeInBytes();
-        }
-        return;
-    }
-    for (auto& [transfer, picture] : m_PictureTransfers)
-        m_PictureBytes -= transfer->Held();
-    m_PictureTransfers.clear();
-    m_PictureQueue.clear();
-}
-
-void CBrowserView::DropPictures()
-{
-    m_PictureTransfers.clear();
-    m_PictureQueue.clear();
-    m_Pictures.clear();
-    m_LaidOut.clear();
-    m_Waiting.clear();
-    m_PictureBytes = 0;
 }
 
 // The view's own history.
@@ -942,7 +862,7 @@ void CBrowserView::OnPageProperties()
     auto* form = new QFormLayout(&box);
     auto* title = new QLabel(GetLocationName(), &box);
     title->setObjectName(QStringLiteral("Title"));
-    auto* address = new QLabel(QString::fromStdString(m_Url), &box);
+    auto* address = new QLabel(QString::fromStdString(m_ShownUrl), &box);
     address->setObjectName(QStringLiteral("Address"));
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* size = new QLabel(tr("%1 bytes").arg(m_PageBytes), &box);
@@ -975,14 +895,35 @@ void CBrowserView::OnRefresh()
 
 void CBrowserView::OnStop()
 {
+    if (!PageComing()) {
+        // The pictures of the page shown end; those that came and are not
+        // laid out yet are not drawn.
+        m_Pictures->Stop();
+        LetGoOfPageLayout();
+        StartSpareLayoutSoon();
+        return;
+    }
+    // The page asked for is given up: the page shown stays, with its
+    // address, its places in the histories and its pictures, which still
+    // come to it; it is told complete once they are in.
     AbortTransfers();
+    m_Url = m_ShownUrl;
+    m_OwnIndex = m_ShownOwnIndex;
+    m_bSkipHistory = false;
+    CAmbrelDoc* doc = GetDocument();
+    if (doc && m_bPageShown)
+        doc->SetHistoryIndex(m_ShownHistoryIndex);
+    if (doc && doc->GetFrame())
+        doc->GetFrame()->OnPageStopped();
+    CompleteWhenIn();
 }
 
 void CBrowserView::OnAddToFavorites()
 {
+    // The page on screen, under its own title.
     CAmbrelDoc* doc = GetDocument();
     if (doc)
-        CAmbrelView::SaveFavorite(*doc, GetLocationName(), m_Url, this);
+        CAmbrelView::SaveFavorite(*doc, GetLocationName(), m_ShownUrl, this);
 }
 
 void CBrowserView::SetTextSize(int size)

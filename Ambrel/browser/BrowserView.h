@@ -10,7 +10,13 @@
 //
 // Every transfer is bounded as the comms window's downloads are
 // (BrowserTransfer.h), and the pictures of a page together, as they come and
-// once decoded, by kPictureMemoryBytes; Stop ends them all. A file of this
+// once decoded, by kPictureMemoryBytes, each page's alone
+// (BrowserPagePictures.h). A page's pictures come to that page whatever is
+// done with the next address: they go on while the next page is asked for
+// and laid out, and end once it is shown. Stop gives up the page on its way,
+// the page shown staying with its address, its place in the histories and
+// its pictures still coming; with no page on its way, it ends the pictures
+// of the page shown. A file of this
 // computer is read only when it is a regular file, within the download's
 // size limit, and only for an address the user gave or a page of this
 // computer: a page from the network never opens one, by a link, a redirect
@@ -21,6 +27,7 @@
 // another address).
 
 #include "BrowserLayout.h"
+#include "BrowserPagePictures.h"
 #include "BrowserTransfer.h"
 
 #include "HttpDownload.h"
@@ -28,18 +35,14 @@
 #include "plat/ui/View.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -76,14 +79,14 @@ public:
     static constexpr int kTextSizes = 5;
     static constexpr int kNormalTextSize = 2;
     // Redirects followed for one navigation.
-    static constexpr int kRedirectLimit = 20;
+    static constexpr int kRedirectLimit = CBrowserTransfer::kRedirectLimit;
     // The most the pictures of a page take together, as their bytes come
     // and once decoded: four downloads' worth. A picture that would pass it
     // is not shown.
-    static constexpr qint64 kPictureMemoryBytes = 4 * CHttpDownload::kSizeLimitBytes;
+    static constexpr qint64 kPictureMemoryBytes = CBrowserPagePictures::kMemoryBytes;
     // The pictures of a page on their way at once, each on a connection of
     // its own, as browsers ask a server; the others wait their turn.
-    static constexpr std::size_t kPictureConnections = 6;
+    static constexpr std::size_t kPictureConnections = CBrowserPagePictures::kConnections;
     // The filter of the open dialog.
     static constexpr const char* kOpenFilter =
         "HTML Files|*.htm;*.html|Text Files|*.txt|GIF Files|*.gif|JPEG Files|*.jpg;*.jpeg|AU Files|*.au|"
@@ -101,16 +104,19 @@ public:
 
     // Goes to url as a link does: the decision, then the load.
     void Navigate(const std::string& url);
-    // The address loaded or loading; its title; the size of its bytes.
+    // The address loaded or loading (after Stop, that of the page shown);
+    // the title of the page shown; the size of its bytes.
     const std::string& GetLocationUrl() const { return m_Url; }
     QString GetLocationName() const;
     std::size_t GetPageBytes() const { return m_PageBytes; }
-    // A page or a picture of it is still on its way.
+    // A page or a picture of it is still on its way: the page asked for, or
+    // a picture of the page shown.
     bool IsBusy() const;
     // The body bytes of the page on its way, held so far; the memory the
-    // page's pictures take, on their way and decoded.
+    // pictures take, on their way and decoded, of the page laid out while
+    // it is, else of the page shown.
     qint64 GetPageBytesUnderWay() const;
-    qint64 GetPictureBytes() const { return m_PictureBytes; }
+    qint64 GetPictureBytes() const;
     // The process laying the page on its way out; 0 for none.
     qint64 GetLayoutProcessId() const { return m_Layout ? m_Layout->ProcessId() : 0; }
     // The process started ahead for the next page, waiting for it; 0 for none.
@@ -170,29 +176,30 @@ private:
     // Shows a page (text: an HTML page's markup, a plain page's text), with
     // the pictures asked for ahead as its layout named them, or none.
     // layout: the child that laid it out, which the view takes, to lay the
-    // page out again as its pictures come.
+    // page out again as its pictures come. inPlace: it takes the place of
+    // the page shown, whose address it keeps.
     void Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text,
-                 bool picturesAhead = false, CBrowserLayout* layout = nullptr);
+                 bool picturesAhead = false, CBrowserLayout* layout = nullptr, bool inPlace = false);
     // A page as the view's document lays it out now.
     BrowserLayoutPage LayoutPage(const QUrl& url, bool html, const QString& text) const;
     // A process started ahead for the next page, unless one waits already.
     void StartSpareLayoutSoon();
     void ShowError(const QUrl& url, const QString& error);
+    // The page shown told by a short page in its place (its pictures past
+    // the deadline): no new step of the history, and a page on its way
+    // goes on coming.
+    void ShowErrorInPlace(const QString& error);
     static QString PastDeadlineText();
+    // A page asked for is on its way: fetched or laid out.
+    bool PageComing() const { return m_PageTransfer || m_Layout; }
     // Tells the page complete once it is in: its pictures come or given up,
     // and laid out.
     void CompleteWhenIn();
     void Complete();
     void FetchPictures();
-    // Asks for a picture of the web, once for the page.
-    void AskForPicture(const QUrl& url);
-    // Ends the pictures' transfers and lets the pictures go.
-    void DropPictures();
-    // Starts the pictures waiting, as many as may be on their way.
-    void StartPictures();
-    void OnPictureReply(CBrowserTransfer* transfer, CBrowserTransfer::End end);
-    // Takes a decoded picture for name when the pictures' memory holds it.
-    void KeepPicture(const QString& name, const QByteArray& bytes);
+    // A page's own pictures, none yet: those of the page shown are laid out
+    // and drawn as they come.
+    std::unique_ptr<CBrowserPagePictures> MakePagePictures();
     // Has the page's child lay the page out with the pictures that came,
     // then the view: a picture is drawn only once its child has laid it
     // out in good time, and the page is told past its deadline else.
@@ -200,6 +207,8 @@ private:
     void LetGoOfPageLayout();
     void RelayoutSoon();
     void Relayout();
+    // Ends the page on its way, its layout and its pictures; the page shown
+    // keeps its own.
     void AbortTransfers();
     // What the HTML view draws for a picture, and the text of a style sheet.
     QVariant Picture(const QUrl& name) const;
@@ -211,32 +220,27 @@ private:
     // ahead for the next page.
     std::unique_ptr<CBrowserLayout> m_Layout;
     std::unique_ptr<CBrowserLayout> m_SpareLayout;
-    // The child that laid the shown page out, while its pictures come; the
-    // pictures it has laid out, and whether it lays some out now.
+    // The child that laid the shown page out, while its pictures come, and
+    // whether it lays some out now.
     std::unique_ptr<CBrowserLayout> m_PageLayout;
-    std::set<QString> m_LaidOut;
     bool m_bPicturesLayout = false;
     bool m_bCompleteTold = false;
     QSizeF m_LaidOutSize;
-    struct PictureTransfer {
-        std::unique_ptr<CBrowserTransfer> transfer;
-        QString name;
-    };
-    std::map<CBrowserTransfer*, PictureTransfer> m_PictureTransfers;
-    std::deque<QUrl> m_PictureQueue;
-    qint64 m_PictureBytes = 0;
-    // The pictures arrived for the page and those asked for, by their
-    // resolved addresses.
-    std::map<QString, QImage> m_Pictures;
-    std::set<QString> m_Waiting;
-    // While a page is laid out, its pictures are asked for (those above)
-    // and the page shown draws the pictures it had.
-    std::map<QString, QImage> m_ShownPictures;
-    bool m_bPicturesAhead = false;
+    // The pictures of the page shown; while a page is laid out, its own,
+    // asked for ahead.
+    std::unique_ptr<CBrowserPagePictures> m_Pictures;
+    std::unique_ptr<CBrowserPagePictures> m_PicturesAhead;
+    // The page shown: its address, as m_Url was when it was asked for, and
+    // its places in the view's history and the document's.
     QUrl m_BaseUrl;
+    std::string m_ShownUrl;
+    int m_ShownOwnIndex = -1;
+    int m_ShownHistoryIndex = 0;
+    // The page asked for last (the page shown once it is).
     std::string m_Url;
     std::size_t m_PageBytes = 0;
     LoadKind m_Kind = LoadKind::New;
+    // A page is on show.
     bool m_bPageShown = false;
     bool m_bRelayoutDue = false;
     // When the last layout for pictures ended and how long it took, on the clock.

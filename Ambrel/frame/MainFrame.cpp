@@ -4,6 +4,7 @@
 #include "AddressLogin.h"
 #include "AviAnimWnd.h"
 #include "Favorites.h"
+#include "BrowserRouting.h"
 #include "BrowserView.h"
 #include "FrameRouting.h"
 
@@ -613,11 +614,22 @@ void CMainFrame::OpenCachedPage(const std::string& local, const std::string& add
 // again, with its address and its place in the history. A logger's page
 // comes back from its cached copy, over its own logger's link again when the
 // page asked for had the link switched; with any other page the link goes
-// back to where it was before the stopped address.
+// back to where it was before the stopped address. The browser view's page
+// stays in it: the view has its own address and place in the history back,
+// which the bar, Refresh and Favorites then name.
 void CMainFrame::OnPageStopped()
 {
-    if (!m_PageLoading)
+    if (!m_PageLoading) {
+        const CBrowserView* view = m_ViewState == 2 ? GetBrowserView() : nullptr;
+        if (!view)
+            return;
+        const std::string shown = ShownAddress(view->GetLocationUrl());
+        ShowAddressAskedFor(shown);
+        m_CurrentUrl = FitUtf8(shown, kBrowserNavigateBytes - 2).text;
+        SetAddressText(shown);
+        updateCommandStates();
         return;
+    }
     m_PageLoading = false;
     StopGlobe();
     // The user asked for the page before back: the bar shows its address.

@@ -53,8 +53,9 @@ public:
     virtual plat::WindowHandle GetCommsWindow() = 0;
     // A file of the page is queued with the comms window or being fetched.
     virtual bool IsDownloading() = 0;
-    // The page view's Stop has dropped the page's downloads: a page asked
-    // for and not come gives way to the one on show before it.
+    // A view's Stop has given up the page asked for, which gives way to the
+    // one on show before it: the page view's dropped its downloads, and the
+    // browser view keeps the page it shows, with its address back.
     virtual void OnPageStopped() = 0;
 
 protected:
