@@ -163,8 +163,10 @@ protected:
 
     // Events until done() holds, the page's settling waits passed on the
     // clock as they come: each once the peer has seen what was sent before
-    // it (a round trip behind it), so that the peer sees the wait.
-    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s)
+    // it (a round trip behind it), so that the peer sees the wait. The limit
+    // only guards against a hang of a whole run (up to 15 s of real time in
+    // the sanitizers' build among eight tests on two busy cores).
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 4min)
     {
         return PumpUntil(
             [&] {

@@ -5,7 +5,6 @@
 #include "OffscreenDC.h"
 
 #include "ShellTestSupport.h"
-#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <filesystem>
@@ -45,8 +45,11 @@ TEST(OffscreenDC, APassReachesTheTargetOnlyWhenItEnds)
 TEST(OffscreenDC, APrinterIsDrawnOnDirectly)
 {
     shellTestApp();
-    const QString path = QStringLiteral("%1/offscreen-printer.pdf").arg(QString::fromUtf8(testpaths::kScreenshotDir));
-    std::filesystem::create_directories(testpaths::kScreenshotDir);
+    // A folder of this run's own: another run at once never writes its PDF
+    // over this one.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid()) << folder.errorString().toStdString();
+    const QString path = folder.filePath(QStringLiteral("offscreen-printer.pdf"));
     QPdfWriter pdf(path);
     QPainter printer(&pdf);
     COffscreenDC dc(printer, QRect(0, 0, 100, 100));
@@ -66,8 +69,9 @@ TEST(DIBitmap, ACaptureIsPrintedAcrossThePrintableWidthAQuarterInchIn)
     EXPECT_EQ(bitmap.GetWidth(), 400);
     EXPECT_EQ(bitmap.GetHeight(), 300);
 
-    const QString path = QStringLiteral("%1/dibitmap-print.pdf").arg(QString::fromUtf8(testpaths::kScreenshotDir));
-    std::filesystem::create_directories(testpaths::kScreenshotDir);
+    QTemporaryDir folder;  // this run's own: the PDF is read back
+    ASSERT_TRUE(folder.isValid()) << folder.errorString().toStdString();
+    const QString path = folder.filePath(QStringLiteral("dibitmap-print.pdf"));
     QPdfWriter pdf(path);
     pdf.setResolution(600);
     pdf.setPageSize(QPageSize(QPageSize::Letter));  // 8.5 inches: 5100 pixels

@@ -31,8 +31,8 @@ std::string Scans(long long from, int count)
 
 TEST(ChartAndPlotterHost, AChartScrolledSidewaysAndAPlotterWithThreeChannels)
 {
-    const std::string chartShot = ShotPath("tscontrols_host_chart.png");
-    const std::string plotterShot = ShotPath("tscontrols_host_plotter.png");
+    const std::string chartShot = OwnShotPath("tscontrols_host_chart.png");
+    const std::string plotterShot = OwnShotPath("tscontrols_host_plotter.png");
     // The plotter's look comes with its property set: the title shown, the
     // legend shown, three channels with symbols.
     const std::string set = "TSControls property set 1 CiPlotX\n"
@@ -68,8 +68,12 @@ TEST(ChartAndPlotterHost, AChartScrolledSidewaysAndAPlotterWithThreeChannels)
     EXPECT_NE(out.find("<ColumnName>Date/Time</ColumnName>"), std::string::npos) << out;
     EXPECT_NE(out.find("<ColumnName>Pressure</ColumnName>"), std::string::npos) << out;
     EXPECT_NE(out.find("shot: 0\nshot: 0\n"), std::string::npos) << out;
-    EXPECT_FALSE(QImage(QString::fromStdString(chartShot)).isNull());
-    EXPECT_FALSE(QImage(QString::fromStdString(plotterShot)).isNull());
+    const QImage chart(QString::fromStdString(chartShot));
+    const QImage plotter(QString::fromStdString(plotterShot));
+    EXPECT_FALSE(chart.isNull());
+    EXPECT_FALSE(plotter.isNull());
+    KeepShot(chart, "tscontrols_host_chart.png");
+    KeepShot(plotter, "tscontrols_host_plotter.png");
 }
 
 // The data-file plotter's way: a window not updated from scans, the file's

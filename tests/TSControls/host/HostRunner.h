@@ -6,6 +6,7 @@
 #include "TestPaths.h"
 
 #include <QDir>
+#include <QImage>
 
 #include <unistd.h>
 
@@ -67,10 +68,22 @@ inline std::vector<std::string> SettingsTexts(const std::string& raw)
     return texts;
 }
 
-// <build>/screenshots/<name>, the folder made.
+// <build>/screenshots/<name>, the folder made: for a shot only looked at.
 inline std::string ShotPath(const char* name)
 {
     const QString folder = QString::fromUtf8(testpaths::kScreenshotDir);
     QDir().mkpath(folder);
     return QDir(folder).filePath(QString::fromLatin1(name)).toStdString();
+}
+
+// A shot the test reads back is saved in this program's own folder: in
+// screenshots another run at once could write its own over it as it is
+// read. KeepShot leaves a copy there for a reader to look at.
+inline std::string OwnShotPath(const char* name)
+{
+    return HostFilesFolder() + "/" + name;
+}
+inline void KeepShot(const QImage& shot, const char* name)
+{
+    shot.save(QString::fromStdString(ShotPath(name)));
 }

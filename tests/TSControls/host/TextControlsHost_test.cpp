@@ -57,8 +57,8 @@ TEST(TextControlsHost, APageOfTextsAndPicturesShowsAndWritesItsSettings)
                        .frame({0, 0, w, h, std::vector<std::uint8_t>(w * h, GifBuilder::Blue), 50, 0, -1})
                        .bytes());
     }
-    const std::string below = ShotPath("tscontrols_host_texts_below.png");
-    const std::string above = ShotPath("tscontrols_host_texts_above.png");
+    const std::string below = OwnShotPath("tscontrols_host_texts_below.png");
+    const std::string above = OwnShotPath("tscontrols_host_texts_above.png");
     const std::string toggling = TextControlsHostEscaped(
         "<VALUES><AboveThresholdMessage>Tank full</AboveThresholdMessage><AboveFontHeight>12</AboveFontHeight>"
         "<ProbePoint>4</ProbePoint><ThresholdValue>50</ThresholdValue><Border>1</Border></VALUES>");
@@ -114,6 +114,8 @@ TEST(TextControlsHost, APageOfTextsAndPicturesShowsAndWritesItsSettings)
     const QImage second(QString::fromStdString(above));
     ASSERT_FALSE(first.isNull());
     ASSERT_FALSE(second.isNull());
+    KeepShot(first, "tscontrols_host_texts_below.png");
+    KeepShot(second, "tscontrols_host_texts_above.png");
     EXPECT_EQ(first.pixelColor(395, 55), QColor(255, 255, 255));
     EXPECT_EQ(second.pixelColor(395, 55), QColor(255, 255, 0));
     EXPECT_GT(first.pixelColor(10 + 35, 80 + 35).red(), 180);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -58,6 +59,14 @@ QImage paperImage(int dotsPerMm)
     image.setDotsPerMeterY(dotsPerMm * 1000);
     image.fill(Qt::white);
     return image;
+}
+
+// A printed page for a reader to look at, in the build's screenshots.
+void savePaper(const QImage& paper, const QString& name)
+{
+    const QString folder = QString::fromUtf8(testpaths::kScreenshotDir);
+    QDir().mkpath(folder);
+    paper.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 struct PrintHost {
@@ -341,9 +350,11 @@ TEST(TableGridPrinter, PrintsAWholeSheetToAPdfFileAndAPreview)
     fillSheet(*host.grid);
     host.grid->SetPrintOption(PRINTOPT_TOPHEADING, 1);
     host.grid->SetPrintOption(PRINTOPT_SIDEHEADING, 1);
-    QDir().mkpath(QString::fromUtf8(testpaths::kScreenshotDir));
-    const QString path = QString::fromUtf8(testpaths::kScreenshotDir) + QStringLiteral("/grid_print.pdf");
-    QFile::remove(path);
+    // The PDFs are counted: a folder of this run's own, so that another run
+    // at once never writes over them.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid()) << folder.errorString().toStdString();
+    const QString path = folder.filePath(QStringLiteral("grid_print.pdf"));
 
     plat::ui::PrintDialogRecorder recorder;
     recorder.scriptAnswer(true);
@@ -366,8 +377,7 @@ TEST(TableGridPrinter, PrintsAWholeSheetToAPdfFileAndAPreview)
     EXPECT_EQ(pdfPageCount(path), pages);
     EXPECT_EQ(recorder.dialogCount(), 1);
 
-    const QString previewPath = QString::fromUtf8(testpaths::kScreenshotDir) + QStringLiteral("/grid_preview.pdf");
-    QFile::remove(previewPath);
+    const QString previewPath = folder.filePath(QStringLiteral("grid_preview.pdf"));
     QPrinter previewPrinter(QPrinter::HighResolution);
     previewPrinter.setOutputFormat(QPrinter::PdfFormat);
     previewPrinter.setOutputFileName(previewPath);
@@ -413,7 +423,7 @@ TEST(TableGridPrinter, APrintedPageShowsTheCellsAndTheFrame)
         for (int x = first.left(); x <= first.right() && !inked; ++x)
             inked = paper.pixelColor(x, y).lightness() < 128;
     EXPECT_TRUE(inked);
-    paper.save(QString::fromUtf8(testpaths::kScreenshotDir) + QStringLiteral("/grid_printed_page.png"));
+    savePaper(paper, QStringLiteral("grid_printed_page"));
 }
 
 TEST(TableGridPrinter, ASecondPageRepeatsTheHeadingsAndCutsTheBlock)
@@ -436,7 +446,7 @@ TEST(TableGridPrinter, ASecondPageRepeatsTheHeadingsAndCutsTheBlock)
         ASSERT_EQ(host.grid->PreparePrinting(&painter, nullptr, 0, 0, 9, 3), 2);
         host.grid->PrintOnePage(&painter, 2);
     }
-    paper.save(QString::fromUtf8(testpaths::kScreenshotDir) + QStringLiteral("/grid_printed_second_page.png"));
+    savePaper(paper, QStringLiteral("grid_printed_second_page"));
     // The heading corner is drawn in the heading colour at the page's corner.
     EXPECT_NE(paper.pixelColor(102, 102), QColor(Qt::white));
 }

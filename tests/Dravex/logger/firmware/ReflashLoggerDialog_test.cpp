@@ -97,9 +97,14 @@ protected:
         boxes.scriptAnswer(confirm);
         Press(dialog, Dlg::IDC_COMMENCE);
     }
+    // Only a guard against a hang: a whole run of up to 290 blocks, which
+    // took 15 s of real time in the sanitizers' build among eight tests on
+    // two busy cores.
+    static constexpr std::chrono::minutes kRunGuard{4};
     bool Ended(Dlg& dialog)
     {
-        return PumpUntil([&] { return dialog.GetState() == Dlg::kComplete || dialog.GetState() == Dlg::kFailed; });
+        return PumpUntil([&] { return dialog.GetState() == Dlg::kComplete || dialog.GetState() == Dlg::kFailed; },
+                         kRunGuard);
     }
     // The clock second by second (the link's retries and the dialog's
     // timer) until done holds, each second once every answer on its way has
