@@ -755,6 +755,7 @@ void CBrowserView::Relayout()
         return;
     m_bRelayoutDue = false;
     m_RelayoutTimer->stop();
+    ++m_PictureLayouts;
     const std::int64_t start = plat::clock().nowMs();
     QTextDocument* page = m_Html->document();
     page->markContentsDirty(0, page->characterCount());

@@ -118,6 +118,9 @@ public:
     // The size the page on show was laid out at by its layout process,
     // before its pictures came; empty for a page laid out by none.
     QSizeF GetLaidOutSize() const { return m_LaidOutSize; }
+    // The times the view has laid its page out again with pictures its
+    // child laid out.
+    int GetPictureLayouts() const { return m_PictureLayouts; }
     QTextBrowser* GetHtmlView() const { return m_Html; }
 
     // The view's own history (the mouse's extra buttons).
@@ -243,6 +246,7 @@ private:
     plat::ui::ClockTimer* m_RelayoutTimer = nullptr;
     std::int64_t m_RelayoutEndMs = 0;
     std::int64_t m_RelayoutTookMs = 0;
+    int m_PictureLayouts = 0;
     std::vector<std::string> m_OwnHistory;
     int m_OwnIndex = -1;
     int m_TextSize = kNormalTextSize;

@@ -58,14 +58,6 @@ bool ProcessThere(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-// The CPU time this thread has taken, in ms.
-std::int64_t ThreadCpuMs()
-{
-    timespec now = {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
-}
-
 // The CPU time of the children this process has waited for, in ms.
 std::int64_t ChildrenCpuMs()
 {
@@ -173,8 +165,10 @@ TEST_F(BrowserLayout, AChildThatAnsweredEndsByItselfAndTheNextStartsOnceThePageI
 
 // A layout is judged by its own CPU time: shapes that held the window for
 // minutes (each paragraph in a size of its own, tables floating side by
-// side, tables in tables) are told once the child has spent the deadline of
-// it, its process gone, while the program's clock stands still.
+// side, tables in tables), each more than ten times the deadline in every
+// build (past 25 s of the program's, past 200 s of the sanitizers' build),
+// are told once the child has spent the deadline of it, its process gone,
+// while the program's clock stands still.
 TEST_F(BrowserLayout, ALayoutPastItsCpuDeadlineIsEndedThereAndTold)
 {
     const struct {
@@ -187,8 +181,8 @@ TEST_F(BrowserLayout, ALayoutPastItsCpuDeadlineIsEndedThereAndTold)
                  page += "<p style=\"font-size:" + std::to_string(n) + "px\">x</p>";
              return page;
          }()},
-        {"10,000 floating tables",
-         LayoutRepeated("<table style=\"float:left\" border=1><tr><td>x</td></tr></table>", 10'000)},
+        {"12,000 floating tables",
+         LayoutRepeated("<table style=\"float:left\" border=1><tr><td>x</td></tr></table>", 12'000)},
         {"tables 30 deep",
          LayoutRepeated("<table border=1><tr><td>x", 30) + LayoutRepeated("</td></tr></table>", 30)},
     };
@@ -449,16 +443,18 @@ TEST_F(BrowserLayout, TheChildNamesThePagesPicturesBeforeItsAnswerAndLaysThemOut
     }
 }
 
-// Pages Qt lays out in good time are shown, as Qt lays them out, however
-// large they are: a table of 2,000 readings of 10 values, a log of 20,000
-// lines, tables 14 deep, elements 3,000 deep, each of them within half the
-// deadline's CPU time on a quiet machine (a busy one's shared cores and
-// caches take the same work up to about twice the CPU time). The clock does
-// not move: the child takes what it takes.
+// Pages Qt lays out in good time are shown, as Qt lays them out, whatever
+// their shape: a table of 200 readings of 10 values, a log of 5,000 lines,
+// tables 12 deep, elements 2,000 deep, each of them within a tenth of the
+// deadline's CPU time in every build (0.05 to 0.08 s of the program's 2 s,
+// 0.1 to 0.4 s of the sanitizers' build's 20 s, on a quiet machine), so
+// that a busy machine's shared cores and caches, which take the same work up
+// to about twice the CPU time, cannot take them past it. The clock does not
+// move: the child takes what it takes.
 TEST_F(BrowserLayout, PagesQtLaysOutInGoodTimeAreShown)
 {
     std::string readings = "<table border=1><tr><th>Time</th>" + LayoutRepeated("<th>Probe</th>", 9) + "</tr>";
-    for (int row = 0; row < 2000; ++row) {
+    for (int row = 0; row < 200; ++row) {
         readings += "<tr><td>2026-12-16 " + std::to_string(10'000 + row) + "</td>";
         for (int cell = 0; cell < 9; ++cell)
             readings += "<td>" + std::to_string(row % 97) + "." + std::to_string(cell) + " &deg;C</td>";
@@ -466,7 +462,7 @@ TEST_F(BrowserLayout, PagesQtLaysOutInGoodTimeAreShown)
     }
     readings += "</table>";
     std::string log;
-    for (int line = 0; line < 20'000; ++line)
+    for (int line = 0; line < 5'000; ++line)
         log += "2026-12-16 08:" + std::to_string(line % 60) + " probe 7 Supply 24.4 C, probe 8 Alarm 0\n";
     const struct {
         const char* what;
@@ -474,13 +470,13 @@ TEST_F(BrowserLayout, PagesQtLaysOutInGoodTimeAreShown)
         std::string page;
         const char* starts;
     } rows[] = {
-        {"2,000 readings", "/readings.htm", readings, "Time"},
-        {"a log of 20,000 lines", "/log.txt", log, "2026-12-16 08:0 probe 7"},
-        {"tables 14 deep", "/tables.htm",
-         "<html><body>" + LayoutRepeated("<table border=1><tr><td>", 14) + "deep" +
-             LayoutRepeated("</td></tr></table>", 14) + "</body></html>",
+        {"200 readings", "/readings.htm", readings, "Time"},
+        {"a log of 5,000 lines", "/log.txt", log, "2026-12-16 08:0 probe 7"},
+        {"tables 12 deep", "/tables.htm",
+         "<html><body>" + LayoutRepeated("<table border=1><tr><td>", 12) + "deep" +
+             LayoutRepeated("</td></tr></table>", 12) + "</body></html>",
          "deep"},
-        {"elements 3,000 deep", "/deep.htm", LayoutRepeated("<div>", 3000) + "deep" + LayoutRepeated("</div>", 3000), "deep"},
+        {"elements 2,000 deep", "/deep.htm", LayoutRepeated("<div>", 2000) + "deep" + LayoutRepeated("</div>", 2000), "deep"},
     };
     std::size_t shown = 0;
     for (const auto& row : rows) {
@@ -541,31 +537,30 @@ TEST_F(BrowserLayout, TheChildLaysAPageOutAsTheViewDoes)
 }
 
 // A page's pictures are laid out by its child before the view lays them
-// out: floating pictures, one a line once the picture they show has come
-// (a third of a second of the child's at once while none has, as 1 by 1
-// pictures side by side), cost the window minutes then; the page is told
-// past the deadline, without a step of its own in the history, the
-// window's thread never laying them out, and no child left at work. The
-// sanitizers' build, whose deadline is ten times the program's, lays this
-// shape out in about three times the program's CPU time: twice the
-// pictures there.
+// out: floating pictures, each in a paragraph of its own, nearly as wide as
+// the page and far taller than the paragraphs beside them once the picture
+// they show has come, cost the window minutes then (1,700 of them: about 33
+// s of the program's CPU time, against its deadline of 2 s; while none has
+// come, they take no room, and a tenth of a second). The page is told past
+// the deadline, without a step of its own in the history, the window never
+// laying the pictures out, and no child left at work. The sanitizers' build,
+// whose deadline is ten times the program's, takes 3,600 (0.4 s at first,
+// more than 250 s once the picture has come).
 TEST_F(BrowserLayout, PicturesThatWouldTakeTheLayoutPastItsDeadlineAreTold)
 {
-    const int pictures = kSanitizerSlowdown > 1 ? 3000 : 1500;
-    Serve("/floats/p.png", PictureBytes(Qt::red, 590, 10));
-    Serve("/floats/page.htm",
-          "<p>" + LayoutRepeated("<img src=\"p.png\" style=\"float:left\">", pictures) + "</p>");
-    ASSERT_LT(m_View->GetHtmlView()->document()->textWidth(), 2 * 590);
-    const std::int64_t windowCpuBefore = ThreadCpuMs();
+    const int pictures = kSanitizerSlowdown > 1 ? 3600 : 1700;
+    const int width = static_cast<int>(m_View->GetHtmlView()->document()->textWidth()) - 10;
+    ASSERT_GT(width, 400);
+    Serve("/floats/p.png", PictureBytes(Qt::red, width, 2000));
+    Serve("/floats/page.htm", LayoutRepeated("<p><img src=\"p.png\" style=\"float:left\"></p>", pictures));
     m_View->Navigate(Url("/floats/page.htm"));
     ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
     EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(200).toStdString();
+    EXPECT_TRUE(WasRequested("/floats/p.png"));
     EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
     EXPECT_EQ(m_Frame.m_AddressTexts.size(), 1u);
     EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
-    // The window laid the page out without its pictures alone: far less
-    // than the deadline the pictures would have taken it past.
-    EXPECT_LT(ThreadCpuMs() - windowCpuBefore, std::int64_t{CBrowserLayout::kLayoutDeadlineMs});
+    EXPECT_EQ(m_View->GetPictureLayouts(), 0);
 }
 
 // The view's numbers reach the child, and the child's the view, as the C
