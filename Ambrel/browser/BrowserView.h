@@ -18,7 +18,10 @@
 // time, and its pictures drawn only once it is known to lay out in good time
 // with them (BrowserLayout.h: laid out first by a child process started
 // ahead, judged by its own CPU time, which the view ends at Stop and at
-// another address).
+// another address). A page past the deadline is told by a short page that
+// offers to lay it out anyway: taken, that page, once, is laid out within
+// the far bound, and shown once laid out, the status bar saying how long
+// the window is busy showing it.
 
 #include "BrowserLayout.h"
 #include "BrowserTransfer.h"
@@ -39,6 +42,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -180,7 +184,16 @@ private:
     BrowserLayoutPage LayoutPage(const QUrl& url, bool html, const QString& text) const;
     // A process started ahead for the next page, unless one waits already.
     void StartSpareLayoutSoon();
-    void ShowError(const QUrl& url, const QString& error);
+    // Lays a page out in its child, then shows it: within the deadline, or
+    // chosen by the user past it, within the far bound.
+    void StartLayout(const QUrl& url, const QByteArray& bytes, const BrowserLayoutPage& page, bool chosen);
+    // The short page's offer taken: the page told past the deadline laid
+    // out again, within the far bound.
+    void LayOutAnyway();
+    // Shows text in the frame's status bar at once.
+    void TellStatus(const QString& text);
+    // The view's short page; offer: a paragraph's HTML after why.
+    void ShowError(const QUrl& url, const QString& error, const QString& offer = QString());
     static QString PastDeadlineText();
     // Tells the page complete once it is in: its pictures come or given up,
     // and laid out.
@@ -221,6 +234,15 @@ private:
     bool m_bPicturesLayout = false;
     bool m_bCompleteTold = false;
     QSizeF m_LaidOutSize;
+    // The page past the deadline whose short page is on show, offering to
+    // lay it out anyway.
+    struct OfferedPage {
+        QUrl url;
+        QByteArray bytes;
+        bool html = true;
+        QString text;
+    };
+    std::optional<OfferedPage> m_Offered;
     struct PictureTransfer {
         std::unique_ptr<CBrowserTransfer> transfer;
         QString name;
