@@ -38,8 +38,10 @@ using namespace browsertest;
 namespace {
 
 // A hang's guard: far beyond a layout of the deadline's CPU time and the
-// view's own, at eight tests at once on two busy cores.
-constexpr std::chrono::seconds kLayoutGuard{300};
+// view's own, at eight tests at once on two busy cores of a busy machine
+// (where the sanitizers' build's 20 s of a child's CPU time took more than
+// 5 minutes), as long as the test command gives the whole program.
+constexpr std::chrono::seconds kLayoutGuard{1800};
 constexpr char kPastDeadline[] = "It holds more than this view lays out in good time.";
 // The short page's offer, and its link.
 constexpr char kOffer[] = "Lay it out anyway";
