@@ -494,25 +494,30 @@ void CBrowserView::StartLayout(const QUrl& url, const QByteArray& bytes, const B
                                .arg(std::max<std::int64_t>(1, (ended->LaidOutCpuMs() + 500) / 1000)));
             // It lays the page out again as its pictures come.
             Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text, true, ended);
+            m_Shown = OfferedPage{url, bytes, page.html, page.text};
+            m_bShownChosen = chosen;
             break;
         case CBrowserLayout::End::PastDeadline:
-            if (chosen) {
+            if (chosen)
                 ShowError(url, PastDeadlineText());
-                break;
-            }
-            // Past the deadline, the user may choose to have it laid out all
-            // the same, this once.
-            ShowError(url, PastDeadlineText(),
-                      tr("<a href=\"%1\">Lay it out anyway</a>, for up to %2 s of this computer's time: the window "
-                         "answers meanwhile, and Stop ends it. Once laid out, the page takes the window about as "
-                         "long to show.")
-                          .arg(QString::fromLatin1(kLayOutAnywayLink))
-                          .arg(CBrowserLayout::FarBoundMs() / 1000));
-            m_Offered = OfferedPage{url, bytes, page.html, page.text};
+            else
+                OfferPastDeadline(OfferedPage{url, bytes, page.html, page.text});
             break;
         case CBrowserLayout::End::Failed: ShowError(url, why); break;
         }
     });
+}
+
+void CBrowserView::OfferPastDeadline(const OfferedPage& page)
+{
+    // The user may choose to have it laid out all the same, this once.
+    ShowError(page.url, PastDeadlineText(),
+              tr("<a href=\"%1\">Lay it out anyway</a>, for up to %2 s of this computer's time: the window "
+                 "answers meanwhile, and Stop ends it. Once laid out, the page takes the window about as "
+                 "long to show.")
+                  .arg(QString::fromLatin1(kLayOutAnywayLink))
+                  .arg(CBrowserLayout::FarBoundMs() / 1000));
+    m_Offered = page;
 }
 
 void CBrowserView::LayOutAnyway()
@@ -567,6 +572,7 @@ void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind ki
                            bool picturesAhead, CBrowserLayout* layout)
 {
     m_Offered.reset();
+    m_Shown.reset();
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
     // The pictures of the last page go with it, and those asked for a page
@@ -778,7 +784,13 @@ void CBrowserView::LayOutPictures()
             LayOutPictures();
             CompleteWhenIn();
             break;
-        case CBrowserLayout::End::PastDeadline: ShowError(m_BaseUrl, PastDeadlineText()); break;
+        case CBrowserLayout::End::PastDeadline:
+            // Its pictures as a page's layout past the deadline.
+            if (m_Shown && !m_bShownChosen)
+                OfferPastDeadline(*m_Shown);
+            else
+                ShowError(m_BaseUrl, PastDeadlineText());
+            break;
         case CBrowserLayout::End::Failed: ShowError(m_BaseUrl, why); break;
         }
     });

@@ -187,8 +187,11 @@ private:
     // Lays a page out in its child, then shows it: within the deadline, or
     // chosen by the user past it, within the far bound.
     void StartLayout(const QUrl& url, const QByteArray& bytes, const BrowserLayoutPage& page, bool chosen);
-    // The short page's offer taken: the page told past the deadline laid
-    // out again, within the far bound.
+    struct OfferedPage;
+    // The short page of a page past the deadline, offering to lay it out
+    // anyway; its offer taken: the page laid out again, within the far
+    // bound.
+    void OfferPastDeadline(const OfferedPage& page);
     void LayOutAnyway();
     // Shows text in the frame's status bar at once.
     void TellStatus(const QString& text);
@@ -243,6 +246,10 @@ private:
         QString text;
     };
     std::optional<OfferedPage> m_Offered;
+    // The page on show as its child was given it, while its pictures may
+    // take it past the deadline, and whether the user chose its layout.
+    std::optional<OfferedPage> m_Shown;
+    bool m_bShownChosen = false;
     struct PictureTransfer {
         std::unique_ptr<CBrowserTransfer> transfer;
         QString name;

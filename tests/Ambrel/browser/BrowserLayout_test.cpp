@@ -645,8 +645,9 @@ TEST_F(BrowserLayout, TheChildLaysAPageOutAsTheViewDoes)
 // they show has come, cost the window minutes then (1,700 of them: about 33
 // s of the program's CPU time, against its deadline of 2 s; while none has
 // come, they take no room, and a tenth of a second). The page is told past
-// the deadline, without a step of its own in the history, the window never
-// laying the pictures out, and no child left at work. The sanitizers' build,
+// the deadline, offering to lay it out anyway as any page past it, without
+// a step of its own in the history, the window never laying the pictures
+// out, and no child left at work. The sanitizers' build,
 // whose deadline is ten times the program's, takes 3,600 (0.4 s at first,
 // more than 250 s once the picture has come).
 TEST_F(BrowserLayout, PicturesThatWouldTakeTheLayoutPastItsDeadlineAreTold)
@@ -659,6 +660,7 @@ TEST_F(BrowserLayout, PicturesThatWouldTakeTheLayoutPastItsDeadlineAreTold)
     m_View->Navigate(Url("/floats/page.htm"));
     ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
     EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(200).toStdString();
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().toStdString();
     EXPECT_TRUE(WasRequested("/floats/p.png"));
     EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
     EXPECT_EQ(m_Frame.m_AddressTexts.size(), 1u);
