@@ -508,16 +508,17 @@ void CBrowserView::StartLayout(const QUrl& url, const QByteArray& bytes, const B
     });
 }
 
-void CBrowserView::OfferPastDeadline(const OfferedPage& page)
+void CBrowserView::OfferPastDeadline(OfferedPage page)
 {
-    // The user may choose to have it laid out all the same, this once.
+    // The user may choose to have it laid out all the same, this once. A
+    // copy: the short page takes the place of the page it may be.
     ShowError(page.url, PastDeadlineText(),
               tr("<a href=\"%1\">Lay it out anyway</a>, for up to %2 s of this computer's time: the window "
                  "answers meanwhile, and Stop ends it. Once laid out, the page takes the window about as "
                  "long to show.")
                   .arg(QString::fromLatin1(kLayOutAnywayLink))
                   .arg(CBrowserLayout::FarBoundMs() / 1000));
-    m_Offered = page;
+    m_Offered = std::move(page);
 }
 
 void CBrowserView::LayOutAnyway()

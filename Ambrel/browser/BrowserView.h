@@ -191,7 +191,7 @@ private:
     // The short page of a page past the deadline, offering to lay it out
     // anyway; its offer taken: the page laid out again, within the far
     // bound.
-    void OfferPastDeadline(const OfferedPage& page);
+    void OfferPastDeadline(OfferedPage page);
     void LayOutAnyway();
     // Shows text in the frame's status bar at once.
     void TellStatus(const QString& text);
