@@ -16,8 +16,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cmath>
 #include <ctime>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -34,12 +36,6 @@ constexpr char kAnswerWord[] = "done";
 constexpr char kPictureWord[] = "picture";
 constexpr char kSizeWord[] = "size";
 constexpr char kAgainWord[] = "layout";
-// The most a request's header line may hold: a font's description is the
-// longest.
-constexpr qsizetype kBrowserRequestLineBytes = 4096;
-// The most of the child's standard output held for one line: a picture's
-// name, or the answer.
-constexpr qsizetype kAnswerLineBytes = kBrowserPictureNameBytes + 64;
 // A child that was killed is gone within this, however busy the machine.
 constexpr int kKilledWaitMs = 30'000;
 // What the view shows of the child's reason.
@@ -47,6 +43,87 @@ constexpr qsizetype kReasonShownChars = 300;
 
 QString g_LayoutProgram;
 int g_LayoutsUnderWay = 0;
+std::uint32_t g_DeadlineMs = 0;
+std::uint32_t g_FarBoundMs = 0;
+
+// At most count bytes from the start of bytes.
+QByteArrayView ExchangeHead(QByteArrayView bytes, qsizetype count)
+{
+    return bytes.first(std::min(count, bytes.size()));
+}
+
+// A number of the exchange: digits alone, at most max.
+std::optional<qint64> ExchangeNumber(QByteArrayView digits, qint64 max)
+{
+    if (digits.isEmpty() || digits.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > max)
+        return std::nullopt;
+    return value;
+}
+
+// The words of the line at bytes[at], its end left out; at moves past it.
+BrowserLayoutRead ExchangeLine(QByteArrayView bytes, qsizetype& at, QList<QByteArrayView>& words)
+{
+    const QByteArrayView rest = bytes.sliced(at);
+    const qsizetype end = ExchangeHead(rest, kBrowserLayoutLineBytes).indexOf('\n');
+    if (end < 0)
+        return rest.size() >= kBrowserLayoutLineBytes ? BrowserLayoutRead::Bad : BrowserLayoutRead::More;
+    words.clear();
+    const QByteArrayView line = rest.first(end);
+    qsizetype start = 0;
+    for (qsizetype space; (space = line.sliced(start).indexOf(' ')) >= 0; start += space + 1)
+        words.append(line.sliced(start, space));
+    words.append(line.sliced(start));
+    at += end + 1;
+    return BrowserLayoutRead::Whole;
+}
+
+// The line at bytes[at] as the one word name and its value.
+BrowserLayoutRead ExchangeValue(QByteArrayView bytes, qsizetype& at, const char* name, QByteArrayView& value)
+{
+    QList<QByteArrayView> words;
+    const BrowserLayoutRead read = ExchangeLine(bytes, at, words);
+    if (read != BrowserLayoutRead::Whole)
+        return read;
+    if (words.size() != 2 || words[0] != name)
+        return BrowserLayoutRead::Bad;
+    value = words[1];
+    return BrowserLayoutRead::Whole;
+}
+
+// A text at bytes[at] after its line "name length" (words before the
+// length: the line's others), and its line end.
+BrowserLayoutRead ExchangeText(QByteArrayView bytes, qsizetype& at, const char* name, QList<QByteArrayView>& words,
+                               QByteArrayView& text)
+{
+    const BrowserLayoutRead read = ExchangeLine(bytes, at, words);
+    if (read != BrowserLayoutRead::Whole)
+        return read;
+    if (words.size() < 2 || words[0] != name)
+        return BrowserLayoutRead::Bad;
+    const std::optional<qint64> length = ExchangeNumber(words.back(), kBrowserLayoutTextBytes);
+    if (!length)
+        return BrowserLayoutRead::Bad;
+    if (bytes.size() - at < *length + 1)
+        return BrowserLayoutRead::More;
+    if (bytes[at + *length] != '\n')
+        return BrowserLayoutRead::Bad;
+    text = bytes.sliced(at, *length);
+    at += *length + 1;
+    return BrowserLayoutRead::Whole;
+}
+
+QByteArray ExchangeTextOf(const char* name, const QByteArray& text)
+{
+    return name + (' ' + QByteArray::number(text.size())) + '\n' + text + '\n';
+}
 
 // A document that reads nothing itself: its pictures and style sheets are
 // what the view would give it.
@@ -90,13 +167,22 @@ public:
         event.sigev_signo = SIGXCPU;
         return timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &m_Timer) == 0;
     }
-    bool Arm() const
+    // From now on; again, from the same start.
+    bool Arm(std::uint32_t deadlineMs)
     {
-        itimerspec due = {};
-        due.it_value.tv_sec = CBrowserLayout::kLayoutDeadlineMs / 1000;
-        due.it_value.tv_nsec = static_cast<long>(CBrowserLayout::kLayoutDeadlineMs % 1000) * 1'000'000;
-        return timer_settime(m_Timer, 0, &due, nullptr) == 0;
+        m_StartMs = SpentMs();
+        return ArmFromStart(deadlineMs);
     }
+    bool ArmFromStart(std::uint32_t deadlineMs) const
+    {
+        const std::int64_t dueMs = m_StartMs + deadlineMs;
+        itimerspec due = {};
+        due.it_value.tv_sec = static_cast<time_t>(dueMs / 1000);
+        due.it_value.tv_nsec = static_cast<long>(dueMs % 1000) * 1'000'000;
+        return timer_settime(m_Timer, TIMER_ABSTIME, &due, nullptr) == 0;
+    }
+    // The CPU time since it was armed.
+    std::int64_t TakenMs() const { return SpentMs() - m_StartMs; }
     bool Disarm() const
     {
         const itimerspec none = {};
@@ -104,37 +190,59 @@ public:
     }
 
 private:
+    static std::int64_t SpentMs()
+    {
+        timespec now = {};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+    }
+
     timer_t m_Timer{};
+    std::int64_t m_StartMs = 0;
 };
 
-// The child's standard input, read as it comes: lines, and bytes counted.
+// The child's standard input, read as it comes.
 class CRequestInput {
 public:
-    // A line with its end, of at most limit bytes; false at the input's end
-    // or past the limit.
-    bool Line(qsizetype limit, QByteArray& line)
+    // A line with its end, of at most kBrowserLayoutLineBytes; false at the
+    // input's end, or past that with why.
+    bool Line(QByteArray& line, const char*& why)
     {
         for (;;) {
-            if (const qsizetype end = m_Held.indexOf('\n'); end >= 0) {
-                if (end + 1 > limit)
-                    return false;
+            if (const qsizetype end = m_Held.left(kBrowserLayoutLineBytes).indexOf('\n'); end >= 0) {
                 line = m_Held.left(end + 1);
                 m_Held.remove(0, end + 1);
                 return true;
             }
-            if (m_Held.size() > limit || !Fill())
+            if (m_Held.size() >= kBrowserLayoutLineBytes) {
+                why = "a line longer than any it takes";
                 return false;
+            }
+            if (!Fill()) {
+                why = m_Held.isEmpty() ? nullptr : "a line cut short";
+                return false;
+            }
         }
     }
-    bool Bytes(qsizetype count, QByteArray& bytes)
+    // The request; false at the input's end, or with why for bytes that
+    // are none.
+    bool Request(BrowserLayoutPage& page, const char*& why)
     {
-        while (m_Held.size() < count)
-            if (!Fill())
+        for (;;) {
+            qsizetype used = 0;
+            switch (ReadBrowserLayoutRequest(m_Held, page, used)) {
+            case BrowserLayoutRead::Whole: m_Held.remove(0, used); return true;
+            case BrowserLayoutRead::Bad: why = "no layout request"; return false;
+            case BrowserLayoutRead::More: break;
+            }
+            if (!Fill()) {
+                why = m_Held.isEmpty() ? nullptr : "a layout request cut short";
                 return false;
-        bytes = m_Held.left(count);
-        m_Held.remove(0, count);
-        return true;
+            }
+        }
     }
+    // Waits for the first bytes; false at the input's end.
+    bool Wait() { return !m_Held.isEmpty() || Fill(); }
 
 private:
     bool Fill()
@@ -153,6 +261,13 @@ private:
 
     QByteArray m_Held;
 };
+
+// Tells why the child cannot go on; its status.
+int LayoutFault(const char* what)
+{
+    std::fprintf(stderr, "ambrel-layout: %s\n", what);
+    return 2;
+}
 
 bool WriteOut(const QByteArray& bytes)
 {
@@ -197,54 +312,47 @@ QByteArray WriteBrowserLayoutRequest(const BrowserLayoutPage& page)
     bytes += "\nhtml ";
     bytes += page.html ? "1" : "0";
     bytes += "\nwidth " + QByteArray::number(page.width, 'g', 17);
-    bytes += "\nfont " + page.font.toString().toUtf8();
-    bytes += "\nbase " + page.base.toEncoded();
-    const QByteArray text = page.text.toUtf8();
-    bytes += "\nbytes " + QByteArray::number(text.size());
-    bytes += "\n\n";
-    bytes += text;
+    bytes += "\ndeadline " + QByteArray::number(page.deadlineMs) + '\n';
+    bytes += ExchangeTextOf("font", page.font.toString().toUtf8());
+    bytes += ExchangeTextOf("base", page.base.toEncoded());
+    bytes += ExchangeTextOf("text", page.text.toUtf8());
     return bytes;
 }
 
-bool ReadBrowserLayoutRequestHead(const QByteArray& head, BrowserLayoutPage& page, qsizetype& length)
+BrowserLayoutRead ReadBrowserLayoutRequest(QByteArrayView bytes, BrowserLayoutPage& page, qsizetype& used)
 {
-    const QList<QByteArray> lines = head.split('\n');
-    if (lines.size() != 6 || lines[0] != kRequestLine)
-        return false;
-    const auto value = [&](int line, const char* name) -> std::optional<QByteArray> {
-        const QByteArray prefix = QByteArray(name) + ' ';
-        if (!lines[line].startsWith(prefix))
-            return std::nullopt;
-        return lines[line].mid(prefix.size());
-    };
-    const auto html = value(1, "html");
-    const auto width = value(2, "width");
-    const auto font = value(3, "font");
-    const auto base = value(4, "base");
-    const auto bytes = value(5, "bytes");
-    if (!html || !width || !font || !base || !bytes || (*html != "0" && *html != "1"))
-        return false;
-    bool ok = false;
-    page.width = width->toDouble(&ok);
-    if (!ok || !page.font.fromString(QString::fromUtf8(*font)))
-        return false;
-    length = bytes->toLongLong(&ok);
-    if (!ok || length < 0)
-        return false;
-    page.html = *html == "1";
-    page.base = QUrl::fromEncoded(*base);
-    return true;
-}
-
-bool ReadBrowserLayoutRequest(const QByteArray& bytes, BrowserLayoutPage& page)
-{
-    const qsizetype headEnd = bytes.indexOf("\n\n");
-    qsizetype length = 0;
-    if (headEnd < 0 || !ReadBrowserLayoutRequestHead(bytes.left(headEnd), page, length) ||
-        length != bytes.size() - headEnd - 2)
-        return false;
-    page.text = QString::fromUtf8(bytes.mid(headEnd + 2));
-    return true;
+    qsizetype at = 0;
+    QList<QByteArrayView> words;
+    QByteArrayView html, width, deadline, font, base, text;
+    if (const BrowserLayoutRead read = ExchangeLine(bytes, at, words); read != BrowserLayoutRead::Whole)
+        return read;
+    if (bytes.first(at - 1) != kRequestLine)
+        return BrowserLayoutRead::Bad;
+    for (const auto& [name, value] :
+         {std::pair{"html", &html}, std::pair{"width", &width}, std::pair{"deadline", &deadline}})
+        if (const BrowserLayoutRead read = ExchangeValue(bytes, at, name, *value); read != BrowserLayoutRead::Whole)
+            return read;
+    bool widthOk = false;
+    const double widthRead = width.toDouble(&widthOk);
+    const std::optional<qint64> deadlineRead = ExchangeNumber(deadline, kBrowserLayoutFarBoundMs);
+    if ((html != "0" && html != "1") || !widthOk || !std::isfinite(widthRead) || !deadlineRead || *deadlineRead < 1)
+        return BrowserLayoutRead::Bad;
+    for (const auto& [name, value] : {std::pair{"font", &font}, std::pair{"base", &base}, std::pair{"text", &text}}) {
+        const BrowserLayoutRead read = ExchangeText(bytes, at, name, words, *value);
+        if (read != BrowserLayoutRead::Whole)
+            return read;
+        if (words.size() != 2)
+            return BrowserLayoutRead::Bad;
+    }
+    if (!page.font.fromString(QString::fromUtf8(font)))
+        return BrowserLayoutRead::Bad;
+    page.html = html == "1";
+    page.width = widthRead;
+    page.deadlineMs = static_cast<std::uint32_t>(*deadlineRead);
+    page.base = QUrl::fromEncoded(base.toByteArray());
+    page.text = QString::fromUtf8(text);
+    used = at;
+    return BrowserLayoutRead::Whole;
 }
 
 QString BrowserPictureAddress(const QUrl& base, const QString& name)
@@ -252,63 +360,72 @@ QString BrowserPictureAddress(const QUrl& base, const QString& name)
     return base.resolved(QUrl(name)).toString();
 }
 
-QByteArray WriteBrowserLayoutAnswer(QSizeF size)
+QByteArray WriteBrowserLayoutAnswer(QSizeF size, std::int64_t cpuMs)
 {
     return QByteArray(kAnswerWord) + ' ' + QByteArray::number(size.width(), 'g', 17) + ' ' +
-           QByteArray::number(size.height(), 'g', 17) + '\n';
+           QByteArray::number(size.height(), 'g', 17) + ' ' + QByteArray::number(cpuMs) + '\n';
 }
 
-bool ReadBrowserLayoutAnswer(const QByteArray& bytes, QSizeF& size)
+bool ReadBrowserLayoutAnswer(QByteArrayView line, QSizeF& size, std::int64_t& cpuMs)
 {
-    if (!bytes.endsWith('\n'))
-        return false;
-    const QList<QByteArray> words = bytes.chopped(1).split(' ');
-    if (words.size() != 3 || words[0] != kAnswerWord)
+    qsizetype at = 0;
+    QList<QByteArrayView> words;
+    if (ExchangeLine(line, at, words) != BrowserLayoutRead::Whole || at != line.size() || words.size() != 4 ||
+        words[0] != kAnswerWord)
         return false;
     bool widthOk = false, heightOk = false;
     size = QSizeF(words[1].toDouble(&widthOk), words[2].toDouble(&heightOk));
-    return widthOk && heightOk;
-}
-
-QByteArray WriteBrowserLayoutPicture(const QString& name)
-{
-    return kPictureWord + (' ' + name.toUtf8().toPercentEncoding()) + '\n';
-}
-
-bool ReadBrowserLayoutPicture(const QByteArray& line, QString& name)
-{
-    const QByteArray prefix = QByteArray(kPictureWord) + ' ';
-    if (!line.startsWith(prefix) || !line.endsWith('\n') || line.size() > prefix.size() + kBrowserPictureNameBytes + 1)
+    const std::optional<qint64> cpu = ExchangeNumber(words[3], std::numeric_limits<qint64>::max());
+    if (!widthOk || !heightOk || !std::isfinite(size.width()) || !std::isfinite(size.height()) || !cpu)
         return false;
-    const QByteArray encoded = line.sliced(prefix.size(), line.size() - prefix.size() - 1);
-    if (encoded.isEmpty() || encoded.contains(' '))
-        return false;
-    name = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+    cpuMs = *cpu;
     return true;
 }
 
-QByteArray WriteBrowserLayoutSize(const QString& address, QSize size)
+QByteArray WriteBrowserLayoutPicture(int number, const QString& name)
 {
-    return kSizeWord + (' ' + address.toUtf8().toPercentEncoding()) + ' ' + QByteArray::number(size.width()) + ' ' +
+    return ExchangeTextOf((kPictureWord + (' ' + QByteArray::number(number))).constData(), name.toUtf8());
+}
+
+BrowserLayoutRead ReadBrowserLayoutPicture(QByteArrayView bytes, int& number, QString& name, qsizetype& used)
+{
+    qsizetype at = 0;
+    QList<QByteArrayView> words;
+    QByteArrayView text;
+    const BrowserLayoutRead read = ExchangeText(bytes, at, kPictureWord, words, text);
+    if (read != BrowserLayoutRead::Whole)
+        return read;
+    if (words.size() != 3)
+        return BrowserLayoutRead::Bad;
+    const std::optional<qint64> read_number = ExchangeNumber(words[1], std::numeric_limits<int>::max());
+    if (!read_number || text.isEmpty())
+        return BrowserLayoutRead::Bad;
+    number = static_cast<int>(*read_number);
+    name = QString::fromUtf8(text);
+    used = at;
+    return BrowserLayoutRead::Whole;
+}
+
+QByteArray WriteBrowserLayoutSize(int number, QSize size)
+{
+    return kSizeWord + (' ' + QByteArray::number(number)) + ' ' + QByteArray::number(size.width()) + ' ' +
            QByteArray::number(size.height()) + '\n';
 }
 
-bool ReadBrowserLayoutSize(const QByteArray& line, QString& address, QSize& size)
+bool ReadBrowserLayoutSize(QByteArrayView line, int& number, QSize& size)
 {
-    const QByteArray prefix = QByteArray(kSizeWord) + ' ';
-    if (!line.startsWith(prefix) || !line.endsWith('\n') || line.size() > prefix.size() + kBrowserPictureNameBytes + 16)
+    qsizetype at = 0;
+    QList<QByteArrayView> words;
+    if (ExchangeLine(line, at, words) != BrowserLayoutRead::Whole || at != line.size() || words.size() != 4 ||
+        words[0] != kSizeWord)
         return false;
-    const QList<QByteArray> words = line.sliced(prefix.size(), line.size() - prefix.size() - 1).split(' ');
-    if (words.size() != 3 || words[0].isEmpty())
+    const std::optional<qint64> read = ExchangeNumber(words[1], std::numeric_limits<int>::max());
+    const std::optional<qint64> width = ExchangeNumber(words[2], kBrowserPictureSideMax);
+    const std::optional<qint64> height = ExchangeNumber(words[3], kBrowserPictureSideMax);
+    if (!read || !width || !height)
         return false;
-    bool widthOk = false, heightOk = false;
-    const int width = words[1].toInt(&widthOk);
-    const int height = words[2].toInt(&heightOk);
-    if (!widthOk || !heightOk || width < 0 || height < 0 || width > kBrowserPictureSideMax ||
-        height > kBrowserPictureSideMax)
-        return false;
-    address = QString::fromUtf8(QByteArray::fromPercentEncoding(words[0]));
-    size = QSize(width, height);
+    number = static_cast<int>(*read);
+    size = QSize(static_cast<int>(*width), static_cast<int>(*height));
     return true;
 }
 
@@ -317,16 +434,17 @@ QByteArray WriteBrowserLayoutAgain()
     return QByteArray(kAgainWord) + '\n';
 }
 
-bool IsBrowserLayoutAgain(const QByteArray& line)
+bool IsBrowserLayoutAgain(QByteArrayView line)
 {
     return line == WriteBrowserLayoutAgain();
 }
 
 namespace {
 
-// Names the pictures of the web the page names, once each, as the view
-// would fetch them.
-bool NameBrowserPictures(const QTextDocument& document, const QUrl& base)
+// Names the pictures the view may draw (of the web; of this computer for a
+// page of it), each name once, by their numbers in the page; names: the
+// names by their numbers.
+bool NameBrowserPictures(const QTextDocument& document, const QUrl& base, std::vector<QString>& names)
 {
     std::set<QString> named;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
@@ -335,12 +453,14 @@ bool NameBrowserPictures(const QTextDocument& document, const QUrl& base)
             if (!format.isImageFormat())
                 continue;
             const QString name = format.toImageFormat().name();
-            const QString scheme = base.resolved(QUrl(name)).scheme();
-            if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || !named.insert(name).second)
+            const QUrl url = base.resolved(QUrl(name));
+            const QString scheme = url.scheme();
+            const bool drawn = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                               (url.isLocalFile() && base.isLocalFile());
+            if (name.isEmpty() || !drawn || !named.insert(name).second)
                 continue;
-            const QByteArray line = WriteBrowserLayoutPicture(name);
-            if (line.size() > static_cast<qsizetype>(std::strlen(kPictureWord)) + 2 + kBrowserPictureNameBytes)
-                continue;
+            const QByteArray line = WriteBrowserLayoutPicture(static_cast<int>(names.size()), name);
+            names.push_back(name);
             if (std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout) !=
                 static_cast<std::size_t>(line.size()))
                 return false;
@@ -381,69 +501,54 @@ int RunBrowserLayout()
         ready.pageCount();
     }
     CRequestInput in;
-    QByteArray head, line;
     // Its view ended (or gave it up) before a page came.
-    if (!in.Line(kBrowserRequestLineBytes, line))
+    if (!in.Wait())
         return 0;
     // The page's cost from its arrival on: the child's own CPU time, which
-    // no other work of the machine adds to.
+    // no other work of the machine adds to. The request says how much.
     CCpuDeadline deadline;
-    if (!deadline.Create() || !deadline.Arm()) {
-        std::fputs("ambrel-layout: cannot time its own work\n", stderr);
-        return 2;
-    }
-    // The head, to its blank line, then the text of the length it gives.
-    bool whole = true;
-    while (whole && line != "\n") {
-        head += line;
-        whole = head.size() <= 8 * kBrowserRequestLineBytes && in.Line(kBrowserRequestLineBytes, line);
-    }
-    QByteArray text;
+    if (!deadline.Create() || !deadline.Arm(CBrowserLayout::kLayoutDeadlineMs))
+        return LayoutFault("cannot time its own work");
     BrowserLayoutPage page;
-    qsizetype length = 0;
-    if (!whole || !ReadBrowserLayoutRequestHead(head.chopped(1), page, length) || !in.Bytes(length, text)) {
-        std::fputs("ambrel-layout: standard input holds no layout request\n", stderr);
-        return 2;
-    }
-    page.text = QString::fromUtf8(text);
-    // The pictures the view has, by their addresses: blank, of their sizes.
+    const char* why = nullptr;
+    if (!in.Request(page, why))
+        return LayoutFault(QByteArray("standard input holds ").append(why ? why : "no layout request").constData());
+    if (!deadline.ArmFromStart(page.deadlineMs))
+        return LayoutFault("cannot time its own work");
+    // The pictures the view has, by their names: blank, of their sizes.
     std::map<QString, QImage> pictures;
     CLayoutDocument document(page.base);
-    SetUpBrowserDocument(document, page, [&pictures, &page](const QString& name) {
-        const auto it = pictures.find(BrowserPictureAddress(page.base, name));
+    SetUpBrowserDocument(document, page, [&pictures](const QString& name) {
+        const auto it = pictures.find(name);
         return it == pictures.end() ? BrowserBlankPicture() : it->second;
     });
     // Read, not laid out yet: its pictures are on their way while it is.
-    if (!NameBrowserPictures(document, page.base)) {
-        std::fputs("ambrel-layout: cannot write to standard output\n", stderr);
-        return 2;
-    }
+    std::vector<QString> names;
+    if (!NameBrowserPictures(document, page.base, names))
+        return LayoutFault("cannot write to standard output");
     // The whole layout, as the view's would take it; then again with each
     // set of pictures the view is given, until the view lets it go.
     for (;;) {
         document.pageCount();
-        if (!deadline.Disarm() || !WriteOut(WriteBrowserLayoutAnswer(document.size()))) {
-            std::fputs("ambrel-layout: cannot write to standard output\n", stderr);
-            return 2;
-        }
+        const std::int64_t taken = deadline.TakenMs();
+        if (!deadline.Disarm() || !WriteOut(WriteBrowserLayoutAnswer(document.size(), taken)))
+            return LayoutFault("cannot write to standard output");
         for (;;) {
-            if (!in.Line(kBrowserPictureNameBytes + 64, line))
-                return 0;
-            QString address;
-            QSize size;
+            QByteArray line;
+            if (!in.Line(line, why))
+                return why ? LayoutFault(QByteArray("standard input holds ").append(why).constData()) : 0;
             if (IsBrowserLayoutAgain(line))
                 break;
-            if (!ReadBrowserLayoutSize(line, address, size)) {
-                std::fputs("ambrel-layout: standard input holds no picture's size\n", stderr);
-                return 2;
-            }
+            int number = 0;
+            QSize size;
+            if (!ReadBrowserLayoutSize(line, number, size) || number >= static_cast<int>(names.size()))
+                return LayoutFault("standard input holds no picture's size");
             // Of no colour: sized alone, never drawn.
-            pictures[address] = size.isEmpty() ? BrowserBlankPicture() : QImage(size, QImage::Format_Mono);
+            pictures[names[static_cast<std::size_t>(number)]] =
+                size.isEmpty() ? BrowserBlankPicture() : QImage(size, QImage::Format_Mono);
         }
-        if (!deadline.Arm()) {
-            std::fputs("ambrel-layout: cannot time its own work\n", stderr);
-            return 2;
-        }
+        if (!deadline.Arm(page.deadlineMs))
+            return LayoutFault("cannot time its own work");
         document.markContentsDirty(0, document.characterCount());
     }
 }
@@ -490,17 +595,31 @@ void CBrowserLayout::LayOut(const BrowserLayoutPage& page, Named named, Ended en
 {
     m_Named = std::move(named);
     m_bGiven = true;
-    if (Begin(std::move(ended)))
-        m_Process.write(WriteBrowserLayoutRequest(page));
+    m_Base = page.base;
+    m_DeadlineMs = page.deadlineMs;
+    if (!Begin(std::move(ended)))
+        return;
+    const QByteArray request = WriteBrowserLayoutRequest(page);
+    // Its text in UTF-8, past what the exchange carries.
+    if (request.size() > kBrowserLayoutTextBytes + 4 * kBrowserLayoutLineBytes) {
+        Finish(End::Failed, tr("This view cannot lay it out: it holds more than %1 MB of text.")
+                                .arg(kBrowserLayoutTextBytes >> 20));
+        return;
+    }
+    m_Process.write(request);
 }
 
 void CBrowserLayout::LayOutAgain(const std::vector<std::pair<QString, QSize>>& sizes, Ended ended)
 {
     if (!Begin(std::move(ended)))
         return;
+    // By the numbers the child named them by: a name the page writes twice
+    // alike, or two that name one address, are each given it.
     QByteArray lines;
     for (const auto& [address, size] : sizes)
-        lines += WriteBrowserLayoutSize(address, size);
+        for (std::size_t number = 0; number < m_Numbered.size(); ++number)
+            if (m_Numbered[number] == address)
+                lines += WriteBrowserLayoutSize(static_cast<int>(number), size);
     m_Process.write(lines + WriteBrowserLayoutAgain());
 }
 
@@ -514,12 +633,12 @@ bool CBrowserLayout::Begin(Ended ended)
         connect(m_Guard, &plat::ui::ClockTimer::timeout, this, [this] {
             Finish(End::Failed,
                    tr("This view could not lay it out: its layout was given no time by this computer for %1 minutes.")
-                       .arg(kLayoutGuardMs / 60'000));
+                       .arg(GuardMs() / 60'000));
         });
     }
     m_bUnderWay = true;
     ++g_LayoutsUnderWay;
-    m_Guard->start(kLayoutGuardMs);
+    m_Guard->start(GuardMs());
     if (m_Process.state() != QProcess::NotRunning)
         return true;
     // It could not be started, or ended before its page came (or between
@@ -557,6 +676,27 @@ void CBrowserLayout::SetProgram(const QString& path)
     g_LayoutProgram = path;
 }
 
+std::uint32_t CBrowserLayout::DeadlineMs()
+{
+    return g_DeadlineMs ? g_DeadlineMs : kLayoutDeadlineMs;
+}
+
+std::uint32_t CBrowserLayout::FarBoundMs()
+{
+    return g_FarBoundMs ? g_FarBoundMs : kLayoutFarBoundMs;
+}
+
+void CBrowserLayout::SetBounds(std::uint32_t deadlineMs, std::uint32_t farBoundMs)
+{
+    g_DeadlineMs = std::min(deadlineMs, kLayoutDeadlineMs);
+    g_FarBoundMs = std::min(farBoundMs, kLayoutFarBoundMs);
+}
+
+std::uint32_t CBrowserLayout::GuardMs() const
+{
+    return std::max(kLayoutGuardMs, 10 * m_DeadlineMs);
+}
+
 int CBrowserLayout::UnderWay()
 {
     return g_LayoutsUnderWay;
@@ -581,23 +721,46 @@ QString CBrowserLayout::Reason() const
 void CBrowserLayout::TakeAnswer()
 {
     m_Answer += m_Process.readAllStandardOutput();
-    // Line by line: the pictures' names, then the answer.
     qsizetype start = 0;
-    for (qsizetype end; m_Ended && (end = m_Answer.indexOf('\n', start)) >= 0; start = end + 1) {
-        const QByteArray line = m_Answer.sliced(start, end + 1 - start);
-        QString name;
-        if (ReadBrowserLayoutPicture(line, name)) {
-            // Named as the page is read, before the first answer alone.
-            if (m_Named)
-                m_Named(name);
-        } else if (m_bUnderWay && ReadBrowserLayoutAnswer(line, m_Size)) {
-            Finish(End::Done, {});
-        }
+    while (m_Ended && TakeMessage(start)) {
     }
     m_Answer.remove(0, start);
-    // A line past any the child writes is none.
-    if (m_Answer.size() > kAnswerLineBytes)
-        m_Answer.remove(0, m_Answer.size() - kAnswerLineBytes);
+}
+
+bool CBrowserLayout::TakeMessage(qsizetype& start)
+{
+    const QByteArrayView rest = QByteArrayView(m_Answer).sliced(start);
+    // The pictures' names, then the answer; anything else is the child's
+    // fault, whatever page it lays out.
+    int number = 0;
+    QString name;
+    qsizetype used = 0;
+    BrowserLayoutRead read = BrowserLayoutRead::Bad;
+    if (rest.startsWith(ExchangeHead(kPictureWord, rest.size()))) {
+        read = ReadBrowserLayoutPicture(rest, number, name, used);
+        // Named as the page is read, before the first answer alone, in order.
+        if (read == BrowserLayoutRead::Whole && (number != static_cast<int>(m_Numbered.size()) || !m_Named))
+            read = BrowserLayoutRead::Bad;
+        if (read == BrowserLayoutRead::Whole) {
+            start += used;
+            m_Numbered.push_back(BrowserPictureAddress(m_Base, name));
+            m_Named(name);
+            return true;
+        }
+    } else if (const qsizetype end = ExchangeHead(rest, kBrowserLayoutLineBytes).indexOf('\n'); end >= 0) {
+        read = m_bUnderWay && ReadBrowserLayoutAnswer(rest.first(end + 1), m_Size, m_CpuMs) ? BrowserLayoutRead::Whole
+                                                                                          : BrowserLayoutRead::Bad;
+        if (read == BrowserLayoutRead::Whole) {
+            start += end + 1;
+            Finish(End::Done, {});
+            return true;
+        }
+    } else if (rest.size() < kBrowserLayoutLineBytes) {
+        read = BrowserLayoutRead::More;
+    }
+    if (read == BrowserLayoutRead::Bad)
+        Finish(End::Failed, tr("This view could not lay it out: its layout answered what this view cannot read."));
+    return false;
 }
 
 void CBrowserLayout::OnFinished(int exitCode, QProcess::ExitStatus status)

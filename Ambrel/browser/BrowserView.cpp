@@ -37,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -44,10 +45,15 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
 namespace {
+
+// The short page's offer to lay a page out past the deadline: no address a
+// page of the web can reach, and taken only while that short page is on show.
+constexpr char kLayOutAnywayLink[] = "ambrel-layout:anyway";
 
 // The text size factors, smallest to largest.
 constexpr double kTextSizeFactors[CBrowserView::kTextSizes] = {0.7, 0.85, 1.0, 1.2, 1.45};
@@ -135,12 +141,13 @@ bool ReadLocalFile(const QString& path, QByteArray& bytes, QString& why)
 }
 
 // The view's own short page for an address that cannot be shown, and why.
-QString ShortPageText(const QUrl& url, const QString& error)
+// offer: a paragraph's HTML after why.
+QString ShortPageText(const QUrl& url, const QString& error, const QString& offer)
 {
     const QString address = QString::fromStdString(BrowserAddressOf(url)).toHtmlEscaped();
     return QStringLiteral("<html><head><title>%1</title></head><body><h2>The page cannot be shown</h2>"
-                          "<p><b>%1</b></p><p>%2</p></body></html>")
-        .arg(address, error.toHtmlEscaped());
+                          "<p><b>%1</b></p><p>%2</p>%3</body></html>")
+        .arg(address, error.toHtmlEscaped(), offer.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(offer));
 }
 
 }  // namespace
@@ -191,6 +198,11 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
     // Drawn by the view's own from the first page's layout on.
     SetBrowserPictures(*m_Html->document(), [this](const QString& name) { return Picture(QUrl(name)).value<QImage>(); });
     connect(m_Html, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        // The short page's offer, while it is on show.
+        if (m_Offered && link == QUrl(QString::fromLatin1(kLayOutAnywayLink))) {
+            LayOutAnyway();
+            return;
+        }
         const QUrl target = m_BaseUrl.resolved(link);
         if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == m_BaseUrl.adjusted(QUrl::RemoveFragment)) {
             m_Html->scrollToAnchor(target.fragment());
@@ -350,6 +362,7 @@ void CBrowserView::OnTitleChange(const QString& text)
 void CBrowserView::Load(const QUrl& url, LoadKind kind)
 {
     AbortTransfers();
+    m_Offered.reset();
     m_Kind = kind;
     m_Url = BrowserAddressOf(url);
     if (url.isLocalFile()) {
@@ -440,8 +453,13 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
     // ahead for it, and shown only once that is known to take no longer than
     // the deadline; a page's long lists cut first. A process that cannot
     // take it (ended meanwhile, of another program) gives way to a new one.
-    const BrowserLayoutPage page =
-        LayoutPage(url, html, html ? QString::fromStdString(CutLongHtmlLists(text.toStdString())) : text);
+    StartLayout(url, bytes,
+                LayoutPage(url, html, html ? QString::fromStdString(CutLongHtmlLists(text.toStdString())) : text),
+                false);
+}
+
+void CBrowserView::StartLayout(const QUrl& url, const QByteArray& bytes, const BrowserLayoutPage& page, bool chosen)
+{
     std::unique_ptr<CBrowserLayout> spare = std::move(m_SpareLayout);
     m_Layout = spare && spare->Waiting() ? std::move(spare) : std::make_unique<CBrowserLayout>();
     spare.reset();
@@ -453,7 +471,7 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
         if (m_PicturesAhead)
             m_PicturesAhead->Ask(url.resolved(QUrl(name)));
     };
-    m_Layout->LayOut(page, named, [this, url, bytes, page](CBrowserLayout::End end, const QString& why) {
+    m_Layout->LayOut(page, named, [this, url, bytes, page, chosen](CBrowserLayout::End end, const QString& why) {
         // Ended from within its own answer: it goes once its process has
         // ended too, off the page's road, or with the view, whichever comes
         // first (its guard timer must not outlive the clock the view ran on).
@@ -463,13 +481,65 @@ void CBrowserView::ShowPage(const QUrl& url, const QByteArray& bytes, const QStr
             ended->DeleteOnceEnded();
         switch (end) {
         case CBrowserLayout::End::Done:
+            // The window lays it out next, for about as long.
+            if (chosen)
+                TellStatus(tr("The page took %1 s of this computer's time to lay out: this window is busy about as "
+                              "long showing it.")
+                               .arg(std::max<std::int64_t>(1, (ended->LaidOutCpuMs() + 500) / 1000)));
             // It lays the page out again as its pictures come.
             Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text, true, ended);
+            m_Shown = OfferedPage{url, bytes, page.html, page.text};
+            m_bShownChosen = chosen;
             break;
-        case CBrowserLayout::End::PastDeadline: ShowError(url, PastDeadlineText()); break;
+        case CBrowserLayout::End::PastDeadline:
+            if (chosen)
+                ShowError(url, PastDeadlineText());
+            else
+                OfferPastDeadline(OfferedPage{url, bytes, page.html, page.text});
+            break;
         case CBrowserLayout::End::Failed: ShowError(url, why); break;
         }
     });
+}
+
+void CBrowserView::OfferPastDeadline(OfferedPage page, bool inPlace)
+{
+    // The user may choose to have it laid out all the same, this once. A
+    // copy: the short page takes the place of the page it may be.
+    const QString offer =
+        tr("<a href=\"%1\">Lay it out anyway</a>, for up to %2 s of this computer's time: the window "
+           "answers meanwhile, and Stop ends it. Once laid out, the page takes the window about as "
+           "long to show.")
+            .arg(QString::fromLatin1(kLayOutAnywayLink))
+            .arg(CBrowserLayout::FarBoundMs() / 1000);
+    if (inPlace)
+        ShowErrorInPlace(PastDeadlineText(), offer);
+    else
+        ShowError(page.url, PastDeadlineText(), offer);
+    m_Offered = std::move(page);
+}
+
+void CBrowserView::LayOutAnyway()
+{
+    // In place of the short page, which stays while it is laid out, and
+    // after Stop, its offer standing; no new step of the history.
+    const OfferedPage offered = *m_Offered;
+    AbortTransfers();
+    m_Kind = LoadKind::Refresh;
+    if (CAmbrelDoc* doc = GetDocument(); doc && doc->GetFrame())
+        doc->GetFrame()->StartGlobe();
+    BrowserLayoutPage page = LayoutPage(offered.url, offered.html, offered.text);
+    page.deadlineMs = CBrowserLayout::FarBoundMs();
+    StartLayout(offered.url, offered.bytes, page, true);
+}
+
+void CBrowserView::TellStatus(const QString& text)
+{
+    // The frame's status bar takes it as a prompt, and shows it before the
+    // window goes on.
+    QStatusTipEvent tip(text);
+    QCoreApplication::sendEvent(this, &tip);
+    window()->repaint();
 }
 
 BrowserLayoutPage CBrowserView::LayoutPage(const QUrl& url, bool html, const QString& text) const
@@ -481,6 +551,7 @@ BrowserLayoutPage CBrowserView::LayoutPage(const QUrl& url, bool html, const QSt
     page.base = url;
     page.font = document.defaultFont();
     page.width = document.textWidth();
+    page.deadlineMs = CBrowserLayout::DeadlineMs();
     return page;
 }
 
@@ -500,6 +571,8 @@ void CBrowserView::StartSpareLayoutSoon()
 void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text,
                            bool picturesAhead, CBrowserLayout* layout, bool inPlace)
 {
+    m_Offered.reset();
+    m_Shown.reset();
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
     // The pictures of the last page go with it, their transfers ended, and
@@ -556,16 +629,16 @@ void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind ki
     CompleteWhenIn();
 }
 
-void CBrowserView::ShowError(const QUrl& url, const QString& error)
+void CBrowserView::ShowError(const QUrl& url, const QString& error, const QString& offer)
 {
     // A short page of the view's own: shown at once.
-    const QString page = ShortPageText(url, error);
+    const QString page = ShortPageText(url, error, offer);
     Present(url, page.toUtf8(), PageKind::Html, page);
 }
 
-void CBrowserView::ShowErrorInPlace(const QString& error)
+void CBrowserView::ShowErrorInPlace(const QString& error, const QString& offer)
 {
-    const QString page = ShortPageText(m_BaseUrl, error);
+    const QString page = ShortPageText(m_BaseUrl, error, offer);
     Present(m_BaseUrl, page.toUtf8(), PageKind::Html, page, false, nullptr, true);
 }
 
@@ -672,7 +745,13 @@ void CBrowserView::LayOutPictures()
             LayOutPictures();
             CompleteWhenIn();
             break;
-        case CBrowserLayout::End::PastDeadline: ShowErrorInPlace(PastDeadlineText()); break;
+        case CBrowserLayout::End::PastDeadline:
+            // Its pictures as a page's layout past the deadline.
+            if (m_Shown && !m_bShownChosen)
+                OfferPastDeadline(*m_Shown, true);
+            else
+                ShowErrorInPlace(PastDeadlineText());
+            break;
         case CBrowserLayout::End::Failed: ShowErrorInPlace(why); break;
         }
     });
@@ -710,6 +789,7 @@ void CBrowserView::Relayout()
         return;
     m_bRelayoutDue = false;
     m_RelayoutTimer->stop();
+    ++m_PictureLayouts;
     const std::int64_t start = plat::clock().nowMs();
     QTextDocument* page = m_Html->document();
     page->markContentsDirty(0, page->characterCount());

@@ -24,7 +24,10 @@
 // time, and its pictures drawn only once it is known to lay out in good time
 // with them (BrowserLayout.h: laid out first by a child process started
 // ahead, judged by its own CPU time, which the view ends at Stop and at
-// another address).
+// another address). A page past the deadline is told by a short page that
+// offers to lay it out anyway: taken, that page, once, is laid out within
+// the far bound, and shown once laid out, the status bar saying how long
+// the window is busy showing it.
 
 #include "BrowserLayout.h"
 #include "BrowserPagePictures.h"
@@ -43,6 +46,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +128,9 @@ public:
     // The size the page on show was laid out at by its layout process,
     // before its pictures came; empty for a page laid out by none.
     QSizeF GetLaidOutSize() const { return m_LaidOutSize; }
+    // The times the view has laid its page out again with pictures its
+    // child laid out.
+    int GetPictureLayouts() const { return m_PictureLayouts; }
     QTextBrowser* GetHtmlView() const { return m_Html; }
 
     // The view's own history (the mouse's extra buttons).
@@ -184,11 +191,23 @@ private:
     BrowserLayoutPage LayoutPage(const QUrl& url, bool html, const QString& text) const;
     // A process started ahead for the next page, unless one waits already.
     void StartSpareLayoutSoon();
-    void ShowError(const QUrl& url, const QString& error);
+    // Lays a page out in its child, then shows it: within the deadline, or
+    // chosen by the user past it, within the far bound.
+    void StartLayout(const QUrl& url, const QByteArray& bytes, const BrowserLayoutPage& page, bool chosen);
+    struct OfferedPage;
+    // The short page of a page past the deadline, offering to lay it out
+    // anyway (in place of the page shown: see ShowErrorInPlace); its offer
+    // taken: the page laid out again, within the far bound.
+    void OfferPastDeadline(OfferedPage page, bool inPlace = false);
+    void LayOutAnyway();
+    // Shows text in the frame's status bar at once.
+    void TellStatus(const QString& text);
+    // The view's short page; offer: a paragraph's HTML after why.
+    void ShowError(const QUrl& url, const QString& error, const QString& offer = QString());
     // The page shown told by a short page in its place (its pictures past
     // the deadline): no new step of the history, and a page on its way
     // goes on coming.
-    void ShowErrorInPlace(const QString& error);
+    void ShowErrorInPlace(const QString& error, const QString& offer = QString());
     static QString PastDeadlineText();
     // A page asked for is on its way: fetched or laid out.
     bool PageComing() const { return m_PageTransfer || m_Layout; }
@@ -226,6 +245,19 @@ private:
     bool m_bPicturesLayout = false;
     bool m_bCompleteTold = false;
     QSizeF m_LaidOutSize;
+    // The page past the deadline whose short page is on show, offering to
+    // lay it out anyway.
+    struct OfferedPage {
+        QUrl url;
+        QByteArray bytes;
+        bool html = true;
+        QString text;
+    };
+    std::optional<OfferedPage> m_Offered;
+    // The page on show as its child was given it, while its pictures may
+    // take it past the deadline, and whether the user chose its layout.
+    std::optional<OfferedPage> m_Shown;
+    bool m_bShownChosen = false;
     // The pictures of the page shown; while a page is laid out, its own,
     // asked for ahead.
     std::unique_ptr<CBrowserPagePictures> m_Pictures;
@@ -247,6 +279,7 @@ private:
     plat::ui::ClockTimer* m_RelayoutTimer = nullptr;
     std::int64_t m_RelayoutEndMs = 0;
     std::int64_t m_RelayoutTookMs = 0;
+    int m_PictureLayouts = 0;
     std::vector<std::string> m_OwnHistory;
     int m_OwnIndex = -1;
     int m_TextSize = kNormalTextSize;

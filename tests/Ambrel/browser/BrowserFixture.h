@@ -107,8 +107,10 @@ protected:
         return bytes.toStdString();
     }
     // guard: a hang's, far beyond what a page's layout process takes (its
-    // deadline's CPU time) at eight tests at once on two busy cores.
-    bool LoadedAndShown(std::size_t shown, std::chrono::seconds guard = std::chrono::seconds(60))
+    // deadline's CPU time) at eight tests at once on two busy cores of a
+    // busy machine, where a page of a second's layout took more than a
+    // minute: as long as the test command gives the whole program.
+    bool LoadedAndShown(std::size_t shown, std::chrono::seconds guard = std::chrono::seconds(1800))
     {
         return processEventsUntil([&] { return !m_View->IsBusy() && m_Frame.m_AddressTexts.size() >= shown; },
                                   guard);

@@ -16,6 +16,10 @@
 
 #include <QLocale>
 #include <QProcess>
+#include <QStatusTipEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFragment>
 
 #include <cerrno>
 #include <csignal>
@@ -34,15 +38,21 @@ using namespace browsertest;
 namespace {
 
 // A hang's guard: far beyond a layout of the deadline's CPU time and the
-// view's own, at eight tests at once on two busy cores.
-constexpr std::chrono::seconds kLayoutGuard{300};
+// view's own, at eight tests at once on two busy cores of a busy machine
+// (where the sanitizers' build's 20 s of a child's CPU time took more than
+// 5 minutes), as long as the test command gives the whole program.
+constexpr std::chrono::seconds kLayoutGuard{1800};
 constexpr char kPastDeadline[] = "It holds more than this view lays out in good time.";
-// A layout script's start: it waits for its page and takes the request's
-// head (the page's text stays unread).
-constexpr char kTakePage[] = "while IFS= read -r line && [ -n \"$line\" ]; do :; done\n";
+// The short page's offer, and its link.
+constexpr char kOffer[] = "Lay it out anyway";
+constexpr char kOfferLink[] = "ambrel-layout:anyway";
+// A layout script's start: it waits for its page and takes the request up
+// to its text's line (the text stays unread).
+constexpr char kTakePage[] = "while IFS= read -r line && [ \"${line%% *}\" != text ]; do :; done\n";
 // Its end, once it has answered: it answers each layout again alike until
 // its input ends.
-constexpr char kAnswerAgain[] = "while IFS= read -r line; do [ \"$line\" != layout ] || echo 'done 100 100'; done\n";
+constexpr char kAnswerAgain[] =
+    "while IFS= read -r line; do [ \"$line\" != layout ] || echo 'done 100 100 0'; done\n";
 
 std::string LayoutRepeated(const std::string& text, int times)
 {
@@ -58,14 +68,6 @@ bool ProcessThere(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-// The CPU time this thread has taken, in ms.
-std::int64_t ThreadCpuMs()
-{
-    timespec now = {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
-}
-
 // The CPU time of the children this process has waited for, in ms.
 std::int64_t ChildrenCpuMs()
 {
@@ -75,9 +77,51 @@ std::int64_t ChildrenCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// The status bar's texts, as the frame's window is told them.
+class StatusTips final : public QObject {
+public:
+    explicit StatusTips(QObject& window) { window.installEventFilter(this); }
+    std::vector<QString> m_Tips;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::StatusTip)
+            m_Tips.push_back(static_cast<QStatusTipEvent*>(e)->tip());
+        return false;
+    }
+};
+
 class BrowserLayout : public BrowserView {
 protected:
-    ~BrowserLayout() override { CBrowserLayout::SetProgram(QString()); }
+    ~BrowserLayout() override
+    {
+        CBrowserLayout::SetProgram(QString());
+        CBrowserLayout::SetBounds(0, 0);
+    }
+    // Clicks the link to href on the page shown, as the user would; false
+    // when the page shows none.
+    bool ClickLink(const QString& href)
+    {
+        QTextBrowser* view = m_View->GetHtmlView();
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.charFormat().anchorHref() != href)
+                    continue;
+                QTextCursor cursor(view->document());
+                cursor.setPosition(fragment.position() + fragment.length() / 2);
+                view->ensureCursorVisible();
+                const QPoint at = view->cursorRect(cursor).center();
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent click(type, at, view->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(view->viewport(), &click);
+                }
+                return true;
+            }
+        return false;
+    }
     QString Shown() const { return m_View->GetHtmlView()->toPlainText(); }
     // Lays pages out with a program that takes its page and never answers.
     static void LayoutsHang() { CBrowserLayout::SetProgram(QString::fromUtf8(testpaths::kLayoutHangs)); }
@@ -143,7 +187,7 @@ TEST_F(BrowserLayout, AChildThatAnsweredEndsByItselfAndTheNextStartsOnceThePageI
     const std::filesystem::path ended = m_Folder / "ended";
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     CBrowserLayout::SetProgram(QString::fromStdString(Script(
-        "lingers", std::string(kTakePage) + "echo 'done 100 100'\nread end <'" + gate.string() + "'\ntouch '" + ended.string() +
+        "lingers", std::string(kTakePage) + "echo 'done 100 100 0'\nread end <'" + gate.string() + "'\ntouch '" + ended.string() +
                        "'\n")));
     const qint64 child = SpareLayout();
     ASSERT_NE(child, 0);
@@ -173,8 +217,10 @@ TEST_F(BrowserLayout, AChildThatAnsweredEndsByItselfAndTheNextStartsOnceThePageI
 
 // A layout is judged by its own CPU time: shapes that held the window for
 // minutes (each paragraph in a size of its own, tables floating side by
-// side, tables in tables) are told once the child has spent the deadline of
-// it, its process gone, while the program's clock stands still.
+// side, tables in tables), each more than ten times the deadline in every
+// build (past 25 s of the program's, past 200 s of the sanitizers' build),
+// are told once the child has spent the deadline of it, its process gone,
+// while the program's clock stands still.
 TEST_F(BrowserLayout, ALayoutPastItsCpuDeadlineIsEndedThereAndTold)
 {
     const struct {
@@ -187,8 +233,8 @@ TEST_F(BrowserLayout, ALayoutPastItsCpuDeadlineIsEndedThereAndTold)
                  page += "<p style=\"font-size:" + std::to_string(n) + "px\">x</p>";
              return page;
          }()},
-        {"10,000 floating tables",
-         LayoutRepeated("<table style=\"float:left\" border=1><tr><td>x</td></tr></table>", 10'000)},
+        {"12,000 floating tables",
+         LayoutRepeated("<table style=\"float:left\" border=1><tr><td>x</td></tr></table>", 12'000)},
         {"tables 30 deep",
          LayoutRepeated("<table border=1><tr><td>x", 30) + LayoutRepeated("</td></tr></table>", 30)},
     };
@@ -299,11 +345,15 @@ TEST_F(BrowserLayout, StopAndAnotherAddressEndTheLayout)
 
 // A layout program that cannot be started, or that ends without laying the
 // page out, is told by the short page, naming why: its status and the last
-// it said on its standard error, however much it said before; the page is
-// not shown.
+// it said on its standard error, however much it said before; one that
+// answers what the view cannot read is told so, and ended; the page is not
+// shown.
 TEST_F(BrowserLayout, ALayoutThatCannotBeStartedOrFailsIsToldWithItsReason)
 {
     const QString missing = QString::fromStdString((m_Folder / "no-such-layout").string());
+    const std::string garbled = Script("garbled", std::string(kTakePage) + "echo 'done 100 100'\nexec sleep 600\n");
+    const std::string endless =
+        Script("endless", std::string(kTakePage) + "head -c 100000 /dev/zero | tr '\\0' d\nexec sleep 600\n");
     const std::string talker = Script("talker", std::string(kTakePage) +
                                                 "i=0; while [ $i -lt 20000 ]; do echo \"warning $i of a page\" >&2; "
                                                 "i=$((i+1)); done\n"
@@ -320,6 +370,10 @@ TEST_F(BrowserLayout, ALayoutThatCannotBeStartedOrFailsIsToldWithItsReason)
         {"a program that says why", QString::fromStdString(talker),
          QStringLiteral("This view could not lay it out: its layout ended with status 2: ambrel-layout: no fonts "
                         "could be read")},
+        {"an answer of another form", QString::fromStdString(garbled),
+         QStringLiteral("This view could not lay it out: its layout answered what this view cannot read.")},
+        {"a line past every bound", QString::fromStdString(endless),
+         QStringLiteral("This view could not lay it out: its layout answered what this view cannot read.")},
     };
     std::size_t shown = 0;
     for (const auto& row : rows) {
@@ -344,8 +398,9 @@ TEST_F(BrowserLayout, APagesPicturesAreAskedForWhileItIsLaidOut)
 {
     const std::filesystem::path gate = m_Folder / "gate";
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
-    const std::string held = Script("held", std::string(kTakePage) + "echo 'picture pic.png'\nread end <'" + gate.string() +
-                                                "'\n[ \"$end\" = done ] || exit 3\necho 'done 100 100'\n" + kAnswerAgain);
+    const std::string held = Script("held", std::string(kTakePage) + "printf 'picture 0 7\\npic.png\\n'\nread end <'" +
+                                                gate.string() + "'\n[ \"$end\" = done ] || exit 3\necho 'done 100 100 0'\n" +
+                                                kAnswerAgain);
     enum class Then { Answer, Stop, Refuse };
     const struct {
         const char* folder;
@@ -387,9 +442,9 @@ TEST_F(BrowserLayout, APagesPicturesAreAskedForWhileItIsLaidOut)
 }
 
 // The child names the pictures of the web a page shows, once each and as
-// written, before it answers: none of data or of a file. Then it lays the
-// page out again with the sizes of the pictures it is given, by their
-// addresses, and ends with its input.
+// written, by their numbers, before it answers: none of data or of a file
+// for a page of the web. Then it lays the page out again with the sizes of
+// the pictures it is given, by those numbers, and ends with its input.
 TEST_F(BrowserLayout, TheChildNamesThePagesPicturesBeforeItsAnswerAndLaysThemOutAsTheyCome)
 {
     BrowserLayoutPage page;
@@ -411,29 +466,31 @@ TEST_F(BrowserLayout, TheChildNamesThePagesPicturesBeforeItsAnswerAndLaysThemOut
                 out += child.readAllStandardOutput();
         return out;
     };
-    const QList<QByteArray> lines = answered().split('\n');
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], QByteArray("picture a.png"));
+    const QByteArray out = answered();
     QStringList names;
-    for (qsizetype i = 0; i < 3; ++i) {
+    qsizetype at = 0;
+    for (int expected = 0; expected < 3; ++expected) {
+        int number = -1;
         QString name;
-        EXPECT_TRUE(ReadBrowserLayoutPicture(lines[i] + '\n', name)) << lines[i].toStdString();
+        qsizetype used = 0;
+        ASSERT_EQ(ReadBrowserLayoutPicture(QByteArrayView(out).sliced(at), number, name, used), BrowserLayoutRead::Whole)
+            << out.toStdString();
+        EXPECT_EQ(number, expected);
         names << name;
+        at += used;
     }
     EXPECT_EQ(names, QStringList({QStringLiteral("a.png"), QStringLiteral("/b%20c.png"),
                                   QStringLiteral("https://x/k\u00fchl raum.png")}));
     QSizeF size;
-    EXPECT_TRUE(ReadBrowserLayoutAnswer(lines[3] + '\n', size)) << lines[3].toStdString();
-    EXPECT_TRUE(lines[4].isEmpty());
+    std::int64_t cpuMs = -1;
+    EXPECT_TRUE(ReadBrowserLayoutAnswer(QByteArrayView(out).sliced(at), size, cpuMs)) << out.toStdString();
     EXPECT_LT(size.height(), 100);
+    EXPECT_GE(cpuMs, 0);
 
-    // a.png twice, 250 by 200, one beside the other; a picture the page
-    // does not show changes nothing.
-    child.write(WriteBrowserLayoutSize(QStringLiteral("http://10.0.0.5/plant/a.png"), QSize(250, 200)) +
-                WriteBrowserLayoutSize(QStringLiteral("http://10.0.0.5/plant/other.png"), QSize(5000, 5000)) +
-                WriteBrowserLayoutAgain());
+    // a.png twice, 250 by 200, one beside the other.
+    child.write(WriteBrowserLayoutSize(0, QSize(250, 200)) + WriteBrowserLayoutAgain());
     QSizeF pictured;
-    ASSERT_TRUE(ReadBrowserLayoutAnswer(answered(), pictured));
+    ASSERT_TRUE(ReadBrowserLayoutAnswer(answered(), pictured, cpuMs));
     EXPECT_GE(pictured.height(), 200);
     EXPECT_LT(pictured.height(), 400);
     EXPECT_LE(pictured.width(), 600);
@@ -441,24 +498,66 @@ TEST_F(BrowserLayout, TheChildNamesThePagesPicturesBeforeItsAnswerAndLaysThemOut
     ASSERT_TRUE(child.waitForFinished(static_cast<int>(kLayoutGuard.count()) * 1000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0);
-    QString name;
-    for (const QByteArray& bad : {QByteArray("picture a.png"), QByteArray("picture \n"), QByteArray("picture a b\n"),
-                                  QByteArray("done 1 2\n"), "picture " + QByteArray(kBrowserPictureNameBytes + 1, 'a') + '\n'}) {
-        SCOPED_TRACE(bad.left(40).toStdString());
-        EXPECT_FALSE(ReadBrowserLayoutPicture(bad, name));
+}
+
+// The child ends with status 2 and says why for input it cannot read: no
+// request, a request cut short by the end of its input, a size of a picture
+// it never named, a line past any it takes; never as if its input had ended
+// well.
+TEST_F(BrowserLayout, TheChildTellsInputItCannotRead)
+{
+    BrowserLayoutPage page;
+    page.base = QUrl(QStringLiteral("http://10.0.0.5/index.htm"));
+    page.text = QStringLiteral("<p><img src=\"a.png\"></p>");
+    const QByteArray request = WriteBrowserLayoutRequest(page);
+    const struct {
+        const char* what;
+        QByteArray first;  // before its answer, when it answers
+        QByteArray then;
+        const char* said;
+    } rows[] = {
+        {"no request", "GET / HTTP/1.1\r\n\r\n", {}, "ambrel-layout: standard input holds no layout request"},
+        {"a request cut short", request.chopped(3), {}, "ambrel-layout: standard input holds a layout request cut short"},
+        {"a picture it did not name", request, WriteBrowserLayoutSize(1, QSize(5, 5)),
+         "ambrel-layout: standard input holds no picture's size"},
+        {"a line past every bound", request, QByteArray(100 * kBrowserLayoutLineBytes, 's'),
+         "ambrel-layout: standard input holds a line longer than any it takes"},
+        {"a line cut short", request, "size 0 5", "ambrel-layout: standard input holds a line cut short"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QProcess child;
+        child.start(CBrowserLayout::Program(), {});
+        ASSERT_TRUE(child.waitForStarted(static_cast<int>(kLayoutGuard.count()) * 1000));
+        child.write(row.first);
+        if (!row.then.isEmpty()) {
+            QByteArray out;
+            while (!out.contains("done ")) {
+                ASSERT_TRUE(child.waitForReadyRead(static_cast<int>(kLayoutGuard.count()) * 1000));
+                out += child.readAllStandardOutput();
+            }
+            child.write(row.then);
+        }
+        child.closeWriteChannel();
+        ASSERT_TRUE(child.waitForFinished(static_cast<int>(kLayoutGuard.count()) * 1000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 2);
+        EXPECT_TRUE(child.readAllStandardError().contains(row.said));
     }
 }
 
-// Pages Qt lays out in good time are shown, as Qt lays them out, however
-// large they are: a table of 2,000 readings of 10 values, a log of 20,000
-// lines, tables 14 deep, elements 3,000 deep, each of them within half the
-// deadline's CPU time on a quiet machine (a busy one's shared cores and
-// caches take the same work up to about twice the CPU time). The clock does
-// not move: the child takes what it takes.
+// Pages Qt lays out in good time are shown, as Qt lays them out, whatever
+// their shape: a table of 200 readings of 10 values, a log of 5,000 lines,
+// tables 12 deep, elements 2,000 deep, each of them within a tenth of the
+// deadline's CPU time in every build (0.05 to 0.08 s of the program's 2 s,
+// 0.1 to 0.4 s of the sanitizers' build's 20 s, on a quiet machine), so
+// that a busy machine's shared cores and caches, which take the same work up
+// to about twice the CPU time, cannot take them past it. The clock does not
+// move: the child takes what it takes.
 TEST_F(BrowserLayout, PagesQtLaysOutInGoodTimeAreShown)
 {
     std::string readings = "<table border=1><tr><th>Time</th>" + LayoutRepeated("<th>Probe</th>", 9) + "</tr>";
-    for (int row = 0; row < 2000; ++row) {
+    for (int row = 0; row < 200; ++row) {
         readings += "<tr><td>2026-12-16 " + std::to_string(10'000 + row) + "</td>";
         for (int cell = 0; cell < 9; ++cell)
             readings += "<td>" + std::to_string(row % 97) + "." + std::to_string(cell) + " &deg;C</td>";
@@ -466,7 +565,7 @@ TEST_F(BrowserLayout, PagesQtLaysOutInGoodTimeAreShown)
     }
     readings += "</table>";
     std::string log;
-    for (int line = 0; line < 20'000; ++line)
+    for (int line = 0; line < 5'000; ++line)
         log += "2026-12-16 08:" + std::to_string(line % 60) + " probe 7 Supply 24.4 C, probe 8 Alarm 0\n";
     const struct {
         const char* what;
@@ -474,13 +573,13 @@ TEST_F(BrowserLayout, PagesQtLaysOutInGoodTimeAreShown)
         std::string page;
         const char* starts;
     } rows[] = {
-        {"2,000 readings", "/readings.htm", readings, "Time"},
-        {"a log of 20,000 lines", "/log.txt", log, "2026-12-16 08:0 probe 7"},
-        {"tables 14 deep", "/tables.htm",
-         "<html><body>" + LayoutRepeated("<table border=1><tr><td>", 14) + "deep" +
-             LayoutRepeated("</td></tr></table>", 14) + "</body></html>",
+        {"200 readings", "/readings.htm", readings, "Time"},
+        {"a log of 5,000 lines", "/log.txt", log, "2026-12-16 08:0 probe 7"},
+        {"tables 12 deep", "/tables.htm",
+         "<html><body>" + LayoutRepeated("<table border=1><tr><td>", 12) + "deep" +
+             LayoutRepeated("</td></tr></table>", 12) + "</body></html>",
          "deep"},
-        {"elements 3,000 deep", "/deep.htm", LayoutRepeated("<div>", 3000) + "deep" + LayoutRepeated("</div>", 3000), "deep"},
+        {"elements 2,000 deep", "/deep.htm", LayoutRepeated("<div>", 2000) + "deep" + LayoutRepeated("</div>", 2000), "deep"},
     };
     std::size_t shown = 0;
     for (const auto& row : rows) {
@@ -541,31 +640,32 @@ TEST_F(BrowserLayout, TheChildLaysAPageOutAsTheViewDoes)
 }
 
 // A page's pictures are laid out by its child before the view lays them
-// out: floating pictures, one a line once the picture they show has come
-// (a third of a second of the child's at once while none has, as 1 by 1
-// pictures side by side), cost the window minutes then; the page is told
-// past the deadline, without a step of its own in the history, the
-// window's thread never laying them out, and no child left at work. The
-// sanitizers' build, whose deadline is ten times the program's, lays this
-// shape out in about three times the program's CPU time: twice the
-// pictures there.
+// out: floating pictures, each in a paragraph of its own, nearly as wide as
+// the page and far taller than the paragraphs beside them once the picture
+// they show has come, cost the window minutes then (1,700 of them: about 33
+// s of the program's CPU time, against its deadline of 2 s; while none has
+// come, they take no room, and a tenth of a second). The page is told past
+// the deadline, offering to lay it out anyway as any page past it, without
+// a step of its own in the history, the window never laying the pictures
+// out, and no child left at work. The sanitizers' build,
+// whose deadline is ten times the program's, takes 3,600 (0.4 s at first,
+// more than 250 s once the picture has come).
 TEST_F(BrowserLayout, PicturesThatWouldTakeTheLayoutPastItsDeadlineAreTold)
 {
-    const int pictures = kSanitizerSlowdown > 1 ? 3000 : 1500;
-    Serve("/floats/p.png", PictureBytes(Qt::red, 590, 10));
-    Serve("/floats/page.htm",
-          "<p>" + LayoutRepeated("<img src=\"p.png\" style=\"float:left\">", pictures) + "</p>");
-    ASSERT_LT(m_View->GetHtmlView()->document()->textWidth(), 2 * 590);
-    const std::int64_t windowCpuBefore = ThreadCpuMs();
+    const int pictures = kSanitizerSlowdown > 1 ? 3600 : 1700;
+    const int width = static_cast<int>(m_View->GetHtmlView()->document()->textWidth()) - 10;
+    ASSERT_GT(width, 400);
+    Serve("/floats/p.png", PictureBytes(Qt::red, width, 2000));
+    Serve("/floats/page.htm", LayoutRepeated("<p><img src=\"p.png\" style=\"float:left\"></p>", pictures));
     m_View->Navigate(Url("/floats/page.htm"));
     ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
     EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(200).toStdString();
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().toStdString();
+    EXPECT_TRUE(WasRequested("/floats/p.png"));
     EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
     EXPECT_EQ(m_Frame.m_AddressTexts.size(), 1u);
     EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
-    // The window laid the page out without its pictures alone: far less
-    // than the deadline the pictures would have taken it past.
-    EXPECT_LT(ThreadCpuMs() - windowCpuBefore, std::int64_t{CBrowserLayout::kLayoutDeadlineMs});
+    EXPECT_EQ(m_View->GetPictureLayouts(), 0);
 }
 
 // The view's numbers reach the child, and the child's the view, as the C
@@ -583,51 +683,300 @@ TEST_F(BrowserLayout, TheRequestAndAnswerReadBackWhatWasWrittenUnderADecimalComm
     page.base = QUrl(QStringLiteral("http://10.0.0.5/log%20file.txt"));
     page.font = QFont(QStringLiteral("DejaVu Sans"), 11);
     page.width = 812.5;
+    page.deadlineMs = 12'345;
     const QByteArray request = WriteBrowserLayoutRequest(page);
-    const QByteArray answer = WriteBrowserLayoutAnswer(QSizeF(812.5, 14003.25));
+    const QByteArray answer = WriteBrowserLayoutAnswer(QSizeF(812.5, 14003.25), 1234);
+    const QByteArray line = WriteBrowserLayoutSize(7, QSize(1500, 20));
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(answer, QByteArray("done 812.5 14003.25\n"));
+    EXPECT_EQ(answer, QByteArray("done 812.5 14003.25 1234\n"));
     QSizeF size;
-    ASSERT_TRUE(ReadBrowserLayoutAnswer(answer, size));
+    std::int64_t cpuMs = 0;
+    ASSERT_TRUE(ReadBrowserLayoutAnswer(answer, size, cpuMs));
     EXPECT_EQ(size, QSizeF(812.5, 14003.25));
-    for (const QByteArray& bad : {answer.chopped(1), QByteArray("done\n"), QByteArray("done 812,5 14003,25\n"),
-                                  QByteArray("ready 812.5 14003.25\n")}) {
-        SCOPED_TRACE(bad.toStdString());
-        EXPECT_FALSE(ReadBrowserLayoutAnswer(bad, size));
-    }
+    EXPECT_EQ(cpuMs, 1234);
     EXPECT_TRUE(request.contains("\nwidth 812.5\n")) << request.toStdString();
     BrowserLayoutPage read;
-    ASSERT_TRUE(ReadBrowserLayoutRequest(request, read));
+    qsizetype used = 0;
+    ASSERT_EQ(ReadBrowserLayoutRequest(request, read, used), BrowserLayoutRead::Whole);
+    EXPECT_EQ(used, request.size());
     EXPECT_EQ(read.html, page.html);
     EXPECT_EQ(read.text, page.text);
     EXPECT_EQ(read.base, page.base);
     EXPECT_EQ(read.font, page.font);
     EXPECT_EQ(read.width, page.width);
-
-    for (const QByteArray& bad : {request.left(request.indexOf("\n\n")), QByteArray("GET / HTTP/1.1\r\n\r\n"),
-                                  QByteArray(request).replace("width 812.5", "width 812,5"), request.chopped(1),
-                                  request + "x"}) {
-        SCOPED_TRACE(bad.left(40).toStdString());
-        EXPECT_FALSE(ReadBrowserLayoutRequest(bad, read));
-    }
-
-    // A picture's size, by its address as written; none of another kind.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString address = QStringLiteral("http://10.0.0.5/K\u00fchl raum.png?a=1 2");
-    const QByteArray line = WriteBrowserLayoutSize(address, QSize(1500, 20));
-    QLocale::setDefault(QLocale::c());
-    QString readAddress;
+    EXPECT_EQ(read.deadlineMs, page.deadlineMs);
+    int number = 0;
     QSize readSize;
-    ASSERT_TRUE(ReadBrowserLayoutSize(line, readAddress, readSize)) << line.toStdString();
-    EXPECT_EQ(readAddress, address);
+    ASSERT_TRUE(ReadBrowserLayoutSize(line, number, readSize)) << line.toStdString();
+    EXPECT_EQ(number, 7);
     EXPECT_EQ(readSize, QSize(1500, 20));
     EXPECT_TRUE(IsBrowserLayoutAgain(WriteBrowserLayoutAgain()));
-    for (const QByteArray& bad : {line.chopped(1), QByteArray("size a 1,5 2\n"), QByteArray("size a -1 2\n"),
-                                  QByteArray("size a 32768 2\n"), QByteArray("size  1 2\n"), QByteArray("size a 1\n"),
-                                  QByteArray("layout\n")}) {
-        SCOPED_TRACE(bad.toStdString());
-        EXPECT_FALSE(ReadBrowserLayoutSize(bad, readAddress, readSize));
+}
+
+// Every text of the exchange goes whole, whatever it holds and however
+// long: addresses of 60 KB, a page and a picture's name holding line ends,
+// spaces and the exchange's own words; each message read whole once all its
+// bytes are there, and not before (every cut of it is "more"), the next
+// message left after it.
+TEST_F(BrowserLayout, TheExchangeCarriesTextsOfAnyLengthWhole)
+{
+    BrowserLayoutPage page;
+    page.base = QUrl(QStringLiteral("http://10.0.0.5/p20k.htm?q=") + QString(60'000, QLatin1Char('q')));
+    page.text = QStringLiteral("<p>a\n\ntext 5\nlayout\ndone 1 2 3\n</p>") + QString(70'000, QChar(0x00fc));
+    page.deadlineMs = CBrowserLayout::kLayoutFarBoundMs;
+    const QByteArray request = WriteBrowserLayoutRequest(page);
+    const QByteArray next = WriteBrowserLayoutRequest(BrowserLayoutPage());
+    BrowserLayoutPage read;
+    qsizetype used = 0;
+    ASSERT_EQ(ReadBrowserLayoutRequest(request + next, read, used), BrowserLayoutRead::Whole);
+    EXPECT_EQ(used, request.size());
+    EXPECT_EQ(read.base, page.base);
+    EXPECT_EQ(read.text, page.text);
+    EXPECT_EQ(read.deadlineMs, page.deadlineMs);
+    // Cut anywhere, at every byte of its lines and at steps through its texts.
+    for (qsizetype cut = 0; cut < request.size(); cut += cut < 256 || request.size() - cut < 256 ? 1 : 997) {
+        ASSERT_EQ(ReadBrowserLayoutRequest(QByteArrayView(request).first(cut), read, used), BrowserLayoutRead::More)
+            << cut;
     }
+
+    const QString name = QStringLiteral("chart.png?r=") + QString(20'000, QLatin1Char('1')) +
+                         QStringLiteral(" a b\npicture 1 5\n\u00fc");
+    const QByteArray named = WriteBrowserLayoutPicture(41, name);
+    int number = 0;
+    QString readName;
+    ASSERT_EQ(ReadBrowserLayoutPicture(named + WriteBrowserLayoutAnswer(QSizeF(1, 2), 3), number, readName, used),
+              BrowserLayoutRead::Whole);
+    EXPECT_EQ(used, named.size());
+    EXPECT_EQ(number, 41);
+    EXPECT_EQ(readName, name);
+    for (qsizetype cut = 0; cut < named.size(); cut += cut < 256 || named.size() - cut < 256 ? 1 : 997) {
+        ASSERT_EQ(ReadBrowserLayoutPicture(QByteArrayView(named).first(cut), number, readName, used),
+                  BrowserLayoutRead::More)
+            << cut;
+    }
+}
+
+// Bytes that are no message of the exchange are none, however they pass
+// its bounds: lines past kBrowserLayoutLineBytes however far, texts whose
+// length passes kBrowserLayoutTextBytes by one byte or by a number of 30
+// digits, numbers of another form, deadlines outside 1 ms to the far bound,
+// pictures' sides past kBrowserPictureSideMax, numbers past an int's.
+TEST_F(BrowserLayout, TheExchangeReadsNothingPastItsBounds)
+{
+    const auto text = [](const char* name, const QByteArray& length, const QByteArray& bytes) {
+        return name + (' ' + length) + '\n' + bytes + '\n';
+    };
+    const QByteArray head = "ambrel-layout request\nhtml 1\nwidth 600\n";
+    const QByteArray font = QFont().toString().toUtf8();
+    const QByteArray texts = text("font", QByteArray::number(font.size()), font) + text("base", "0", {});
+    const QByteArray good = head + "deadline 2000\n" + texts + text("text", "3", "abc");
+    BrowserLayoutPage read;
+    qsizetype used = 0;
+    ASSERT_EQ(ReadBrowserLayoutRequest(good, read, used), BrowserLayoutRead::Whole);
+    const QByteArray farBound = QByteArray::number(CBrowserLayout::kLayoutFarBoundMs);
+    ASSERT_EQ(ReadBrowserLayoutRequest(head + "deadline " + farBound + '\n' + texts + text("text", "0", {}), read, used),
+              BrowserLayoutRead::Whole);
+    EXPECT_EQ(read.deadlineMs, CBrowserLayout::kLayoutFarBoundMs);
+    const QByteArray longest = QByteArray::number(kBrowserLayoutTextBytes);
+    EXPECT_EQ(ReadBrowserLayoutRequest(head + "deadline 2000\n" + texts + "text " + longest + '\n', read, used),
+              BrowserLayoutRead::More);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } requests[] = {
+        {"an HTTP request", "GET / HTTP/1.1\r\n\r\n"},
+        {"a first line past the bound", QByteArray(100 * kBrowserLayoutLineBytes, 'a')},
+        {"a line past the bound", head + "deadline " + QByteArray(kBrowserLayoutLineBytes, '1')},
+        {"a text past the bound by one",
+         head + "deadline 2000\n" + texts + "text " + QByteArray::number(kBrowserLayoutTextBytes + 1) + '\n'},
+        {"a length of 30 digits", head + "deadline 2000\n" + texts + "text " + QByteArray(30, '9') + '\n'},
+        {"a length with a sign", head + "deadline 2000\n" + texts + text("text", "+3", "abc")},
+        {"a length that is not the text's", head + "deadline 2000\n" + texts + text("text", "2", "abc")},
+        {"a decimal comma", QByteArray(good).replace("width 600", "width 600,5")},
+        {"a width of no number", QByteArray(good).replace("width 600", "width nan")},
+        {"no deadline", QByteArray(good).replace("deadline 2000", "deadline 0")},
+        {"a deadline past the far bound",
+         QByteArray(good).replace("deadline 2000", "deadline " + QByteArray::number(CBrowserLayout::kLayoutFarBoundMs + 1))},
+        {"a deadline of 30 digits", QByteArray(good).replace("deadline 2000", "deadline " + QByteArray(30, '9'))},
+        {"html of another kind", QByteArray(good).replace("html 1", "html 2")},
+        {"fields out of order", head + "deadline 2000\n" + text("base", "0", {}) +
+                                    text("font", QByteArray::number(font.size()), font) + text("text", "0", {})},
+        {"no font", head + "deadline 2000\n" + text("font", "0", {}) + text("base", "0", {}) + text("text", "0", {})},
+    };
+    for (const auto& row : requests) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(ReadBrowserLayoutRequest(row.bytes, read, used), BrowserLayoutRead::Bad);
+    }
+
+    int number = 0;
+    QString name;
+    for (const QByteArray& bad :
+         {QByteArray("picture 0 0\n\n"), QByteArray("picture -1 1\na\n"), QByteArray("picture 2147483648 1\na\n"),
+          QByteArray("picture 0 2\nabc\n"), "picture 0 " + QByteArray::number(kBrowserLayoutTextBytes + 1) + '\n',
+          "picture 0 " + QByteArray(30, '9') + '\n', QByteArray("picture 0\na\n"), QByteArray("pictures 0 1\na\n"),
+          "picture " + QByteArray(100 * kBrowserLayoutLineBytes, '1')}) {
+        SCOPED_TRACE(bad.left(40).toStdString());
+        EXPECT_EQ(ReadBrowserLayoutPicture(bad, number, name, used), BrowserLayoutRead::Bad);
+    }
+
+    QSize size;
+    EXPECT_TRUE(ReadBrowserLayoutSize("size 2147483647 32767 0\n", number, size));
+    for (const QByteArray& bad :
+         {QByteArray("size 0 1 2"), QByteArray("size 0 1,5 2\n"), QByteArray("size 0 -1 2\n"),
+          QByteArray("size 0 32768 2\n"), "size 0 " + QByteArray(30, '9') + " 2\n", QByteArray("size 2147483648 1 2\n"),
+          QByteArray("size  1 2\n"), QByteArray("size 0 1\n"), QByteArray("layout\n"), QByteArray("size 0 1 2\nx"),
+          "size 0 1 " + QByteArray(100 * kBrowserLayoutLineBytes, '2') + '\n'}) {
+        SCOPED_TRACE(bad.left(40).toStdString());
+        EXPECT_FALSE(ReadBrowserLayoutSize(bad, number, size));
+    }
+
+    QSizeF laidOut;
+    std::int64_t cpuMs = 0;
+    for (const QByteArray& bad :
+         {QByteArray("done 1 2 3"), QByteArray("done\n"), QByteArray("done 1 2\n"), QByteArray("done 812,5 1 2\n"),
+          QByteArray("done 1 2 -3\n"), QByteArray("done nan 2 3\n"), QByteArray("ready 1 2 3\n"),
+          "done 1 2 " + QByteArray(30, '9') + '\n', "done 1 2 " + QByteArray(100 * kBrowserLayoutLineBytes, '3') + '\n'}) {
+        SCOPED_TRACE(bad.left(40).toStdString());
+        EXPECT_FALSE(ReadBrowserLayoutAnswer(bad, laidOut, cpuMs));
+    }
+}
+
+// The view and its layout child pass an address whole, however long: pages
+// reached by a redirect to an address of 4, 20 and 60 KB (a report's query,
+// a sign-on's token) are shown, and pictures named by addresses of 8 and 20
+// KB (a chart's readings in its query) are drawn, their page kept.
+TEST_F(BrowserLayout, PagesAndPicturesOfLongAddressesAreShown)
+{
+    std::size_t shown = 0;
+    for (const int letters : {4'200, 20'000, 60'000}) {
+        SCOPED_TRACE(letters);
+        const std::string go = "/go" + std::to_string(letters) + ".htm";
+        const std::string target = "/p20k.htm?q=" + std::string(static_cast<std::size_t>(letters), 'q');
+        Serve("/p20k.htm", "<p>long address</p>");
+        m_Web.SetAnswer(go, loggersim::WebAnswer::Redirect(302, target));
+        m_View->Navigate(Url(go));
+        ASSERT_TRUE(LoadedAndShown(++shown, kLayoutGuard));
+        EXPECT_EQ(Shown(), QStringLiteral("long address"));
+        EXPECT_EQ(m_View->GetLocationUrl(), Url(target));
+    }
+    Serve("/chart.png", PictureBytes(Qt::red, 48, 24));
+    for (const int readings : {1'700, 4'200}) {
+        SCOPED_TRACE(readings);
+        std::string query;
+        for (int i = 0; i < readings; ++i)
+            query += (i ? "," : "") + std::to_string(100 + i % 900);
+        const std::string name = "chart.png?r=" + query;
+        ASSERT_GE(name.size(), readings == 1'700 ? 6'800u : 16'800u);
+        const std::string path = "/chart" + std::to_string(readings) + ".htm";
+        Serve(path, "<p>charted</p><p><img src=\"" + name + "\"></p>");
+        m_View->Navigate(Url(path));
+        ASSERT_TRUE(LoadedAndShown(++shown, kLayoutGuard));
+        EXPECT_TRUE(Shown().startsWith(QStringLiteral("charted"))) << Shown().left(200).toStdString();
+        EXPECT_EQ(m_View->GetLocationUrl(), Url(path));
+        EXPECT_EQ(Picture(QString::fromStdString(name)).size(), QSize(48, 24));
+        EXPECT_TRUE(ShowsColour(Qt::red));
+        EXPECT_GE(m_View->GetHtmlView()->document()->size().height(), 24.0);
+    }
+    EXPECT_EQ(m_Doc->GetHistory().size(), shown);
+}
+
+// A page past the deadline is the user's to have laid out all the same: the
+// short page offers it, and taken, the child lays that page out past the
+// deadline, up to the far bound, the window answering meanwhile; the page is
+// then shown in the short page's place (no new step of the history), the
+// status bar saying how long the window is busy showing it. The choice holds
+// once: that page reloaded is judged by the deadline again. The deadline here
+// is a test's own, 10 ms (100 ms in the sanitizers' build), which a table
+// of 2,000 readings passes more than tenfold (0.6 s, 1.6 s there), far within
+// the far bound of a minute (ten there).
+TEST_F(BrowserLayout, APagePastTheDeadlineIsShownWhenTheUserChooses)
+{
+    CBrowserLayout::SetBounds(10 * kSanitizerSlowdown, 0);
+    std::string readings = "<table border=1><tr><th>Time</th>" + LayoutRepeated("<th>Probe</th>", 9) + "</tr>";
+    for (int row = 0; row < 2000; ++row) {
+        readings += "<tr><td>2026-12-16 " + std::to_string(10'000 + row) + "</td>";
+        for (int cell = 0; cell < 9; ++cell)
+            readings += "<td>" + std::to_string(row % 97) + "." + std::to_string(cell) + " &deg;C</td>";
+        readings += "</tr>";
+    }
+    Serve("/readings.htm", readings + "</table>");
+    const StatusTips status(m_Frame.m_Window);
+    m_View->Navigate(Url("/readings.htm"));
+    ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
+    ASSERT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(300).toStdString();
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().toStdString();
+    m_Frame.m_Window.resize(640, 300);
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_layout_offer")).isEmpty());
+
+    ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
+    EXPECT_TRUE(m_View->IsBusy());
+    EXPECT_NE(m_View->GetLayoutProcessId(), 0);
+    ASSERT_TRUE(LoadedAndShown(2, kLayoutGuard));
+    EXPECT_TRUE(Shown().trimmed().startsWith(QStringLiteral("Time"))) << Shown().left(300).toStdString();
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/readings.htm"));
+    EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
+    EXPECT_EQ(m_View->GetOwnHistory().size(), 1u);
+    EXPECT_EQ(m_View->GetHtmlView()->document()->size(), m_View->GetLaidOutSize());
+    ASSERT_EQ(status.m_Tips.size(), 1u);
+    EXPECT_TRUE(status.m_Tips[0].startsWith(QStringLiteral("The page took "))) << status.m_Tips[0].toStdString();
+    EXPECT_TRUE(status.m_Tips[0].contains(QStringLiteral("this window is busy about as long showing it.")))
+        << status.m_Tips[0].toStdString();
+    // The link of the short page no longer lays anything out.
+    EXPECT_FALSE(ClickLink(QString::fromLatin1(kOfferLink)));
+
+    m_View->OnRefresh();
+    ASSERT_TRUE(LoadedAndShown(3, kLayoutGuard));
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(300).toStdString();
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer)));
+}
+
+// Stop during a layout the user chose ends its child at once, and leaves the
+// short page with its offer; nothing is told at the guard. A page the child
+// cannot lay out within the far bound (a test's own here, which the table
+// passes more than tenfold) is told as at the deadline, its short page
+// offering nothing more; and a page of the web that links to the offer's
+// address lays nothing out.
+TEST_F(BrowserLayout, StopEndsAChosenLayoutAndAPagePastTheFarBoundIsTold)
+{
+    CBrowserLayout::SetBounds(10 * kSanitizerSlowdown, 10 * kSanitizerSlowdown);
+    std::string readings = "<table border=1>";
+    for (int row = 0; row < 2000; ++row)
+        readings += "<tr><td>2026-12-16 " + std::to_string(10'000 + row) + "</td>" +
+                    LayoutRepeated("<td>24.4 &deg;C</td>", 9) + "</tr>";
+    Serve("/readings.htm", readings + "</table>");
+    Serve("/tricks.htm", "<p><a href=\"ambrel-layout:anyway\">Lay it out anyway</a></p>");
+    m_View->Navigate(Url("/readings.htm"));
+    ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
+    ASSERT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
+
+    LayoutsHang();
+    ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
+    qint64 pid = 0;
+    ASSERT_TRUE(processEventsUntil([&] { return (pid = m_View->GetLayoutProcessId()) != 0; }, kLayoutGuard));
+    m_View->OnStop();
+    EXPECT_FALSE(ProcessThere(pid));
+    m_Clock.advance(10 * CBrowserLayout::kLayoutGuardMs);
+    Settle();
+    EXPECT_FALSE(m_View->IsBusy());
+    EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer)));
+    EXPECT_EQ(m_Frame.m_AddressTexts.size(), 1u);
+
+    CBrowserLayout::SetProgram(QString());
+    ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
+    ASSERT_TRUE(LoadedAndShown(2, kLayoutGuard));
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(300).toStdString();
+    EXPECT_FALSE(Shown().contains(QString::fromUtf8(kOffer)));
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/readings.htm"));
+    EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
+
+    m_View->Navigate(Url("/tricks.htm"));
+    ASSERT_TRUE(LoadedAndShown(3, kLayoutGuard));
+    ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
+    Settle();
+    EXPECT_FALSE(m_View->IsBusy());
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/tricks.htm"));
+    EXPECT_EQ(Shown(), QStringLiteral("Lay it out anyway"));
 }
 
 }  // namespace

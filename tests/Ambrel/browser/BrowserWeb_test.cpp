@@ -104,6 +104,15 @@ std::int64_t MemoryKb(const std::string& field)
     return 0;
 }
 
+// Sets this process's peak memory (VmHWM) back to what it holds now, so
+// that the peak is a test's own, not that of a test before it in the same
+// program; false where the system cannot.
+bool ResetPeakMemory()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    return static_cast<bool>(clear << "5" << std::flush);
+}
+
 class BrowserWeb : public BrowserView {
 protected:
     QString Shown() const { return m_View->GetHtmlView()->toPlainText(); }
@@ -216,6 +225,7 @@ TEST_F(BrowserWeb, AGibibyteDecodedFromAMegabyteEndsAtTheSizeLimit)
     m_Web.SetAnswer("/bomb.htm", loggersim::WebAnswer::Raw(BytesOf(Reply(
                                      "200 OK", {"Content-Type: text/html", "Content-Encoding: gzip"}, bomb))));
     m_Web.Hold("/bomb.htm");
+    ASSERT_TRUE(ResetPeakMemory());
     const std::int64_t before = MemoryKb("VmRSS:");
     m_View->Navigate(Url("/bomb.htm"));
     ASSERT_TRUE(processEventsUntil([&] { return m_Web.RequestCount() == 1; }, std::chrono::seconds(60)));
