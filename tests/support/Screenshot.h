@@ -4,16 +4,22 @@
 // empty when it could not be written.
 
 #include <QDir>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include "TestPaths.h"
 
-inline QString SaveScreenshot(QWidget& window, const QString& name)
+inline QString SaveScreenshot(const QImage& picture, const QString& name)
 {
     const QString folder = QString::fromUtf8(testpaths::kScreenshotDir);
     if (!QDir().mkpath(folder))
         return {};
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    return window.grab().save(path) ? path : QString();
+    return picture.save(path) ? path : QString();
+}
+
+inline QString SaveScreenshot(QWidget& window, const QString& name)
+{
+    return SaveScreenshot(window.grab().toImage(), name);
 }

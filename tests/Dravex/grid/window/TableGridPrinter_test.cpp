@@ -1,12 +1,11 @@
 #include "GridTestHost.h"
+#include "Screenshot.h"
 #include "TableGridPrinter.h"
-#include "TestPaths.h"
 
 #include "plat/ui/PrintDialog.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -59,14 +58,6 @@ QImage paperImage(int dotsPerMm)
     image.setDotsPerMeterY(dotsPerMm * 1000);
     image.fill(Qt::white);
     return image;
-}
-
-// A printed page for a reader to look at, in the build's screenshots.
-void savePaper(const QImage& paper, const QString& name)
-{
-    const QString folder = QString::fromUtf8(testpaths::kScreenshotDir);
-    QDir().mkpath(folder);
-    paper.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 struct PrintHost {
@@ -423,7 +414,7 @@ TEST(TableGridPrinter, APrintedPageShowsTheCellsAndTheFrame)
         for (int x = first.left(); x <= first.right() && !inked; ++x)
             inked = paper.pixelColor(x, y).lightness() < 128;
     EXPECT_TRUE(inked);
-    savePaper(paper, QStringLiteral("grid_printed_page"));
+    SaveScreenshot(paper, QStringLiteral("grid_printed_page"));
 }
 
 TEST(TableGridPrinter, ASecondPageRepeatsTheHeadingsAndCutsTheBlock)
@@ -446,7 +437,7 @@ TEST(TableGridPrinter, ASecondPageRepeatsTheHeadingsAndCutsTheBlock)
         ASSERT_EQ(host.grid->PreparePrinting(&painter, nullptr, 0, 0, 9, 3), 2);
         host.grid->PrintOnePage(&painter, 2);
     }
-    savePaper(paper, QStringLiteral("grid_printed_second_page"));
+    SaveScreenshot(paper, QStringLiteral("grid_printed_second_page"));
     // The heading corner is drawn in the heading colour at the page's corner.
     EXPECT_NE(paper.pixelColor(102, 102), QColor(Qt::white));
 }
