@@ -199,10 +199,9 @@ SessionOutput SessionOutputOf(const std::string& extension)
 
 bool IsSessionOutputEnding(const std::string& ending)
 {
-    for (const char* written : {"csv", "tsv", "txt", "xid"})
-        if (EqualsAsciiNoCase(ending, written))
-            return true;
-    return false;
+    // Each format's name is three letters: an ending of three that holds one
+    // is that name.
+    return ending.size() == 3 && SessionOutputOf(ending).kind != SessionOutputKind::None;
 }
 
 std::string ShownFileName(const std::string& name)
