@@ -1,5 +1,4 @@
 #include "AddressLogin.h"
-#include "HexDigit.h"
 #include "LoginUrl.h"
 
 #include <QString>
@@ -16,32 +15,29 @@
 
 namespace {
 
-// A part of a login as a server is sent it: escapes decoded, a '%' that
-// starts none kept as it is.
-std::string Decoded(std::string_view text)
+// Text decoded by curl's own decoder, as its transfer decodes a name and
+// password (an http login may hold a control, which CURLU_URLDECODE
+// refuses): each "%XX" escape its byte, a '%' that starts none itself.
+std::string CurlDecoded(std::string_view text)
 {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 && HexDigitValue(text[i + 2]) >= 0) {
-            plain += static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
-            i += 2;
-        } else {
-            plain += text[i];
-        }
-    }
-    return plain;
+    int length = 0;
+    char* plain = curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length);
+    if (!plain)
+        std::abort();
+    std::string value(plain, static_cast<std::size_t>(length));
+    curl_free(plain);
+    return value;
 }
 
-// One part curl reads from an address, decoded as its transfer decodes it
-// (an http login may hold a control); nullopt where it reads none.
+// One part curl reads from an address, decoded; nullopt where it reads none.
 std::optional<std::string> CurlPart(CURLU* handle, CURLUPart part)
 {
     char* text = nullptr;
     if (curl_url_get(handle, part, &text, 0) != CURLUE_OK || !text)
         return std::nullopt;
-    std::string value(text);
+    std::string value = CurlDecoded(text);
     curl_free(text);
-    return Decoded(value);
+    return value;
 }
 
 }  // namespace
@@ -77,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (curl_url_set(handle, CURLUPART_URL, request.c_str(), 0) == CURLUE_OK) {
         const std::optional<std::string> user = CurlPart(handle, CURLUPART_USER);
         const std::optional<std::string> password = CurlPart(handle, CURLUPART_PASSWORD);
-        if (user.value_or(std::string()) != Decoded(parts.name))
+        if (user.value_or(std::string()) != CurlDecoded(parts.name))
             std::abort();
-        if (parts.hasPassword ? password.value_or(std::string()) != Decoded(parts.password) : password.has_value())
+        if (parts.hasPassword ? password.value_or(std::string()) != CurlDecoded(parts.password) : password.has_value())
             std::abort();
     }
     curl_url_cleanup(handle);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 struct LoginRow {
@@ -99,6 +102,36 @@ TEST(AddressLogin, ALoginReadsOneWayAndIsNeverKept)
     EXPECT_EQ(SplitLogin("op:a:b").password, "a:b");
     EXPECT_TRUE(SplitLogin("op:").hasPassword);
     EXPECT_FALSE(SplitLogin("op").hasPassword);
+}
+
+// A name or password as the server is sent it: each escape its byte, up to
+// one that ends the text, and a '%' that starts none, short or not hex,
+// itself.
+TEST(AddressLogin, ALoginPartsEscapesAreItsBytes)
+{
+    const struct {
+        std::string_view written;
+        std::string_view sent;
+    } rows[] = {
+        {"", ""},
+        {"%41", "A"},
+        {"pw%41", "pwA"},
+        {"pw%4", "pw%4"},
+        {"pw%", "pw%"},
+        {"%", "%"},
+        {"%zz%4z%z4", "%zz%4z%z4"},
+        {"%%41", "%A"},
+        {"%2541", "%41"},
+        {"%c3%BC", "\xC3\xBC"},
+        {"a%00b", std::string_view("a\0b", 3)},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(DecodeLoginPart(row.written), row.sent) << row.written;
+    // Far past any length a login is written with.
+    std::string written;
+    for (int i = 0; i < 200000; ++i)
+        written += "%41";
+    EXPECT_EQ(DecodeLoginPart(written + "%4"), std::string(200000, 'A') + "%4");
 }
 
 // A custom page's address that gives a name and password, with a scheme
