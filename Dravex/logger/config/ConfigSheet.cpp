@@ -174,7 +174,6 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
         ConfigReadNotes notes;
         bool failed = false;
         SecretContext secrets{m_Secrets, plat::resolveProfilePath(m_SettingsFile.c_str())};
-        m_UnreadSecrets.clear();
         for (CConfigPage* page : PresentPages(Order::Settings)) {
             if (const auto section = page->Section()) {
                 try {

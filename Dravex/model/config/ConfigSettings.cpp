@@ -179,23 +179,9 @@ std::string ReadSecret(ConfigSection section, const SettingsKey& k, const char* 
 // The file's own copy of a secret, when it holds one.
 std::optional<std::string> FileSecret(const char* section, const char* key, const char* file)
 {
-    // The section's key names, each ended by a zero; a full buffer may have
-    // cut the list.
-    std::vector<char> names(256);
-    std::uint32_t length = 0;
-    for (;;) {
-        length = plat::GetPrivateProfileString(section, nullptr, "", names.data(),
-                                               static_cast<std::uint32_t>(names.size()), file);
-        if (length + 2 < names.size())
-            break;
-        names.resize(names.size() * 2);
-    }
-    for (std::size_t at = 0; at < length && names[at] != '\0';) {
-        const std::string name(names.data() + at);
+    for (const std::string& name : plat::getProfileKeyNames(section, file))
         if (EqualsAsciiNoCase(name, key))
             return ReadSettingsText(section, key, "", file);
-        at += name.size() + 1;
-    }
     return std::nullopt;
 }
 
