@@ -13,6 +13,7 @@
 #include "AmbrelFrame.h"
 #include "AmbrelSettings.h"
 #include "AmbrelView.h"
+#include "HttpDownload.h"
 #include "PageLinks.h"
 
 #include "BoundedFile.h"
@@ -488,8 +489,8 @@ void CBrowserView::StartLayout(const QUrl& url, const QByteArray& bytes, const B
                                .arg(std::max<std::int64_t>(1, (ended->LaidOutCpuMs() + 500) / 1000)));
             // It lays the page out again as its pictures come.
             Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text, true, ended);
-            m_Shown = OfferedPage{url, bytes, page.html, page.text};
-            m_bShownChosen = chosen;
+            if (!chosen)
+                m_Shown = OfferedPage{url, bytes, page.html, page.text};
             break;
         case CBrowserLayout::End::PastDeadline:
             if (chosen)
@@ -747,7 +748,7 @@ void CBrowserView::LayOutPictures()
             break;
         case CBrowserLayout::End::PastDeadline:
             // Its pictures as a page's layout past the deadline.
-            if (m_Shown && !m_bShownChosen)
+            if (m_Shown)
                 OfferPastDeadline(*m_Shown, true);
             else
                 ShowErrorInPlace(PastDeadlineText());

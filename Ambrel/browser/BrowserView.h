@@ -33,8 +33,6 @@
 #include "BrowserPagePictures.h"
 #include "BrowserTransfer.h"
 
-#include "HttpDownload.h"
-
 #include "plat/ui/View.h"
 
 #include <QByteArray>
@@ -255,9 +253,9 @@ private:
     };
     std::optional<OfferedPage> m_Offered;
     // The page on show as its child was given it, while its pictures may
-    // take it past the deadline, and whether the user chose its layout.
+    // take it past the deadline; none once the user chose its layout (the
+    // choice holds once).
     std::optional<OfferedPage> m_Shown;
-    bool m_bShownChosen = false;
     // The pictures of the page shown; while a page is laid out, its own,
     // asked for ahead.
     std::unique_ptr<CBrowserPagePictures> m_Pictures;

@@ -62,6 +62,19 @@ std::string LayoutRepeated(const std::string& text, int times)
     return out;
 }
 
+// A logger's table of rows readings of nine probes, with its heading.
+std::string ReadingsTable(int rows)
+{
+    std::string table = "<table border=1><tr><th>Time</th>" + LayoutRepeated("<th>Probe</th>", 9) + "</tr>";
+    for (int row = 0; row < rows; ++row) {
+        table += "<tr><td>2026-12-16 " + std::to_string(10'000 + row) + "</td>";
+        for (int cell = 0; cell < 9; ++cell)
+            table += "<td>" + std::to_string(row % 97) + "." + std::to_string(cell) + " &deg;C</td>";
+        table += "</tr>";
+    }
+    return table + "</table>";
+}
+
 // Whether the process pid is there, as a zombie too.
 bool ProcessThere(qint64 pid)
 {
@@ -556,14 +569,7 @@ TEST_F(BrowserLayout, TheChildTellsInputItCannotRead)
 // move: the child takes what it takes.
 TEST_F(BrowserLayout, PagesQtLaysOutInGoodTimeAreShown)
 {
-    std::string readings = "<table border=1><tr><th>Time</th>" + LayoutRepeated("<th>Probe</th>", 9) + "</tr>";
-    for (int row = 0; row < 200; ++row) {
-        readings += "<tr><td>2026-12-16 " + std::to_string(10'000 + row) + "</td>";
-        for (int cell = 0; cell < 9; ++cell)
-            readings += "<td>" + std::to_string(row % 97) + "." + std::to_string(cell) + " &deg;C</td>";
-        readings += "</tr>";
-    }
-    readings += "</table>";
+    const std::string readings = ReadingsTable(200);
     std::string log;
     for (int line = 0; line < 5'000; ++line)
         log += "2026-12-16 08:" + std::to_string(line % 60) + " probe 7 Supply 24.4 C, probe 8 Alarm 0\n";
@@ -892,14 +898,7 @@ TEST_F(BrowserLayout, PagesAndPicturesOfLongAddressesAreShown)
 TEST_F(BrowserLayout, APagePastTheDeadlineIsShownWhenTheUserChooses)
 {
     CBrowserLayout::SetBounds(10 * kSanitizerSlowdown, 0);
-    std::string readings = "<table border=1><tr><th>Time</th>" + LayoutRepeated("<th>Probe</th>", 9) + "</tr>";
-    for (int row = 0; row < 2000; ++row) {
-        readings += "<tr><td>2026-12-16 " + std::to_string(10'000 + row) + "</td>";
-        for (int cell = 0; cell < 9; ++cell)
-            readings += "<td>" + std::to_string(row % 97) + "." + std::to_string(cell) + " &deg;C</td>";
-        readings += "</tr>";
-    }
-    Serve("/readings.htm", readings + "</table>");
+    Serve("/readings.htm", ReadingsTable(2000));
     const StatusTips status(m_Frame.m_Window);
     m_View->Navigate(Url("/readings.htm"));
     ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
@@ -939,11 +938,7 @@ TEST_F(BrowserLayout, APagePastTheDeadlineIsShownWhenTheUserChooses)
 TEST_F(BrowserLayout, StopEndsAChosenLayoutAndAPagePastTheFarBoundIsTold)
 {
     CBrowserLayout::SetBounds(10 * kSanitizerSlowdown, 10 * kSanitizerSlowdown);
-    std::string readings = "<table border=1>";
-    for (int row = 0; row < 2000; ++row)
-        readings += "<tr><td>2026-12-16 " + std::to_string(10'000 + row) + "</td>" +
-                    LayoutRepeated("<td>24.4 &deg;C</td>", 9) + "</tr>";
-    Serve("/readings.htm", readings + "</table>");
+    Serve("/readings.htm", ReadingsTable(2000));
     Serve("/tricks.htm", "<p><a href=\"ambrel-layout:anyway\">Lay it out anyway</a></p>");
     m_View->Navigate(Url("/readings.htm"));
     ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
