@@ -617,9 +617,8 @@ void CBrowserLayout::LayOutAgain(const std::vector<std::pair<QString, QSize>>& s
     // alike, or two that name one address, are each given it.
     QByteArray lines;
     for (const auto& [address, size] : sizes)
-        for (std::size_t number = 0; number < m_Numbered.size(); ++number)
-            if (m_Numbered[number] == address)
-                lines += WriteBrowserLayoutSize(static_cast<int>(number), size);
+        for (auto [at, end] = m_Numbered.equal_range(address); at != end; ++at)
+            lines += WriteBrowserLayoutSize(*at, size);
     m_Process.write(lines + WriteBrowserLayoutAgain());
 }
 
@@ -739,11 +738,11 @@ bool CBrowserLayout::TakeMessage(qsizetype& start)
     if (rest.startsWith(ExchangeHead(kPictureWord, rest.size()))) {
         read = ReadBrowserLayoutPicture(rest, number, name, used);
         // Named as the page is read, before the first answer alone, in order.
-        if (read == BrowserLayoutRead::Whole && (number != static_cast<int>(m_Numbered.size()) || !m_Named))
+        if (read == BrowserLayoutRead::Whole && (number != m_NamedCount || !m_Named))
             read = BrowserLayoutRead::Bad;
         if (read == BrowserLayoutRead::Whole) {
             start += used;
-            m_Numbered.push_back(BrowserPictureAddress(m_Base, name));
+            m_Numbered.insert(BrowserPictureAddress(m_Base, name), m_NamedCount++);
             m_Named(name);
             return true;
         }

@@ -23,6 +23,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QProcess>
@@ -257,11 +258,13 @@ private:
     QByteArray m_Reason;
     QSizeF m_Size;
     std::int64_t m_CpuMs = 0;
-    // The page's address, its layouts' CPU time, and the addresses of the
-    // pictures the child named, by their numbers.
+    // The page's address, its layouts' CPU time, and the numbers of the
+    // pictures the child named, by their addresses (a page may name one
+    // address more than once), and how many it named.
     QUrl m_Base;
     std::uint32_t m_DeadlineMs = kLayoutDeadlineMs;
-    std::vector<QString> m_Numbered;
+    QMultiHash<QString, int> m_Numbered;
+    int m_NamedCount = 0;
     // Given a page and not yet told.
     bool m_bUnderWay = false;
     // Given its page.
