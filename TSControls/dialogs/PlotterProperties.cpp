@@ -347,14 +347,14 @@ void CPlotterProperties::onChangeYRange()
         return;
     CAxisProperties dialog(this, 1, App());
     const double minimum = y->GetDouble(plot::axis::Min);
-    const double span = y->GetDouble(plot::axis::Span);
+    const double maximum = minimum + y->GetDouble(plot::axis::Span);
     dialog.m_dMinimum = minimum;
-    dialog.m_dMaximum = minimum + span;
+    dialog.m_dMaximum = maximum;
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Untouched, the range keeps its span, which its maximum less its
     // minimum need not give back to the last bit.
-    if (dialog.m_dMinimum == minimum && dialog.m_dMaximum == minimum + span)
+    if (dialog.m_dMinimum == minimum && dialog.m_dMaximum == maximum)
         return;
     y->PutProperty(plot::axis::Min, dialog.m_dMinimum);
     y->PutProperty(plot::axis::Span, dialog.m_dMaximum - dialog.m_dMinimum);

@@ -152,16 +152,6 @@ std::optional<double> ReadNumberText(QStringView text, QString* refusal)
     return value;
 }
 
-QString NumberFieldText(double value, int digits)
-{
-    return FieldShowsDecimal(QString::number(value, 'g', digits));
-}
-
-QString FixedNumberFieldText(double value, int decimals)
-{
-    return FieldShowsDecimal(QString::number(value, 'f', decimals));
-}
-
 QString DoubleFieldText(double value)
 {
     return FieldShowsDecimal(QString::fromStdString(decimal::FormatGeneralShortest(value)));

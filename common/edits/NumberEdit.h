@@ -15,11 +15,11 @@
 // (EditGuard.h), with a beep and one box that names it. A text the program
 // gives the field is taken whole, and reads back as the number it was made
 // of, untouched or edited digit by digit: the program writes a field's
-// number as the user's locale writes a decimal (NumberFieldText), "1,875"
-// under a decimal comma, never a text the field's own rule refuses; a
-// number the program keeps with every digit it needs to come back as
-// itself (DoubleFieldText, FloatFieldText), and an untouched field gives
-// back the number kept, bit for bit (ReadDoubleField, ReadFloatField). What
+// number as the user's locale writes a decimal, "1,875" under a decimal
+// comma, never a text the field's own rule refuses, with every digit it
+// needs to come back as itself (DoubleFieldText, FloatFieldText), and an
+// untouched field gives back the number kept, bit for bit
+// (ReadDoubleField, ReadFloatField). What
 // files, frames and equations hold keeps the point (numbers/DecimalText.h).
 
 #include <QString>
@@ -57,15 +57,6 @@ qsizetype NumberTextBreak(QStringView text, NumberForm form);
 // field says of the text: GroupedNumberMessage's box for a grouped number,
 // else "Please enter a number.".
 std::optional<double> ReadNumberText(QStringView text, QString* refusal = nullptr);
-
-// The text a field shows of a number, which ReadNumberText reads back as
-// that number under the user's locale: the number with up to digits
-// significant digits (QLocale::FloatingPointShortest: the fewest that read
-// back as the same double), or with so many decimals for the fixed form,
-// its decimal separator the comma under a locale that writes a decimal
-// comma ("1,875", "1,5e-05") and the point under any other.
-QString NumberFieldText(double value, int digits);
-QString FixedNumberFieldText(double value, int decimals);
 
 // The text a field shows of a number the program keeps, which reads back as
 // that very number in the type it is kept in: "%g"'s form, with more than

@@ -1,7 +1,8 @@
 #pragma once
 // Dialog tests that go through hosted controls: a shown host window attached
 // to the library, the Qt control surfaces and the property dialogs
-// installed, and the three probe points registered.
+// installed, and the three probe points registered; what the page file
+// holds of a control.
 
 #include "DialogTestSupport.h"
 #include "InstrumentControl.h"
@@ -10,8 +11,10 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace dialogtest {
 
@@ -44,6 +47,15 @@ protected:
         int index = -1;
         EXPECT_EQ(m_lib.AddControlToWindow(Key(), type, 0, 0, &index), 0);
         return dynamic_cast<T&>(*m_lib.Windows().ControlAt(m_lib.Windows().FindWindow(Key()), index));
+    }
+    // What the page file holds of the control.
+    static std::string PageText(tsc::CInstrumentControl& c)
+    {
+        int length = 0;
+        EXPECT_EQ(c.GetLengthOfXmlString(&length), 0);
+        std::string text(static_cast<std::size_t>(length), '\0');
+        EXPECT_EQ(c.GetXmlSettingsString(text.data(), length), 0);
+        return text.c_str();
     }
 
     std::unique_ptr<QWidget> m_host;

@@ -142,10 +142,7 @@ TEST_F(LedDialogsTest, OkRecreatesTheLedOfTheChosenShapeInPlace)
     EXPECT_EQ(led.Instrument()->GetInt(2), 0x0000FF);
     EXPECT_EQ(led.m_ThresholdValue, 4.5);
     EXPECT_EQ(led.m_ProbePoint, 12);
-    int length = 0;
-    led.GetLengthOfXmlString(&length);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    led.GetXmlSettingsString(text.data(), length);
+    const std::string text = PageText(led);
     EXPECT_NE(text.find("<LedShape>1</LedShape>"), std::string::npos);
 
     // An arrow keeps its head, shank and orientation.
@@ -208,10 +205,7 @@ TEST_F(LedDialogsTest, AnUnregisteredProbeIsKeptWithNoNameOrUnits)
         Click(&d, IDOK);
     });
     EXPECT_EQ(led.m_ProbePoint, 7);
-    int length = 0;
-    led.GetLengthOfXmlString(&length);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    led.GetXmlSettingsString(text.data(), length);
+    const std::string text = PageText(led);
     EXPECT_NE(text.find("<ProbePoint>7</ProbePoint>"), std::string::npos) << text;
     EXPECT_NE(text.find("<ProbePointUnits/>"), std::string::npos) << text;
     EXPECT_NE(text.find("<ProbePointName/>"), std::string::npos) << text;

@@ -114,14 +114,13 @@ const KeptPair kKept[] = {
 
 class UntouchedNumbersTest : public dialogtest::HostedControlsTest {
 protected:
-    // What the page file holds of the control.
-    static std::string PageText(CInstrumentControl& c)
+    // The row's control, added keeping the row's numbers, no box shown yet.
+    CInstrumentControl& AddKeeping(const KeptPair& row)
     {
-        int length = 0;
-        EXPECT_EQ(c.GetLengthOfXmlString(&length), 0);
-        std::string text(static_cast<std::size_t>(length), '\0');
-        EXPECT_EQ(c.GetXmlSettingsString(text.data(), length), 0);
-        return text.c_str();
+        m_boxes.clear();
+        auto& control = Add(row.type);
+        row.keep(control, row.kept);
+        return control;
     }
 };
 
@@ -145,9 +144,7 @@ TEST_F(UntouchedNumbersTest, AnUntouchedOkKeepsTheNumbersAndThePageText)
         const ScopedUserLocale user(locale);
         for (const KeptPair& row : kKept) {
             SCOPED_TRACE(testing::Message() << row.name << " " << row.shownFirst << ", " << locale);
-            m_boxes.clear();
-            auto& control = Add(row.type);
-            row.keep(control, row.kept);
+            auto& control = AddKeeping(row);
             const std::string before = PageText(control);
             QString first, second;
             row.run(control, Key(), [&](QLineEdit& a, QLineEdit& b) {
@@ -172,9 +169,7 @@ TEST_F(UntouchedNumbersTest, AnEditedFieldIsReadAsTyped)
         const ScopedUserLocale user(locale);
         for (const KeptPair& row : kKept) {
             SCOPED_TRACE(testing::Message() << row.name << " " << row.shownFirst << ", " << locale);
-            m_boxes.clear();
-            auto& control = Add(row.type);
-            row.keep(control, row.kept);
+            auto& control = AddKeeping(row);
             const std::string before = PageText(control);
             row.run(control, Key(), [locale](QLineEdit& a, QLineEdit&) {
                 a.selectAll();

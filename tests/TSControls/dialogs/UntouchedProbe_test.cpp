@@ -44,16 +44,6 @@ std::string ProbePart(const std::string& page)
 
 class UntouchedProbeTest : public dialogtest::HostedControlsTest {
 protected:
-    // What the page file holds of the control.
-    static std::string PageText(CInstrumentControl& c)
-    {
-        int length = 0;
-        EXPECT_EQ(c.GetLengthOfXmlString(&length), 0);
-        std::string text(static_cast<std::size_t>(length), '\0');
-        EXPECT_EQ(c.GetXmlSettingsString(text.data(), length), 0);
-        return text.c_str();
-    }
-
     // The control's dialog: its probe list's text chosen as it opens, then
     // choose (when not negative) picked and OK pressed.
     QString RunDialog(CInstrumentControl& c, int choose)

@@ -55,6 +55,21 @@ protected:
     plat::ui::MessageBoxRecorder boxes;
 };
 
+// A dialog of one decimal field, exchanged by ddxNumber.
+struct NumberFieldDialog {
+    QDialog dialog;
+    QLineEdit* field = plat::ui::withControlId(new QLineEdit(&dialog), 1001);
+
+    // Whether ddxNumber's exchange of value with the field succeeded.
+    template <typename Number>
+    bool Exchange(bool saving, Number& value)
+    {
+        plat::ui::DataExchange dx(&dialog, saving);
+        ddxNumber(dx, 1001, value);
+        return dx.succeeded();
+    }
+};
+
 TEST_F(NumberEditTest, ATextReadsAsTheNumberItWritesUnderTheUsersLocale)
 {
     struct Row {
@@ -288,14 +303,9 @@ TEST_F(NumberEditTest, AFieldReadsBackTheNumberItShowsUntouchedOrEditedKeyByKey)
         {0.1 + 0.2, "0.30000000000000004", '9', 0.30000000000000009},
         {101325.5, "101325.5", '4', 101325.4},
     };
-    QDialog dialog;
-    auto* field = plat::ui::withControlId(new QLineEdit(&dialog), 1001);
+    NumberFieldDialog form;
+    QLineEdit* field = form.field;
     GuardNumberEdit(field, NumberForm::Signed);
-    const auto exchange = [&](bool saving, double& value) {
-        plat::ui::DataExchange dx(&dialog, saving);
-        ddxNumber(dx, 1001, value);
-        return dx.succeeded();
-    };
     const auto key = [field](Qt::Key code, const QString& typed) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, typed);
         QApplication::sendEvent(field, &press);
@@ -307,14 +317,14 @@ TEST_F(NumberEditTest, AFieldReadsBackTheNumberItShowsUntouchedOrEditedKeyByKey)
             SCOPED_TRACE(testing::Message() << name << " " << row.shown);
             boxes.clear();
             double value = row.value;
-            ASSERT_TRUE(exchange(false, value));
+            ASSERT_TRUE(form.Exchange(false, value));
             QString shown = QString::fromLatin1(row.shown);
             if (comma)
                 shown.replace(QLatin1Char('.'), QLatin1Char(','));
             EXPECT_EQ(field->text(), shown);
             // Untouched.
             value = 9;
-            EXPECT_TRUE(exchange(true, value));
+            EXPECT_TRUE(form.Exchange(true, value));
             EXPECT_EQ(value, QString::fromLatin1(row.shown).toDouble());
             // Its last digit taken out and typed again.
             field->setFocus();
@@ -323,13 +333,13 @@ TEST_F(NumberEditTest, AFieldReadsBackTheNumberItShowsUntouchedOrEditedKeyByKey)
             key(Qt::Key_unknown, shown.right(1));
             EXPECT_EQ(field->text(), shown);
             value = 9;
-            EXPECT_TRUE(exchange(true, value));
+            EXPECT_TRUE(form.Exchange(true, value));
             EXPECT_EQ(value, QString::fromLatin1(row.shown).toDouble());
             // And another typed over it.
             key(Qt::Key_Backspace, QString());
             key(Qt::Key_unknown, QString(QLatin1Char(row.lastDigit)));
             value = 9;
-            EXPECT_TRUE(exchange(true, value)) << field->text().toStdString();
+            EXPECT_TRUE(form.Exchange(true, value)) << field->text().toStdString();
             EXPECT_DOUBLE_EQ(value, row.edited);
             EXPECT_TRUE(Told().empty()) << Told()[0].text.toStdString();
         }
@@ -338,26 +348,21 @@ TEST_F(NumberEditTest, AFieldReadsBackTheNumberItShowsUntouchedOrEditedKeyByKey)
 
 TEST_F(NumberEditTest, TheDataExchangeShowsTheLocalesDecimalAndReadsByTheRule)
 {
-    QDialog dialog;
-    auto* field = plat::ui::withControlId(new QLineEdit(&dialog), 1001);
-    const auto exchange = [&](bool saving, double& value) {
-        plat::ui::DataExchange dx(&dialog, saving);
-        ddxNumber(dx, 1001, value);
-        return dx.succeeded();
-    };
+    NumberFieldDialog form;
+    QLineEdit* field = form.field;
     const ScopedUserLocale comma(kComma);
     double value = -1234567.25;
-    ASSERT_TRUE(exchange(false, value));
+    ASSERT_TRUE(form.Exchange(false, value));
     EXPECT_EQ(field->text(), "-1234567,25");
     field->setText(QStringLiteral("0,250"));
-    EXPECT_TRUE(exchange(true, value));
+    EXPECT_TRUE(form.Exchange(true, value));
     EXPECT_EQ(value, 0.25);
     EXPECT_TRUE(boxes.boxes().empty());
     for (const char* refused : {"", "1,5,0", "1e999", "abc"}) {
         boxes.clear();
         field->setText(QString::fromLatin1(refused));
         value = 9;
-        EXPECT_FALSE(exchange(true, value)) << refused;
+        EXPECT_FALSE(form.Exchange(true, value)) << refused;
         EXPECT_EQ(value, 9) << refused;
         ASSERT_EQ(boxes.boxes().size(), 1u) << refused;
         EXPECT_EQ(boxes.boxes()[0].text, "Please enter a number.");
@@ -369,13 +374,8 @@ TEST_F(NumberEditTest, TheDataExchangeShowsTheLocalesDecimalAndReadsByTheRule)
 // number); a float field refuses a number beyond a float, naming its range.
 TEST_F(NumberEditTest, AnUntouchedFieldGivesBackTheNumberKeptBitForBit)
 {
-    QDialog dialog;
-    auto* field = plat::ui::withControlId(new QLineEdit(&dialog), 1001);
-    const auto exchange = [&](bool saving, auto& value) {
-        plat::ui::DataExchange dx(&dialog, saving);
-        ddxNumber(dx, 1001, value);
-        return dx.succeeded();
-    };
+    NumberFieldDialog form;
+    QLineEdit* field = form.field;
     const struct {
         float value;
         const char* shown;  // under C
@@ -397,32 +397,50 @@ TEST_F(NumberEditTest, AnUntouchedFieldGivesBackTheNumberKeptBitForBit)
         for (const auto& row : floats) {
             SCOPED_TRACE(testing::Message() << name << " float " << row.shown);
             float value = row.value;
-            ASSERT_TRUE(exchange(false, value));
+            ASSERT_TRUE(form.Exchange(false, value));
             EXPECT_EQ(field->text(), written(row.shown));
-            EXPECT_TRUE(exchange(true, value));
+            EXPECT_TRUE(form.Exchange(true, value));
             EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(row.value));
         }
         for (const auto& row : doubles) {
             SCOPED_TRACE(testing::Message() << name << " double " << row.shown);
             double value = row.value;
-            ASSERT_TRUE(exchange(false, value));
+            ASSERT_TRUE(form.Exchange(false, value));
             EXPECT_EQ(field->text(), written(row.shown));
-            EXPECT_TRUE(exchange(true, value));
+            EXPECT_TRUE(form.Exchange(true, value));
             EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(row.value));
         }
         EXPECT_TRUE(Told().empty());
 
         float kept = 2.5f;
         field->setText(QStringLiteral("1e39"));
-        EXPECT_FALSE(exchange(true, kept));
+        EXPECT_FALSE(form.Exchange(true, kept));
         EXPECT_EQ(kept, 2.5f);
         ASSERT_EQ(Told().size(), 1u);
         EXPECT_EQ(Told()[0].text, QStringLiteral("Please enter a number from %1 to %2.")
                                       .arg(written("-3.4028235e+38"), written("3.4028235e+38")));
         boxes.clear();
         field->setText(written("3.4028235e+38"));
-        EXPECT_TRUE(exchange(true, kept));
+        EXPECT_TRUE(form.Exchange(true, kept));
         EXPECT_EQ(kept, std::numeric_limits<float>::max());
+        // What rounds to the largest float is taken; from half a step past it,
+        // where no float is left, to far beyond, refused, either sign.
+        const struct {
+            const char* text;
+            bool taken;
+        } edges[] = {{"3.4028235677973362e+38", true},  {"-3.4028235677973362e+38", true},
+                     {"3.4028235677973366e+38", false}, {"-3.4028235677973366e+38", false},
+                     {"1e300", false},                  {"-1.7976931348623157e+308", false}};
+        for (const auto& edge : edges) {
+            SCOPED_TRACE(testing::Message() << name << " " << edge.text);
+            boxes.clear();
+            kept = 2.5f;
+            field->setText(written(edge.text));
+            EXPECT_EQ(form.Exchange(true, kept), edge.taken);
+            EXPECT_EQ(std::fabs(kept), edge.taken ? std::numeric_limits<float>::max() : 2.5f);
+            EXPECT_EQ(Told().size(), edge.taken ? 0u : 1u);
+        }
+        boxes.clear();
     }
 }
 

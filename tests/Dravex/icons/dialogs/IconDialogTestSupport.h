@@ -67,6 +67,27 @@ inline constexpr DialogAnswer kDialogAnswers[] = {
     {"OK after a change", CIconDialog::IDC_OK, Rename, true},
 };
 
+// Each of kDialogAnswers given to the dialog a double click on icon opens,
+// once expect has looked at it; a failure when none opens, or when the net
+// is then marked changed otherwise than the answer says.
+inline void ExpectAnswersMarkTheNet(nettest::IconNet& net, CDravexIcon& icon,
+                                    const std::function<void(QWidget&)>& expect)
+{
+    for (const DialogAnswer& answer : kDialogAnswers) {
+        SCOPED_TRACE(answer.name);
+        net.Doc().setModified(false);
+        bool looked = false;
+        DoubleClickAnswering(icon, answer.button, [&looked, &expect, &answer](QWidget& dialog) {
+            looked = true;
+            expect(dialog);
+            if (answer.act)
+                answer.act(dialog);
+        });
+        EXPECT_TRUE(looked);
+        EXPECT_EQ(net.Doc().isModified(), answer.changed);
+    }
+}
+
 // The icon the palette entry places at (x, y), listed in net; a failure
 // when the entry places no icon of class Icon.
 template <typename Icon>

@@ -41,6 +41,23 @@ std::vector<std::uint32_t> ScalingBits(float gain, float offset)
     return {std::bit_cast<std::uint32_t>(gain), std::bit_cast<std::uint32_t>(offset)};
 }
 
+// The input icon, keeping kGain and kOffset.
+template <typename Icon>
+CDravexIcon& KeepScaling(Icon& icon)
+{
+    icon.SetGain(kGain);
+    icon.SetOffset(kOffset);
+    return icon;
+}
+
+// What an input icon of class Icon keeps of its scaling.
+template <typename Icon>
+std::vector<std::uint32_t> ScalingKept(CDravexIcon& i)
+{
+    auto& icon = dynamic_cast<Icon&>(i);
+    return ScalingBits(icon.GetGain(), icon.GetOffset());
+}
+
 std::vector<std::uint32_t> EquationBytes(const std::string& bytes)
 {
     return {bytes.begin(), bytes.end()};
@@ -62,26 +79,16 @@ const std::vector<Caller>& Callers()
          [](nettest::IconNet& net) -> CDravexIcon& {
              auto& icon = net.Add<CModuleVdcHighIcon>(8, 8, 1, 0);
              icon.SetConfigWord(icon.GetConfigWord() | CTSM_7inputsIcon::kScaling);
-             icon.SetGain(kGain);
-             icon.SetOffset(kOffset);
-             return icon;
+             return KeepScaling(icon);
          },
-         [](CDravexIcon& i) {
-             auto& icon = dynamic_cast<CTSM_7inputsIcon&>(i);
-             return ScalingBits(icon.GetGain(), icon.GetOffset());
-         }},
+         ScalingKept<CTSM_7inputsIcon>},
         {"board input scaling", CEngInputsIconDialog::IDC_EDIT_SCALING, false,
          [](nettest::IconNet& net) -> CDravexIcon& {
              auto& icon = net.Add<CEngVdcLowIcon>(8, 80, 2, std::uint8_t{0});
              icon.SetFlags(icon.GetFlags() | CEngInputsIcon::kScaling);
-             icon.SetGain(kGain);
-             icon.SetOffset(kOffset);
-             return icon;
+             return KeepScaling(icon);
          },
-         [](CDravexIcon& i) {
-             auto& icon = dynamic_cast<CEngInputsIcon&>(i);
-             return ScalingBits(icon.GetGain(), icon.GetOffset());
-         }},
+         ScalingKept<CEngInputsIcon>},
         {"math equation", CMathIconDialog::IDC_GENERATE, true,
          [](nettest::IconNet& net) -> CDravexIcon& {
              auto& icon = net.Add<CMathIcon>(100, 100);

@@ -21,9 +21,7 @@
 #include "ScratchPadIconDialog.h"
 #include "UserLocale.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <bit>
 #include <cstdint>
@@ -126,21 +124,27 @@ protected:
         return records;
     }
 
+    // The row's icon placed keeping the row's number, in a net not marked
+    // changed, no box shown yet.
+    CDravexIcon& PlaceUnchanged(const KeptNumber& row)
+    {
+        boxes.clear();
+        CDravexIcon& icon = row.place(net, row.kept);
+        net.Doc().setModified(false);
+        return icon;
+    }
+
     // The icon's dialog opened as a double click opens it; act runs on its
     // field, then OK is pressed. The field's text as it was shown.
     static QString OpenAndOk(CDravexIcon& icon, int field, const std::function<void(QLineEdit&)>& act)
     {
         QString shown;
-        QTimer::singleShot(0, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_TRUE(dialog);
-            auto* edit = dialogtest::Control<QLineEdit>(*dialog, field);
+        icondialogtest::DoubleClickAnswering(icon, CIconDialog::IDC_OK, [&](QWidget& dialog) {
+            auto* edit = dialogtest::Control<QLineEdit>(dialog, field);
             ASSERT_TRUE(edit);
             shown = edit->text();
             act(*edit);
-            dialogtest::Click(*dialog, CIconDialog::IDC_OK);
         });
-        icon.OnOpen(nullptr);
         return shown;
     }
 };
@@ -159,9 +163,7 @@ TEST_F(UntouchedNumbers, AnUntouchedOkKeepsTheNumberAndTheNetFileAndLeavesTheNet
         const ScopedUserLocale user(locale);
         for (const KeptNumber& row : KeptNumbers()) {
             SCOPED_TRACE(testing::Message() << row.name << ", " << locale);
-            boxes.clear();
-            CDravexIcon& icon = row.place(net, row.kept);
-            net.Doc().setModified(false);
+            CDravexIcon& icon = PlaceUnchanged(row);
             const std::vector<Bytes> before = NetFile();
             EXPECT_EQ(OpenAndOk(icon, row.field, [](QLineEdit&) {}), AsLocaleWrites(locale, row.shown));
             EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
@@ -179,9 +181,7 @@ TEST_F(UntouchedNumbers, AnEditedFieldIsReadAsTypedAndMarksTheNetChanged)
         const ScopedUserLocale user(locale);
         for (const KeptNumber& row : KeptNumbers()) {
             SCOPED_TRACE(testing::Message() << row.name << ", " << locale);
-            boxes.clear();
-            CDravexIcon& icon = row.place(net, row.kept);
-            net.Doc().setModified(false);
+            CDravexIcon& icon = PlaceUnchanged(row);
             const std::vector<Bytes> before = NetFile();
             OpenAndOk(icon, row.field, [locale](QLineEdit& edit) {
                 edit.selectAll();

@@ -375,18 +375,9 @@ TEST_F(GpdiDialog, HelpFollowsTheMode)
 TEST_F(GpdiDialog, ADoubleClickRunsTheDialogAndAChangeOkdMarksTheNetChanged)
 {
     auto& icon = net.Add<CGpdiIcon>(8, 8, 1);
-    for (const icondialogtest::DialogAnswer& answer : icondialogtest::kDialogAnswers) {
-        SCOPED_TRACE(answer.name);
-        net.Doc().setModified(false);
-        bool itsClass = false;
-        icondialogtest::DoubleClickAnswering(icon, answer.button, [&itsClass, &answer](QWidget& dialog) {
-            itsClass = dynamic_cast<GpdiDlg*>(&dialog) != nullptr;
-            if (answer.act)
-                answer.act(dialog);
-        });
-        EXPECT_TRUE(itsClass);
-        EXPECT_EQ(net.Doc().isModified(), answer.changed);
-    }
+    icondialogtest::ExpectAnswersMarkTheNet(net, icon, [](QWidget& dialog) {
+        EXPECT_TRUE(dynamic_cast<GpdiDlg*>(&dialog)) << dialog.metaObject()->className();
+    });
 }
 
 TEST_F(GpdiDialog, Screenshots)

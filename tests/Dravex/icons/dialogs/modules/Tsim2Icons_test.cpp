@@ -381,18 +381,9 @@ TEST_F(Tsim2Dialog, TheExcitationOutputStoresItsLogic)
 TEST_F(Tsim2Dialog, ADoubleClickRunsTheDialogOfTheClass)
 {
     auto& icon = net.Add<CTSIM25VoltIcon>(8, 8, 6, 29);
-    for (const icondialogtest::DialogAnswer& answer : icondialogtest::kDialogAnswers) {
-        SCOPED_TRACE(answer.name);
-        net.Doc().setModified(false);
-        bool itsClass = false;
-        icondialogtest::DoubleClickAnswering(icon, answer.button, [&itsClass, &answer](QWidget& dialog) {
-            itsClass = dynamic_cast<CTSIM25VoltIconDialog*>(&dialog) != nullptr;
-            if (answer.act)
-                answer.act(dialog);
-        });
-        EXPECT_TRUE(itsClass);
-        EXPECT_EQ(net.Doc().isModified(), answer.changed);
-    }
+    icondialogtest::ExpectAnswersMarkTheNet(net, icon, [](QWidget& dialog) {
+        EXPECT_TRUE(dynamic_cast<CTSIM25VoltIconDialog*>(&dialog)) << dialog.metaObject()->className();
+    });
 }
 
 TEST_F(Tsim2Dialog, Screenshots)
