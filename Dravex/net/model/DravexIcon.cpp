@@ -13,20 +13,28 @@ namespace {
 
 // Every icon of the net as the net file holds it: a dialog OK'd with them
 // all as they were leaves nothing to save.
+// A record's length is a 16-bit word.
+constexpr std::size_t kLargestNetFileRecord = 0xFFFF;
+
 std::vector<std::vector<std::uint8_t>> NetFileRecords(CNetDoc& net)
 {
     std::vector<std::vector<std::uint8_t>> records;
-    std::vector<std::uint8_t> buffer(0xFFFF);
-    for (const auto& object : net.GetObjects()) {
-        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get())) {
-            const int length = icon->ExchangeRecord(false, buffer, true);
-            records.emplace_back(buffer.begin(), buffer.begin() + std::max(length, 0));
-        }
-    }
+    for (const auto& object : net.GetObjects())
+        if (auto* icon = dynamic_cast<CDravexIcon*>(object.get()))
+            records.push_back(icon->NetFileRecord());
     return records;
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> CDravexIcon::NetFileRecord()
+{
+    // Staged at the size of the largest record, kept at its own length.
+    std::vector<std::uint8_t> record(kLargestNetFileRecord);
+    const int length = ExchangeRecord(false, record, true);
+    record.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return record;
+}
 
 CDravexIcon::CDravexIcon()
 {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class CIconPropertyDialog;
 class CNetDoc;
@@ -209,6 +210,9 @@ public:
     // connector slots, fields past the buffer, a length field that
     // disagrees with what was read) or the buffer is too small to write.
     int ExchangeRecord(bool reading, std::span<std::uint8_t> buffer, bool full);
+    // The icon's whole record as a net file holds it, of its own length;
+    // empty when it cannot be written.
+    std::vector<std::uint8_t> NetFileRecord();
     int ReadRecord(std::span<const std::uint8_t> stored);
     void ConvertCommonHeader(RecordIo& io);
     // The configuration word of the net whose records are being read, once

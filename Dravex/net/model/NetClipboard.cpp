@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kLargestRecord = 0xFFFF;
-
 // The sum kept in 16 bits.
 void AddToWord(std::uint8_t* at, int delta)
 {
@@ -31,12 +29,9 @@ void CNetClipboard::Clear()
 bool CNetClipboard::AddIcon(CDravexIcon& icon)
 {
     icon.StorePosition();
-    // Staged at the size of the largest record, kept at its own length.
-    std::vector<std::uint8_t> record(kLargestRecord);
-    const int length = icon.ExchangeRecord(false, record, true);
-    if (length <= 0)
+    std::vector<std::uint8_t> record = icon.NetFileRecord();
+    if (record.empty())
         return false;
-    record.resize(static_cast<std::size_t>(length));
     AddToWord(&record[6], kPasteOffset);
     AddToWord(&record[8], kPasteOffset);
     m_Buffer.insert(m_Buffer.end(), record.begin(), record.end());

@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr std::size_t kNetDocFileLargestRecord = 0xFFFF;
-
 bool HasExtension(const std::string& path, const char* extension)
 {
     const std::string ext = std::filesystem::path(path).extension().string();
@@ -308,7 +306,6 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     }
 
     std::vector<std::vector<std::uint8_t>> records;
-    std::vector<std::uint8_t> buffer(kNetDocFileLargestRecord);
     IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
     bool pagesReplaced = false;
     bool written = true;
@@ -338,13 +335,13 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
                 written = false;
             ++page;
         }
-        const int length = icon->ExchangeRecord(false, buffer, true);
-        if (length <= 0) {
+        std::vector<std::uint8_t> record = icon->NetFileRecord();
+        if (record.empty()) {
             PostNotice("Net File " + path + " Could Not be Saved", kNoticeSaveFile);
             written = false;
             break;
         }
-        records.emplace_back(buffer.begin(), buffer.begin() + length);
+        records.push_back(std::move(record));
     }
     if (!written) {
         PostNotice("Net File " + path + " Could Not be Saved: not every page and picture it names could be "
