@@ -406,8 +406,9 @@ BrowserLayoutRead ReadBrowserLayoutPicture(QByteArrayView bytes, int& number, QS
     return BrowserLayoutRead::Whole;
 }
 
-QByteArray WriteBrowserLayoutSize(int number, QSize size)
+QByteArray WriteBrowserLayoutSize(int number, QSize own)
 {
+    const QSize size = BrowserPictureLaidOutSize(QSizeF(own)).toSize();
     return kSizeWord + (' ' + QByteArray::number(number)) + ' ' + QByteArray::number(size.width()) + ' ' +
            QByteArray::number(size.height()) + '\n';
 }

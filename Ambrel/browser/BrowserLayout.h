@@ -132,8 +132,9 @@ bool ReadBrowserLayoutAnswer(QByteArrayView line, QSizeF& size, std::int64_t& cp
 // number, width and height), then "layout"; each layout within the page's
 // deadline of its own, answered as the first. The end of its standard input
 // ends it. A picture's size is at most kBrowserPictureSideMax by
-// kBrowserPictureSideMax.
-constexpr int kBrowserPictureSideMax = 32767;
+// kBrowserPictureSideMax (BrowserPictures.h): the size written is the one
+// the picture of that size takes in the layout (BrowserPictureLaidOutSize),
+// whatever its own.
 QByteArray WriteBrowserLayoutSize(int number, QSize size);
 bool ReadBrowserLayoutSize(QByteArrayView line, int& number, QSize& size);
 QByteArray WriteBrowserLayoutAgain();

@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QTextFormat>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -35,6 +37,19 @@ QSize BrowserPictureSize(const QByteArray& bytes)
     return QImageReader(&buffer).size();
 }
 
+QSizeF BrowserPictureLaidOutSize(QSizeF own)
+{
+    const QSizeF size = own.expandedTo(QSizeF(0, 0));
+    const qreal longer = std::max(size.width(), size.height());
+    if (longer <= kBrowserPictureSideMax)
+        return size;
+    const qreal scale = kBrowserPictureSideMax / longer;
+    const auto side = [scale](qreal length) {
+        return length == 0 ? length : std::clamp<qreal>(std::round(length * scale), 1, kBrowserPictureSideMax);
+    };
+    return {side(size.width()), side(size.height())};
+}
+
 CBrowserPictures::CBrowserPictures(Lookup lookup, QObject* parent) : QObject(parent), m_Lookup(std::move(lookup)) {}
 
 QSizeF CBrowserPictures::intrinsicSize(QTextDocument* document, int position, const QTextFormat& format)
@@ -45,7 +60,7 @@ QSizeF CBrowserPictures::intrinsicSize(QTextDocument* document, int position, co
     const bool hasHeight = picture.hasProperty(QTextFormat::ImageHeight);
     QSizeF size(qRound(picture.width()), qRound(picture.height()));
     if (!hasWidth || !hasHeight) {
-        const QSizeF own = m_Lookup(picture.name()).deviceIndependentSize();
+        const QSizeF own = BrowserPictureLaidOutSize(m_Lookup(picture.name()).deviceIndependentSize());
         if (!hasWidth)
             size.setWidth(!hasHeight || own.height() <= 0 ? own.width()
                                                           : qRound(size.height() * own.width() / own.height()));

@@ -9,7 +9,9 @@
 //
 // Sized as Qt sizes a picture: by its width and height attributes, the
 // picture's own size for one not given (kept in proportion when the other
-// is), scaled to a printer's resolution when the document is printed.
+// is), scaled to a printer's resolution when the document is printed; its
+// own size no longer than a layout takes (BrowserPictureLaidOutSize), so
+// that a picture wider or taller is drawn scaled down to it.
 
 #include <QByteArray>
 #include <QImage>
@@ -27,6 +29,16 @@
 // gives as the picture's: a 315-byte GIF of a one-pixel frame on a 5000 by
 // 5000 screen decodes to 100 MB).
 QSize BrowserPictureSize(const QByteArray& bytes);
+
+// The longest side a picture takes in a page's layout, the view's and its
+// layout child's alike: the child reads no picture's size past it
+// (BrowserLayout.h).
+constexpr int kBrowserPictureSideMax = 32767;
+// The size a picture of its own size takes in a page's layout: its own
+// within kBrowserPictureSideMax a side; else scaled down in proportion until
+// its longer side is that, a shorter one kept at a pixel or more. A side
+// below none is none.
+QSizeF BrowserPictureLaidOutSize(QSizeF own);
 
 class CBrowserPictures final : public QObject, public QTextObjectInterface {
     Q_OBJECT

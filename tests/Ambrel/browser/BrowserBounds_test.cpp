@@ -5,14 +5,20 @@
 // Stop ends a load before any limit and closes its connection; the pictures
 // of a page keep within their memory together, as they come and once
 // decoded, leaving the process's own bound on a picture's decoding as it
-// was. Each limit is reached by what the server sends, at any pace. The
+// was; a picture past the side a page's layout takes is laid out scaled
+// down to it, and no picture, whatever its header claims, takes its page
+// away. Each limit is reached by what the server sends, at any pace. The
 // layout's deadline: BrowserLayout_test.cpp.
 
 #include "BrowserFixture.h"
 
 #include "Screenshot.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImageReader>
+#include <QTextBlock>
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <fstream>
@@ -35,6 +41,40 @@ protected:
     bool Holds(qint64 bytes)
     {
         return processEventsUntil([&] { return m_View->GetPageBytesUnderWay() == bytes; }, kHang);
+    }
+    // The page is shown as it is, not a short page in its place.
+    void ExpectPageShown(const char* text)
+    {
+        EXPECT_TRUE(Shown().contains(QString::fromUtf8(text))) << Shown().left(300).toStdString();
+        EXPECT_FALSE(Shown().contains(QStringLiteral("cannot be shown"))) << Shown().left(300).toStdString();
+        // The view lays the page out as its layout child did, pictures and all.
+        EXPECT_EQ(m_View->GetHtmlView()->document()->size(), m_View->GetLaidOutSize());
+    }
+    // The size the view's page lays its picture of that name out at.
+    QSizeF LaidOutPicture(const QString& name) const
+    {
+        QTextDocument* document = m_View->GetHtmlView()->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isImageFormat() && format.toImageFormat().name() == name)
+                    return document->documentLayout()
+                        ->handlerForObject(QTextFormat::ImageObject)
+                        ->intrinsicSize(document, it.fragment().position(), format);
+            }
+        return {};
+    }
+    // The start of a PNG whose header claims width by height, of 8-bit RGB.
+    static std::string PngClaiming(std::uint32_t width, std::uint32_t height)
+    {
+        const auto be32 = [](std::uint32_t v) {
+            return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                               static_cast<char>(v)};
+        };
+        const std::string chunk = "IHDR" + be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5);
+        const auto crc = static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size())));
+        return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(crc);
     }
 };
 
@@ -230,6 +270,84 @@ TEST_F(BrowserBounds, ThePicturesOfAPageLeaveTheProgramsPictureBoundAsItWas)
     const std::string bytes = PictureBytes(Qt::green, 5000, 2000);
     const QImage decoded = QImage::fromData(QByteArray::fromStdString(bytes));
     EXPECT_EQ(decoded.size(), QSize(5000, 2000));
+}
+
+// A picture wider or taller than a page's layout takes (32,767 pixels a
+// side) is kept at its own size and laid out scaled down to that side in
+// proportion, by the view and its layout child alike, its page shown with
+// it: a side below a pixel is laid out as one, and a picture of the side
+// exactly as it is.
+TEST_F(BrowserBounds, APicturePastTheSideALayoutTakesIsLaidOutScaledWithinIt)
+{
+    const struct {
+        const char* what;
+        QSize own;
+        QSize laidOut;
+        QColor colour;
+    } rows[] = {
+        {"40,000 by 10", {40'000, 10}, {kBrowserPictureSideMax, 8}, Qt::red},
+        {"10 by 40,000", {10, 40'000}, {8, kBrowserPictureSideMax}, Qt::blue},
+        {"65,536 by 1", {65'536, 1}, {kBrowserPictureSideMax, 1}, Qt::green},
+        {"the side itself", {kBrowserPictureSideMax, 10}, {kBrowserPictureSideMax, 10}, Qt::magenta},
+    };
+    std::size_t shown = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string name = "wide" + std::to_string(shown) + ".png";
+        const std::string page = "/wide" + std::to_string(shown) + ".htm";
+        Serve("/" + name, PictureBytes(row.colour, row.own.width(), row.own.height()));
+        Serve(page, "<html><body><p>kept " + std::to_string(shown) + "</p><p><img src=\"" + name + "\"></p></body></html>");
+        m_View->Navigate(Url(page));
+        ASSERT_TRUE(LoadedAndShown(++shown));
+        ExpectPageShown(("kept " + std::to_string(shown - 1)).c_str());
+        EXPECT_EQ(Picture(QString::fromStdString(name)).size(), row.own);
+        EXPECT_EQ(LaidOutPicture(QString::fromStdString(name)), QSizeF(row.laidOut));
+        m_Frame.m_Window.resize(360, 200);
+        Settle();
+        EXPECT_TRUE(ShowsColour(row.colour)) << "the picture is not drawn";
+        EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_picture_past_side_%1").arg(shown))
+                         .isEmpty());
+    }
+}
+
+// No picture takes its page away, whatever its header claims: pictures
+// whose headers claim 2^31 pixels a side, and five of 40,000 by 90 pixels
+// (14.4 MB each decoded) whose sum passes the pictures' memory, are laid out
+// as they are kept: the four within it scaled, the others blank.
+TEST_F(BrowserBounds, NoPictureTakesItsPageAway)
+{
+    constexpr std::uint32_t kClaimed = std::uint32_t{1} << 31;
+    Serve("/square.png", PngClaiming(kClaimed, kClaimed));
+    Serve("/line.png", PngClaiming(kClaimed, 1));
+    std::string page = "<html><body><p>kept</p><img src=\"square.png\"><img src=\"line.png\">";
+    const std::string band = PictureBytes(Qt::red, 40'000, 90);
+    ASSERT_GT(5 * qint64{40'000} * 90 * 4, CBrowserView::kPictureMemoryBytes);
+    ASSERT_LE(4 * qint64{40'000} * 90 * 4, CBrowserView::kPictureMemoryBytes);
+    for (int n = 0; n < 5; ++n) {
+        Serve("/band" + std::to_string(n) + ".png", band);
+        page += "<img src=\"band" + std::to_string(n) + ".png\">";
+    }
+    Serve("/pictures.htm", page + "</body></html>");
+    m_View->Navigate(Url("/pictures.htm"));
+    ASSERT_TRUE(LoadedAndShown(1));
+    ExpectPageShown("kept");
+    for (const char* name : {"square.png", "line.png"}) {
+        EXPECT_EQ(Picture(QString::fromLatin1(name)).size(), QSize(1, 1)) << name;
+        EXPECT_EQ(LaidOutPicture(QString::fromLatin1(name)), QSizeF(1, 1)) << name;
+    }
+    int kept = 0;
+    for (int n = 0; n < 5; ++n) {
+        const QString name = QStringLiteral("band%1.png").arg(n);
+        const bool isKept = Picture(name).size() == QSize(40'000, 90);
+        kept += isKept;
+        EXPECT_EQ(LaidOutPicture(name), isKept ? QSizeF(kBrowserPictureSideMax, 74) : QSizeF(1, 1)) << n;
+    }
+    EXPECT_EQ(kept, 4);
+    EXPECT_LE(m_View->GetPictureBytes(), CBrowserView::kPictureMemoryBytes);
+    m_Frame.m_Window.resize(360, 200);
+    Settle();
+    EXPECT_TRUE(ShowsColour(Qt::red)) << "the pictures kept are not drawn";
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_pictures_claimed")).isEmpty());
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 using namespace browsertest;
 
@@ -759,6 +760,44 @@ TEST_F(BrowserLayout, TheExchangeCarriesTextsOfAnyLengthWhole)
         ASSERT_EQ(ReadBrowserLayoutPicture(QByteArrayView(named).first(cut), number, readName, used),
                   BrowserLayoutRead::More)
             << cut;
+    }
+}
+
+// What the view writes of a picture's size the child reads, whatever the
+// picture: a side past kBrowserPictureSideMax, by one or far, goes as the
+// size the picture takes in the layout, scaled down in proportion to that
+// side, as the view lays it out.
+TEST_F(BrowserLayout, APicturesSizeIsWrittenAsItsLayoutTakesIt)
+{
+    constexpr int kMax = kBrowserPictureSideMax;
+    constexpr int kMost = std::numeric_limits<int>::max();
+    const struct {
+        QSize own;
+        QSize written;
+    } rows[] = {
+        {{0, 0}, {0, 0}},
+        {{1, 1}, {1, 1}},
+        {{kMax, kMax}, {kMax, kMax}},
+        {{kMax + 1, 1}, {kMax, 1}},
+        {{kMax + 1, kMax + 1}, {kMax, kMax}},
+        {{40'000, 10}, {kMax, 8}},
+        {{10, 40'000}, {8, kMax}},
+        {{65'536, 1}, {kMax, 1}},
+        {{65'536, 0}, {kMax, 0}},
+        {{kMost, kMost}, {kMax, kMax}},
+        {{kMost, 1}, {kMax, 1}},
+        {{kMost, kMost / 2}, {kMax, 16'383}},
+        {{-1, 5}, {0, 5}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.own.width()) + " by " + std::to_string(row.own.height()));
+        const QByteArray line = WriteBrowserLayoutSize(3, row.own);
+        int number = 0;
+        QSize read;
+        ASSERT_TRUE(ReadBrowserLayoutSize(line, number, read)) << line.toStdString();
+        EXPECT_EQ(number, 3);
+        EXPECT_EQ(read, row.written);
+        EXPECT_EQ(BrowserPictureLaidOutSize(QSizeF(row.own)), QSizeF(row.written));
     }
 }
 

@@ -1,5 +1,6 @@
 // How the HTML view sizes and draws a page's pictures: as Qt sizes them, by
-// their attributes and their own size, from the view's pictures alone; and
+// their attributes and their own size (scaled down to the side a layout
+// takes), from the view's pictures alone; and
 // the size a picture decodes to, read before it is decoded.
 
 #include "BrowserPictures.h"
@@ -85,6 +86,15 @@ TEST(BrowserPictures, APictureIsSizedAsQtSizesItAndDrawnFromTheViewsPictures)
     EXPECT_EQ(size(32, std::nullopt), QSizeF(32, 16));
     EXPECT_EQ(size(std::nullopt, 4), QSizeF(8, 4));
     EXPECT_EQ(size(5, 7), QSizeF(5, 7));
+    // Wider than a layout takes: its own size scaled down to the side, and
+    // an attribute's proportion taken from that.
+    own = QImage(40'000, 10, QImage::Format_ARGB32);
+    own.fill(Qt::blue);
+    EXPECT_EQ(size(std::nullopt, std::nullopt), QSizeF(kBrowserPictureSideMax, 8));
+    EXPECT_EQ(size(std::nullopt, 16), QSizeF(65'534, 16));
+    EXPECT_EQ(size(100, 7), QSizeF(100, 7));
+    own = QImage(16, 8, QImage::Format_ARGB32);
+    own.fill(Qt::blue);
 
     QImage target(20, 10, QImage::Format_ARGB32);
     target.fill(Qt::white);
