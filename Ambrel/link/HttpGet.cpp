@@ -327,6 +327,12 @@ void CHttpGet::OnEnded(CURLcode code)
             m_ProxyFailed = true;
             return Break(proxy + " refused the tunnel: " + CurlWhy(code, m_CurlError));
         }
+        // curl refuses a line of a reply's head longer than it reads as out
+        // of memory, saying nothing of its own; besides that line, reading a
+        // head takes curl only pieces far smaller.
+        if (code == CURLE_OUT_OF_MEMORY && !m_HeadTold && !*m_CurlError)
+            return Break("The server's reply holds a line longer than " +
+                         std::to_string(CURL_MAX_HTTP_HEADER / 1024) + " KB, the longest line this program reads.");
         return Break(CurlWhy(code, m_CurlError));
     }
     if (!m_HeadTold)

@@ -24,8 +24,9 @@
 // transfer still under way after kTimeLimitMs or one that receives nothing
 // for kSilenceLimitMs ends, the two times time-outs on the platform clock
 // (which a test's move of timers alone never passes). Only http and https
-// are spoken, HTTP/1.1 alone. A socket error, a reply curl cannot read and a
-// body cut short end it too. Destroying the object ends the transfer and
+// are spoken, HTTP/1.1 alone. A socket error, a reply curl cannot read (a
+// line of its head past curl's CURL_MAX_HTTP_HEADER, 100 KB, among them,
+// told as such) and a body cut short end it too. Destroying the object ends the transfer and
 // closes its connection at once, never to be used again.
 //
 // "loopback" is dialled as this machine (DialledHost.h). The URL's path and

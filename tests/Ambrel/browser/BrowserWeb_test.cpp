@@ -1,6 +1,7 @@
 // The browser view against what ordinary web servers send and how a
 // desktop reaches them: pages in windows-1252 however they say so (or do
-// not), header lines ended by LF alone, a body the server compressed (and
+// not), header lines ended by LF alone and one past what is read, a body
+// the server compressed (and
 // one that decompresses past the size limit), a cookie set with a redirect
 // and sent back, a server that asks for a login, a user name and password
 // written in the address, and a forward proxy named by the environment,
@@ -244,6 +245,47 @@ TEST_F(BrowserWeb, AGibibyteDecodedFromAMegabyteEndsAtTheSizeLimit)
     // what was freed stays in its quarantine); curl held up to 64 MB more,
     // and copied it, where it paused the transfer.
     EXPECT_LE(MemoryKb("VmHWM:") - before, 2 * CHttpDownload::kSizeLimitBytes / 1024 + 32 * 1024);
+}
+
+// A reply whose head holds a line longer than is read (100 KB), however it
+// comes (a redirect to an address of 200,000 letters, a field just past the
+// line's bound or far past it), is told in words as such, no lack of memory;
+// a field within it is read and the page shown.
+TEST_F(BrowserWeb, AHeaderLinePastWhatIsReadIsToldInWords)
+{
+    const QString told = QStringLiteral("The server's reply holds a line longer than 100 KB, the longest line this "
+                                        "program reads.");
+    const auto field = [](std::size_t bytes) { return "X-Filler: " + std::string(bytes - 10, 'f'); };
+    const struct {
+        const char* name;
+        loggersim::WebAnswer answer;
+        bool read;
+    } rows[] = {
+        {"a redirect to 200,000 letters", loggersim::WebAnswer::Redirect(302, "/" + std::string(200'000, 'a') + ".htm"),
+         false},
+        {"a field just past the bound", loggersim::WebAnswer::Raw(BytesOf(Reply(
+                                             "200 OK", {field(101 * 1024)}, PageHolding("", "Read whole")))),
+         false},
+        {"a field of a megabyte", loggersim::WebAnswer::Raw(BytesOf(Reply(
+                                      "200 OK", {field(1024 * 1024)}, PageHolding("", "Read whole")))),
+         false},
+        {"a field within the bound", loggersim::WebAnswer::Raw(BytesOf(Reply(
+                                         "200 OK", {field(90 * 1024)}, PageHolding("", "Read whole")))),
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Web.SetAnswer("/long.htm", row.answer);
+        ASSERT_TRUE(Show(Url("/long.htm")));
+        EXPECT_EQ(Shown().contains(QStringLiteral("Read whole")), row.read) << Shown().left(300).toStdString();
+        EXPECT_EQ(Shown().contains(told), !row.read) << Shown().left(300).toStdString();
+        EXPECT_FALSE(Shown().contains(QStringLiteral("memory"), Qt::CaseInsensitive));
+        EXPECT_EQ(m_View->GetLocationUrl(), Url("/long.htm"));
+    }
+    m_Web.SetAnswer("/long.htm", rows[0].answer);
+    ASSERT_TRUE(Show(Url("/long.htm")));
+    m_Frame.m_Window.resize(640, 160);
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_header_line_too_long")).isEmpty());
 }
 
 // A cookie a server sets with its redirect is sent back on the next step,

@@ -156,6 +156,34 @@ TEST_F(HttpDownloadTest, AProxyThatFailsIsToldAsTheProxys)
     }
 }
 
+// A reply whose head holds a line longer than is read (100 KB), a
+// redirect to an address of 200,000 letters or any field, fails the
+// download, told in words as such, no lack of memory, and leaves no file.
+TEST_F(HttpDownloadTest, AHeaderLinePastWhatIsReadIsToldInWords)
+{
+    const struct {
+        const char* name;
+        loggersim::WebAnswer answer;
+    } rows[] = {
+        {"a redirect to 200,000 letters", loggersim::WebAnswer::Redirect(302, "/" + std::string(200'000, 'a') + ".xml")},
+        {"a field past the bound",
+         loggersim::WebAnswer::Raw(linktest::BytesOf("HTTP/1.1 200 OK\r\nX-Filler: " + std::string(101 * 1024, 'f') +
+                                                     "\r\nContent-Length: 7\r\n\r\n<page/>"))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        web.SetAnswer("/custom/boiler.xml", row.answer);
+        const QString path = folder.filePath(QStringLiteral("boiler.xml"));
+        std::optional<int> result;
+        CHttpDownload download(Url("/custom/boiler.xml"), path.toStdString(), [&](int r) { result = r; });
+        ASSERT_TRUE(RunDownloadEventsUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result, std::optional<int>(kDownloadBroken));
+        EXPECT_EQ(download.GetError(),
+                  "The server's reply holds a line longer than 100 KB, the longest line this program reads.");
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
 // A web server that keeps each connection open after its first answer, as
 // HTTP/1.1 lets it, and closes one that brings a second request without
 // answering it, as a server does whose idle connection has just timed out:
