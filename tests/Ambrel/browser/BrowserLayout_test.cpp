@@ -234,28 +234,36 @@ TEST_F(BrowserLayout, AChildThatAnsweredEndsByItselfAndTheNextStartsOnceThePageI
 // side, tables in tables), each more than ten times the deadline in every
 // build (past 25 s of the program's, past 200 s of the sanitizers' build),
 // are told once the child has spent the deadline of it, its process gone,
-// while the program's clock stands still.
+// while the program's clock stands still. The first is given the program's
+// own deadline; the others, which would spend it alike, a twentieth of it,
+// which they pass more than two hundredfold.
 TEST_F(BrowserLayout, ALayoutPastItsCpuDeadlineIsEndedThereAndTold)
 {
+    constexpr std::uint32_t kLowered = CBrowserLayout::kLayoutDeadlineMs / 20;
     const struct {
         const char* what;
         std::string page;
+        std::uint32_t deadlineMs;  // 0: the program's own
     } rows[] = {
-        {"4,000 font sizes", [] {
+        {"4,000 font sizes",
+         [] {
              std::string page;
              for (int n = 1; n <= 4000; ++n)
                  page += "<p style=\"font-size:" + std::to_string(n) + "px\">x</p>";
              return page;
-         }()},
+         }(),
+         0},
         {"12,000 floating tables",
-         LayoutRepeated("<table style=\"float:left\" border=1><tr><td>x</td></tr></table>", 12'000)},
-        {"tables 30 deep",
-         LayoutRepeated("<table border=1><tr><td>x", 30) + LayoutRepeated("</td></tr></table>", 30)},
+         LayoutRepeated("<table style=\"float:left\" border=1><tr><td>x</td></tr></table>", 12'000), kLowered},
+        {"tables 30 deep", LayoutRepeated("<table border=1><tr><td>x", 30) + LayoutRepeated("</td></tr></table>", 30),
+         kLowered},
     };
     const std::int64_t clockStart = m_Clock.nowMs();
     std::size_t shown = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
+        CBrowserLayout::SetBounds(row.deadlineMs, 0);
+        ASSERT_EQ(CBrowserLayout::DeadlineMs(), row.deadlineMs ? row.deadlineMs : CBrowserLayout::kLayoutDeadlineMs);
         const std::string path = "/page" + std::to_string(shown) + ".htm";
         Serve(path, "<html><body>" + row.page + "</body></html>");
         const std::int64_t cpuBefore = ChildrenCpuMs();
@@ -265,7 +273,7 @@ TEST_F(BrowserLayout, ALayoutPastItsCpuDeadlineIsEndedThereAndTold)
         EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(200).toStdString();
         EXPECT_EQ(m_View->GetLocationUrl(), Url(path));
         EXPECT_FALSE(ProcessThere(pid));
-        EXPECT_GE(ChildrenCpuMs() - cpuBefore, std::int64_t{CBrowserLayout::kLayoutDeadlineMs});
+        EXPECT_GE(ChildrenCpuMs() - cpuBefore, std::int64_t{CBrowserLayout::DeadlineMs()});
         EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
     }
     EXPECT_EQ(m_Clock.nowMs(), clockStart);
