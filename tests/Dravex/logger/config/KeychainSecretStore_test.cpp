@@ -474,7 +474,7 @@ TEST_F(DesktopSecretStoreSheetTest, APasswordTheKeyringDidNotGiveIsToldAndNotWri
         // The file is new: its missing keys are told too.
         const auto read = boxes.boxes();
         const auto told = std::find_if(read.begin(), read.end(), [](const auto& box) {
-            return box.text.contains(QStringLiteral("desktop secret store did not answer"));
+            return box.text.contains(QStringLiteral("desktop secret store is locked or did not answer"));
         });
         ASSERT_NE(told, read.end());
         EXPECT_TRUE(told->text.contains(QStringLiteral("passwordToReset in section Production")))
@@ -482,10 +482,12 @@ TEST_F(DesktopSecretStoreSheetTest, APasswordTheKeyringDidNotGiveIsToldAndNotWri
         const auto* field =
             qobject_cast<QLineEdit*>(plat::ui::findControl(&sheet, CProductionPage::IDC_RESET_PASSWORD));
         EXPECT_EQ(field->text(), QString());
-        EXPECT_EQ(field->placeholderText(), QStringLiteral("not read: the desktop secret store did not answer"));
+        EXPECT_EQ(field->placeholderText(),
+                  QStringLiteral("not read: the desktop secret store is locked or did not answer"));
         EXPECT_TRUE(sheet.SavePages(1));
         EXPECT_EQ(boxes.boxes().size(), read.size()) << "the password was left as it is stored";
-        EXPECT_EQ(field->placeholderText(), QStringLiteral("not read: the desktop secret store did not answer"));
+        EXPECT_EQ(field->placeholderText(),
+                  QStringLiteral("not read: the desktop secret store is locked or did not answer"));
     }
     const std::string text = FileText();
     EXPECT_NE(text.find("[SysConfig]"), std::string::npos) << "the rest was saved";
