@@ -609,7 +609,15 @@ TEST_F(DesktopSecretStoreSheetTest, ThePasswordSavedLastIsReadBackWhicheverStore
         EXPECT_TRUE(Told(boxes.boxes(), QStringLiteral("passwordToReset in section Production")));
         EXPECT_EQ(ResetPassword(sheet)->text(), QString());
         EXPECT_TRUE(ResetPassword(sheet)->placeholderText().startsWith(QStringLiteral("not read: ")));
-        SaveScreenshot(sheet, QStringLiteral("keyring-locked-reset-password-not-read"));
+        for (int i = 0; i < sheet.count(); ++i) {
+            if (sheet.widget(i)->isAncestorOf(ResetPassword(sheet))) {
+                ASSERT_TRUE(sheet.ActivatePage(i));
+            }
+        }
+        sheet.resize(640, 520);
+        sheet.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(SaveScreenshot(sheet, QStringLiteral("keyring-locked-reset-password-not-read")).isEmpty());
 
         boxes.clear();
         ResetPassword(sheet)->setText(QStringLiteral("Neu2File"));
