@@ -11,10 +11,11 @@ public:
     enum class Result {
         Ok,
         NotFound,     // the store runs but holds nothing under the key
-        Unavailable,  // no store runs: use the fallback
-        // The store runs but gave no answer to go by (it did not answer in
-        // time, or refused us): what it holds is unknown, and neither it nor
-        // the fallback may stand in for it or be written over.
+        Unavailable,  // the session has no store at all: use the fallback
+        // The store is there but gave no answer to go by (it did not answer
+        // in time, is locked, refused us or failed): what it holds is
+        // unknown, and neither it nor the fallback may stand in for it or be
+        // written over.
         NoAnswer,
     };
 

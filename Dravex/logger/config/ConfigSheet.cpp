@@ -186,9 +186,9 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
         UpdateLinkFlags();
         m_UnreadSecrets = secrets.unread;
         if (!m_UnreadSecrets.empty())
-            plat::ui::messageBox(QStringLiteral("The %1 did not answer, so these passwords were not read and are "
-                                                "not shown: \n%2Saving keeps them as they are stored unless you "
-                                                "type new ones.")
+            plat::ui::messageBox(QStringLiteral("The %1 is locked or did not answer, so these passwords were not read "
+                                                "and are not shown: \n%2Saving keeps them as they are stored unless "
+                                                "you type new ones.")
                                      .arg(QString::fromStdString(m_Secrets->Name()),
                                           ConfigSheetSecretList(m_UnreadSecrets)),
                                  QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);
@@ -210,7 +210,8 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
 void CConfigSheet::MarkUnreadSecrets()
 {
     const QString unread =
-        m_Secrets ? QStringLiteral("not read: the %1 did not answer").arg(QString::fromStdString(m_Secrets->Name()))
+        m_Secrets ? QStringLiteral("not read: the %1 is locked or did not answer")
+                        .arg(QString::fromStdString(m_Secrets->Name()))
                   : QString();
     for (CConfigPage* page : PresentPages(Order::Settings))
         for (const auto& password : page->PasswordFields()) {
@@ -280,9 +281,9 @@ bool CConfigSheet::WriteSections(const std::vector<CConfigPage*>& pages)
                              QStringLiteral("Configuration"), Buttons::Ok, Icon::Information, this);
     }
     if (!secrets.unsaved.empty()) {
-        plat::ui::messageBox(QStringLiteral("The %1 did not answer, so these passwords may not have been saved; "
-                                            "they were not put in %2 in its place, and everything else was saved: "
-                                            "\n%3Save again once it answers.")
+        plat::ui::messageBox(QStringLiteral("The %1 is locked or did not answer, so these passwords may not have "
+                                            "been saved; they were not put in %2 in its place, and everything else "
+                                            "was saved: \n%3Save again once it is unlocked and answers.")
                                  .arg(QString::fromStdString(m_Secrets->Name()), file,
                                       ConfigSheetSecretList(secrets.unsaved)),
                              QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);

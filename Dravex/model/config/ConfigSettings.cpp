@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,8 +154,22 @@ const std::uint8_t* At(const ConfigImage& image, const SettingsKey& k)
     return reinterpret_cast<const std::uint8_t*>(&image) + k.offset;
 }
 
+// The file's own copy of a secret, when it holds one.
+std::optional<std::string> FileSecret(const char* section, const char* key, const char* file)
+{
+    for (const std::string& name : plat::getProfileKeyNames(section, file))
+        if (EqualsAsciiNoCase(name, key))
+            return ReadSettingsText(section, key, "", file);
+    return std::nullopt;
+}
+
 std::string ReadSecret(ConfigSection section, const SettingsKey& k, const char* file, SecretContext& secrets)
 {
+    // A copy in the file is the newest: one is there only until the store
+    // takes one (a save with no store on the session, or one the store gave
+    // no answer to, leaves it), and the save the store takes drops it.
+    if (std::optional<std::string> copy = FileSecret(ConfigSectionName(section), k.key, file))
+        return std::move(*copy);
     std::string value;
     if (secrets.store) {
         const auto result = secrets.store->Read(SecretKeyName(secrets.scope, section, k.key), value);
@@ -164,25 +179,14 @@ std::string ReadSecret(ConfigSection section, const SettingsKey& k, const char* 
             return text;
         }
         if (result == ISecretStore::Result::NoAnswer) {
-            // Neither an empty password nor the file's copy is the stored one.
+            // An empty password is not the stored one.
             const SecretPlace place{ConfigSectionName(section), k.key, k.item};
             if (std::find(secrets.unread.begin(), secrets.unread.end(), place) == secrets.unread.end())
                 secrets.unread.push_back(place);
-            return {};
         }
     }
-    // A file written before the store was used, or without one, holds it in
-    // clear; a missing key is an empty password, never a built-in one.
-    return ReadSettingsText(ConfigSectionName(section), k.key, "", file);
-}
-
-// The file's own copy of a secret, when it holds one.
-std::optional<std::string> FileSecret(const char* section, const char* key, const char* file)
-{
-    for (const std::string& name : plat::getProfileKeyNames(section, file))
-        if (EqualsAsciiNoCase(name, key))
-            return ReadSettingsText(section, key, "", file);
-    return std::nullopt;
+    // A missing key is an empty password, never a built-in one.
+    return {};
 }
 
 void ReadBitRate(ConfigImage& image, const SettingsKey& k, const char* section, const char* file)

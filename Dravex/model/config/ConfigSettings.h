@@ -8,9 +8,11 @@
 // as many characters of it as the item carries to the logger.
 //
 // Passwords the program alone stores (the reset password, the ISP password)
-// go to the secret store when one runs; the file then holds no such key.
-// Without a store they stay in the file, which the caller must then make
-// readable by its owner only.
+// go to the secret store when the session has one; the file then holds no
+// such key. Without a store they stay in the file, which the caller must
+// then make readable by its owner only. A password the file holds is read
+// before the store's: it is the one saved last, and the next save the store
+// takes moves it there.
 
 #include "ConfigImage.h"
 
@@ -34,9 +36,9 @@ struct SecretPlace {
 // How the sections reach the secret store. The scope names the settings file
 // the secrets belong with (its path), so that two files keep two secrets.
 //
-// A store that runs and gives no answer (ISecretStore::NoAnswer) leaves what
-// it holds unknown: a read lists such a secret in unread and reads it as
-// empty, never as the file's copy; a write leaves one still unread and empty
+// A store that is there and gives no answer (ISecretStore::NoAnswer) leaves
+// what it holds unknown: a read of a secret the file does not hold lists it
+// in unread and reads it as empty; a write leaves one still unread and empty
 // as it is stored, in the store and in the file, and writes one given a
 // value to the store or nowhere: one the store did not take is listed in
 // unsaved and stays unread, and the file keeps its own copy as it was.

@@ -1,9 +1,11 @@
 #pragma once
 // The desktop's secret store (the Secret Service: GNOME Keyring, KWallet)
 // through QtKeychain, under the service name "Dravex". Each call waits for
-// its answer in a local event loop, at most a limit on the program's clock;
-// a store that is missing reports Unavailable, one that does not answer
-// within the limit, or refuses us, NoAnswer.
+// its answer in a local event loop, at most a limit on the program's clock.
+// Only a session whose bus has no secret store, running or to be started,
+// reports Unavailable; a store there that does not answer within the limit,
+// is locked (its unlock cancelled or not to be asked), refuses us or fails
+// reports NoAnswer.
 //
 // A call given up on is left to its job, which lives until the store's late
 // answer comes, drops it and deletes itself: the store's calls run one after

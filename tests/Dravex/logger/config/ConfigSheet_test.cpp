@@ -105,8 +105,8 @@ TEST_F(ConfigSheetTest, APasswordTheStoreDidNotTakeIsToldAndNotPutInTheFile)
     EXPECT_FALSE(sheet->SavePages(1));
     const auto told = boxes.boxes();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(told[0].text.contains(QStringLiteral("memory did not answer, so these passwords may not have been "
-                                                     "saved")))
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("memory is locked or did not answer, so these passwords may "
+                                                     "not have been saved")))
         << told[0].text.toStdString();
     EXPECT_TRUE(told[0].text.contains(QStringLiteral(" passwordToReset in section Production \n")));
     EXPECT_NE(FileText().find("[SysConfig]"), std::string::npos) << "the rest was saved";
@@ -114,7 +114,7 @@ TEST_F(ConfigSheetTest, APasswordTheStoreDidNotTakeIsToldAndNotPutInTheFile)
     EXPECT_TRUE(store.secrets.empty());
 
     EXPECT_EQ(Control(CProductionPage::IDC_RESET_PASSWORD)->placeholderText(),
-              QStringLiteral("not read: the memory did not answer"))
+              QStringLiteral("not read: the memory is locked or did not answer"))
         << "what the store holds is not known";
 
     store.answering = true;

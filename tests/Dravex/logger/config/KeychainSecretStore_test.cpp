@@ -6,12 +6,18 @@
 #include "ConfigTestSupport.h"
 #include "KeychainSecretStore.h"
 #include "ProductionPage.h"
+#include "Screenshot.h"
 
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
 
 #include "plat/Clock.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -24,7 +30,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -59,7 +67,20 @@ char ProcessState(int pid)
     return end != std::string::npos && end + 2 < text.size() ? text[end + 2] : 'X';
 }
 
-// A session bus and a keyring of the tests' own; nothing of the user's.
+// A text in an XML file.
+std::string XmlText(const std::string& text)
+{
+    std::string xml;
+    for (const char c : text)
+        xml += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return xml;
+}
+
+// A session bus and a keyring of the tests' own; nothing of the user's. The
+// bus starts only what the tests name: the keyring's daemon when a call
+// comes for it and none runs (as a desktop's bus does, the keyring then
+// locked), and no prompt, so that an unlock the keyring asks for ends
+// dismissed, as one the user cancels.
 class PrivateKeyring {
 public:
     PrivateKeyring()
@@ -70,9 +91,28 @@ public:
             return;
         }
         m_root = pattern;
+        m_daemon = Run("command -v gnome-keyring-daemon");
+        if (!m_daemon.empty() && m_daemon.back() == '\n')
+            m_daemon.pop_back();
+        if (m_daemon.empty()) {
+            m_failure = "gnome-keyring-daemon is not installed (scripts/setup installs gnome-keyring)";
+            return;
+        }
+        std::filesystem::create_directories(m_root + "/services");
+        std::filesystem::create_directories(m_root + "/data");
         // Its socket in the private folder too, not in /tmp.
-        const std::string bus = Run("dbus-daemon --session --address='unix:dir=" + BusAddressValue(m_root) +
-                                    "' --fork --print-address=1 --print-pid=1 2>/dev/null");
+        std::ofstream(m_root + "/bus.conf")
+            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+               "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>session</type><listen>unix:dir="
+            << XmlText(BusAddressValue(m_root)) << "</listen><servicedir>" << XmlText(m_root + "/services")
+            << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+        WriteServiceFile(true);
+        // What the bus starts has the folders of the keyring's own.
+        m_env = "HOME='" + m_root + "' XDG_DATA_HOME='" + m_root + "/data' XDG_RUNTIME_DIR='" + m_root + "'";
+        const std::string bus = Run(m_env + " dbus-daemon --config-file='" + m_root +
+                                    "/bus.conf' --fork --print-address=1 --print-pid=1 2>/dev/null");
         const auto newline = bus.find('\n');
         if (newline == std::string::npos) {
             m_failure = "dbus-daemon did not start a session bus";
@@ -80,32 +120,9 @@ public:
         }
         m_address = bus.substr(0, newline);
         m_busPid = std::atoi(bus.c_str() + newline + 1);
-        const std::string env = "DBUS_SESSION_BUS_ADDRESS='" + m_address + "' HOME='" + m_root + "' XDG_DATA_HOME='" +
-                                m_root + "/data' XDG_RUNTIME_DIR='" + m_root + "'";
-        const bool started =
-            Run("mkdir -p '" + m_root + "/data' && printf keyring-test | " + env +
-                " timeout 60 gnome-keyring-daemon --unlock --components=secrets --daemonize >/dev/null 2>&1 &&"
-                " echo started") == "started\n";
-        // The daemon takes its name on the bus a moment after it forks, later
-        // on a busy machine: it is looked for until it comes, within a guard
-        // against a daemon that never takes it.
-        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (started && !m_running && std::chrono::steady_clock::now() < guard) {
-            const std::string names = Run(env + " timeout 60 dbus-send --session --print-reply "
-                                                "--dest=org.freedesktop.DBus /org/freedesktop/DBus "
-                                                "org.freedesktop.DBus.ListNames 2>/dev/null");
-            m_running = names.find("org.freedesktop.secrets") != std::string::npos;
-            if (!m_running)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!started)
-            m_failure = "gnome-keyring-daemon did not start (is gnome-keyring installed?)";
-        else if (!m_running)
-            m_failure = "gnome-keyring-daemon never took its name on the bus";
-        if (m_running) {
-            // Before anything in this process talks to a session bus.
-            setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
-        }
+        // Before anything in this process talks to a session bus.
+        setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
+        m_running = Start();
     }
     ~PrivateKeyring()
     {
@@ -113,17 +130,20 @@ public:
         if (m_busPid > 0)
             ::kill(m_busPid, SIGTERM);  // the keyring daemon ends with its bus
         // It writes its keyring files as it ends: its folder goes once it has.
-        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (daemon > 0 && std::strchr("ZX", ProcessState(daemon)) == nullptr &&
-               std::chrono::steady_clock::now() < guard)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitFor([daemon] { return daemon <= 0 || std::strchr("ZX", ProcessState(daemon)) != nullptr; });
         if (!m_root.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_root, ec);
         }
     }
     bool Running() const { return m_running; }
-    // The keyring daemon's process, as the bus knows it (0: none).
+    // The keyring's daemon running, unlocked and to be started again by the
+    // bus, as the tests begin.
+    bool Ready()
+    {
+        return m_running && SetStartable(true) && Start() && Unlock();
+    }
+    // The keyring's daemon process, as the bus knows it (0: none).
     int DaemonPid() const
     {
         const std::string reply = Run("DBUS_SESSION_BUS_ADDRESS='" + m_address +
@@ -133,10 +153,65 @@ public:
         const auto at = reply.find("uint32 ");
         return at == std::string::npos ? 0 : std::atoi(reply.c_str() + at + 7);
     }
+    // Ends the keyring's daemon, as a crash or a kill does; the bus starts
+    // it anew, locked, for the next call that comes, while it may.
+    bool Stop()
+    {
+        const int daemon = DaemonPid();
+        if (daemon <= 0 || ::kill(daemon, SIGTERM) != 0)
+            return false;
+        return WaitFor([&] { return std::strchr("ZX", ProcessState(daemon)) != nullptr && DaemonPid() == 0; });
+    }
+    // Whether the bus may start the keyring's daemon: with neither it nor a
+    // daemon running, the session has no secret service at all.
+    bool SetStartable(bool startable)
+    {
+        WriteServiceFile(startable);
+        // The bus reads its service folder again before it answers.
+        return Call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                   QStringLiteral("/org/freedesktop/DBus"),
+                                                   QStringLiteral("org.freedesktop.DBus"),
+                                                   QStringLiteral("ReloadConfig")))
+            .has_value();
+    }
+    // Locks the keyring as the desktop does (a screen lock, a time-out).
+    bool Lock()
+    {
+        QDBusMessage lock = SecretService(QStringLiteral("Lock"));
+        lock << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(kLogin)});
+        return Call(lock).has_value();
+    }
+    // Unlocks the keyring with its password, as the user does at its prompt.
+    bool Unlock()
+    {
+        QDBusMessage open = SecretService(QStringLiteral("OpenSession"));
+        open << QStringLiteral("plain") << QVariant::fromValue(QDBusVariant(QString()));
+        const auto opened = Call(open);
+        if (!opened || opened->arguments().size() != 2)
+            return false;
+        const auto session = qvariant_cast<QDBusObjectPath>(opened->arguments().at(1));
+        QDBusArgument secret;
+        secret.beginStructure();
+        secret << session << QByteArray() << QByteArray(kPassword) << QStringLiteral("text/plain");
+        secret.endStructure();
+        QDBusMessage unlock = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+            QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+            QStringLiteral("UnlockWithMasterPassword"));
+        unlock << QVariant::fromValue(QDBusObjectPath(kLogin)) << QVariant::fromValue(secret);
+        const bool unlocked = Call(unlock).has_value();
+        Call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"), session.path(),
+                                            QStringLiteral("org.freedesktop.Secret.Session"),
+                                            QStringLiteral("Close")));
+        return unlocked;
+    }
     // Why it is not running.
     std::string Failure() const { return "no secret service could be started: " + m_failure; }
 
 private:
+    static constexpr const char* kPassword = "keyring-test";
+    static constexpr const char* kLogin = "/org/freedesktop/secrets/collection/login";
+
     static std::string Run(const std::string& command)
     {
         std::string out;
@@ -149,8 +224,68 @@ private:
         ::pclose(p);
         return out;
     }
+    // Looks for what a process brings about until it has come, within a
+    // guard against one that never comes.
+    template <class Condition>
+    static bool WaitFor(Condition done)
+    {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= guard)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    static QDBusMessage SecretService(const QString& method)
+    {
+        return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+                                              QStringLiteral("/org/freedesktop/secrets"),
+                                              QStringLiteral("org.freedesktop.Secret.Service"), method);
+    }
+    // A call on the tests' bus and its answer (none for an error), within a
+    // guard against a bus that never answers.
+    std::optional<QDBusMessage> Call(const QDBusMessage& call) const
+    {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 60000);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            ADD_FAILURE() << call.member().toStdString() << ": " << reply.errorMessage().toStdString();
+            return std::nullopt;
+        }
+        return reply;
+    }
+    void WriteServiceFile(bool startable) const
+    {
+        const std::string file = m_root + "/services/org.freedesktop.secrets.service";
+        if (startable)
+            std::ofstream(file) << "[D-BUS Service]\nName=org.freedesktop.secrets\nExec=" << m_daemon
+                                << " --start --foreground --components=secrets\n";
+        else
+            std::filesystem::remove(file);
+    }
+    // Starts the keyring's daemon, unlocked by its password, unless one runs.
+    bool Start()
+    {
+        if (DaemonPid() > 0)
+            return true;
+        const std::string env = "DBUS_SESSION_BUS_ADDRESS='" + m_address + "' " + m_env;
+        if (Run("printf " + std::string(kPassword) + " | " + env + " timeout 60 '" + m_daemon +
+                "' --unlock --components=secrets --daemonize >/dev/null 2>&1 && echo started") != "started\n") {
+            m_failure = "gnome-keyring-daemon did not start";
+            return false;
+        }
+        // The daemon takes its name on the bus a moment after it forks, later
+        // on a busy machine.
+        if (!WaitFor([this] { return DaemonPid() > 0; })) {
+            m_failure = "gnome-keyring-daemon never took its name on the bus";
+            return false;
+        }
+        return true;
+    }
 
     std::string m_root;
+    std::string m_daemon;
+    std::string m_env;
     std::string m_address;
     int m_busPid = 0;
     bool m_running = false;
@@ -207,6 +342,7 @@ protected:
         shellTestApp();
         if (GetParam() == StoreKind::Desktop) {
             ASSERT_TRUE(Keyring().Running()) << Keyring().Failure();
+            ASSERT_TRUE(Keyring().Ready());
             store = std::make_unique<CKeychainSecretStore>(QStringLiteral("DravexTests"));
             RecordProperty("store", "desktop secret store (GNOME Keyring on a private bus)");
         } else {
@@ -255,12 +391,33 @@ protected:
         ShellTestFolders::SetUp();
         shellTestApp();
         ASSERT_TRUE(Keyring().Running()) << Keyring().Failure();
+        ASSERT_TRUE(Keyring().Ready());
         std::filesystem::create_directories(m_root + "/config");
     }
     std::string FileText() const
     {
         std::ifstream in(m_root + "/config/BKW.ini", std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    unsigned FileMode() const
+    {
+        struct stat st{};
+        return ::stat((m_root + "/config/BKW.ini").c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+    }
+    std::string KeyringCopy(CKeychainSecretStore& store) const
+    {
+        std::string value;
+        const auto result =
+            store.Read(SecretKeyName(m_root + "/config/BKW.ini", ConfigSection::Production, "passwordToReset"), value);
+        return result == ISecretStore::Result::Ok ? value : "(none)";
+    }
+    static QLineEdit* ResetPassword(CConfigSheet& sheet)
+    {
+        return qobject_cast<QLineEdit*>(plat::ui::findControl(&sheet, CProductionPage::IDC_RESET_PASSWORD));
+    }
+    static bool Told(const std::vector<plat::ui::MessageBoxRecorder::Box>& boxes, const QString& part)
+    {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const auto& box) { return box.text.contains(part); });
     }
 
     plat::ManualClock clock;
@@ -317,7 +474,7 @@ TEST_F(DesktopSecretStoreSheetTest, APasswordTheKeyringDidNotGiveIsToldAndNotWri
         // The file is new: its missing keys are told too.
         const auto read = boxes.boxes();
         const auto told = std::find_if(read.begin(), read.end(), [](const auto& box) {
-            return box.text.contains(QStringLiteral("desktop secret store did not answer"));
+            return box.text.contains(QStringLiteral("desktop secret store is locked or did not answer"));
         });
         ASSERT_NE(told, read.end());
         EXPECT_TRUE(told->text.contains(QStringLiteral("passwordToReset in section Production")))
@@ -325,10 +482,12 @@ TEST_F(DesktopSecretStoreSheetTest, APasswordTheKeyringDidNotGiveIsToldAndNotWri
         const auto* field =
             qobject_cast<QLineEdit*>(plat::ui::findControl(&sheet, CProductionPage::IDC_RESET_PASSWORD));
         EXPECT_EQ(field->text(), QString());
-        EXPECT_EQ(field->placeholderText(), QStringLiteral("not read: the desktop secret store did not answer"));
+        EXPECT_EQ(field->placeholderText(),
+                  QStringLiteral("not read: the desktop secret store is locked or did not answer"));
         EXPECT_TRUE(sheet.SavePages(1));
         EXPECT_EQ(boxes.boxes().size(), read.size()) << "the password was left as it is stored";
-        EXPECT_EQ(field->placeholderText(), QStringLiteral("not read: the desktop secret store did not answer"));
+        EXPECT_EQ(field->placeholderText(),
+                  QStringLiteral("not read: the desktop secret store is locked or did not answer"));
     }
     const std::string text = FileText();
     EXPECT_NE(text.find("[SysConfig]"), std::string::npos) << "the rest was saved";
@@ -360,6 +519,158 @@ TEST_F(DesktopSecretStoreSheetTest, TheResetPasswordGoesToTheKeyringAndNotIntoTh
     EXPECT_EQ(qobject_cast<QLineEdit*>(plat::ui::findControl(&again, CProductionPage::IDC_RESET_PASSWORD))->text(),
               QStringLiteral("kept-in-keyring"));
     store.Remove(SecretKeyName(m_root + "/config/BKW.ini", ConfigSection::Production, "passwordToReset"));
+}
+
+// A keyring that runs but is locked, whether the desktop locked it or the
+// bus started its daemon anew after it ended, gives nothing to go by: its
+// unlock, which no prompt can ask here, ends as one the user cancels. It is
+// never taken for no store; once unlocked it holds what it held and takes
+// what comes, in the same run.
+TEST_F(DesktopSecretStoreTest, ALockedKeyringIsNoAnswerAndTakesSecretsOnceUnlocked)
+{
+    using R = ISecretStore::Result;
+    struct Case {
+        const char* name;
+        bool (PrivateKeyring::*lockIt)();
+    };
+    const Case cases[] = {{"locked", &PrivateKeyring::Lock}, {"started anew by the bus", &PrivateKeyring::Stop}};
+    CKeychainSecretStore store(QStringLiteral("DravexTests"));
+    const std::string key = "/d/BKW.ini|Production/passwordToReset";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(store.Write(key, "kept"), R::Ok);
+        ASSERT_TRUE((Keyring().*c.lockIt)());
+        std::string value = "untouched";
+        EXPECT_EQ(store.Read(key, value), R::NoAnswer);
+        EXPECT_EQ(value, "untouched");
+        EXPECT_EQ(store.Read("/d/BKW.ini|Modem/password", value), R::NotFound) << "it tells what it does not hold";
+        EXPECT_EQ(store.Write(key, "while-locked"), R::NoAnswer);
+        EXPECT_EQ(store.Remove(key), R::NoAnswer);
+        ASSERT_TRUE(Keyring().Unlock());
+        ASSERT_EQ(store.Read(key, value), R::Ok);
+        EXPECT_EQ(value, "kept") << "nothing landed while it was locked";
+        EXPECT_EQ(store.Read("/d/BKW.ini|Modem/password", value), R::NotFound);
+        ASSERT_EQ(store.Write(key, "after-unlock"), R::Ok);
+        ASSERT_EQ(store.Read(key, value), R::Ok);
+        EXPECT_EQ(value, "after-unlock");
+        EXPECT_EQ(store.Remove(key), R::Ok);
+    }
+}
+
+// Only a session whose bus has no secret service, running or to be started,
+// has no store: the file then keeps the passwords, readable by its owner
+// alone.
+TEST_F(DesktopSecretStoreTest, OnlyASessionWithNoSecretServiceHasNoStore)
+{
+    using R = ISecretStore::Result;
+    CKeychainSecretStore store(QStringLiteral("DravexTests"));
+    ASSERT_TRUE(Keyring().SetStartable(false));
+    ASSERT_TRUE(Keyring().Stop());
+    std::string value = "untouched";
+    EXPECT_EQ(store.Read("/e/BKW.ini|Production/passwordToReset", value), R::Unavailable);
+    EXPECT_EQ(value, "untouched");
+    EXPECT_EQ(store.Write("/e/BKW.ini|Production/passwordToReset", "in-file"), R::Unavailable);
+    EXPECT_EQ(store.Remove("/e/BKW.ini|Production/passwordToReset"), R::Unavailable);
+    CLoggerSession session;
+    CConfigSheet sheet(session, &store);
+    ResetPassword(sheet)->setText(QStringLiteral("in-file"));
+    ASSERT_TRUE(sheet.SavePages(1));
+    EXPECT_NE(FileText().find("passwordToReset=in-file"), std::string::npos) << FileText();
+    EXPECT_EQ(FileMode(), 0600u);
+
+    // A bus that can start one has one, though none runs yet.
+    ASSERT_TRUE(Keyring().SetStartable(true));
+    EXPECT_EQ(store.Read("/e/BKW.ini|Production/passwordToReset", value), R::NotFound);
+    EXPECT_EQ(store.Write("/e/BKW.ini|Production/passwordToReset", "in-file"), R::NoAnswer) << "it starts locked";
+}
+
+// The password saved last is the one read back, whichever store holds it. A
+// keyring that is there but locked (its daemon ended and started anew by
+// the bus) is told, and the file never stands in for it; unlocked, it takes
+// the password in the same run. A password saved while the session had no
+// keyring at all stays in the file, is read back over the keyring's older
+// copy, and moves into the keyring, out of the file, once the keyring takes
+// it.
+TEST_F(DesktopSecretStoreSheetTest, ThePasswordSavedLastIsReadBackWhicheverStoreHoldsIt)
+{
+    plat::ui::MessageBoxRecorder boxes;
+    CLoggerSession session;
+    CKeychainSecretStore store(QStringLiteral("DravexTests"));
+    const QString noStore = QStringLiteral("No secret store is available");
+    {
+        CConfigSheet sheet(session, &store);
+        ResetPassword(sheet)->setText(QStringLiteral("NeuGeheim1"));
+        ASSERT_TRUE(sheet.SavePages(1));
+        EXPECT_EQ(KeyringCopy(store), "NeuGeheim1");
+
+        ASSERT_TRUE(Keyring().Stop());
+        sheet.ReadPagesFromSettings(1);
+        EXPECT_TRUE(Told(boxes.boxes(), QStringLiteral("passwords were not read")));
+        EXPECT_TRUE(Told(boxes.boxes(), QStringLiteral("passwordToReset in section Production")));
+        EXPECT_EQ(ResetPassword(sheet)->text(), QString());
+        EXPECT_TRUE(ResetPassword(sheet)->placeholderText().startsWith(QStringLiteral("not read: ")));
+        for (int i = 0; i < sheet.count(); ++i) {
+            if (sheet.widget(i)->isAncestorOf(ResetPassword(sheet))) {
+                ASSERT_TRUE(sheet.ActivatePage(i));
+            }
+        }
+        sheet.resize(640, 520);
+        sheet.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(SaveScreenshot(sheet, QStringLiteral("keyring-locked-reset-password-not-read")).isEmpty());
+
+        boxes.clear();
+        ResetPassword(sheet)->setText(QStringLiteral("Neu2File"));
+        EXPECT_FALSE(sheet.SavePages(1));
+        EXPECT_TRUE(Told(boxes.boxes(), QStringLiteral("may not have been saved")));
+        EXPECT_FALSE(Told(boxes.boxes(), noStore));
+        EXPECT_EQ(FileText().find("password"), std::string::npos) << FileText();
+
+        ASSERT_TRUE(Keyring().Unlock());
+        boxes.clear();
+        ASSERT_TRUE(sheet.SavePages(1));
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_EQ(KeyringCopy(store), "Neu2File");
+        EXPECT_EQ(FileText().find("password"), std::string::npos) << FileText();
+
+        // No secret service at all: the file stands in.
+        ASSERT_TRUE(Keyring().SetStartable(false));
+        ASSERT_TRUE(Keyring().Stop());
+        ResetPassword(sheet)->setText(QStringLiteral("OhneDienst3"));
+        ASSERT_TRUE(sheet.SavePages(1));
+        EXPECT_NE(FileText().find("passwordToReset=OhneDienst3"), std::string::npos) << FileText();
+        EXPECT_EQ(FileMode(), 0600u);
+    }
+    // The keyring is there again, locked, with its older copy.
+    ASSERT_TRUE(Keyring().SetStartable(true));
+    boxes.clear();
+    CConfigSheet again(session, &store);
+    again.ReadPagesFromSettings(1);
+    EXPECT_EQ(ResetPassword(again)->text(), QStringLiteral("OhneDienst3"));
+    // The ISP password, never read from the locked keyring nor typed, is
+    // still not read; the reset password is.
+    const auto read = boxes.boxes();
+    EXPECT_FALSE(std::any_of(read.begin(), read.end(), [](const auto& box) {
+        return box.text.contains(QStringLiteral("not read")) && box.text.contains(QStringLiteral("passwordToReset"));
+    }));
+    EXPECT_FALSE(again.SavePages(1)) << "the keyring is locked";
+    EXPECT_TRUE(Told(boxes.boxes(), QStringLiteral("may not have been saved")));
+    EXPECT_NE(FileText().find("passwordToReset=OhneDienst3"), std::string::npos) << "kept until the keyring takes it";
+    EXPECT_EQ(FileMode(), 0600u);
+
+    ASSERT_TRUE(Keyring().Unlock());
+    EXPECT_EQ(KeyringCopy(store), "Neu2File") << "the older copy";
+    boxes.clear();
+    ASSERT_TRUE(again.SavePages(1));
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(KeyringCopy(store), "OhneDienst3");
+    EXPECT_EQ(FileText().find("password"), std::string::npos) << FileText();
+
+    CConfigSheet last(session, &store);
+    last.ReadPagesFromSettings(1);
+    EXPECT_EQ(ResetPassword(last)->text(), QStringLiteral("OhneDienst3"));
+    store.Remove(SecretKeyName(m_root + "/config/BKW.ini", ConfigSection::Production, "passwordToReset"));
+    store.Remove(SecretKeyName(m_root + "/config/BKW.ini", ConfigSection::Modem, "password"));
 }
 
 }  // namespace

@@ -466,72 +466,128 @@ TEST_F(ConfigSettingsTest, WithoutASecretStoreThePasswordsStayInAFileOnlyItsOwne
     EXPECT_EQ(read.Text(kItemIspPassword).Bytes(), "isp-secret");
 }
 
-// A store that runs and gives no answer leaves what it holds unknown: the
-// read lists the passwords and shows none of them, neither an empty one nor
-// the file's copy; a write leaves those not given anew as they are stored,
-// in the store and in the file, and one given anew goes to the store once
-// it answers, never into the file.
+// A store that is there and gives no answer leaves what it holds unknown:
+// the read lists the passwords and shows none of them, not even an empty
+// one; a write leaves those not given anew as they are stored, in the store
+// and in the file, and one given anew goes to the store once it answers,
+// never into the file.
 TEST_F(ConfigSettingsTest, AStoreThatGivesNoAnswerChangesNothingStored)
 {
-    struct Case {
-        const char* name;
-        bool fileHoldsThem;  // written without a store: the clear copies stay in the file
-    };
-    const Case cases[] = {{"kept in the store", false}, {"kept in the file", true}};
     const SecretPlace isp{"Modem", "password", kItemIspPassword};
     const SecretPlace reset{"Production", "passwordToReset", kItemPasswordToReset};
     const std::vector<SecretPlace> both = {isp, reset};
+    MemorySecretStore store;
+    SecretContext first{&store, path};
+    ASSERT_TRUE(WriteAll(Edited(), first));
+    const std::string before = FileText();
+    const auto kept = store.secrets;
+
+    store.answering = false;
+    ConfigImage read;
+    read.Reset(0);
+    SecretContext secrets{&store, path};
+    const ConfigReadNotes notes = ReadAll(read, secrets);
+    EXPECT_EQ(notes.missing, "");
+    EXPECT_EQ(secrets.unread, both);
+    EXPECT_EQ(read.Text(kItemPasswordToReset).Bytes(), "");
+    EXPECT_EQ(read.Text(kItemIspPassword).Bytes(), "");
+
+    ASSERT_TRUE(WriteAll(read, secrets));
+    EXPECT_EQ(FileText(), before);
+    EXPECT_EQ(store.secrets, kept);
+    EXPECT_TRUE(secrets.unsaved.empty()) << "left as stored, not tried";
+    EXPECT_EQ(secrets.unread, both);
+    EXPECT_FALSE(secrets.storedInFile);
+    EXPECT_FALSE(secrets.keptInFile);
+
+    read.SetText(kItemPasswordToReset, Bytes("typed-anew"));
+    ASSERT_TRUE(WriteAll(read, secrets));
+    EXPECT_EQ(secrets.unsaved, std::vector<SecretPlace>{reset});
+    EXPECT_EQ(FileText(), before);
+    EXPECT_EQ(store.secrets, kept);
+
+    store.answering = true;
+    secrets.unsaved.clear();
+    ASSERT_TRUE(WriteAll(read, secrets));
+    EXPECT_TRUE(secrets.unsaved.empty());
+    EXPECT_EQ(secrets.unread, std::vector<SecretPlace>{isp});
+    EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Production, "passwordToReset")), "typed-anew");
+    EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Modem, "password")), "isp-secret");
+    EXPECT_EQ(FileText().find("password"), std::string::npos) << FileText();
+}
+
+// Passwords saved while the session had no store stay in the file, and are
+// newer than the copies the store kept from before: they are read back
+// whatever the store holds or answers, stay in the file while the store
+// gives no answer, and move into the store, out of the file, once it takes
+// them.
+TEST_F(ConfigSettingsTest, APasswordTheFileHoldsIsReadBeforeTheStoresAndMovesThereOnceItTakesIt)
+{
+    struct Case {
+        const char* name;
+        bool answering;  // the store as the file is read
+    };
+    const Case cases[] = {{"the store answers with its older copies", true}, {"the store gives no answer", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path);
         MemorySecretStore store;
-        store.running = !c.fileHoldsThem;
+        ConfigImage older = Edited();
+        older.SetText(kItemPasswordToReset, Bytes("older-reset"));
+        older.SetText(kItemIspPassword, Bytes("older-isp"));
         SecretContext first{&store, path};
-        ASSERT_TRUE(WriteAll(Edited(), first));
-        const std::string before = FileText();
+        ASSERT_TRUE(WriteAll(older, first));
         const auto kept = store.secrets;
+        store.running = false;
+        SecretContext withoutStore{&store, path};
+        ASSERT_TRUE(WriteAll(Edited(), withoutStore));
+        ASSERT_TRUE(withoutStore.storedInFile);
+        const std::string inFile = FileText();
 
         store.running = true;
-        store.answering = false;
+        store.answering = c.answering;
         ConfigImage read;
         read.Reset(0);
         SecretContext secrets{&store, path};
-        const ConfigReadNotes notes = ReadAll(read, secrets);
-        EXPECT_EQ(notes.missing, "");
-        EXPECT_EQ(secrets.unread, both);
-        EXPECT_EQ(read.Text(kItemPasswordToReset).Bytes(), "");
-        EXPECT_EQ(read.Text(kItemIspPassword).Bytes(), "");
+        ReadAll(read, secrets);
+        EXPECT_TRUE(secrets.unread.empty());
+        EXPECT_EQ(read.Text(kItemPasswordToReset).Bytes(), "reset-secret");
+        EXPECT_EQ(read.Text(kItemIspPassword).Bytes(), "isp-secret");
 
+        // Saved while the store gives no answer: the file keeps them, and the
+        // user is told they may not have been saved.
+        store.answering = false;
         ASSERT_TRUE(WriteAll(read, secrets));
-        EXPECT_EQ(FileText(), before);
-        EXPECT_EQ(store.secrets, kept);
-        EXPECT_TRUE(secrets.unsaved.empty()) << "left as stored, not tried";
-        EXPECT_EQ(secrets.unread, both);
+        EXPECT_EQ(secrets.unsaved.size(), 2u);
+        EXPECT_TRUE(secrets.keptInFile);
         EXPECT_FALSE(secrets.storedInFile);
-        EXPECT_EQ(secrets.keptInFile, c.fileHoldsThem);
-        struct stat st{};
-        ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        if (c.fileHoldsThem) {
-            EXPECT_EQ(st.st_mode & 0777, 0600u);
-        }
-
-        read.SetText(kItemPasswordToReset, Bytes("typed-anew"));
-        ASSERT_TRUE(WriteAll(read, secrets));
-        EXPECT_EQ(secrets.unsaved, std::vector<SecretPlace>{reset});
-        EXPECT_EQ(FileText(), before);
+        EXPECT_EQ(FileText(), inFile);
         EXPECT_EQ(store.secrets, kept);
-
+        ConfigImage again;
+        again.Reset(0);
         store.answering = true;
-        secrets.unsaved.clear();
-        ASSERT_TRUE(WriteAll(read, secrets));
-        EXPECT_TRUE(secrets.unsaved.empty());
-        EXPECT_EQ(secrets.unread, std::vector<SecretPlace>{isp});
-        EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Production, "passwordToReset")), "typed-anew");
+        SecretContext rereading{&store, path};
+        ReadAll(again, rereading);
+        EXPECT_EQ(again.Text(kItemPasswordToReset).Bytes(), "reset-secret");
+        EXPECT_EQ(again.Text(kItemIspPassword).Bytes(), "isp-secret");
+
+        // Saved once the store takes them: they move there, out of the file.
+        SecretContext moving{&store, path};
+        ASSERT_TRUE(WriteAll(again, moving));
+        EXPECT_TRUE(moving.unsaved.empty());
+        EXPECT_FALSE(moving.storedInFile);
+        EXPECT_FALSE(moving.keptInFile);
+        EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Production, "passwordToReset")), "reset-secret");
+        EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Modem, "password")), "isp-secret");
         const std::string text = FileText();
-        EXPECT_EQ(text.find("passwordToReset"), std::string::npos) << "the store holds it now";
-        EXPECT_EQ(text.find("password=isp-secret") != std::string::npos, c.fileHoldsThem) << text;
-        EXPECT_EQ(store.secrets.count(SecretKeyName(path, ConfigSection::Modem, "password")),
-                  c.fileHoldsThem ? 0u : 1u);
+        EXPECT_EQ(text.find("password"), std::string::npos) << text;
+        EXPECT_NE(text.find("unitName=North field"), std::string::npos) << "the rest stays";
+        ConfigImage last;
+        last.Reset(0);
+        SecretContext fromStore{&store, path};
+        ReadAll(last, fromStore);
+        EXPECT_EQ(last.Text(kItemPasswordToReset).Bytes(), "reset-secret");
+        EXPECT_EQ(last.Text(kItemIspPassword).Bytes(), "isp-secret");
     }
 }
 
