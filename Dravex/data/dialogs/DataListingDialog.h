@@ -167,10 +167,15 @@ private:
     void EndDownload(bool cancel);
     // The end of a filtered download, told once both dialogs have closed:
     // the file written and its rows, or that the download failed.
-    void ReportFilteredDownload();
+    void ReportFilteredDownload(const std::vector<LoggerText>& unsaved);
+    // Names the sessions the user gave up at the second name dialog.
+    void TellUnsaved(const std::vector<LoggerText>& unsaved);
 
     // Download (DataListingDownload.cpp).
     void OnSaveDialogDone(bool ok, int selected);
+    // The paths a download of the selected sessions writes for chosen: one
+    // a session when several take a name each (naming 0 or 1).
+    std::vector<std::string> OutputPathsOf(const std::string& chosen, int selected, int naming) const;
     void BeginDownload();
     int StartDownload();
     int NextSession();
@@ -245,6 +250,9 @@ private:
     // A conversion since the last transfer ended could not be written: the
     // download then ends failed, whatever came from the logger.
     bool m_ConversionFailed = false;
+    // Sessions of the download given up at the second name dialog: nothing
+    // of theirs was written.
+    std::vector<LoggerText> m_Unsaved;
     int m_DownloadSession = -1;  // entry whose work folder holds a download
     void DropWorkFolder();
 

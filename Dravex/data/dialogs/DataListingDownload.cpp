@@ -60,8 +60,9 @@ std::string DownloadPattern(const DataListingHost& host)
     return host.folders ? host.folders->GetDownloadPath("*.csv") : std::string("*.csv");
 }
 
-// The download's save dialog, which takes only a name the download writes:
-// any other would be fetched for an empty file.
+// The download's save dialog, which takes only a name the download writes
+// under a path where it can be written: any other would be fetched for
+// nothing. It checks the chosen path itself unless told otherwise.
 CFileChildDialog* NewDownloadSaveDialog(bool showNaming, bool showErase, SessionListEntry& entry,
                                         const DataListingHost& host, QWidget* parent)
 {
@@ -69,6 +70,7 @@ CFileChildDialog* NewDownloadSaveDialog(bool showNaming, bool showErase, Session
                                         ToQt(DownloadPattern(host)), QString::fromLatin1(kListingDownloadFilter), parent);
     dialog->setWindowTitle(QStringLiteral("Download File Save"));
     dialog->SetEndingCheck([](const QString& ending) { return IsSessionOutputEnding(ending.toStdString()); });
+    dialog->SetOutputCheck([](const QString& path) { return std::vector<std::string>{path.toStdString()}; });
     return dialog;
 }
 
@@ -98,6 +100,9 @@ void CDataListingDialog::OnDownloadSelected()
     entry.namingMode = selected > 1 ? 0 : -1;
     entry.eraseAfter = 0;
     auto* dialog = NewDownloadSaveDialog(selected > 1, true, entry, m_Host, this);
+    dialog->SetOutputCheck([this, dialog, selected](const QString& path) {
+        return OutputPathsOf(path.toStdString(), selected, dialog->m_naming);
+    });
     m_pSaveDialog = dialog;
     dialog->Open([this, dialog, selected](bool ok) {
         OnSaveDialogDone(ok, selected);
@@ -113,7 +118,6 @@ void CDataListingDialog::OnSaveDialogDone(bool ok, int selected)
         return;
     const std::string path = m_pSaveDialog->GetPathName().toStdString();
     const std::string extension = m_pSaveDialog->GetFileExt().toStdString();
-    RememberDownload(m_Host, path);
     SetStatusProgressRange(100);
     ShowStatusProgress(1);
     SetStatus(1, "Downloading Selected Data");
@@ -137,6 +141,19 @@ void CDataListingDialog::OnSaveDialogDone(bool ok, int selected)
     m_SelectionCursor = 0;
     m_SessionCursor = 0;
     BeginDownload();
+}
+
+std::vector<std::string> CDataListingDialog::OutputPathsOf(const std::string& chosen, int selected, int naming) const
+{
+    if (selected <= 1 || (naming != 0 && naming != 1))
+        return {chosen};
+    std::vector<std::string> paths;
+    for (int i = 0; i < selected; ++i) {
+        const int index = m_Selection[static_cast<std::size_t>(i)];
+        if (index >= 0 && index < kSessionTableSize)
+            paths.push_back(SessionOutputPath(chosen, naming, index, m_Sessions[static_cast<std::size_t>(index)].name));
+    }
+    return paths;
 }
 
 void CDataListingDialog::BeginDownload()
@@ -460,8 +477,10 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
     // An output of no kind holds nothing: the session stays on the logger.
     if (kind.kind == SessionOutputKind::None)
         entry.eraseAfter = 0;
-    else if (!failed)
+    else if (!failed) {
         m_LastOutput = WrittenOutput{entry.outputPath, rows};
+        RememberDownload(m_Host, entry.outputPath);
+    }
     FinishTranslation(entry, continueDownload, false, failed);
     return true;
 }
@@ -488,6 +507,7 @@ void CDataListingDialog::AskForOutputFile(SessionListEntry& entry, bool continue
                                  QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::None, this);
             e.eraseAfter = 0;
         }
+        m_Unsaved.push_back(e.name);
         FinishTranslation(e, continueDownload, true, false);
         if (continueDownload && m_AfterErase != AfterErase::Download)
             ContinueDownload();

@@ -12,6 +12,7 @@
 
 #include "AppFolders.h"
 #include "FileFunctions.h"
+#include "LoggerString.h"
 #include "ReplyErrors.h"
 #include "StatusBar.h"
 
@@ -19,6 +20,7 @@
 #include "plat/ui/MessageBox.h"
 
 #include <QListWidget>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
@@ -269,11 +271,12 @@ bool CDataListingDialog::RequestLoggerFile(bool singleFile, const LoggerText& se
     return sent;
 }
 
-void CDataListingDialog::ReportFilteredDownload()
+void CDataListingDialog::ReportFilteredDownload(const std::vector<LoggerText>& unsaved)
 {
     if (!m_LastOutput) {
-        // The translation has said why.
+        // The translation has said why, unless the user gave the name up.
         SetStatus(0, "Download Failed");
+        TellUnsaved(unsaved);
         return;
     }
     SetStatus(0, "Download Complete");
@@ -282,6 +285,21 @@ void CDataListingDialog::ReportFilteredDownload()
     plat::ui::messageBox(QStringLiteral("Selected data file download completed successfully"),
                          QStringLiteral("Data Download"), Buttons::Ok, Icon::None,
                          parentWidget() ? parentWidget() : this);
+}
+
+void CDataListingDialog::TellUnsaved(const std::vector<LoggerText>& unsaved)
+{
+    if (unsaved.empty())
+        return;
+    QStringList names;
+    for (const LoggerText& name : unsaved)
+        names << FromLoggerText(name);
+    const QString text = unsaved.size() == 1
+                             ? QStringLiteral("Not written: the data of session %1 was not saved.").arg(names[0])
+                             : QStringLiteral("Not written: the data of sessions %1 was not saved.")
+                                   .arg(names.join(QStringLiteral(", ")));
+    // A dialog that has closed leaves the box to the window that stays.
+    Warn(m_Closing && parentWidget() ? parentWidget() : this, text, QStringLiteral("Data Download"));
 }
 
 // Sessions were listed but none kept a row (a session of only its HEADER
@@ -297,13 +315,16 @@ void CDataListingDialog::EndFileListing()
 void CDataListingDialog::EndTransfer(bool completed)
 {
     const bool conversionFailed = std::exchange(m_ConversionFailed, false);
+    const std::vector<LoggerText> unsaved = std::exchange(m_Unsaved, {});
     if (m_Closing && std::exchange(m_FilteredEnded, false) && completed) {
-        ReportFilteredDownload();
+        ReportFilteredDownload(unsaved);
     } else if (m_Closing) {
         ::SetStatus(QString(), 0);
-    } else if (m_TransferMode == kDataSelectedFile && (!completed || conversionFailed)) {
+        TellUnsaved(unsaved);
+    } else if (m_TransferMode == kDataSelectedFile && (!completed || conversionFailed || !unsaved.empty())) {
         SetDownloadActive(false);
         SetStatus(0, "Download Failed");
+        TellUnsaved(unsaved);
     } else if (m_TransferMode == kDataSelectedFile) {
         SetStatus(0, "Download Complete");
         plat::ui::messageBox(QStringLiteral("Selected data file download completed successfully"),

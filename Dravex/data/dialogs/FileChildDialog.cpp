@@ -1,7 +1,9 @@
 #include "FileChildDialog.h"
 
 #include "SessionList.h"
+#include "SessionTranslation.h"
 
+#include "plat/ErrorText.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
@@ -198,6 +200,19 @@ void CFileChildDialog::accept()
         plat::ui::messageBox(text, windowTitle(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         return;
     }
+    if (info.isDir()) {
+        Refuse(info.absoluteFilePath().toStdString(), {OutputRefusal::Folder});
+        return;
+    }
+    if (m_OutputPaths) {
+        for (const std::string& path : m_OutputPaths(info.absoluteFilePath())) {
+            const OutputCheck check = CheckOutputPath(path);
+            if (!check.Passed()) {
+                Refuse(path, check);
+                return;
+            }
+        }
+    }
     if (info.exists()) {
         const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
         // Enter keeps the file: replacing it is a choice of its own.
@@ -207,4 +222,35 @@ void CFileChildDialog::accept()
     }
     m_Path = info.absoluteFilePath();
     QDialog::accept();
+}
+
+void CFileChildDialog::Refuse(const std::string& path, const OutputCheck& check)
+{
+    const QFileInfo info(QString::fromStdString(path));
+    const QString name = info.fileName();
+    QString text;
+    switch (check.refusal) {
+    case OutputRefusal::Folder:
+        text = QStringLiteral("%1 is a folder.\n\nChoose the name of a file.").arg(name);
+        break;
+    case OutputRefusal::PathTooLong:
+        text = QStringLiteral("%1 cannot be written: its path is %2 bytes long, longer than the %3 a download takes.")
+                   .arg(name)
+                   .arg(path.size())
+                   .arg(check.limit);
+        break;
+    case OutputRefusal::NameTooLong:
+        text = QStringLiteral("%1 cannot be written: its name is %2 bytes long, longer than the %3 its folder allows.")
+                   .arg(name)
+                   .arg(name.toStdString().size())
+                   .arg(check.limit);
+        break;
+    case OutputRefusal::NotCreated:
+        text = QStringLiteral("%1 cannot be written in %2:\n%3")
+                   .arg(name, QDir::toNativeSeparators(info.path()), QString::fromStdString(plat::errorText(check.error)));
+        break;
+    case OutputRefusal::NoName:
+    case OutputRefusal::None: text = QStringLiteral("%1 names no file.").arg(QString::fromStdString(path)); break;
+    }
+    plat::ui::messageBox(text, windowTitle(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
 }

@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+struct OutputCheck;
 struct SessionListEntry;
 
 class CFileChildDialog : public QDialog {
@@ -43,6 +46,13 @@ public:
     // without one) takes() refuses, in a box naming the filter's types, and
     // the dialog stays for another name.
     void SetEndingCheck(std::function<bool(const QString& ending)> takes) { m_TakesEnding = std::move(takes); }
+    // OK then tries each path the download would write for the chosen one
+    // (CheckOutputPath) and refuses the name, saying why, when one of them
+    // cannot be written. A name of a folder is refused whether or not.
+    void SetOutputCheck(std::function<std::vector<std::string>(const QString& path)> pathsOf)
+    {
+        m_OutputPaths = std::move(pathsOf);
+    }
 
     QString GetPathName() const { return m_Path; }
     QString GetFileExt() const;  // without the dot
@@ -59,6 +69,8 @@ private:
     QString FilterPattern(int index) const;
     // The name shown once the type with pattern ("*.xid") is chosen.
     QString NameOfType(const QString& name, const QString& pattern) const;
+    // Refuses path in a box saying why no file can be written under it.
+    void Refuse(const std::string& path, const OutputCheck& check);
 
     SessionListEntry* m_pEntry;
     QString m_DefaultExtension;
@@ -70,6 +82,7 @@ private:
     bool m_ShowErase;
     std::function<void(bool)> m_Done;
     std::function<bool(const QString&)> m_TakesEnding;
+    std::function<std::vector<std::string>(const QString&)> m_OutputPaths;
 
     QLineEdit* m_Name;
     QComboBox* m_Type;

@@ -494,6 +494,13 @@ void CFilteredDownloadDialog::OnSaveFileAs()
                                         this);
     dialog->setWindowTitle(m_Requester ? QStringLiteral("Filtered Data Save")
                                        : QStringLiteral("Format Conversion of %1").arg(m_Name));
+    // Refused before anything is fetched or converted: a filtered download
+    // writes text alone, and only where it can be written.
+    dialog->SetEndingCheck([](const QString& ending) {
+        const std::string e = ending.toStdString();
+        return IsSessionOutputEnding(e) && SessionOutputOf(e).kind == SessionOutputKind::Text;
+    });
+    dialog->SetOutputCheck([](const QString& path) { return std::vector<std::string>{path.toStdString()}; });
     dialog->Open([this, dialog](bool ok) {
         dialog->deleteLater();
         OnSaveDialogDone(ok, dialog->GetPathName(), dialog->GetFileExt());
@@ -514,15 +521,7 @@ void CFilteredDownloadDialog::OnSaveDialogDone(bool ok, const QString& path, con
     m_SaveAs->setEnabled(false);
     m_pEntry->outputPath = path.toStdString();
     m_pEntry->extension = extension.toStdString();
-    if (m_Folders)
-        m_Folders->SetDownloadFolder(m_pEntry->outputPath);
     m_pEntry->eraseAfter = 0;
-    {
-        // Whether the output can be written at all; nothing is left under its name.
-        SessionOutputFile probe;
-        if (!probe.Open(m_pEntry->outputPath))
-            FilteredDownloadDialogBox(this, QStringLiteral("Unable to write to %1.").arg(path), "Writing File");
-    }
     if (!m_Requester || !m_pParent) {
         ConvertOffline();
         return;
@@ -546,12 +545,6 @@ void CFilteredDownloadDialog::ConvertOffline()
     BuildFilter();
     const std::string path = m_pEntry->outputPath;
     const SessionOutput output = SessionOutputOf(m_pEntry->extension);
-    if (output.kind != SessionOutputKind::Text) {
-        // No conversion writes this kind: the user chooses again.
-        FilteredDownloadDialogBox(this, QStringLiteral("Unable to write to %1.").arg(AsQString(path)), "Writing File", Icon::Warning);
-        m_SaveAs->setEnabled(true);
-        return;
-    }
     SessionOutputFile out;
     if (!out.Open(path)) {
         FilteredDownloadDialogBox(this, QStringLiteral("Unable to write to %1.").arg(AsQString(path)), "Opening File", Icon::Warning);
@@ -574,6 +567,9 @@ void CFilteredDownloadDialog::ConvertOffline()
         m_SaveAs->setEnabled(true);
         return;
     }
+    // The folder is remembered once something is written there.
+    if (m_Folders)
+        m_Folders->SetDownloadFolder(path);
     SetStatus(WrittenText(path, rows));
     Close(QDialog::Accepted);
 }

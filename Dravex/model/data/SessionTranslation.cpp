@@ -6,6 +6,7 @@
 #include "Cp1252.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
@@ -19,25 +20,40 @@ SessionOutputFile::~SessionOutputFile()
 bool SessionOutputFile::Open(const std::string& path)
 {
     Discard();
-    if (path.empty() || path.size() > kMaxOutputPath || path.back() == '/')
-        return false;
+    m_Refusal = Create(path);
+    return m_Refusal.Passed();
+}
+
+OutputCheck SessionOutputFile::Create(const std::string& path)
+{
+    if (path.empty() || path.back() == '/')
+        return {OutputRefusal::NoName};
     // The temporary file is a short hidden name beside the output, so that
     // any name that fits the folder fits while it is written.
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The name first: no shorter folder would take it.
     const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (name.size() > static_cast<std::size_t>(nameMax > 0 ? nameMax : 255))
-        return false;
+    const std::size_t limit = static_cast<std::size_t>(nameMax > 0 ? nameMax : 255);
+    if (name.size() > limit)
+        return {OutputRefusal::NameTooLong, 0, limit};
+    if (path.size() > kMaxOutputPath)
+        return {OutputRefusal::PathTooLong, 0, kMaxOutputPath};
+    // No file can replace a folder: the rename at the end would fail.
+    struct stat standing {};
+    if (::stat(path.c_str(), &standing) == 0 && S_ISDIR(standing.st_mode))
+        return {OutputRefusal::Folder};
     std::string pattern = (slash == std::string::npos ? std::string() : folder) + ".dvxout.XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd < 0)
-        return false;
+        return {OutputRefusal::NotCreated, errno != 0 ? errno : EIO};
     m_File = fdopen(fd, "wb");
     if (!m_File) {
+        const int error = errno != 0 ? errno : EIO;
         ::close(fd);
         ::unlink(pattern.c_str());
-        return false;
+        return {OutputRefusal::NotCreated, error};
     }
     // Outputs are written in small pieces (1 KB blocks, converter rows):
     // a large buffer keeps them from costing a system call each few KB.
@@ -46,7 +62,7 @@ bool SessionOutputFile::Open(const std::string& path)
     std::setvbuf(m_File, m_Buffer.get(), _IOFBF, kOutputBufferSize);
     m_Path = path;
     m_TempPath = pattern;
-    return true;
+    return {};
 }
 
 bool SessionOutputFile::Write(const void* data, std::size_t length)
@@ -84,6 +100,13 @@ void SessionOutputFile::Discard()
         ::unlink(m_TempPath.c_str());
         m_TempPath.clear();
     }
+}
+
+OutputCheck CheckOutputPath(const std::string& path)
+{
+    SessionOutputFile probe;
+    probe.Open(path);
+    return probe.Refusal();
 }
 
 bool IsRotaryEntry(const SessionListEntry& entry)

@@ -12,6 +12,22 @@
 #include <optional>
 #include <string>
 
+// Why no output can be made under a path.
+enum class OutputRefusal {
+    None,
+    NoName,       // empty, or ending in a separator
+    PathTooLong,  // longer than kMaxOutputPath bytes
+    NameTooLong,  // its name longer than its folder allows (limit)
+    Folder,       // a folder stands under the name
+    NotCreated,   // its folder takes no new file (error: the errno)
+};
+struct OutputCheck {
+    OutputRefusal refusal = OutputRefusal::None;
+    int error = 0;
+    std::size_t limit = 0;
+    bool Passed() const { return refusal == OutputRefusal::None; }
+};
+
 class SessionOutputFile {
 public:
     SessionOutputFile() = default;
@@ -20,10 +36,11 @@ public:
     SessionOutputFile& operator=(const SessionOutputFile&) = delete;
 
     // Creates the temporary file for path (a short hidden name in its
-    // folder); false (nothing created) when the path is empty, longer than
-    // kMaxOutputPath, its name longer than the folder allows, or its folder
-    // cannot be written.
+    // folder); false (nothing created, Refusal() says why) when the path is
+    // empty, longer than kMaxOutputPath, its name longer than the folder
+    // allows, a folder stands under it, or its folder cannot be written.
     bool Open(const std::string& path);
+    const OutputCheck& Refusal() const { return m_Refusal; }
     bool IsOpen() const { return m_File != nullptr; }
     bool Write(const void* data, std::size_t length);
     // Puts the file under its chosen name; false (and nothing left behind)
@@ -36,11 +53,19 @@ public:
 private:
     static constexpr std::size_t kOutputBufferSize = 65536;
 
+    OutputCheck Create(const std::string& path);
+
     std::FILE* m_File = nullptr;
     std::unique_ptr<char[]> m_Buffer;   // the file's stdio buffer, outliving it
     std::string m_Path;
     std::string m_TempPath;
+    OutputCheck m_Refusal;
 };
+
+// Whether an output can be written under path, tried as the download writes
+// it: its temporary file is made in the folder and removed at once, so that
+// the user's own rights decide and nothing is left behind.
+OutputCheck CheckOutputPath(const std::string& path);
 
 // Whether the session counts as rotary: bit 0 of kind (listing flags or
 // session id) while it is still logging.

@@ -7,7 +7,9 @@
 #include "DataListingDialog.h"
 #include "FileChildDialog.h"
 #include "FilteredDownloadDialog.h"
+#include "ScopedUnprivileged.h"
 #include "SessionTestSupport.h"
+#include "StatusBar.h"
 #include "TestPaths.h"
 
 #include "loggersim/SessionService.h"
@@ -22,9 +24,90 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+
+// The status bar as the program drives it, with the texts shown handed to
+// the test as they appear.
+class StatusTap final : public IStatusFrame {
+public:
+    StatusTap() : m_next(GetStatusFrame()) { SetStatusFrame(this); }
+    ~StatusTap() { SetStatusFrame(m_next); }
+    StatusTap(const StatusTap&) = delete;
+    StatusTap& operator=(const StatusTap&) = delete;
+
+    void SetMessagePaneText(const QString& text) override
+    {
+        if (m_next)
+            m_next->SetMessagePaneText(text);
+    }
+    void SetStatusPaneText(const QString& text) override
+    {
+        if (m_next)
+            m_next->SetStatusPaneText(text);
+        if (onText)
+            onText(text);
+    }
+    void AnimateProgress(bool on) override
+    {
+        if (m_next)
+            m_next->AnimateProgress(on);
+    }
+    void SetProgressPos(int pos) override
+    {
+        if (m_next)
+            m_next->SetProgressPos(pos);
+    }
+    void SetProgressRange(int upper) override
+    {
+        if (m_next)
+            m_next->SetProgressRange(upper);
+    }
+    void SetConnectionPaneText(const QString& text) override
+    {
+        if (m_next)
+            m_next->SetConnectionPaneText(text);
+    }
+
+    std::function<void(const QString&)> onText;
+
+private:
+    IStatusFrame* m_next;
+};
+
+// A folder of the test's that no one may write in while it is locked (by
+// its mode: the test's thread is held to it with ScopedUnprivileged); its
+// mode is put back afterwards, so that it can be removed.
+class LockableFolder {
+public:
+    explicit LockableFolder(std::filesystem::path path) : m_path(std::move(path))
+    {
+        std::filesystem::create_directories(m_path);
+    }
+    ~LockableFolder() { Unlock(); }
+    LockableFolder(const LockableFolder&) = delete;
+    LockableFolder& operator=(const LockableFolder&) = delete;
+
+    void Lock() { EXPECT_EQ(::chmod(m_path.c_str(), 0555), 0); }
+    void Unlock() { ::chmod(m_path.c_str(), 0755); }
+    std::string str() const { return m_path.string(); }
+    std::string In(const std::string& name) const { return (m_path / name).string(); }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(m_path))
+            files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
 
 class DataDownloadTest : public ConnectedAppTest {
 protected:
@@ -147,6 +230,8 @@ protected:
     }
 
     std::string Output(const std::string& name) { return (m_out.path() / name).string(); }
+    // Where the next download's save dialog starts, as the program remembers it.
+    std::string RememberedDownload() { return m_app->GetFolderSettings().GetDownloadPath("x.csv"); }
     static std::string ReadFile(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);

@@ -9,6 +9,8 @@
 #include "Screenshot.h"
 #include "ScopedLocale.h"
 
+#include "plat/ErrorText.h"
+
 #include "loggersim/DemoLogger.h"
 #include "loggersim/MessageCodes.h"
 
@@ -62,6 +64,41 @@ protected:
         const std::string name = AddSession(desc, 0, 1);
         peer.WithModel([](loggersim::LoggerModel& m) { m.currentDataFile = m.sessions[0].files.back().name; });
         return name;
+    }
+    // The save dialog has refused its name in one box, box, and stays;
+    // cancelled, it leaves the listing as it was, nothing fetched.
+    void ExpectRefusedAndNothingFetched(CDataListingDialog* d, CFileChildDialog* save, const QString& box)
+    {
+        ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+        EXPECT_EQ(boxTexts()[0].toStdString(), box.toStdString());
+        EXPECT_EQ(m_boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+        ASSERT_EQ(d->GetSaveDialog(), save);
+        EXPECT_TRUE(save->isVisible()) << "the dialog stays for another name";
+        qobject_cast<QPushButton*>(plat::ui::findControl(save, 2))->click();
+        pumpEvents();
+        EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{}) << "nothing is fetched";
+        EXPECT_EQ(d->GetStatusText(), QStringLiteral("Session List Retrieved"));
+    }
+    // The translation, its output not opened, asks for another name.
+    bool SecondNameAsked()
+    {
+        return waitUntil([&] {
+            return Listing() && Listing()->GetSaveDialog() && Listing()->GetSaveDialog()->isVisible() &&
+                   boxTexts().join('\n').contains(QStringLiteral("Unable to open"));
+        });
+    }
+    // Downloads the selected session into name in folder, which is locked
+    // once the session's data comes in; the dialog that then asks for
+    // another name, or none.
+    CFileChildDialog* AskedAgainAfter(LockableFolder& folder, StatusTap& tap, const std::string& name)
+    {
+        tap.onText = [&folder](const QString& text) {
+            if (text.contains(QStringLiteral(" Downloading ")))
+                folder.Lock();
+        };
+        Press(Listing(), CDataListingDialog::IDC_DOWNLOAD);
+        Save(folder.In(name), -1, true);
+        return SecondNameAsked() ? Listing()->GetSaveDialog() : nullptr;
     }
 };
 
@@ -385,15 +422,19 @@ TEST_F(DataListingTest, FailedDownloadsLeaveNoOutputAndEraseNothing)
     }
 }
 
-// The converted file cannot take its name (a folder of that name stands
-// there): the download ends failed, and no box says it succeeded.
+// The converted file cannot take its name (a folder of that name comes
+// there while it is converted): the download ends failed, and no box says it
+// succeeded.
 TEST_F(DataListingTest, ADownloadWhoseConversionCannotBeWrittenEndsFailed)
 {
     CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
-    std::filesystem::create_directories(Output("taken.csv") + "/inside");
+    StatusTap tap;
+    tap.onText = [&](const QString& text) {
+        if (text == QStringLiteral("Converting"))
+            std::filesystem::create_directories(Output("taken.csv") + "/inside");
+    };
     Press(d, CDataListingDialog::IDC_DOWNLOAD);
-    m_boxes.scriptAnswer(Answer::Yes);  // replace what stands under the name
     ASSERT_NO_FATAL_FAILURE(Save(Output("taken.csv"), -1, true));
     ASSERT_TRUE(WaitForDownload());
     ASSERT_NE(Listing(), nullptr);
@@ -405,29 +446,90 @@ TEST_F(DataListingTest, ADownloadWhoseConversionCannotBeWrittenEndsFailed)
     EXPECT_EQ(SessionsOnLogger(), 1u);
 }
 
-TEST_F(DataListingTest, AnOutputPathTooLongIsRefusedAndTheSessionKept)
+// The output's folder can no longer be written when the session has come
+// in: the user is asked for another name, and giving it up leaves the session
+// on the logger; the download is told as not written, naming the session,
+// never as a success, and the folder is not remembered.
+TEST_F(DataListingTest, AnOutputGivenUpAtTheSecondNameIsToldAsNotWritten)
 {
     CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
-    Press(d, CDataListingDialog::IDC_DOWNLOAD);
-    const std::string longName = std::string(250, 'x') + ".csv";
-    ASSERT_NO_FATAL_FAILURE(Save(Output(longName), -1, true));
-    // The translation asks for another file: cancelled, the session is kept.
-    ASSERT_TRUE(waitUntil([&] {
-        return Listing() && Listing()->GetSaveDialog() && Listing()->GetSaveDialog()->isVisible() &&
-               boxTexts().join('\n').contains(QStringLiteral("Unable to open"));
-    }));
-    const QString texts = boxTexts().join('\n');
-    EXPECT_TRUE(texts.contains(QStringLiteral("Writing Translated File: Unable to open ") +
-                               QString::fromStdString(Output(longName)) + QStringLiteral(".")))
-        << texts.toStdString();
-    qobject_cast<QPushButton*>(plat::ui::findControl(Listing()->GetSaveDialog(), 2))->click();
+    const QString session = QString::fromStdString(model().sessions[0].name);
+    const std::string remembered = RememberedDownload();
+    LockableFolder folder(Output("nur-lesen"));
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    StatusTap tap;
+    CFileChildDialog* again = AskedAgainAfter(folder, tap, "messung.csv");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Writing Translated File: Unable to open ") +
+                                      QString::fromStdString(folder.In("messung.csv")) + QStringLiteral(".")});
+    qobject_cast<QPushButton*>(plat::ui::findControl(again, 2))->click();
     pumpEvents();
     ASSERT_TRUE(WaitForDownload());
-    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Writing Translated File: Will NOT delete session %1.")
-                                        .arg(QString::fromStdString(model().sessions[0].name))));
+    ASSERT_NE(Listing(), nullptr);
+    EXPECT_EQ(Listing()->GetStatusText(), QStringLiteral("Download Failed"));
+    EXPECT_EQ(boxTexts(), (QStringList{
+                              QStringLiteral("Writing Translated File: Unable to open ") +
+                                  QString::fromStdString(folder.In("messung.csv")) + QStringLiteral("."),
+                              QStringLiteral("Writing Translated File: Will NOT delete session %1.").arg(session),
+                              QStringLiteral("Data Download: Not written: the data of session %1 was not saved.")
+                                  .arg(session),
+                          }));
+    EXPECT_EQ(m_boxes.boxes().back().icon, plat::ui::Icon::Warning);
     EXPECT_EQ(SessionsOnLogger(), 1u);
-    EXPECT_TRUE(OutputFiles().empty());
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{});
+    EXPECT_TRUE(WorkFiles().empty());
+    EXPECT_EQ(RememberedDownload(), remembered) << "nothing was written there";
+}
+
+// Of several sessions, one given up at the second name is named as not
+// written, the others are saved (and erased), and the folder is remembered
+// once a file is written there. The last session's erase closes the dialog:
+// the window that stays tells what was not written.
+TEST_F(DataListingTest, OfSeveralSessionsThoseGivenUpAreNamedAndTheOthersSaved)
+{
+    const SessionDescription first = ManyFiles(kStart, 300);
+    const SessionDescription second = ManyFiles(kStart + 86400, 40);
+    connect();
+    const std::string nameA = AddSession(first, StopOf(first));
+    const std::string nameB = AddSession(second, StopOf(second));
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    SelectOnly(d, {0, 1});
+    LockableFolder folder(Output("daten"));
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    // The folder takes no file while the first session comes in and is
+    // translated, and takes the second.
+    StatusTap tap;
+    tap.onText = [&](const QString& text) {
+        if (text.startsWith(QString::fromStdString(nameA) + QStringLiteral(" Downloading ")))
+            folder.Lock();
+        else if (text.startsWith(QString::fromStdString(nameB) + QStringLiteral(" Downloading ")))
+            folder.Unlock();
+    };
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    ASSERT_NO_FATAL_FAILURE(Save(folder.In("n.csv"), 1, true));
+    ASSERT_TRUE(SecondNameAsked());
+    EXPECT_NE(RememberedDownload(), folder.In("x.csv"));
+    qobject_cast<QPushButton*>(plat::ui::findControl(Listing()->GetSaveDialog(), 2))->click();
+    pumpEvents();
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    ASSERT_TRUE(peertest::Quiet(peer));
+    pumpEvents();
+    const QStringList texts = boxTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Data Download: Not written: the data of session %1 was not saved.")
+                                   .arg(QString::fromStdString(nameA))))
+        << texts.join('\n').toStdString();
+    EXPECT_FALSE(texts.join('\n').contains(QString::fromStdString(nameB))) << texts.join('\n').toStdString();
+    EXPECT_FALSE(texts.join('\n').contains(QStringLiteral("successfully"))) << texts.join('\n').toStdString();
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{"n1.csv"});
+    EXPECT_TRUE(SameBytes(ReadFile(folder.In("n1.csv")), Converted(SessionFolder(nameB), ',')));
+    const loggersim::LoggerModel m = model();
+    ASSERT_EQ(m.sessions.size(), 1u);
+    EXPECT_EQ(m.sessions[0].name, nameA) << "the session not saved stays on the logger";
+    EXPECT_EQ(RememberedDownload(), folder.In("x.csv"));
     EXPECT_TRUE(WorkFiles().empty());
 }
 
@@ -465,19 +567,10 @@ TEST_F(DataListingTest, ANameOfNoFormatTheDownloadWritesIsRefusedBeforeAnythingI
         CFileChildDialog* save = d->GetSaveDialog();
         ASSERT_NE(save, nullptr);
         AnswerSave(save, standing, 1, true);
-        ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
-        EXPECT_EQ(boxTexts()[0].toStdString(),
-                  (QStringLiteral("Download File Save: %1 names no format the download writes.\n\n")
-                       .arg(QString::fromLatin1(typed)) +
-                   formats)
-                      .toStdString());
-        EXPECT_EQ(m_boxes.boxes()[0].icon, plat::ui::Icon::Warning);
-        ASSERT_EQ(d->GetSaveDialog(), save);
-        EXPECT_TRUE(save->isVisible()) << "the dialog stays for another name";
-        qobject_cast<QPushButton*>(plat::ui::findControl(save, 2))->click();
-        pumpEvents();
-        EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{}) << "nothing is fetched";
-        EXPECT_EQ(d->GetStatusText(), QStringLiteral("Session List Retrieved"));
+        ASSERT_NO_FATAL_FAILURE(ExpectRefusedAndNothingFetched(
+            d, save,
+            QStringLiteral("Download File Save: %1 names no format the download writes.\n\n").arg(QString::fromLatin1(typed)) +
+                formats));
         EXPECT_EQ(OutputFiles(), std::vector<std::string>{std::filesystem::path(standing).filename().string()});
         EXPECT_EQ(ReadFile(standing), "kept");
         EXPECT_TRUE(WorkFiles().empty());
@@ -550,6 +643,87 @@ TEST_F(DataListingTest, ANameOfNoFormatTheDownloadWritesIsRefusedBeforeAnythingI
     }
 }
 
+// The save dialog refuses a name under which no file can be written, before
+// anything is fetched, in a box that says why: a folder its user may not
+// write in (by its mode, the test's thread held to it as any user is), a name
+// longer than the folder takes, a path longer than a download takes, a name
+// of a folder (never offered for replacement), and with several sessions
+// each name the download would write. The dialog stays for another name;
+// nothing is created, erased or remembered.
+TEST_F(DataListingTest, ANameThatCannotBeWrittenIsRefusedBeforeAnythingIsFetched)
+{
+    const SessionDescription first = ManyFiles(kStart, 300);
+    const SessionDescription second = ManyFiles(kStart + 86400, 40);
+    connect();
+    AddSession(first, StopOf(first));
+    AddSession(second, StopOf(second));
+    LockableFolder readOnly(Output("nur-lesen"));
+    readOnly.Lock();
+    std::filesystem::create_directory(Output("ordner.csv"));
+    std::filesystem::create_directory(Output("teil1.csv"));
+    // The folder's longest name (255 bytes on Linux's own file systems),
+    // whose path is too long for a download, and one byte past it.
+    const auto nameMax = static_cast<std::size_t>(pathconf(m_out.str().c_str(), _PC_NAME_MAX));
+    const std::string longestName(nameMax - 4, 'n');
+    const std::string longName(nameMax - 3, 'n');
+    ASSERT_GT(Output(longestName + ".csv").size(), kMaxOutputPath);
+    const std::string remembered = RememberedDownload();
+    const std::vector<std::string> standing = OutputFiles();
+    struct Case {
+        const char* label;
+        std::vector<int> rows;
+        std::string typed;
+        int naming;
+        QString box;
+    };
+    const Case cases[] = {
+        {"read-only folder", {0}, readOnly.In("messung.csv"), -1,
+         QStringLiteral("messung.csv cannot be written in %1:\n%2")
+             .arg(QString::fromStdString(readOnly.str()), QString::fromStdString(plat::errorText(EACCES)))},
+        {"name past the folder's limit", {0}, Output(longName + ".csv"), -1,
+         QStringLiteral("%1.csv cannot be written: its name is %2 bytes long, longer than the %3 its folder allows.")
+             .arg(QString::fromStdString(longName))
+             .arg(nameMax + 1)
+             .arg(nameMax)},
+        {"path past the download's limit", {0}, Output(longestName + ".csv"), -1,
+         QStringLiteral("%1.csv cannot be written: its path is %2 bytes long, longer than the 259 a download takes.")
+             .arg(QString::fromStdString(longestName))
+             .arg(Output(longestName + ".csv").size())},
+        {"folder", {0}, Output("ordner.csv"), -1,
+         QStringLiteral("ordner.csv is a folder.\n\nChoose the name of a file.")},
+        {"folder, the ending added", {0}, Output("ordner"), -1,
+         QStringLiteral("ordner.csv is a folder.\n\nChoose the name of a file.")},
+        {"folder of a session's own name", {0, 1}, Output("teil.csv"), 1,
+         QStringLiteral("teil1.csv is a folder.\n\nChoose the name of a file.")},
+        {"read-only folder, several sessions", {0, 1}, readOnly.In("messung.csv"), 1,
+         QStringLiteral("messung0.csv cannot be written in %1:\n%2")
+             .arg(QString::fromStdString(readOnly.str()), QString::fromStdString(plat::errorText(EACCES)))},
+    };
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CDataListingDialog* d = OpenListing();
+        ASSERT_NE(d, nullptr);
+        SelectOnly(d, c.rows);
+        peer.ClearRequests();
+        Press(d, CDataListingDialog::IDC_DOWNLOAD);
+        CFileChildDialog* save = d->GetSaveDialog();
+        ASSERT_NE(save, nullptr);
+        AnswerSave(save, c.typed, c.naming, true);
+        ASSERT_NO_FATAL_FAILURE(ExpectRefusedAndNothingFetched(d, save, QStringLiteral("Download File Save: ") + c.box));
+        EXPECT_EQ(OutputFiles(), standing);
+        EXPECT_EQ(readOnly.Files(), std::vector<std::string>{});
+        EXPECT_TRUE(std::filesystem::is_empty(Output("ordner.csv")));
+        EXPECT_TRUE(WorkFiles().empty());
+        EXPECT_EQ(SessionsOnLogger(), 2u);
+        EXPECT_EQ(RememberedDownload(), remembered);
+        Press(d, 1);
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        m_boxes.clear();
+    }
+}
+
 // The name asked for again, when the output cannot be opened, is held to the
 // same formats: a refused one leaves the dialog for another name, and the
 // session fetched is written under it.
@@ -560,13 +734,12 @@ TEST_F(DataListingTest, TheNameAskedForAgainTakesOnlyAFormatTheDownloadWrites)
     const std::string name = AddSession(desc, StopOf(desc));
     CDataListingDialog* d = OpenListing();
     ASSERT_NE(d, nullptr);
-    Press(d, CDataListingDialog::IDC_DOWNLOAD);
-    ASSERT_NO_FATAL_FAILURE(Save(Output(std::string(250, 'x') + ".csv"), -1, true));
-    ASSERT_TRUE(waitUntil([&] {
-        return Listing() && Listing()->GetSaveDialog() && Listing()->GetSaveDialog()->isVisible() &&
-               boxTexts().join('\n').contains(QStringLiteral("Unable to open"));
-    }));
-    CFileChildDialog* again = Listing()->GetSaveDialog();
+    LockableFolder folder(Output("nur-lesen"));
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    StatusTap tap;
+    CFileChildDialog* again = AskedAgainAfter(folder, tap, "messung.csv");
+    ASSERT_NE(again, nullptr);
     m_boxes.clear();
     AnswerSave(again, Output("messung.dat"));
     ASSERT_EQ(boxTexts().size(), 1);
@@ -574,13 +747,23 @@ TEST_F(DataListingTest, TheNameAskedForAgainTakesOnlyAFormatTheDownloadWrites)
         << boxTexts()[0].toStdString();
     ASSERT_EQ(Listing()->GetSaveDialog(), again);
     EXPECT_TRUE(again->isVisible());
-    EXPECT_TRUE(OutputFiles().empty());
+    // Nor a name where it cannot be written.
+    m_boxes.clear();
+    AnswerSave(again, folder.In("zweiter.csv"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Download File Save: zweiter.csv cannot be written in %1:\n%2")
+                                          .arg(QString::fromStdString(folder.str()),
+                                               QString::fromStdString(plat::errorText(EACCES)))});
+    ASSERT_EQ(Listing()->GetSaveDialog(), again);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(OutputFiles(), std::vector<std::string>{"nur-lesen"});
     AnswerSave(again, Output("messung.tsv"));
     ASSERT_TRUE(WaitForDownload());
     EXPECT_TRUE(SameBytes(ReadFile(Output("messung.tsv")), Converted(SessionFolder(name), '\t')));
-    EXPECT_EQ(OutputFiles(), std::vector<std::string>{"messung.tsv"});
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"messung.tsv", "nur-lesen"}));
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{});
     EXPECT_TRUE(WorkFiles().empty());
     EXPECT_EQ(SessionsOnLogger(), 0u) << "erased after its translation";
+    EXPECT_EQ(RememberedDownload(), Output("x.csv")) << "the folder written in";
 }
 
 // A session still logging: the logger lists it again up to the file it is

@@ -6,8 +6,6 @@
 
 #include "DataDownloadTestSupport.h"
 
-#include "StatusBar.h"
-
 #include "loggersim/MessageCodes.h"
 #include "plat/ui/QtWindow.h"
 
@@ -109,54 +107,6 @@ const FaultCase kCases[] = {
      End::Closed, {QStringLiteral("Unable to clear memory: Error while attempting to clear memory.")}, true},
     {"NextFileNotSent", Step::NextFileRequest, 0, 0, SessionFault::Drop, false, End::Failed, {kNotSent}, false},
     {"NextBlockNotSent", Step::BlockRequest, 0, 0, SessionFault::Drop, false, End::Failed, {kNotSent}, false},
-};
-
-// The status bar as the program drives it, with the texts shown handed to
-// the test as they appear.
-class StatusTap final : public IStatusFrame {
-public:
-    StatusTap() : m_next(GetStatusFrame()) { SetStatusFrame(this); }
-    ~StatusTap() { SetStatusFrame(m_next); }
-    StatusTap(const StatusTap&) = delete;
-    StatusTap& operator=(const StatusTap&) = delete;
-
-    void SetMessagePaneText(const QString& text) override
-    {
-        if (m_next)
-            m_next->SetMessagePaneText(text);
-    }
-    void SetStatusPaneText(const QString& text) override
-    {
-        if (m_next)
-            m_next->SetStatusPaneText(text);
-        if (onText)
-            onText(text);
-    }
-    void AnimateProgress(bool on) override
-    {
-        if (m_next)
-            m_next->AnimateProgress(on);
-    }
-    void SetProgressPos(int pos) override
-    {
-        if (m_next)
-            m_next->SetProgressPos(pos);
-    }
-    void SetProgressRange(int upper) override
-    {
-        if (m_next)
-            m_next->SetProgressRange(upper);
-    }
-    void SetConnectionPaneText(const QString& text) override
-    {
-        if (m_next)
-            m_next->SetConnectionPaneText(text);
-    }
-
-    std::function<void(const QString&)> onText;
-
-private:
-    IStatusFrame* m_next;
 };
 
 // Takes the link down at once: the program selects a serial port that

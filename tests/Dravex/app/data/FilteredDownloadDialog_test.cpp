@@ -11,6 +11,8 @@
 #include "Screenshot.h"
 #include "TabStopDelegate.h"
 
+#include "plat/ErrorText.h"
+
 #include "loggersim/DefaultReplies.h"
 #include "loggersim/MessageCodes.h"
 
@@ -106,13 +108,19 @@ protected:
     {
         return QStringLiteral("%1 rows written to %2").arg(rows).arg(QString::fromStdString(path));
     }
-    void SaveFiltered(CFilteredDownloadDialog* d, const std::string& path)
+    // The save dialog on show.
+    static CFileChildDialog* ShownSave(CFilteredDownloadDialog* d)
     {
-        Press(d, CFilteredDownloadDialog::IDC_SAVE_AS);
         CFileChildDialog* save = nullptr;
         for (CFileChildDialog* c : d->findChildren<CFileChildDialog*>())
             if (c->isVisible())
                 save = c;
+        return save;
+    }
+    void SaveFiltered(CFilteredDownloadDialog* d, const std::string& path)
+    {
+        Press(d, CFilteredDownloadDialog::IDC_SAVE_AS);
+        CFileChildDialog* save = ShownSave(d);
         ASSERT_NE(save, nullptr);
         AnswerSave(save, path);
     }
@@ -276,18 +284,24 @@ TEST_F(FilteredDownloadTest, OfflineAnUnknownExtensionIsRefusedAndTheDialogStays
     SessionListEntry entry;
     entry.startTime = d.startSeconds;
     entry.stopTime = d.startSeconds + 10;
-    CFilteredDownloadDialog dialog(0, 0, &entry, QStringLiteral("SUBSET"), nullptr, nullptr);
+    CFilteredDownloadDialog dialog(0, 0, &entry, QStringLiteral("SUBSET"), nullptr, nullptr, &m_app->GetFolderSettings());
     dialog.open();
     pumpEvents();
+    const std::string remembered = RememberedDownload();
     ASSERT_NO_FATAL_FAILURE(SaveFiltered(&dialog, Output("out.dat")));
-    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Writing File: Unable to write to %1.")
-                                        .arg(QString::fromStdString(Output("out.dat")))))
-        << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral(
+                              "Format Conversion of SUBSET: out.dat names no format the download writes.\n\n"
+                              "Choose a name ending in one of these:\nComma separated (*.csv)\nTab separated (*.tsv)\n"
+                              "Space justified (*.txt)")});
     EXPECT_TRUE(OutputFiles().empty());
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(Control<QPushButton>(&dialog, CFilteredDownloadDialog::IDC_SAVE_AS)->isEnabled());
-    ASSERT_NO_FATAL_FAILURE(SaveFiltered(&dialog, Output("out.txt")));
+    EXPECT_EQ(RememberedDownload(), remembered);
+    // The same save dialog takes another name.
+    CFileChildDialog* save = ShownSave(&dialog);
+    ASSERT_NE(save, nullptr);
+    AnswerSave(save, Output("out.txt"));
     EXPECT_EQ(ReadFile(Output("out.txt")), Converted(WriteWorkFolder("SUBSET2", d), ' '));
+    EXPECT_EQ(RememberedDownload(), Output("x.csv")) << "the folder written in";
 }
 
 TEST_F(FilteredDownloadTest, TimePickersFollowAmAndPmAndTheStopTimesState)
@@ -381,6 +395,81 @@ TEST_F(FilteredDownloadTest, OnlineFetchesTheHeaderThenOnlyTheWindowsFiles)
     EXPECT_TRUE(fetched.count("HEADER"));
     EXPECT_TRUE(WorkFiles().empty());
     EXPECT_EQ(SessionsOnLogger(), 1u);
+}
+
+// Online, the save dialog refuses a name of no format a filtered download
+// writes (the raw copy is none: it would hold the whole session) and a name
+// under which no file can be written, with its reason, before anything is
+// fetched; the dialog stays for another name, and the download folder is
+// remembered only once the output is written.
+TEST_F(FilteredDownloadTest, OnlineANameThatCannotBeWrittenIsRefusedBeforeAnythingIsFetched)
+{
+    const SessionDescription d = Day(kStart);
+    connect();
+    const std::string name = AddSession(d, d.startSeconds + 24 * 3600);
+    CDataListingDialog* listing = OpenListing();
+    ASSERT_NE(listing, nullptr);
+    Press(listing, CDataListingDialog::IDC_FILTER);
+    CFilteredDownloadDialog* filtered = listing->GetFilteredDialog();
+    ASSERT_NE(filtered, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return filtered->GetStatusText() == QStringLiteral("Session header download completed"); }));
+    LockableFolder readOnly(Output("nur-lesen"));
+    readOnly.Lock();
+    std::filesystem::create_directory(Output("ordner.csv"));
+    const auto nameMax = static_cast<std::size_t>(pathconf(m_out.str().c_str(), _PC_NAME_MAX));
+    const std::string longestName(nameMax - 4, 'n');
+    const std::string longName(nameMax - 3, 'n');
+    const std::string remembered = RememberedDownload();
+    const std::vector<std::string> standing = OutputFiles();
+    const QString formats = QStringLiteral("Choose a name ending in one of these:\nComma separated (*.csv)\n"
+                                           "Tab separated (*.tsv)\nSpace justified (*.txt)");
+    const struct {
+        std::string typed;
+        QString box;
+    } cases[] = {
+        {Output("messung.dat"), QStringLiteral("messung.dat names no format the download writes.\n\n") + formats},
+        {Output("messung.xid"), QStringLiteral("messung.xid names no format the download writes.\n\n") + formats},
+        {Output("messung.csv."), QStringLiteral("messung.csv. names no format the download writes.\n\n") + formats},
+        {readOnly.In("messung.csv"),
+         QStringLiteral("messung.csv cannot be written in %1:\n%2")
+             .arg(QString::fromStdString(readOnly.str()), QString::fromStdString(plat::errorText(EACCES)))},
+        {Output(longName + ".csv"),
+         QStringLiteral("%1.csv cannot be written: its name is %2 bytes long, longer than the %3 its folder allows.")
+             .arg(QString::fromStdString(longName))
+             .arg(nameMax + 1)
+             .arg(nameMax)},
+        {Output(longestName + ".csv"),
+         QStringLiteral("%1.csv cannot be written: its path is %2 bytes long, longer than the 259 a download takes.")
+             .arg(QString::fromStdString(longestName))
+             .arg(Output(longestName + ".csv").size())},
+        {Output("ordner.csv"), QStringLiteral("ordner.csv is a folder.\n\nChoose the name of a file.")},
+    };
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.substr(0, 300));
+        peer.ClearRequests();
+        m_boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(SaveFiltered(filtered, c.typed));
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Filtered Data Save: ") + c.box});
+        CFileChildDialog* save = ShownSave(filtered);
+        ASSERT_NE(save, nullptr) << "the dialog stays for another name";
+        qobject_cast<QPushButton*>(plat::ui::findControl(save, 2))->click();
+        pumpEvents();
+        EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{}) << "nothing is fetched";
+        ASSERT_EQ(Listing(), listing);
+        ASSERT_EQ(listing->GetFilteredDialog(), filtered);
+        EXPECT_EQ(OutputFiles(), standing);
+        EXPECT_EQ(readOnly.Files(), std::vector<std::string>{});
+        EXPECT_EQ(RememberedDownload(), remembered);
+    }
+    m_boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(SaveFiltered(filtered, Output("tag.csv")));
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    pumpEvents();
+    EXPECT_EQ(boxTexts(), QStringList {QStringLiteral("Data Download: Selected data file download completed successfully")});
+    EXPECT_EQ(ReadFile(Output("tag.csv")), Converted(SessionFolder(name), ','));
+    EXPECT_EQ(RememberedDownload(), Output("x.csv"));
 }
 
 // The window keeps answering while a session comes in, and closing it

@@ -6,10 +6,14 @@
 #include "SessionTestSupport.h"
 #include "SessionTranslation.h"
 
+#include "ScopedUnprivileged.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace sessiontest;
@@ -89,6 +93,71 @@ TEST(SessionOutputFile, NamesUpToTheFoldersLimitAreWritten)
     SessionOutputFile refused;
     EXPECT_FALSE(refused.Open(std::string(std::size_t(nameMax) + 1, 'n')));
     EXPECT_EQ(FilesIn(folder.path()), 0u);
+}
+
+// Whether an output can be written is tried in its folder as the user the
+// thread runs as (root's rights given up): each refusal says why, a name too
+// long for the folder before a path too long for the output, and nothing is
+// left behind, nor is what stands under the name touched.
+TEST(SessionOutputFile, EachPathThatCannotBeWrittenIsRefusedWithItsReason)
+{
+    TempFolder folder;
+    const std::string inFolder = folder.path().string() + "/";
+    ASSERT_LT(inFolder.size() + 8, kMaxOutputPath) << "a temporary folder of a shorter path is needed";
+    const std::size_t nameMax = static_cast<std::size_t>(pathconf(folder.path().c_str(), _PC_NAME_MAX));
+    ASSERT_GT(inFolder.size() + nameMax, kMaxOutputPath) << "the folder's longest name makes too long a path";
+    const std::filesystem::path readOnly = folder.path() / "nur-lesen";
+    std::filesystem::create_directory(readOnly);
+    std::ofstream((readOnly / "kept.csv").string()) << "kept";
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0555), 0);
+    std::filesystem::create_directory(folder.path() / "ordner.csv");
+    std::ofstream((folder.path() / "standing.csv").string()) << "standing";
+    // The longest path and one byte past it; the folder's longest name,
+    // which makes too long a path, and one byte past it.
+    const std::string longest(nameMax - 4, 'n');
+    const std::string fitting = inFolder + std::string(kMaxOutputPath - inFolder.size() - 4, 'p') + ".csv";
+    struct Case {
+        std::string path;
+        OutputRefusal refusal;
+        int error;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {inFolder + "standing.csv", OutputRefusal::None, 0, 0},
+        {fitting, OutputRefusal::None, 0, 0},
+        {fitting.substr(0, fitting.size() - 4) + "p.csv", OutputRefusal::PathTooLong, 0, kMaxOutputPath},
+        {inFolder + longest + ".csv", OutputRefusal::PathTooLong, 0, kMaxOutputPath},
+        {inFolder + longest + "n.csv", OutputRefusal::NameTooLong, 0, nameMax},
+        {inFolder + std::string(4000, 'n') + ".csv", OutputRefusal::NameTooLong, 0, nameMax},
+        {inFolder + "ordner.csv", OutputRefusal::Folder, 0, 0},
+        {inFolder + "ordner.csv/", OutputRefusal::NoName, 0, 0},
+        {"", OutputRefusal::NoName, 0, 0},
+        {readOnly.string() + "/neu.csv", OutputRefusal::NotCreated, EACCES, 0},
+        {readOnly.string() + "/kept.csv", OutputRefusal::NotCreated, EACCES, 0},
+        {inFolder + "fehlt/neu.csv", OutputRefusal::NotCreated, ENOENT, 0},
+        {inFolder + "standing.csv/neu.csv", OutputRefusal::NotCreated, ENOTDIR, 0},
+    };
+    {
+        ScopedUnprivileged unprivileged;
+        ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path.substr(0, 300));
+            const OutputCheck check = CheckOutputPath(c.path);
+            EXPECT_EQ(check.refusal, c.refusal);
+            EXPECT_EQ(check.error, c.error);
+            EXPECT_EQ(check.limit, c.limit);
+            EXPECT_EQ(check.Passed(), c.refusal == OutputRefusal::None);
+            SessionOutputFile out;
+            EXPECT_EQ(out.Open(c.path), c.refusal == OutputRefusal::None);
+            EXPECT_EQ(out.Refusal().refusal, c.refusal);
+        }
+    }
+    ::chmod(readOnly.c_str(), 0755);
+    EXPECT_EQ(FilesIn(folder.path()), 3u) << "nothing left beside what stood there";
+    EXPECT_EQ(FilesIn(readOnly), 1u);
+    EXPECT_EQ(Read(folder.path() / "standing.csv"), "standing");
+    EXPECT_EQ(Read(readOnly / "kept.csv"), "kept");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "ordner.csv"));
 }
 
 // A text conversion counts its rows of values: not the header, padding and
