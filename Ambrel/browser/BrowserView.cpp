@@ -17,7 +17,6 @@
 #include "PageLinks.h"
 
 #include "BoundedFile.h"
-#include "Utf8Fit.h"
 
 #include "plat/Clock.h"
 #include "plat/Window.h"
@@ -47,7 +46,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 
 namespace {
@@ -152,6 +150,13 @@ QString ShortPageText(const QUrl& url, const QString& error, const QString& offe
 }
 
 }  // namespace
+
+bool PostBrowserNavigation(plat::WindowHandle view, std::string address, bool record)
+{
+    auto navigation = std::make_unique<BrowserNavigation>(BrowserNavigation{std::move(address), record});
+    return plat::postMessage(view, WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(navigation.release()),
+                             &plat::deleteObject<BrowserNavigation>);
+}
 
 // The HTML view: pictures come from the view's own transfers, drawn by the
 // view's own (BrowserPictures.h), style sheets from the view. Every resource
@@ -314,21 +319,13 @@ bool CBrowserView::OnBeforeNavigate2(const std::string& url)
         if (!frame)
             return true;
         frame->ActivateCurrentView();
-        auto* block = new char[decision.target.size() + 2]();
-        std::memcpy(block, decision.target.data(), decision.target.size());
-        plat::postMessage(frame->GetMainWindow(), WM_NAVIGATE_CUSTOM_PAGE, 1, reinterpret_cast<plat::LPARAM>(block),
-                          &plat::deleteArray<char>);
+        PostNavigateAddress(frame->GetMainWindow(), decision.target);
         return true;
     }
     case BrowserDecision::Kind::CustomIndex: {
         if (doc)
             doc->AddToHistory(AddressWithoutLogin(url));
-        auto* block = new char[kBrowserNavigateBytes]();
-        block[0] = 0;
-        const std::string_view target = FitUtf8(decision.target, kBrowserNavigateBytes - 2).text;
-        std::memcpy(block + 1, target.data(), target.size());
-        plat::postMessage(handle(), WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(block),
-                          &plat::deleteArray<char>);
+        PostBrowserNavigation(handle(), decision.target, false);
         return true;
     }
     }
@@ -856,9 +853,9 @@ void CBrowserView::windowProc(plat::Message& m)
     }
     if (m.message != WM_BROWSER_NAVIGATE || !m.lParam)
         return;
-    const char* block = reinterpret_cast<const char*>(m.lParam);
-    m_bSkipHistory = block[0] == 0;
-    Navigate(std::string(block + 1, strnlen(block + 1, kBrowserNavigateBytes - 2)));
+    const std::unique_ptr<BrowserNavigation> navigation = m.take<BrowserNavigation>();
+    m_bSkipHistory = !navigation->record;
+    Navigate(navigation->address);
 }
 
 bool CBrowserView::OnCommand(int id)

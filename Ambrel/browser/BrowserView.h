@@ -33,6 +33,7 @@
 #include "BrowserPagePictures.h"
 #include "BrowserTransfer.h"
 
+#include "plat/Message.h"
 #include "plat/ui/View.h"
 
 #include <QByteArray>
@@ -56,11 +57,17 @@ namespace plat::ui {
 class ClockTimer;
 }
 
-// Main frame and document -> browser view (posted); lParam: a 261-byte
-// block, the history flag byte (1 record, 0 not) then the address (at most
-// 259 characters and a zero).
+// Main frame and document -> browser view (posted); lParam: a
+// BrowserNavigation the receiver takes (PostBrowserNavigation).
 constexpr std::uint32_t WM_BROWSER_NAVIGATE = 0x80CC;
-constexpr std::size_t kBrowserNavigateBytes = 261;
+// The address, whole, and whether the history records it.
+struct BrowserNavigation {
+    std::string address;
+    bool record = true;
+};
+// Posts WM_BROWSER_NAVIGATE to the view's window; false when the post failed
+// (the navigation is freed then).
+bool PostBrowserNavigation(plat::WindowHandle view, std::string address, bool record);
 // A command posted to a window (wParam: its number), as a menu sends it.
 constexpr std::uint32_t WM_VIEW_COMMAND = 0x0111;
 

@@ -500,9 +500,7 @@ void CAmbrelView::OnChildLButton(QPoint p)
     if (address.empty())
         return;
     if (const plat::WindowHandle main = MainWindow())
-        plat::postMessage(main, WM_NAVIGATE_CUSTOM_PAGE, 1,
-                          reinterpret_cast<plat::LPARAM>(NewCommsBlock(address, kAmbrelPathBytes)),
-                          &plat::deleteArray<char>);
+        PostNavigateAddress(main, address);
 }
 
 void CAmbrelView::OnChildRButton(QPoint p, QPoint global)
