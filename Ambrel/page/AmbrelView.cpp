@@ -624,7 +624,7 @@ void CAmbrelView::OnReload()
 
 std::string CAmbrelView::InternetShortcutText(std::string_view url)
 {
-    return "[InternetShortcut]\r\nURL=" + std::string(CutToPathBlock(url)) + "\r\n";
+    return "[InternetShortcut]\r\nURL=" + std::string(url) + "\r\n";
 }
 
 void CAmbrelView::OnAddToFavorites()

@@ -16,6 +16,12 @@
 #include <QStatusBar>
 #include <QTextBrowser>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <unistd.h>
+
 using namespace frametest;
 
 namespace {
@@ -36,22 +42,48 @@ protected:
         for (const auto& request : requests)
             EXPECT_EQ(request.Header("Authorization"), std::optional<std::string>(basic)) << request.path;
     }
-    void ExpectNoPasswordIn(const std::string& text, const char* where)
+    void ExpectNoPasswordIn(const std::string& text, const char* where,
+                            const std::vector<std::string>& passwords = {kPassword})
     {
-        EXPECT_EQ(text.find(kPassword), std::string::npos) << where << ": " << text;
+        for (const std::string& password : passwords)
+            EXPECT_EQ(text.find(password), std::string::npos) << where << ": " << text;
     }
-    // Nothing the program keeps holds the password, once it has closed.
-    void ExpectNothingKept()
+    // Nothing the program keeps holds a password, once it has closed.
+    void ExpectNothingKept(const std::vector<std::string>& passwords = {kPassword})
     {
         for (int i = 0; i < Frame().GetAddressBar().count(); ++i)
-            ExpectNoPasswordIn(Frame().GetAddressBar().itemText(i).toStdString(), "the address bar's history");
+            ExpectNoPasswordIn(Frame().GetAddressBar().itemText(i).toStdString(), "the address bar's history",
+                               passwords);
+        ExpectNoPasswordIn(Frame().GetAddressBar().currentText().toStdString(), "the address bar", passwords);
         for (const std::string& address : Doc().GetHistory())
-            ExpectNoPasswordIn(address, "the document's history");
+            ExpectNoPasswordIn(address, "the document's history", passwords);
+        ExpectNoPasswordIn(Frame().GetCurrentUrl(), "the address Favorites keep", passwords);
+        ExpectNoPasswordIn(Frame().windowTitle().toStdString(), "the title", passwords);
         Frame().close();
         Settle();
         ExpectNoPasswordIn(ReadWholeFile(m_Folder / "registry" / "Brackwen Applications" / "Ambrel.conf"),
-                           "the settings file");
-        ExpectNoPasswordIn(Log(), "the debug log");
+                           "the settings file", passwords);
+        ExpectNoPasswordIn(Log(), "the debug log", passwords);
+    }
+    static std::string Basic(const std::string& login)
+    {
+        return "Basic " + QByteArray::fromStdString(login).toBase64().toStdString();
+    }
+    // The browser view shows the page of that address, holding text, all of it come.
+    bool Shown(const std::string& address, const QString& text)
+    {
+        return processEventsUntil(
+            [&] {
+                const CBrowserView* view = Frame().GetBrowserView();
+                return Frame().GetViewState() == 2 && view && !view->IsBusy() && view->GetLocationUrl() == address &&
+                       view->GetHtmlView()->toPlainText().contains(text) && GlobeRests();
+            },
+            ambreltest::kGuard);
+    }
+    void ClickLink(const std::string& href)
+    {
+        emit Frame().GetBrowserView()->GetHtmlView()->anchorClicked(QUrl(QString::fromStdString(href)));
+        Settle();
     }
 };
 
@@ -241,6 +273,51 @@ TEST_F(PageLogin, APasswordWithAddressCharactersReadsOneWayAndIsNeverKept)
     for (const std::string& password : passwords)
         for (const auto& [where, text] : shown)
             EXPECT_EQ(text.find(password), std::string::npos) << password << " in " << where << ": " << text;
+}
+
+// A long password, ahead of where the address was once cut to fit, goes
+// with the whole address to the server it names: never to one whose port
+// is the first digits of that server's, which the address cut there named.
+TEST_F(PageLogin, ALongLoginGoesToTheServerItNamesAndNoOther)
+{
+    ServeFile("/auth/la.htm", "<html><head><title>Plant floor</title></head><body><p>Boiler room</p></body></html>");
+    // The server named listens on port p * 10 + d, the other on p.
+    std::unique_ptr<loggersim::WebServer> cut;
+    std::unique_ptr<loggersim::WebServer> named;
+    for (int tries = 0, p = 1024 + static_cast<int>(getpid() % 5000); tries < 1000 && !named; ++tries, p = 1024 + (p - 1024 + 37) % 5529) {
+        cut = std::make_unique<loggersim::WebServer>(m_Peer);
+        if (!cut->Listen(static_cast<std::uint16_t>(p)))
+            continue;
+        for (int d = 0; d < 10 && !named; ++d) {
+            named = std::make_unique<loggersim::WebServer>(m_Peer);
+            if (!named->Listen(static_cast<std::uint16_t>(p * 10 + d)))
+                named.reset();
+        }
+    }
+    ASSERT_TRUE(named) << "no two loopback ports whose digits begin one another could be had";
+    const std::string cutPort = std::to_string(cut->Port());
+    const std::string namedPort = std::to_string(named->Port());
+    ASSERT_EQ(namedPort.substr(0, cutPort.size()), cutPort);
+    Start();
+    // The password runs up to where the old 259 bytes ended, within the port.
+    const std::string head = "http://user25:";
+    const std::string tail = "@127.0.0.1:";
+    const std::string password = "Lg7" + std::string(259 - head.size() - tail.size() - cutPort.size() - 3, 'x');
+    ASSERT_EQ(password.size(), 234 - cutPort.size());
+    const std::string page = "127.0.0.1:" + namedPort + "/auth/la.htm";
+    TypeAddress(head + password + tail + namedPort + "/auth/la.htm");
+    ASSERT_TRUE(Shown("http://" + page, QStringLiteral("Boiler room")));
+    ASSERT_TRUE(named->WaitForIdle());
+    const std::vector<loggersim::WebRequest> requests = named->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/auth/la.htm");
+    EXPECT_EQ(requests[0].Header("Authorization"), Basic("user25:" + password));
+    ASSERT_TRUE(cut->WaitForIdle());
+    EXPECT_EQ(cut->RequestCount(), 0u);
+    EXPECT_EQ(m_Web.RequestCount(), 0u);
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), "http://" + page);
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({password});
 }
 
 }  // namespace
