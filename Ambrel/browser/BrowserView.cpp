@@ -80,6 +80,21 @@ std::string BrowserAddressOf(const QUrl& url)
                              : url.adjusted(QUrl::RemoveUserInfo).toString().toStdString();
 }
 
+// A link's address as it is followed: its own name and password with it,
+// to be used as typed ones are.
+std::string LinkAddressOf(const QUrl& url)
+{
+    return url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString();
+}
+
+// The web server a login is kept for: scheme, host and port, the scheme's
+// own port written out.
+QString ServerOf(const QUrl& url)
+{
+    return url.scheme() + QLatin1String("://") + url.host(QUrl::FullyEncoded) + QLatin1Char(':') +
+           QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+}
+
 bool IsPictureName(const QString& path)
 {
     static const char* const kPictureEnds[] = {".gif", ".jpg", ".jpeg", ".png", ".bmp", ".xbm"};
@@ -209,12 +224,14 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
             LayOutAnyway();
             return;
         }
-        const QUrl target = m_BaseUrl.resolved(link);
+        // A relative link keeps the login of the page's own address; one to
+        // a server a page was opened with a login for carries that login.
+        const QUrl target = WithKeptLogin(m_BaseUrl.resolved(link));
         if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == m_BaseUrl.adjusted(QUrl::RemoveFragment)) {
             m_Html->scrollToAnchor(target.fragment());
             return;
         }
-        const std::string address = BrowserAddressOf(target);
+        const std::string address = LinkAddressOf(target);
         // The page view's rule: a page from the network never opens a file
         // of this computer, nor any page an address of a kind not fetched.
         if (const QString refused = LinkNotFollowedText(m_BaseUrl, BrowserUrlOf(address)); !refused.isEmpty()) {
@@ -380,11 +397,34 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
     Fetch(url, 0);
 }
 
+QUrl CBrowserView::WithKeptLogin(QUrl url) const
+{
+    if (!IsWebUrl(url) || !url.userInfo().isEmpty())
+        return url;
+    if (const auto kept = m_Logins.find(ServerOf(url)); kept != m_Logins.end())
+        url.setUserInfo(kept->second, QUrl::StrictMode);
+    return url;
+}
+
+void CBrowserView::KeepLogin(const QUrl& url, int status)
+{
+    const QString login = url.userInfo(QUrl::FullyEncoded);
+    if (login.isEmpty())
+        return;
+    // A login the server refused is not sent again unasked.
+    if (status == 401) {
+        if (const auto kept = m_Logins.find(ServerOf(url)); kept != m_Logins.end() && kept->second == login)
+            m_Logins.erase(kept);
+        return;
+    }
+    m_Logins[ServerOf(url)] = login;
+}
+
 void CBrowserView::Fetch(const QUrl& url, int redirects)
 {
     // Every step of a redirect passes the view's decision: the transfer follows none.
     m_PageTransfer = std::make_unique<CBrowserTransfer>(
-        url, 0, nullptr,
+        WithKeptLogin(url), 0, nullptr,
         [this, redirects](CBrowserTransfer&, CBrowserTransfer::End end) { OnPageReply(end, redirects); });
 }
 
@@ -397,6 +437,8 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
         return;
     }
     const int status = transfer->Status();
+    if (end == CBrowserTransfer::End::Done)
+        KeepLogin(url, status);
     const QByteArray location = transfer->Field("Location");
     if (status >= 300 && status < 400 && !location.isEmpty()) {
         const QUrl next = url.resolved(QUrl::fromEncoded(location));
@@ -418,7 +460,8 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
             return;
         }
         m_Url = BrowserAddressOf(next);
-        if (OnBeforeNavigate2(m_Url))
+        // A custom page it leads to is asked for with the login too.
+        if (OnBeforeNavigate2(LinkAddressOf(WithKeptLogin(next))))
             return;
         Fetch(next, redirects + 1);
         return;

@@ -44,6 +44,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -182,6 +183,11 @@ private:
     enum class PageKind { Picture, Html, Plain };
 
     void Load(const QUrl& url, LoadKind kind);
+    // url with the login kept for its web server, unless it has one of its own.
+    QUrl WithKeptLogin(QUrl url) const;
+    // The login url was asked for with, kept for its web server once the
+    // server answered with status, or let go when it refused it.
+    void KeepLogin(const QUrl& url, int status);
     void Fetch(const QUrl& url, int redirects);
     void OnPageReply(CBrowserTransfer::End end, int redirects);
     void ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType);
@@ -285,6 +291,10 @@ private:
     std::int64_t m_RelayoutEndMs = 0;
     std::int64_t m_RelayoutTookMs = 0;
     int m_PictureLayouts = 0;
+    // The name and password of each web server (scheme, host and port) a
+    // page was asked for with, as the address holds them, in memory alone
+    // for the session: links, Refresh, Back and Forward to it carry them.
+    std::map<QString, QString> m_Logins;
     std::vector<std::string> m_OwnHistory;
     int m_OwnIndex = -1;
     int m_TextSize = kNormalTextSize;

@@ -234,6 +234,23 @@ TEST_F(PageLogin, APasswordWithAddressCharactersReadsOneWayAndIsNeverKept)
     }
     EXPECT_EQ(favorite, 7);
 
+    // A page's link with a login of its own goes with it, and Refresh of
+    // its page with it again.
+    const std::string ownPassword = "Ln6s3cret";
+    TypeAddress(kept);
+    ASSERT_TRUE(Shown(kept, QStringLiteral("Boiler room")));
+    for (const bool refresh : {false, true}) {
+        m_Web.ClearRequests();
+        if (refresh)
+            Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+        else
+            ClickLink("http://lk:" + ownPassword + "@" + site + "/a.htm?own");
+        ASSERT_TRUE(Shown(kept + "?own", QStringLiteral("Boiler room"))) << refresh;
+        ASSERT_TRUE(m_Web.WaitForIdle());
+        ASSERT_EQ(m_Web.Requests().size(), 1u) << refresh;
+        EXPECT_EQ(m_Web.Requests()[0].Header("Authorization"), Basic("lk:" + ownPassword)) << refresh;
+    }
+
     // A page's link that reads two ways is handed to the frame, and told.
     const std::string linkPassword = "Lk5s3cret";
     Frame().ShowBrowserView();
@@ -267,7 +284,7 @@ TEST_F(PageLogin, APasswordWithAddressCharactersReadsOneWayAndIsNeverKept)
     for (const auto& entry : std::filesystem::directory_iterator(favorites))
         shown.emplace_back(entry.path().filename().string(), ReadWholeFile(entry.path()));
     EXPECT_NE(shown.size(), 0u);
-    std::vector<std::string> passwords{linkPassword};
+    std::vector<std::string> passwords{linkPassword, ownPassword};
     for (const auto& row : rows)
         passwords.push_back(row.password);
     for (const std::string& password : passwords)
@@ -318,6 +335,76 @@ TEST_F(PageLogin, ALongLoginGoesToTheServerItNamesAndNoOther)
     EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), "http://" + page);
     EXPECT_TRUE(m_Boxes.boxes().empty());
     ExpectNothingKept({password});
+}
+
+// A page opened with a login: its relative links, a link to its server
+// without a login, Refresh, Back and Forward ask with that login, kept in
+// memory for that scheme, host and port; a link to another server carries
+// none. A link's own login is used as a typed one is, and kept for its
+// server in the same way; none is kept anywhere else.
+TEST_F(PageLogin, ALoggedInServersLinksRefreshAndHistoryCarryItsLogin)
+{
+    const auto page = [](const char* text) {
+        return std::string("<html><head><title>Plant</title></head><body><p>") + text + "</p></body></html>";
+    };
+    ServeFile("/index.htm", page("Index page"));
+    ServeFile("/auth/la.htm", page("Boiler room"));
+    ServeFile("/auth/lb.htm", page("Pump room"));
+    loggersim::WebServer other{m_Peer};
+    ASSERT_TRUE(other.Listen());
+    Start();
+    const std::string site = "http://" + Site();
+    const std::string index = site + "/index.htm";
+    const std::string la = site + "/auth/la.htm";
+    const std::string lb = site + "/auth/lb.htm";
+    const std::string otherIndex = "http://127.0.0.1:" + std::to_string(other.Port()) + "/index.htm";
+    const std::string ownPassword = "lpw4567";
+
+    TypeAddress("http://" + std::string(kLogin) + "@" + Site() + "/index.htm");
+    ASSERT_TRUE(Shown(index, QStringLiteral("Index page")));
+    const struct {
+        const char* how;
+        std::function<void()> ask;
+        std::string shown;
+        QString text;
+        // The login the server gets; empty: none.
+        std::string login;
+        bool other = false;
+    } rows[] = {
+        {"a relative link", [&] { ClickLink("auth/la.htm"); }, la, QStringLiteral("Boiler room"), kLogin},
+        {"a relative link on", [&] { ClickLink("lb.htm"); }, lb, QStringLiteral("Pump room"), kLogin},
+        {"Refresh", [&] { Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH); }, lb, QStringLiteral("Pump room"), kLogin},
+        {"Back", [&] { Frame().OnCommand(CMainFrame::ID_GO_BACK); }, la, QStringLiteral("Boiler room"), kLogin},
+        {"Forward", [&] { Frame().OnCommand(CMainFrame::ID_GO_FORWARD); }, lb, QStringLiteral("Pump room"), kLogin},
+        {"a link to the server without a login", [&] { ClickLink(index); }, index, QStringLiteral("Index page"),
+         kLogin},
+        {"a link to another server", [&] { ClickLink(otherIndex); }, otherIndex, QStringLiteral("Index page"), "",
+         true},
+        {"the view's own Back, to the server", [&] { Frame().GetBrowserView()->GoBack(); }, index,
+         QStringLiteral("Index page"), kLogin},
+        {"a link with a login of its own", [&] { ClickLink("http://lu:" + ownPassword + "@" + Site() + "/auth/la.htm"); },
+         la, QStringLiteral("Boiler room"), "lu:" + ownPassword},
+        {"a relative link after it", [&] { ClickLink("lb.htm"); }, lb, QStringLiteral("Pump room"),
+         "lu:" + ownPassword},
+        {"another server again", [&] { ClickLink(otherIndex); }, otherIndex, QStringLiteral("Index page"), "", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        m_Web.ClearRequests();
+        other.ClearRequests();
+        row.ask();
+        ASSERT_TRUE(Shown(row.shown, row.text));
+        ASSERT_TRUE(m_Web.WaitForIdle());
+        ASSERT_TRUE(other.WaitForIdle());
+        const std::vector<loggersim::WebRequest> asked = row.other ? other.Requests() : m_Web.Requests();
+        EXPECT_EQ((row.other ? m_Web : other).RequestCount(), 0u);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].Header("Authorization"),
+                  row.login.empty() ? std::nullopt : std::optional<std::string>(Basic(row.login)));
+        EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), row.shown);
+    }
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({kPassword, ownPassword});
 }
 
 }  // namespace
