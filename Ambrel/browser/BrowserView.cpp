@@ -17,7 +17,6 @@
 #include "PageLinks.h"
 
 #include "BoundedFile.h"
-#include "Utf8Fit.h"
 
 #include "plat/Clock.h"
 #include "plat/Window.h"
@@ -47,7 +46,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 
 namespace {
@@ -80,6 +78,21 @@ std::string BrowserAddressOf(const QUrl& url)
 {
     return url.isLocalFile() ? url.toLocalFile().toStdString()
                              : url.adjusted(QUrl::RemoveUserInfo).toString().toStdString();
+}
+
+// A link's address as it is followed: its own name and password with it,
+// to be used as typed ones are.
+std::string LinkAddressOf(const QUrl& url)
+{
+    return url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString();
+}
+
+// The web server a login is kept for: scheme, host and port, the scheme's
+// own port written out.
+QString ServerOf(const QUrl& url)
+{
+    return url.scheme() + QLatin1String("://") + url.host(QUrl::FullyEncoded) + QLatin1Char(':') +
+           QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
 }
 
 bool IsPictureName(const QString& path)
@@ -153,6 +166,13 @@ QString ShortPageText(const QUrl& url, const QString& error, const QString& offe
 
 }  // namespace
 
+bool PostBrowserNavigation(plat::WindowHandle view, std::string address, bool record)
+{
+    auto navigation = std::make_unique<BrowserNavigation>(BrowserNavigation{std::move(address), record});
+    return plat::postMessage(view, WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(navigation.release()),
+                             &plat::deleteObject<BrowserNavigation>);
+}
+
 // The HTML view: pictures come from the view's own transfers, drawn by the
 // view's own (BrowserPictures.h), style sheets from the view. Every resource
 // gets an answer, empty when there is none: without one, Qt's document would
@@ -204,12 +224,14 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
             LayOutAnyway();
             return;
         }
-        const QUrl target = m_BaseUrl.resolved(link);
+        // A relative link keeps the login of the page's own address; one to
+        // a server a page was opened with a login for carries that login.
+        const QUrl target = WithKeptLogin(m_BaseUrl.resolved(link));
         if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == m_BaseUrl.adjusted(QUrl::RemoveFragment)) {
             m_Html->scrollToAnchor(target.fragment());
             return;
         }
-        const std::string address = BrowserAddressOf(target);
+        const std::string address = LinkAddressOf(target);
         // The page view's rule: a page from the network never opens a file
         // of this computer, nor any page an address of a kind not fetched.
         if (const QString refused = LinkNotFollowedText(m_BaseUrl, BrowserUrlOf(address)); !refused.isEmpty()) {
@@ -314,21 +336,13 @@ bool CBrowserView::OnBeforeNavigate2(const std::string& url)
         if (!frame)
             return true;
         frame->ActivateCurrentView();
-        auto* block = new char[decision.target.size() + 2]();
-        std::memcpy(block, decision.target.data(), decision.target.size());
-        plat::postMessage(frame->GetMainWindow(), WM_NAVIGATE_CUSTOM_PAGE, 1, reinterpret_cast<plat::LPARAM>(block),
-                          &plat::deleteArray<char>);
+        PostNavigateAddress(frame->GetMainWindow(), decision.target);
         return true;
     }
     case BrowserDecision::Kind::CustomIndex: {
         if (doc)
             doc->AddToHistory(AddressWithoutLogin(url));
-        auto* block = new char[kBrowserNavigateBytes]();
-        block[0] = 0;
-        const std::string_view target = FitUtf8(decision.target, kBrowserNavigateBytes - 2).text;
-        std::memcpy(block + 1, target.data(), target.size());
-        plat::postMessage(handle(), WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(block),
-                          &plat::deleteArray<char>);
+        PostBrowserNavigation(handle(), decision.target, false);
         return true;
     }
     }
@@ -383,11 +397,34 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
     Fetch(url, 0);
 }
 
+QUrl CBrowserView::WithKeptLogin(QUrl url) const
+{
+    if (!IsWebUrl(url) || !url.userInfo().isEmpty())
+        return url;
+    if (const auto kept = m_Logins.find(ServerOf(url)); kept != m_Logins.end())
+        url.setUserInfo(kept->second, QUrl::StrictMode);
+    return url;
+}
+
+void CBrowserView::KeepLogin(const QUrl& url, int status)
+{
+    const QString login = url.userInfo(QUrl::FullyEncoded);
+    if (login.isEmpty())
+        return;
+    // A login the server refused is not sent again unasked.
+    if (status == 401) {
+        if (const auto kept = m_Logins.find(ServerOf(url)); kept != m_Logins.end() && kept->second == login)
+            m_Logins.erase(kept);
+        return;
+    }
+    m_Logins[ServerOf(url)] = login;
+}
+
 void CBrowserView::Fetch(const QUrl& url, int redirects)
 {
     // Every step of a redirect passes the view's decision: the transfer follows none.
     m_PageTransfer = std::make_unique<CBrowserTransfer>(
-        url, 0, nullptr,
+        WithKeptLogin(url), 0, nullptr,
         [this, redirects](CBrowserTransfer&, CBrowserTransfer::End end) { OnPageReply(end, redirects); });
 }
 
@@ -400,6 +437,8 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
         return;
     }
     const int status = transfer->Status();
+    if (end == CBrowserTransfer::End::Done)
+        KeepLogin(url, status);
     const QByteArray location = transfer->Field("Location");
     if (status >= 300 && status < 400 && !location.isEmpty()) {
         const QUrl next = url.resolved(QUrl::fromEncoded(location));
@@ -421,7 +460,8 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
             return;
         }
         m_Url = BrowserAddressOf(next);
-        if (OnBeforeNavigate2(m_Url))
+        // A custom page it leads to is asked for with the login too.
+        if (OnBeforeNavigate2(LinkAddressOf(WithKeptLogin(next))))
             return;
         Fetch(next, redirects + 1);
         return;
@@ -856,9 +896,9 @@ void CBrowserView::windowProc(plat::Message& m)
     }
     if (m.message != WM_BROWSER_NAVIGATE || !m.lParam)
         return;
-    const char* block = reinterpret_cast<const char*>(m.lParam);
-    m_bSkipHistory = block[0] == 0;
-    Navigate(std::string(block + 1, strnlen(block + 1, kBrowserNavigateBytes - 2)));
+    const std::unique_ptr<BrowserNavigation> navigation = m.take<BrowserNavigation>();
+    m_bSkipHistory = !navigation->record;
+    Navigate(navigation->address);
 }
 
 bool CBrowserView::OnCommand(int id)

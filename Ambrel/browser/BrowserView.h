@@ -33,6 +33,7 @@
 #include "BrowserPagePictures.h"
 #include "BrowserTransfer.h"
 
+#include "plat/Message.h"
 #include "plat/ui/View.h"
 
 #include <QByteArray>
@@ -43,6 +44,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,11 +58,17 @@ namespace plat::ui {
 class ClockTimer;
 }
 
-// Main frame and document -> browser view (posted); lParam: a 261-byte
-// block, the history flag byte (1 record, 0 not) then the address (at most
-// 259 characters and a zero).
+// Main frame and document -> browser view (posted); lParam: a
+// BrowserNavigation the receiver takes (PostBrowserNavigation).
 constexpr std::uint32_t WM_BROWSER_NAVIGATE = 0x80CC;
-constexpr std::size_t kBrowserNavigateBytes = 261;
+// The address, whole, and whether the history records it.
+struct BrowserNavigation {
+    std::string address;
+    bool record = true;
+};
+// Posts WM_BROWSER_NAVIGATE to the view's window; false when the post failed
+// (the navigation is freed then).
+bool PostBrowserNavigation(plat::WindowHandle view, std::string address, bool record);
 // A command posted to a window (wParam: its number), as a menu sends it.
 constexpr std::uint32_t WM_VIEW_COMMAND = 0x0111;
 
@@ -175,6 +183,11 @@ private:
     enum class PageKind { Picture, Html, Plain };
 
     void Load(const QUrl& url, LoadKind kind);
+    // url with the login kept for its web server, unless it has one of its own.
+    QUrl WithKeptLogin(QUrl url) const;
+    // The login url was asked for with, kept for its web server once the
+    // server answered with status, or let go when it refused it.
+    void KeepLogin(const QUrl& url, int status);
     void Fetch(const QUrl& url, int redirects);
     void OnPageReply(CBrowserTransfer::End end, int redirects);
     void ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType);
@@ -278,6 +291,10 @@ private:
     std::int64_t m_RelayoutEndMs = 0;
     std::int64_t m_RelayoutTookMs = 0;
     int m_PictureLayouts = 0;
+    // The name and password of each web server (scheme, host and port) a
+    // page was asked for with, as the address holds them, in memory alone
+    // for the session: links, Refresh, Back and Forward to it carry them.
+    std::map<QString, QString> m_Logins;
     std::vector<std::string> m_OwnHistory;
     int m_OwnIndex = -1;
     int m_TextSize = kNormalTextSize;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -46,6 +47,9 @@ CAddressCombo::CAddressCombo(QWidget* parent) : QComboBox(parent)
     history->setCaseSensitivity(Qt::CaseInsensitive);
     history->setCompletionMode(QCompleter::PopupCompletion);
     lineEdit()->setCompleter(history);
+    // The bar keeps what it is given, a paste of any length: cut short, an
+    // address would open another page. One too long to open is told at Enter.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     setObjectName(QStringLiteral("AddressCombo"));
     setMinimumWidth(200);
 }

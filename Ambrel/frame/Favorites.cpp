@@ -1,7 +1,6 @@
 #include "Favorites.h"
 
 #include "AsciiCase.h"
-#include "Utf8Fit.h"
 
 #include "plat/PrivateProfile.h"
 
@@ -10,9 +9,6 @@
 #include <filesystem>
 
 namespace {
-
-// The URL buffer of a shortcut.
-constexpr std::uint32_t kShortcutUrlBytes = 2048;
 
 // The position before the first name greater than text.
 template <class Item>
@@ -54,9 +50,8 @@ int AddFavoritesFolder(const std::string& folder, int start, FavoritesFolder& me
         const std::string name = path.filename().string();
         FavoritesFolder::Entry entry;
         entry.text = name.substr(0, name.size() - 4);
-        // What the URL buffer holds with its terminator, in whole characters.
-        const std::string url(
-            FitUtf8(plat::getProfileText("InternetShortcut", "URL", "", path.c_str()), kShortcutUrlBytes - 1).text);
+        // The address whole: one too long to open is told when it is chosen.
+        const std::string url = plat::getProfileText("InternetShortcut", "URL", "", path.c_str());
         const std::size_t at = SortedPlace(menu.entries, entry.text, &FavoritesFolder::Entry::text);
         menu.entries.insert(menu.entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
         ownUrls.insert(ownUrls.begin() + static_cast<std::ptrdiff_t>(at), url);

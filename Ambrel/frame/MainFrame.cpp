@@ -44,7 +44,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -490,15 +489,10 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     }
     // A name and password in the address go with its requests alone: the
     // address kept (Favorites, a page's properties) is without them.
-    m_CurrentUrl = FitUtf8(AddressWithoutLogin(url), kBrowserNavigateBytes - 2).text;
+    m_CurrentUrl = AddressWithoutLogin(url);
     if (!route.isPage) {
         ShowBrowserView();
-        auto* block = new char[kBrowserNavigateBytes]();
-        block[0] = record ? 1 : 0;
-        const std::string_view asked = FitUtf8(url, kBrowserNavigateBytes - 2).text;
-        std::memcpy(block + 1, asked.data(), asked.size());
-        plat::postMessage(activeView()->handle(), WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(block),
-                          &plat::deleteArray<char>);
+        PostBrowserNavigation(activeView()->handle(), url, record);
         return;
     }
     ShowPageView();
@@ -625,7 +619,7 @@ void CMainFrame::OnPageStopped()
             return;
         const std::string shown = ShownAddress(view->GetLocationUrl());
         ShowAddressAskedFor(shown);
-        m_CurrentUrl = FitUtf8(shown, kBrowserNavigateBytes - 2).text;
+        m_CurrentUrl = shown;
         SetAddressText(shown);
         updateCommandStates();
         return;
@@ -663,7 +657,7 @@ void CMainFrame::OnPageStopped()
 
 void CMainFrame::OnPageFileOpened(const std::string& path)
 {
-    m_CurrentUrl = path.substr(0, std::min<std::size_t>(path.size(), kBrowserNavigateBytes - 2));
+    m_CurrentUrl = path;
     m_PageLoading = false;
     // Read at once, for the user's own request (File Open, the address, Back).
     ShowAddressAskedFor(path);
@@ -713,9 +707,8 @@ void CMainFrame::StopGlobe()
         m_pGlobe->Stop(true);
 }
 
-void CMainFrame::OnNavigateUrl(plat::WPARAM flag, const char* url)
+void CMainFrame::OnNavigateUrl(plat::WPARAM flag, const std::string& address)
 {
-    const std::string address(url, strnlen(url, kCommsPathBytes));
     if (EndsWithNoCase(address, ".xml"))
         ActivateCurrentView();
     Navigate(address, flag != 0, true);
@@ -728,8 +721,8 @@ void CMainFrame::windowProc(plat::Message& m)
     switch (m.message) {
     case WM_VIEW_COMMAND: OnCommand(static_cast<int>(m.wParam)); break;
     case WM_NAVIGATE_CUSTOM_PAGE:
-        if (block)
-            OnNavigateUrl(m.wParam, block);
+        if (const std::unique_ptr<std::string> address = m.take<std::string>())
+            OnNavigateUrl(m.wParam, *address);
         break;
     case WM_DOWNLOAD_DONE:
         if (block)

@@ -172,7 +172,7 @@ private:
     // The report of a download made for the address asked for last, of a
     // page file only while it is the page asked for and has not come.
     bool IsReportAskedFor(plat::WPARAM request, const std::string& path) const;
-    void OnNavigateUrl(plat::WPARAM flag, const char* url);
+    void OnNavigateUrl(plat::WPARAM flag, const std::string& address);
     // The user is typing in the address bar: they changed its text since it
     // was last set or entered, and the frame's focus is there still (or in
     // its list of matches), whether or not the frame is the active window.

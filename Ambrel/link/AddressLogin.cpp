@@ -176,6 +176,10 @@ AddressLogin ReadLoginOnce(std::string_view text)
 
 AddressLogin ReadAddressLogin(std::string_view text)
 {
+    // Cut to fit, it would ask for another page, or take a login elsewhere.
+    if (text.size() > kMaxAddressBytes)
+        return Refused("it is " + std::to_string(text.size()) + " bytes long, longer than the " +
+                       std::to_string(kMaxAddressBytes) + " bytes an address may be.");
     AddressLogin read = ReadLoginOnce(text);
     if (read.kind == AddressLogin::Kind::None && BackslashHidesLogin(text))
         return Refused("it reads both as a host followed by a path with a '\\' and as a user name and password; "

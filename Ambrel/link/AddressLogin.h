@@ -30,9 +30,24 @@
 // "2468#pw", or a fragment). A name that is a scheme whose addresses hold
 // an '@' of their own ("mailto:", "sip:"...) keeps its address as written,
 // as does an address without an '@' in its authority, its '@' the path's.
+//
+// Every road of an address (typed or pasted, a favourite, the histories, a
+// page's link) passes this reader first, so that an address longer than the
+// program carries is refused here too, before anything is asked for: see
+// kMaxAddressBytes.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+// The longest address the program carries, in bytes of UTF-8, its login
+// included: 256 KiB, two and a half times a 100 KB address pasted, where
+// web servers take 8 to 64 KB. It is what libcurl sends whatever the
+// address holds: libcurl 7.88 (Debian 12) builds a request's head in at most
+// 1 MiB (a URL of 1,048,545 bytes fails there, "Out of memory") and takes a
+// URL of at most 8,000,000 bytes; this address with every byte escaped
+// ("%XX", three bytes each) leaves a quarter of the head for its headers.
+constexpr std::size_t kMaxAddressBytes = 256 * 1024;
 
 struct AddressLogin {
     enum class Kind {
@@ -51,6 +66,7 @@ struct AddressLogin {
     std::string why;
 };
 
+// Refused too, told, is an address longer than kMaxAddressBytes.
 AddressLogin ReadAddressLogin(std::string_view address);
 
 // The address as it is opened without its login, kept and shown; empty for

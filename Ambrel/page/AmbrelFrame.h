@@ -4,8 +4,10 @@
 // test frame does in the tests.
 
 #include "plat/Message.h"
+#include "plat/Window.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CAmbrelDoc;
@@ -19,11 +21,20 @@ class View;
 constexpr std::uint32_t WM_RELOAD_ADDRESS = 0x8138;
 // Views -> main frame (posted).
 constexpr std::uint32_t WM_REBUILD_FAVORITES = 0x80CF;
-// Page view -> main frame (posted); wParam 1; lParam: a 260-byte block with
-// the address, freed by the receiver.
+// Page view, browser view -> main frame (posted); wParam 1; lParam: the
+// address, whole, as a std::string the receiver takes (PostNavigateAddress).
 constexpr std::uint32_t WM_NAVIGATE_CUSTOM_PAGE = 0x80D0;
 // WM_COMMS_STOP_STREAM (CommsMessages.h) goes to the main frame too, which
 // passes it on to the comms window.
+
+// Posts WM_NAVIGATE_CUSTOM_PAGE with the address; false when the post
+// failed (the address is freed then).
+inline bool PostNavigateAddress(plat::WindowHandle main, std::string address)
+{
+    auto record = std::make_unique<std::string>(std::move(address));
+    return plat::postMessage(main, WM_NAVIGATE_CUSTOM_PAGE, 1, reinterpret_cast<plat::LPARAM>(record.release()),
+                             &plat::deleteObject<std::string>);
+}
 
 class IAmbrelFrame {
 public:
@@ -36,7 +47,7 @@ public:
     // The document and page view the frame works with.
     virtual void SetCurrentDocument(CAmbrelDoc* document) = 0;
     virtual void SetPageView(CAmbrelView* view) = 0;
-    // The address shown now (at most 259 characters).
+    // The address shown now, without a name and password written in it.
     virtual std::string GetCurrentUrl() = 0;
     // Opens an address: record adds it to the history, queue fetches a
     // custom page afresh.

@@ -500,9 +500,7 @@ void CAmbrelView::OnChildLButton(QPoint p)
     if (address.empty())
         return;
     if (const plat::WindowHandle main = MainWindow())
-        plat::postMessage(main, WM_NAVIGATE_CUSTOM_PAGE, 1,
-                          reinterpret_cast<plat::LPARAM>(NewCommsBlock(address, kAmbrelPathBytes)),
-                          &plat::deleteArray<char>);
+        PostNavigateAddress(main, address);
 }
 
 void CAmbrelView::OnChildRButton(QPoint p, QPoint global)
@@ -626,7 +624,7 @@ void CAmbrelView::OnReload()
 
 std::string CAmbrelView::InternetShortcutText(std::string_view url)
 {
-    return "[InternetShortcut]\r\nURL=" + std::string(CutToPathBlock(url)) + "\r\n";
+    return "[InternetShortcut]\r\nURL=" + std::string(url) + "\r\n";
 }
 
 void CAmbrelView::OnAddToFavorites()

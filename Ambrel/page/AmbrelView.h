@@ -98,7 +98,7 @@ public:
     // Asks where to save a shortcut to url (the dialog starting at name in
     // the Favorites folder), writes it and has the Favorites menu rebuilt.
     static void SaveFavorite(const CAmbrelDoc& doc, const QString& name, const std::string& url, QWidget* parent);
-    // The text of an Internet shortcut to url (at most 259 characters of it).
+    // The text of an Internet shortcut to url, whole.
     static std::string InternetShortcutText(std::string_view url);
 
 protected:

@@ -126,11 +126,7 @@ TEST_F(BrowserView, CustomPagesIsShownFromItsSecondPage)
     Serve("/custom-pages2.htm", "<html><head><title>Custom pages</title></head><body>list</body></html>");
     const std::string first = Url("/custom-pages.htm");
     // As the main frame sends it: recorded.
-    auto* block = new char[kBrowserNavigateBytes]();
-    block[0] = 1;
-    std::memcpy(block + 1, first.data(), first.size());
-    plat::postMessage(m_View->handle(), WM_BROWSER_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(block),
-                      &plat::deleteArray<char>);
+    ASSERT_TRUE(PostBrowserNavigation(m_View->handle(), first, true));
     ASSERT_TRUE(LoadedAndShown(1));
     EXPECT_EQ(Requested(), std::vector<std::string>{"/custom-pages2.htm"});
     EXPECT_EQ(m_Doc->GetHistory(), std::vector<std::string>{first});

@@ -125,34 +125,37 @@ TEST_F(FavoritesScan, ALinkToAParentFolderIsNotFollowed)
     EXPECT_EQ(urls, std::vector<std::string>{"http://s/"});
 }
 
-// A URL takes what the shortcut's 2048-byte buffer holds, in whole
-// characters: one that runs over its last byte is left out, not cut.
-TEST_F(FavoritesScan, ALongUrlKeepsWholeCharacters)
+// A URL is taken whole, whatever its length and wherever a character of
+// several bytes falls: cut, it would name another page.
+TEST_F(FavoritesScan, ALongUrlIsKeptWhole)
 {
     const std::string head = "http://h/" + std::string(2036, 'a');  // 2045 bytes
     const struct {
         const char* name;
         std::string url;
-        std::string kept;
     } rows[] = {
-        {"fits.url", head + "\xC3\xA9", head + "\xC3\xA9"},            // 2047: exactly full
-        {"two.url", head + "b\xC3\xA9", head + "b"},                    // the 2-byte character over the end
-        {"three.url", head + "\xE2\x80\x93", head},                     // a dash at 2046..2048
-        {"four.url", head + "\xF0\x9F\x94\xA5z", head},                 // a 4-byte character from 2046
+        {"fits.url", head + "\xC3\xA9"},                          // 2047 bytes
+        {"two.url", head + "b\xC3\xA9"},                          // a 2-byte character over the 2048th
+        {"three.url", head + "\xE2\x80\x93"},                     // a dash at 2046..2048
+        {"four.url", head + "\xF0\x9F\x94\xA5z"},                 // a 4-byte character from 2046
+        {"long.url", "http://h/report.htm?r=" + std::string(100000, 'a') + "\xE2\x80\x93"},
     };
     for (const auto& row : rows)
         Shortcut(Folder() / row.name, row.url);
     FavoritesFolder menu;
     std::vector<std::string> urls;
-    ASSERT_EQ(AddFavoritesFolder(Folder().string(), 0, menu, urls), 4);
-    ASSERT_EQ(menu.entries.size(), 4u);
+    ASSERT_EQ(AddFavoritesFolder(Folder().string(), 0, menu, urls), 5);
+    ASSERT_EQ(menu.entries.size(), 5u);
+    std::size_t found = 0;
     for (std::size_t i = 0; i < menu.entries.size(); ++i) {
         for (const auto& row : rows) {
             if (menu.entries[i].text + ".url" == row.name) {
-                EXPECT_EQ(urls[i], row.kept) << row.name;
+                EXPECT_EQ(urls[i], row.url) << row.name;
+                ++found;
             }
         }
     }
+    EXPECT_EQ(found, std::size(rows));
 }
 
 TEST_F(FavoritesScan, EnvironmentReferencesAreExpanded)

@@ -16,6 +16,12 @@
 #include <QStatusBar>
 #include <QTextBrowser>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <unistd.h>
+
 using namespace frametest;
 
 namespace {
@@ -36,22 +42,48 @@ protected:
         for (const auto& request : requests)
             EXPECT_EQ(request.Header("Authorization"), std::optional<std::string>(basic)) << request.path;
     }
-    void ExpectNoPasswordIn(const std::string& text, const char* where)
+    void ExpectNoPasswordIn(const std::string& text, const char* where,
+                            const std::vector<std::string>& passwords = {kPassword})
     {
-        EXPECT_EQ(text.find(kPassword), std::string::npos) << where << ": " << text;
+        for (const std::string& password : passwords)
+            EXPECT_EQ(text.find(password), std::string::npos) << where << ": " << text;
     }
-    // Nothing the program keeps holds the password, once it has closed.
-    void ExpectNothingKept()
+    // Nothing the program keeps holds a password, once it has closed.
+    void ExpectNothingKept(const std::vector<std::string>& passwords = {kPassword})
     {
         for (int i = 0; i < Frame().GetAddressBar().count(); ++i)
-            ExpectNoPasswordIn(Frame().GetAddressBar().itemText(i).toStdString(), "the address bar's history");
+            ExpectNoPasswordIn(Frame().GetAddressBar().itemText(i).toStdString(), "the address bar's history",
+                               passwords);
+        ExpectNoPasswordIn(Frame().GetAddressBar().currentText().toStdString(), "the address bar", passwords);
         for (const std::string& address : Doc().GetHistory())
-            ExpectNoPasswordIn(address, "the document's history");
+            ExpectNoPasswordIn(address, "the document's history", passwords);
+        ExpectNoPasswordIn(Frame().GetCurrentUrl(), "the address Favorites keep", passwords);
+        ExpectNoPasswordIn(Frame().windowTitle().toStdString(), "the title", passwords);
         Frame().close();
         Settle();
         ExpectNoPasswordIn(ReadWholeFile(m_Folder / "registry" / "Brackwen Applications" / "Ambrel.conf"),
-                           "the settings file");
-        ExpectNoPasswordIn(Log(), "the debug log");
+                           "the settings file", passwords);
+        ExpectNoPasswordIn(Log(), "the debug log", passwords);
+    }
+    static std::string Basic(const std::string& login)
+    {
+        return "Basic " + QByteArray::fromStdString(login).toBase64().toStdString();
+    }
+    // The browser view shows the page of that address, holding text, all of it come.
+    bool Shown(const std::string& address, const QString& text)
+    {
+        return processEventsUntil(
+            [&] {
+                const CBrowserView* view = Frame().GetBrowserView();
+                return Frame().GetViewState() == 2 && view && !view->IsBusy() && view->GetLocationUrl() == address &&
+                       view->GetHtmlView()->toPlainText().contains(text) && GlobeRests();
+            },
+            ambreltest::kGuard);
+    }
+    void ClickLink(const std::string& href)
+    {
+        emit Frame().GetBrowserView()->GetHtmlView()->anchorClicked(QUrl(QString::fromStdString(href)));
+        Settle();
     }
 };
 
@@ -202,6 +234,23 @@ TEST_F(PageLogin, APasswordWithAddressCharactersReadsOneWayAndIsNeverKept)
     }
     EXPECT_EQ(favorite, 7);
 
+    // A page's link with a login of its own goes with it, and Refresh of
+    // its page with it again.
+    const std::string ownPassword = "Ln6s3cret";
+    TypeAddress(kept);
+    ASSERT_TRUE(Shown(kept, QStringLiteral("Boiler room")));
+    for (const bool refresh : {false, true}) {
+        m_Web.ClearRequests();
+        if (refresh)
+            Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+        else
+            ClickLink("http://lk:" + ownPassword + "@" + site + "/a.htm?own");
+        ASSERT_TRUE(Shown(kept + "?own", QStringLiteral("Boiler room"))) << refresh;
+        ASSERT_TRUE(m_Web.WaitForIdle());
+        ASSERT_EQ(m_Web.Requests().size(), 1u) << refresh;
+        EXPECT_EQ(m_Web.Requests()[0].Header("Authorization"), Basic("lk:" + ownPassword)) << refresh;
+    }
+
     // A page's link that reads two ways is handed to the frame, and told.
     const std::string linkPassword = "Lk5s3cret";
     Frame().ShowBrowserView();
@@ -235,12 +284,127 @@ TEST_F(PageLogin, APasswordWithAddressCharactersReadsOneWayAndIsNeverKept)
     for (const auto& entry : std::filesystem::directory_iterator(favorites))
         shown.emplace_back(entry.path().filename().string(), ReadWholeFile(entry.path()));
     EXPECT_NE(shown.size(), 0u);
-    std::vector<std::string> passwords{linkPassword};
+    std::vector<std::string> passwords{linkPassword, ownPassword};
     for (const auto& row : rows)
         passwords.push_back(row.password);
     for (const std::string& password : passwords)
         for (const auto& [where, text] : shown)
             EXPECT_EQ(text.find(password), std::string::npos) << password << " in " << where << ": " << text;
+}
+
+// A long password, ahead of where the address was once cut to fit, goes
+// with the whole address to the server it names: never to one whose port
+// is the first digits of that server's, which the address cut there named.
+TEST_F(PageLogin, ALongLoginGoesToTheServerItNamesAndNoOther)
+{
+    ServeFile("/auth/la.htm", "<html><head><title>Plant floor</title></head><body><p>Boiler room</p></body></html>");
+    // The server named listens on port p * 10 + d, the other on p.
+    std::unique_ptr<loggersim::WebServer> cut;
+    std::unique_ptr<loggersim::WebServer> named;
+    for (int tries = 0, p = 1024 + static_cast<int>(getpid() % 5000); tries < 1000 && !named; ++tries, p = 1024 + (p - 1024 + 37) % 5529) {
+        cut = std::make_unique<loggersim::WebServer>(m_Peer);
+        if (!cut->Listen(static_cast<std::uint16_t>(p)))
+            continue;
+        for (int d = 0; d < 10 && !named; ++d) {
+            named = std::make_unique<loggersim::WebServer>(m_Peer);
+            if (!named->Listen(static_cast<std::uint16_t>(p * 10 + d)))
+                named.reset();
+        }
+    }
+    ASSERT_TRUE(named) << "no two loopback ports whose digits begin one another could be had";
+    const std::string cutPort = std::to_string(cut->Port());
+    const std::string namedPort = std::to_string(named->Port());
+    ASSERT_EQ(namedPort.substr(0, cutPort.size()), cutPort);
+    Start();
+    // The password runs up to where the old 259 bytes ended, within the port.
+    const std::string head = "http://user25:";
+    const std::string tail = "@127.0.0.1:";
+    const std::string password = "Lg7" + std::string(259 - head.size() - tail.size() - cutPort.size() - 3, 'x');
+    ASSERT_EQ(password.size(), 234 - cutPort.size());
+    const std::string page = "127.0.0.1:" + namedPort + "/auth/la.htm";
+    TypeAddress(head + password + tail + namedPort + "/auth/la.htm");
+    ASSERT_TRUE(Shown("http://" + page, QStringLiteral("Boiler room")));
+    ASSERT_TRUE(named->WaitForIdle());
+    const std::vector<loggersim::WebRequest> requests = named->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/auth/la.htm");
+    EXPECT_EQ(requests[0].Header("Authorization"), Basic("user25:" + password));
+    ASSERT_TRUE(cut->WaitForIdle());
+    EXPECT_EQ(cut->RequestCount(), 0u);
+    EXPECT_EQ(m_Web.RequestCount(), 0u);
+    EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), "http://" + page);
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({password});
+}
+
+// A page opened with a login: its relative links, a link to its server
+// without a login, Refresh, Back and Forward ask with that login, kept in
+// memory for that scheme, host and port; a link to another server carries
+// none. A link's own login is used as a typed one is, and kept for its
+// server in the same way; none is kept anywhere else.
+TEST_F(PageLogin, ALoggedInServersLinksRefreshAndHistoryCarryItsLogin)
+{
+    const auto page = [](const char* text) {
+        return std::string("<html><head><title>Plant</title></head><body><p>") + text + "</p></body></html>";
+    };
+    ServeFile("/index.htm", page("Index page"));
+    ServeFile("/auth/la.htm", page("Boiler room"));
+    ServeFile("/auth/lb.htm", page("Pump room"));
+    loggersim::WebServer other{m_Peer};
+    ASSERT_TRUE(other.Listen());
+    Start();
+    const std::string site = "http://" + Site();
+    const std::string index = site + "/index.htm";
+    const std::string la = site + "/auth/la.htm";
+    const std::string lb = site + "/auth/lb.htm";
+    const std::string otherIndex = "http://127.0.0.1:" + std::to_string(other.Port()) + "/index.htm";
+    const std::string ownPassword = "lpw4567";
+
+    TypeAddress("http://" + std::string(kLogin) + "@" + Site() + "/index.htm");
+    ASSERT_TRUE(Shown(index, QStringLiteral("Index page")));
+    const struct {
+        const char* how;
+        std::function<void()> ask;
+        std::string shown;
+        QString text;
+        // The login the server gets; empty: none.
+        std::string login;
+        bool other = false;
+    } rows[] = {
+        {"a relative link", [&] { ClickLink("auth/la.htm"); }, la, QStringLiteral("Boiler room"), kLogin},
+        {"a relative link on", [&] { ClickLink("lb.htm"); }, lb, QStringLiteral("Pump room"), kLogin},
+        {"Refresh", [&] { Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH); }, lb, QStringLiteral("Pump room"), kLogin},
+        {"Back", [&] { Frame().OnCommand(CMainFrame::ID_GO_BACK); }, la, QStringLiteral("Boiler room"), kLogin},
+        {"Forward", [&] { Frame().OnCommand(CMainFrame::ID_GO_FORWARD); }, lb, QStringLiteral("Pump room"), kLogin},
+        {"a link to the server without a login", [&] { ClickLink(index); }, index, QStringLiteral("Index page"),
+         kLogin},
+        {"a link to another server", [&] { ClickLink(otherIndex); }, otherIndex, QStringLiteral("Index page"), "",
+         true},
+        {"the view's own Back, to the server", [&] { Frame().GetBrowserView()->GoBack(); }, index,
+         QStringLiteral("Index page"), kLogin},
+        {"a link with a login of its own", [&] { ClickLink("http://lu:" + ownPassword + "@" + Site() + "/auth/la.htm"); },
+         la, QStringLiteral("Boiler room"), "lu:" + ownPassword},
+        {"a relative link after it", [&] { ClickLink("lb.htm"); }, lb, QStringLiteral("Pump room"),
+         "lu:" + ownPassword},
+        {"another server again", [&] { ClickLink(otherIndex); }, otherIndex, QStringLiteral("Index page"), "", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        m_Web.ClearRequests();
+        other.ClearRequests();
+        row.ask();
+        ASSERT_TRUE(Shown(row.shown, row.text));
+        ASSERT_TRUE(m_Web.WaitForIdle());
+        ASSERT_TRUE(other.WaitForIdle());
+        const std::vector<loggersim::WebRequest> asked = row.other ? other.Requests() : m_Web.Requests();
+        EXPECT_EQ((row.other ? m_Web : other).RequestCount(), 0u);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].Header("Authorization"),
+                  row.login.empty() ? std::nullopt : std::optional<std::string>(Basic(row.login)));
+        EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), row.shown);
+    }
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({kPassword, ownPassword});
 }
 
 }  // namespace

@@ -179,3 +179,32 @@ TEST(AddressLogin, ACustomPagesLoginIsNoPartOfItsHostOrPort)
 }
 
 }  // namespace
+
+// The longest address the program carries is read as any other, its login
+// too; one a byte longer, or far longer, is refused, saying so: it is never
+// cut to fit.
+TEST(AddressLogin, AnAddressPastTheLongestIsRefusedNotCut)
+{
+    const std::string login = "user25:" + std::string(230, 'p');
+    const std::string head = "http://" + login + "@127.0.0.1:18441/auth/la.htm?r=";
+    const auto sized = [&](std::size_t bytes) { return head + std::string(bytes - head.size(), 'a'); };
+    for (const std::size_t bytes : {kMaxAddressBytes - 1, kMaxAddressBytes}) {
+        const AddressLogin read = ReadAddressLogin(sized(bytes));
+        EXPECT_EQ(read.kind, AddressLogin::Kind::Login) << bytes;
+        EXPECT_EQ(read.login, login) << bytes;
+        EXPECT_EQ(read.address, "http://127.0.0.1:18441/auth/la.htm?r=" + std::string(bytes - head.size(), 'a'));
+        const std::string plain = "http://127.0.0.1:18441/a.htm?r=";
+        EXPECT_EQ(AddressWithoutLogin(plain + std::string(bytes - plain.size(), 'b')).size(), bytes);
+    }
+    for (const std::size_t bytes : {kMaxAddressBytes + 1, 2 * kMaxAddressBytes, 8 * kMaxAddressBytes}) {
+        for (const std::string& address : {sized(bytes), "http://127.0.0.1/a.htm?r=" + std::string(bytes - 25, 'b')}) {
+            const AddressLogin read = ReadAddressLogin(address);
+            EXPECT_EQ(read.kind, AddressLogin::Kind::Refused) << bytes;
+            EXPECT_EQ(read.why, "it is " + std::to_string(bytes) + " bytes long, longer than the 262144 bytes an "
+                                "address may be.");
+            EXPECT_TRUE(read.address.empty());
+            EXPECT_TRUE(read.login.empty());
+            EXPECT_TRUE(AddressWithoutLogin(address).empty());
+        }
+    }
+}

@@ -414,9 +414,11 @@ TEST_F(PageView, AddToFavoritesWritesAnInternetShortcut)
     Settle();
     EXPECT_TRUE(m_Frame.m_ToMain.empty());
 
-    // An address longer than the shortcut holds is cut at 259 characters.
-    EXPECT_EQ(CAmbrelView::InternetShortcutText(std::string(300, 'a')),
-              "[InternetShortcut]\r\nURL=" + std::string(259, 'a') + "\r\n");
+    // A long address is kept whole: cut, it would name another page.
+    for (const std::size_t length : {std::size_t{300}, std::size_t{100000}}) {
+        const std::string url = "http://host/report.htm?r=" + std::string(length, 'a');
+        EXPECT_EQ(CAmbrelView::InternetShortcutText(url), "[InternetShortcut]\r\nURL=" + url + "\r\n") << length;
+    }
 }
 
 TEST_F(PageView, TheFavoritesFolderIsTheSettingWhenSet)

@@ -24,7 +24,9 @@ namespace loggersim {
 namespace {
 
 constexpr std::size_t kWebReadChunk = 16384;
-constexpr std::size_t kWebHeaderLimit = 65536;
+// A request's head: twice the longest libcurl sends (1 MiB), a test's
+// longest address every byte escaped among them.
+constexpr std::size_t kWebHeaderLimit = 2 * 1024 * 1024;
 // An endless or flooding body goes out in stretches of this many bytes, one
 // per pass of the service thread, so that the other connections are served
 // meanwhile.
@@ -200,6 +202,9 @@ WebAnswer WebAnswer::CutClaiming(std::uint64_t claimed, Bytes sent)
 struct WebServer::Connection {
     int fd = -1;
     std::string in;
+    // Where the search for the end of the head goes on: it is not in
+    // what came before.
+    std::size_t headSearched = 0;
     std::string out;
     std::size_t written = 0;
     bool answered = false;
@@ -539,8 +544,9 @@ bool WebServer::ReadFrom(Connection& c)
     if (n < 0 || c.answered)
         return true;  // what comes after the one request is not read
     c.in.append(buffer, static_cast<std::size_t>(n));
-    const std::size_t end = c.in.find("\r\n\r\n");
+    const std::size_t end = c.in.find("\r\n\r\n", c.headSearched);
     if (end == std::string::npos) {
+        c.headSearched = c.in.size() < 3 ? 0 : c.in.size() - 3;
         if (c.in.size() <= kWebHeaderLimit)
             return true;
         c.answered = true;
