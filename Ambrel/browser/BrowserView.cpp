@@ -376,8 +376,8 @@ void CBrowserView::OnTitleChange(const QString& text)
 
 void CBrowserView::Load(const QUrl& url, LoadKind kind)
 {
+    // The short page on show keeps its offer until a page takes its place.
     AbortTransfers();
-    m_Offered.reset();
     m_Kind = kind;
     m_Url = BrowserAddressOf(url);
     if (url.isLocalFile()) {
@@ -512,35 +512,67 @@ void CBrowserView::StartLayout(const QUrl& url, const QByteArray& bytes, const B
         if (m_PicturesAhead)
             m_PicturesAhead->Ask(url.resolved(QUrl(name)));
     };
-    m_Layout->LayOut(page, named, [this, url, bytes, page, chosen](CBrowserLayout::End end, const QString& why) {
-        // Ended from within its own answer: it goes once its process has
-        // ended too, off the page's road, or with the view, whichever comes
-        // first (its guard timer must not outlive the clock the view ran on).
-        CBrowserLayout* ended = m_Layout.release();
-        ended->setParent(this);
-        if (end != CBrowserLayout::End::Done)
-            ended->DeleteOnceEnded();
-        switch (end) {
-        case CBrowserLayout::End::Done:
-            // The window lays it out next, for about as long.
-            if (chosen)
-                TellStatus(tr("The page took %1 s of this computer's time to lay out: this window is busy about as "
-                              "long showing it.")
-                               .arg(std::max<std::int64_t>(1, (ended->LaidOutCpuMs() + 500) / 1000)));
-            // It lays the page out again as its pictures come.
-            Present(url, bytes, page.html ? PageKind::Html : PageKind::Plain, page.text, true, ended);
-            if (!chosen)
-                m_Shown = OfferedPage{url, bytes, page.html, page.text};
-            break;
-        case CBrowserLayout::End::PastDeadline:
-            if (chosen)
-                ShowError(url, PastDeadlineText());
-            else
-                OfferPastDeadline(OfferedPage{url, bytes, page.html, page.text});
-            break;
-        case CBrowserLayout::End::Failed: ShowError(url, why); break;
-        }
+    m_Layout->LayOut(page, named,
+                     [this, laid = OfferedPage{url, bytes, page.html, page.text}, chosen](CBrowserLayout::End end,
+                                                                                          const QString& why) {
+                         OnLaidOut(laid, chosen, end, why);
+                     });
+}
+
+void CBrowserView::OnLaidOut(const OfferedPage& laid, bool chosen, CBrowserLayout::End end, const QString& why)
+{
+    if (end == CBrowserLayout::End::Done && chosen && AwaitChosenPictures(laid))
+        return;
+    // Ended from within its own answer: it goes once its process has
+    // ended too, off the page's road, or with the view, whichever comes
+    // first (its guard timer must not outlive the clock the view ran on).
+    CBrowserLayout* ended = m_Layout.release();
+    ended->setParent(this);
+    if (end != CBrowserLayout::End::Done)
+        ended->DeleteOnceEnded();
+    switch (end) {
+    case CBrowserLayout::End::Done: {
+        const std::int64_t cpuMs = ended->LaidOutCpuMs();
+        // It lays the page out again as its pictures come, and while they
+        // may take it past the deadline, it can be offered again.
+        Present(laid.url, laid.bytes, laid.html ? PageKind::Html : PageKind::Plain, laid.text, true, ended, false,
+                !chosen);
+        // The window lays it out next, for about as long, with its pictures.
+        if (chosen)
+            TellStatus(tr("The page took %1 s of this computer's time to lay out: this window is busy about as "
+                          "long showing it.")
+                           .arg(std::max<std::int64_t>(1, (cpuMs + 500) / 1000)));
+        break;
+    }
+    case CBrowserLayout::End::PastDeadline:
+        if (chosen)
+            ShowError(laid.url, PastFarBoundText());
+        else
+            OfferPastDeadline(laid);
+        break;
+    case CBrowserLayout::End::Failed: ShowError(laid.url, why); break;
+    }
+}
+
+bool CBrowserView::AwaitChosenPictures(const OfferedPage& laid)
+{
+    // A page laid out by the user's choice is shown once its child has laid
+    // it out with its pictures too, so that the window lays it out once,
+    // as the status says, and never again as they come.
+    if (m_PicturesAhead->Coming()) {
+        m_ChosenAwaiting = laid;
+        return true;
+    }
+    const std::vector<std::pair<QString, QSize>> sizes = m_PicturesAhead->NotLaidOut();
+    if (sizes.empty())
+        return false;
+    m_Layout->LayOutAgain(sizes, [this, laid, sizes](CBrowserLayout::End end, const QString& why) {
+        if (end == CBrowserLayout::End::Done)
+            for (const auto& [name, size] : sizes)
+                m_PicturesAhead->MarkLaidOut(name);
+        OnLaidOut(laid, true, end, why);
     });
+    return true;
 }
 
 void CBrowserView::OfferPastDeadline(OfferedPage page, bool inPlace)
@@ -548,11 +580,10 @@ void CBrowserView::OfferPastDeadline(OfferedPage page, bool inPlace)
     // The user may choose to have it laid out all the same, this once. A
     // copy: the short page takes the place of the page it may be.
     const QString offer =
-        tr("<a href=\"%1\">Lay it out anyway</a>, for up to %2 s of this computer's time: the window "
+        tr("<a href=\"%1\">Lay it out anyway</a>, for up to %2 of this computer's time: the window "
            "answers meanwhile, and Stop ends it. Once laid out, the page takes the window about as "
            "long to show.")
-            .arg(QString::fromLatin1(kLayOutAnywayLink))
-            .arg(CBrowserLayout::FarBoundMs() / 1000);
+            .arg(QString::fromLatin1(kLayOutAnywayLink), CpuTimeText(CBrowserLayout::FarBoundMs()));
     if (inPlace)
         ShowErrorInPlace(PastDeadlineText(), offer);
     else
@@ -563,9 +594,13 @@ void CBrowserView::OfferPastDeadline(OfferedPage page, bool inPlace)
 void CBrowserView::LayOutAnyway()
 {
     // In place of the short page, which stays while it is laid out, and
-    // after Stop, its offer standing; no new step of the history.
+    // after Stop, its offer standing; no new step of the history. An
+    // address on its way meanwhile is given up for it, as at Stop.
     const OfferedPage offered = *m_Offered;
-    AbortTransfers();
+    if (PageComing())
+        GiveUpPageComing();
+    else
+        AbortTransfers();
     m_Kind = LoadKind::Refresh;
     if (CAmbrelDoc* doc = GetDocument(); doc && doc->GetFrame())
         doc->GetFrame()->StartGlobe();
@@ -577,10 +612,12 @@ void CBrowserView::LayOutAnyway()
 void CBrowserView::TellStatus(const QString& text)
 {
     // The frame's status bar takes it as a prompt, and shows it before the
-    // window goes on.
+    // window goes on; an empty one gives the bar back to the frame.
+    m_bStatusTold = !text.isEmpty();
     QStatusTipEvent tip(text);
     QCoreApplication::sendEvent(this, &tip);
-    window()->repaint();
+    if (m_bStatusTold)
+        window()->repaint();
 }
 
 BrowserLayoutPage CBrowserView::LayoutPage(const QUrl& url, bool html, const QString& text) const
@@ -610,10 +647,12 @@ void CBrowserView::StartSpareLayoutSoon()
 }
 
 void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text,
-                           bool picturesAhead, CBrowserLayout* layout, bool inPlace)
+                           bool picturesAhead, CBrowserLayout* layout, bool inPlace, bool offerable)
 {
+    // What was told of the page shown goes with it.
+    if (m_bStatusTold)
+        TellStatus(QString());
     m_Offered.reset();
-    m_Shown.reset();
     m_BaseUrl = url;
     m_PageBytes = static_cast<std::size_t>(bytes.size());
     // The pictures of the last page go with it, their transfers ended, and
@@ -630,6 +669,8 @@ void CBrowserView::Present(const QUrl& url, const QByteArray& bytes, PageKind ki
     if (layout) {
         m_PageLayout.reset(layout);
         m_LaidOutSize = layout->LaidOutSize();
+        if (offerable)
+            m_Shown = OfferedPage{url, bytes, kind == PageKind::Html, text};
     }
     m_bCompleteTold = false;
     m_Html->clear();
@@ -694,6 +735,18 @@ QString CBrowserView::PastDeadlineText()
     return tr("It holds more than this view lays out in good time.");
 }
 
+QString CBrowserView::PastFarBoundText()
+{
+    return tr("It holds more than this view lays out in %1 of this computer's time, the most a page laid out "
+              "anyway is given.")
+        .arg(CpuTimeText(CBrowserLayout::FarBoundMs()));
+}
+
+QString CBrowserView::CpuTimeText(std::uint32_t ms)
+{
+    return ms % 1000 == 0 ? tr("%1 s").arg(ms / 1000) : tr("%1 ms").arg(ms);
+}
+
 void CBrowserView::CompleteWhenIn()
 {
     // The page shown is told complete once no page asked for is on its way.
@@ -754,6 +807,13 @@ void CBrowserView::FetchPictures()
 std::unique_ptr<CBrowserPagePictures> CBrowserView::MakePagePictures()
 {
     return std::make_unique<CBrowserPagePictures>([this](CBrowserPagePictures& pictures) {
+        // A page laid out by choice goes on once they are all in.
+        if (&pictures == m_PicturesAhead.get() && m_ChosenAwaiting && !pictures.Coming()) {
+            const OfferedPage laid = std::move(*m_ChosenAwaiting);
+            m_ChosenAwaiting.reset();
+            OnLaidOut(laid, true, CBrowserLayout::End::Done, QString());
+            return;
+        }
         // Those asked for a page on its way are laid out with it.
         if (&pictures != m_Pictures.get())
             return;
@@ -800,6 +860,8 @@ void CBrowserView::LayOutPictures()
 
 void CBrowserView::LetGoOfPageLayout()
 {
+    // No layout of its pictures is left to take the page past the deadline.
+    m_Shown.reset();
     m_bPicturesLayout = false;
     if (!m_PageLayout)
         return;
@@ -844,6 +906,7 @@ void CBrowserView::AbortTransfers()
     // is started ahead for the next page, unless one waits.
     m_PageTransfer.reset();
     m_Layout.reset();
+    m_ChosenAwaiting.reset();
     m_PicturesAhead.reset();
     StartSpareLayoutSoon();
 }
@@ -1024,9 +1087,15 @@ void CBrowserView::OnStop()
         StartSpareLayoutSoon();
         return;
     }
-    // The page asked for is given up: the page shown stays, with its
-    // address, its places in the histories and its pictures, which still
-    // come to it; it is told complete once they are in.
+    // The page shown is told complete once its pictures are in.
+    GiveUpPageComing();
+    CompleteWhenIn();
+}
+
+void CBrowserView::GiveUpPageComing()
+{
+    // The page shown stays, with its address, its places in the histories
+    // and its pictures, which still come to it.
     AbortTransfers();
     m_Url = m_ShownUrl;
     m_OwnIndex = m_ShownOwnIndex;
@@ -1036,7 +1105,6 @@ void CBrowserView::OnStop()
         doc->SetHistoryIndex(m_ShownHistoryIndex);
     if (doc && doc->GetFrame())
         doc->GetFrame()->OnPageStopped();
-    CompleteWhenIn();
 }
 
 void CBrowserView::OnAddToFavorites()

@@ -25,9 +25,10 @@
 // with them (BrowserLayout.h: laid out first by a child process started
 // ahead, judged by its own CPU time, which the view ends at Stop and at
 // another address). A page past the deadline is told by a short page that
-// offers to lay it out anyway: taken, that page, once, is laid out within
-// the far bound, and shown once laid out, the status bar saying how long
-// the window is busy showing it.
+// offers to lay it out anyway whenever it is on show: taken, that page,
+// once, is laid out within the far bound, with its pictures once they are
+// in, and shown once laid out, the status bar saying how long the window is
+// busy showing it, until another page takes its place.
 
 #include "BrowserLayout.h"
 #include "BrowserPagePictures.h"
@@ -195,9 +196,13 @@ private:
     // the pictures asked for ahead as its layout named them, or none.
     // layout: the child that laid it out, which the view takes, to lay the
     // page out again as its pictures come. inPlace: it takes the place of
-    // the page shown, whose address it keeps.
+    // the page shown, whose address it keeps. offerable: with its layout,
+    // the page may still be offered past the deadline as its pictures come
+    // (it was not laid out by the user's choice). What the status bar was
+    // told of the page shown before goes.
     void Present(const QUrl& url, const QByteArray& bytes, PageKind kind, const QString& text,
-                 bool picturesAhead = false, CBrowserLayout* layout = nullptr, bool inPlace = false);
+                 bool picturesAhead = false, CBrowserLayout* layout = nullptr, bool inPlace = false,
+                 bool offerable = false);
     // A page as the view's document lays it out now.
     BrowserLayoutPage LayoutPage(const QUrl& url, bool html, const QString& text) const;
     // A process started ahead for the next page, unless one waits already.
@@ -206,12 +211,19 @@ private:
     // chosen by the user past it, within the far bound.
     void StartLayout(const QUrl& url, const QByteArray& bytes, const BrowserLayoutPage& page, bool chosen);
     struct OfferedPage;
+    // The end of a page's layout in its child (m_Layout): shown, offered,
+    // or told. A page laid out by choice waits first for its pictures and
+    // their layout (AwaitChosenPictures: true while it does).
+    void OnLaidOut(const OfferedPage& laid, bool chosen, CBrowserLayout::End end, const QString& why);
+    bool AwaitChosenPictures(const OfferedPage& laid);
     // The short page of a page past the deadline, offering to lay it out
     // anyway (in place of the page shown: see ShowErrorInPlace); its offer
     // taken: the page laid out again, within the far bound.
     void OfferPastDeadline(OfferedPage page, bool inPlace = false);
     void LayOutAnyway();
-    // Shows text in the frame's status bar at once.
+    // The page asked for given up for the page shown, as at Stop.
+    void GiveUpPageComing();
+    // Shows text in the frame's status bar at once; empty: the frame's own.
     void TellStatus(const QString& text);
     // The view's short page; offer: a paragraph's HTML after why.
     void ShowError(const QUrl& url, const QString& error, const QString& offer = QString());
@@ -220,6 +232,9 @@ private:
     // goes on coming.
     void ShowErrorInPlace(const QString& error, const QString& offer = QString());
     static QString PastDeadlineText();
+    static QString PastFarBoundText();
+    // A layout's CPU time as the user reads it: "60 s", "10 ms".
+    static QString CpuTimeText(std::uint32_t ms);
     // A page asked for is on its way: fetched or laid out.
     bool PageComing() const { return m_PageTransfer || m_Layout; }
     // Tells the page complete once it is in: its pictures come or given up,
@@ -266,9 +281,13 @@ private:
     };
     std::optional<OfferedPage> m_Offered;
     // The page on show as its child was given it, while its pictures may
-    // take it past the deadline; none once the user chose its layout (the
-    // choice holds once).
+    // take it past the deadline (its child is kept for them); none once the
+    // user chose its layout (the choice holds once).
     std::optional<OfferedPage> m_Shown;
+    // The page laid out by the user's choice while its pictures come.
+    std::optional<OfferedPage> m_ChosenAwaiting;
+    // The status bar tells of the page shown.
+    bool m_bStatusTold = false;
     // The pictures of the page shown; while a page is laid out, its own,
     // asked for ahead.
     std::unique_ptr<CBrowserPagePictures> m_Pictures;

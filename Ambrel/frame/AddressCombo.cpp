@@ -1,6 +1,7 @@
 #include "AddressCombo.h"
 
 #include "AddressLogin.h"
+#include "AsciiCase.h"
 #include "RegistryKey.h"
 
 #include <QCompleter>
@@ -8,6 +9,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +35,34 @@ std::string TrimAddressText(const std::string& text)
 bool IsRefusedAddress(const std::string& text)
 {
     return ReadAddressLogin(TrimmedText(text)).kind == AddressLogin::Kind::Refused;
+}
+
+// The number of a history entry's value name, prefix and a number as the
+// history writes it ("0", "12", never "012"); none for any other name.
+std::optional<std::size_t> HistoryNumber(std::string_view name, std::string_view prefix)
+{
+    if (name.size() <= prefix.size() || !StartsWithAsciiNoCase(name, prefix))
+        return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.size() > 9 || (digits.size() > 1 && digits[0] == '0'))
+        return std::nullopt;
+    std::size_t number = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return number;
+}
+
+// The history's entries in the key, by their numbers.
+std::map<std::size_t, std::string> HistoryNames(const CRegistryKey& key, std::string_view prefix)
+{
+    std::map<std::size_t, std::string> names;
+    for (std::string& name : key.StoredNames())
+        if (const std::optional<std::size_t> number = HistoryNumber(name, prefix))
+            names.emplace(*number, std::move(name));
+    return names;
 }
 
 }  // namespace
@@ -78,13 +110,16 @@ std::string CAddressCombo::LoadHistory(const std::string& section, const std::st
     CRegistryKey key;
     if (!key.Open(KeyPath(), HKEY_CURRENT_USER, KEY_QUERY_VALUE))
         return {};
-    for (int n = 0;; ++n) {
-        const std::string value = key[m_KeyPrefix + std::to_string(n)].GetString();
-        if (value.empty())
-            break;
+    // In the order of their numbers: an entry that is missing or cannot be
+    // read (written past the settings' bound by an older program) hides
+    // none after it.
+    for (const auto& [number, name] : HistoryNames(key, m_KeyPrefix)) {
+        CRegistryValue& value = key[name];
+        if (!value.Exists())
+            continue;
         // Kept before names and passwords were left out: they go now, and
         // an address whose login reads no one way goes whole.
-        if (const std::string kept = AddressWithoutLogin(value); !kept.empty())
+        if (const std::string kept = AddressWithoutLogin(value.GetString()); !kept.empty())
             addItem(QString::fromStdString(kept));
     }
     if (!m_SaveLast)
@@ -122,10 +157,10 @@ int CAddressCombo::AddUnique(const std::string& item)
     return 0;
 }
 
-void CAddressCombo::SaveHistory(bool addCurrentText)
+bool CAddressCombo::SaveHistory(bool addCurrentText)
 {
     if (m_Section.empty())
-        return;
+        return true;
     if (addCurrentText) {
         const std::string text = TrimAddressText(currentText().toStdString());
         if (!text.empty())
@@ -133,10 +168,22 @@ void CAddressCombo::SaveHistory(bool addCurrentText)
     }
     CRegistryKey key(CRegistryKey::kCreate);
     if (!key.Open(KeyPath(), HKEY_CURRENT_USER, KEY_SET_VALUE | KEY_QUERY_VALUE))
-        return;
+        return false;
+    bool saved = true;
     const int written = std::min(count(), m_HistoryLimit + 1);
-    for (int i = 0; i < written; ++i)
-        key[m_KeyPrefix + std::to_string(i)].SetString(itemText(i).toStdString());
+    for (int i = 0; i < written; ++i) {
+        const std::string name = m_KeyPrefix + std::to_string(i);
+        // An entry the settings refuse leaves no older one in its place.
+        if (!key[name].SetString(itemText(i).toStdString())) {
+            saved = false;
+            (void)key.DeleteValue(name);  // told by the answer either way
+        }
+    }
+    // The entries past the list go: an older, longer list's would come back.
+    for (const auto& [number, name] : HistoryNames(key, m_KeyPrefix))
+        if (number >= static_cast<std::size_t>(written))
+            saved &= key.DeleteValue(name);
     if (m_SaveLast)
-        key[LastKey()].SetString(AddressWithoutLogin(currentText().toStdString()));
+        saved &= key[LastKey()].SetString(AddressWithoutLogin(currentText().toStdString()));
+    return saved;
 }

@@ -16,8 +16,9 @@ public:
     void SetHistoryLimit(int limit) { m_HistoryLimit = limit; }
     int GetHistoryLimit() const { return m_HistoryLimit; }
 
-    // Fills the list from values prefix0, prefix1, ... of the section (until
-    // an empty one); answers the last address shown (saveLast), which is
+    // Fills the list from values prefix0, prefix1, ... of the section, in
+    // the order of their numbers (one missing or unreadable hides none
+    // after it); answers the last address shown (saveLast), which is
     // selected when an entry matches it in any case, else put in the edit part.
     std::string LoadHistory(const std::string& section, const std::string& keyPrefix, bool saveLast,
                             const std::string& lastKey = {});
@@ -25,8 +26,10 @@ public:
     // (AddressLogin.h); at most one older equal entry (any case) goes. -1,
     // nothing added, for an address whose login reads no one way.
     int AddUnique(const std::string& item);
-    // Writes entries 0 to min(count, limit + 1) - 1 and the last address.
-    void SaveHistory(bool addCurrentText);
+    // Writes entries 0 to min(count, limit + 1) - 1 and the last address,
+    // and removes the entries numbered past them. False when the settings
+    // did not take all of it (an entry past their bound among them).
+    [[nodiscard]] bool SaveHistory(bool addCurrentText);
 
 private:
     std::string LastKey() const;

@@ -284,7 +284,9 @@ void CMainFrame::ShutDownComms()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    m_pAddress->SaveHistory(true);
+    if (!m_pAddress->SaveHistory(true))
+        plat::ui::messageBox(tr("The address bar's history could not all be saved in %1.").arg(AmbrelSettingsFile()),
+                             QStringLiteral("Ambrel"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
     disconnect(m_pAddress, nullptr, this, nullptr);
     disconnect(m_pAddress->lineEdit(), nullptr, this, nullptr);
     ShutDownComms();

@@ -41,14 +41,16 @@ std::string ReadAmbrelHelpFilePath(const std::string& workFolder)
     return setting.empty() ? InWorkFolder(workFolder, "Ambrel.chm") : setting;
 }
 
+QString AmbrelSettingsFile()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
+                     QStringLiteral("Ambrel"))
+        .fileName();
+}
+
 void NameAmbrelHelpFile(const std::string& workFolder)
 {
     plat::ui::SetHelpFileSource({QStringLiteral("Ambrel"),
                                  [workFolder] { return QString::fromStdString(ReadAmbrelHelpFilePath(workFolder)); },
-                                 QStringLiteral("HelpFile"), [] {
-                                     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                                                      QStringLiteral("Brackwen Applications"),
-                                                      QStringLiteral("Ambrel"))
-                                         .fileName();
-                                 }});
+                                 QStringLiteral("HelpFile"), &AmbrelSettingsFile});
 }

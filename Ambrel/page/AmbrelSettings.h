@@ -3,6 +3,8 @@
 // Software\Brackwen Applications\Ambrel (see RegistryKey.h for where the
 // key's file is).
 
+#include <QString>
+
 #include <string>
 
 inline constexpr const char* kAmbrelSettingsKey = "Software\\Brackwen Applications\\Ambrel\\Settings";
@@ -16,5 +18,7 @@ std::string ReadSearchPage();
 
 // The help file: the setting "HelpFile", else "Ambrel.chm" in workFolder.
 std::string ReadAmbrelHelpFilePath(const std::string& workFolder);
+// The file that holds Ambrel's settings.
+QString AmbrelSettingsFile();
 // Names Ambrel's help file to the platform's help service, once at start-up.
 void NameAmbrelHelpFile(const std::string& workFolder);

@@ -653,8 +653,10 @@ void CDravexApp::SaveFrameworkRecentFiles()
     CRegistryKey key(CRegistryKey::kCreate);
     if (!key.Open(FrameworkProfileKey(kFrameworkRecentSection), HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
         return;
+    // Paths within the settings' bound; kept on the way out, with no one
+    // left to tell when the file cannot be written.
     for (int i = 0; i < kRecentFileCount; ++i)
-        key["File" + std::to_string(i + 1)].SetString(m_RecentFileList.entry(i).toStdString());
+        (void)key["File" + std::to_string(i + 1)].SetString(m_RecentFileList.entry(i).toStdString());
 }
 
 bool CDravexApp::OnDdeConnect(const QString& topic)

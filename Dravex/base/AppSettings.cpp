@@ -48,11 +48,14 @@ void WriteWindowPlacement(int x, int y, int width, int height, bool maximized)
     CRegistryKey key(CRegistryKey::kCreate);
     if (!key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
         return;
-    key["WindowPosX"].SetString(std::to_string(x));
-    key["WindowPosY"].SetString(std::to_string(y));
-    key["WindowPosWidth"].SetString(std::to_string(width));
-    key["WindowPosHeight"].SetString(std::to_string(height));
-    key["WindowPosMaximized"].SetString(maximized ? "1" : "0");
+    // Numbers within the settings' bound, kept as the window closes: a file
+    // that cannot be written leaves the window where it opens by default.
+    for (const auto& [name, text] : {std::pair<const char*, std::string>{"WindowPosX", std::to_string(x)},
+                                     {"WindowPosY", std::to_string(y)},
+                                     {"WindowPosWidth", std::to_string(width)},
+                                     {"WindowPosHeight", std::to_string(height)},
+                                     {"WindowPosMaximized", maximized ? "1" : "0"}})
+        (void)key[name].SetString(text);
 }
 
 std::uint16_t CommLoggingFlagsFromText(const std::string& text)

@@ -127,10 +127,10 @@ void CFolderSettings::SetFolder(std::string& member, const char* valueName, cons
 {
     member = path;
     CRegistryKey key(CRegistryKey::kCreate);
-    if (key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
-        key[valueName].SetString(path);
-        key.Close();
-    }
+    // A path within the settings' bound; the folder is kept for this run
+    // whether or not the file takes it.
+    if (key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
+        (void)key[valueName].SetString(path);
 }
 
 void CFolderSettings::SetReflashFolder(const std::string& path)

@@ -48,7 +48,7 @@ void ImportOldFrameworkProfile()
             continue;
         for (const std::string& name : section.values)
             if (CRegistryValue& value = old[name]; value.Exists())
-                imported[name].SetString(value.GetString());
+                (void)imported[name].SetString(value.GetString());  // read, so within the bound
     }
 }
 
@@ -105,6 +105,6 @@ void CRecentFileArray::Save(const char* section) const
             continue;
         char name[16];
         std::snprintf(name, sizeof name, "file%d", i);
-        key[name].SetString(path);
+        (void)key[name].SetString(path);  // at most kMaxPath, within the settings' bound
     }
 }

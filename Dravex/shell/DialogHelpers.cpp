@@ -33,21 +33,20 @@ void FillComboBox(QComboBox* combo, int first, int last)
         combo->addItem(QString::number(n));
 }
 
-namespace {
-
-// The file that holds the program's key (Software\Brackwen\Dravex).
-QString SettingsPlace()
+QString DravexSettingsPlace()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen"),
                      QStringLiteral("Dravex"))
         .fileName();
 }
 
+namespace {
+
 // Dravex's help file, named to the platform's help service before main runs
 // (the kit's dialogs ask for help from tests too).
 [[maybe_unused]] const bool g_dravexHelpFileNamed = [] {
     plat::ui::SetHelpFileSource({QStringLiteral("Dravex"), [] { return QString::fromStdString(ReadHelpFilePath()); },
-                                 QString::fromLatin1(kHelpFileValue), SettingsPlace});
+                                 QString::fromLatin1(kHelpFileValue), DravexSettingsPlace});
     return true;
 }();
 

@@ -28,6 +28,9 @@ using plat::ui::PlaceSheetAtControl;
 using plat::ui::HelpRecorder;
 using plat::ui::OpenHelpFile;
 
+// The file that holds the program's key (Software\Brackwen\Dravex).
+QString DravexSettingsPlace();
+
 // The desktop viewer lives in the platform layer, which Ambrel builds too.
 using plat::ui::DesktopOpenRecorder;
 using plat::ui::OpenInDesktopViewer;

@@ -121,7 +121,7 @@ void CSettingsDialog::OnInitDialog()
     if (key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
         for (const char* name : {kLoggerRetryTimeValue, kSocketTimeoutValue})
             if (!key[name].Exists())
-                key[name].SetInt(kDefaultTimeoutMs);
+                (void)key[name].SetInt(kDefaultTimeoutMs);  // the default is shown and used either way
         m_MessageTimeout->setText(QString::number(key[kLoggerRetryTimeValue].AsInt() / 1000));
         m_SocketTimeout->setText(QString::number(key[kSocketTimeoutValue].AsInt() / 1000));
         key.Close();
@@ -191,17 +191,19 @@ void CSettingsDialog::StoreSettings(int messageTimeout, int socketTimeout)
 
     const std::pair<const char*, int> timeouts[] = {{kLoggerRetryTimeValue, messageTimeout},
                                                     {kSocketTimeoutValue, socketTimeout}};
+    bool timeoutsWritten = true;
     for (const auto& [name, seconds] : timeouts) {
         CRegistryKey key(CRegistryKey::kCreate);
-        if (key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
-            key[name].SetInt(seconds * 1000);
-            key.Close();
-        }
+        timeoutsWritten &= key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE) &&
+                           key[name].SetInt(seconds * 1000);
     }
 
     if (!written)
         plat::ui::messageBox(QStringLiteral("The settings could not all be saved to %1.")
                                  .arg(QString::fromStdString(plat::resolveProfilePath(kDravexSettingsFile))),
+                             kSettingsTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    if (!timeoutsWritten)
+        plat::ui::messageBox(QStringLiteral("The time-outs could not be saved to %1.").arg(DravexSettingsPlace()),
                              kSettingsTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
 }
 

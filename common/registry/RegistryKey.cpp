@@ -20,10 +20,6 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-// Longer names and data are not loaded.
-constexpr std::size_t kMaxNameLength = 259;
-constexpr std::size_t kMaxDataSize = 2048;
-
 }  // namespace
 
 CRegistryKey::CRegistryKey(std::uint32_t flags) : m_flags(flags) {}
@@ -63,27 +59,27 @@ bool CRegistryKey::LoadValues()
         return false;
 
     m_flags |= kLoading;
+    // Set into the cache alone; each within the bound it was written by.
     for (const RegistryStore::Value& v : stored) {
-        const std::size_t size = v.data.size() + (v.type == REG_SZ ? 1 : 0);  // a text counts its zero
-        if (v.name.size() > kMaxNameLength || size > kMaxDataSize)
+        if (!RegistryValueFits(v.name, v.data.size()))
             continue;
         CRegistryValue& value = (*this)[v.name];
         switch (v.type) {
         case REG_SZ:
-            value.SetString(v.data);
+            (void)value.SetString(v.data);
             break;
         case REG_DWORD: {
             std::uint32_t dword = 0;
             for (std::size_t i = 0; i < 4; ++i)
                 dword |= static_cast<std::uint32_t>(static_cast<unsigned char>(v.data[i])) << (8 * i);
-            value.SetDword(dword);
+            (void)value.SetDword(dword);
             break;
         }
         case REG_BINARY:
-            value.SetBinary(v.data.data(), v.data.size());
+            (void)value.SetBinary(v.data.data(), v.data.size());
             break;
         case REG_MULTI_SZ:
-            value.SetMultiString(v.data.data(), v.data.size());
+            (void)value.SetMultiString(v.data.data(), v.data.size());
             break;
         default:
             break;
@@ -100,6 +96,22 @@ CRegistryValue& CRegistryKey::operator[](std::string_view name)
             return **it;
     m_values.push_back(std::unique_ptr<CRegistryValue>(new CRegistryValue(*this, std::string(name))));
     return *m_values.back();
+}
+
+std::vector<std::string> CRegistryKey::StoredNames() const
+{
+    return m_store ? m_store->names() : std::vector<std::string>{};
+}
+
+bool CRegistryKey::DeleteValue(std::string_view name)
+{
+    if (!m_store || !(m_access & KEY_SET_VALUE) || name.empty() || !m_store->remove(std::string(name)))
+        return false;
+    // Callers may hold the cached value: it stays, empty.
+    for (const std::unique_ptr<CRegistryValue>& value : m_values)
+        if (equalsNoCase(value->m_name, name))
+            value->Forget();
+    return true;
 }
 
 void CRegistryKey::Close()

@@ -2,6 +2,10 @@
 // A registry key with a cache of its values. Opening a key reads all its
 // values; a value is then found by name (without regard to case), read as
 // text or number, and written through to the store at once when assigned.
+// The key reads back every value it writes: one bound holds for both
+// (kMaxNameBytes, kMaxDataBytes), far past any setting's use; a value past
+// it is refused when it is written, and one past it in the file (written by
+// hand or by an older program) is left out on reading, hiding no other.
 //
 // Keys live in QSettings files in the native format (on Linux, INI files in
 // the XDG config folder). Only HKEY_CURRENT_USER has a store; a key path
@@ -40,24 +44,36 @@ inline constexpr std::uint32_t REG_MULTI_SZ = 7;
 class CRegistryKey;
 class RegistryStore;
 
+// The most a value's name and data hold, in bytes (a text without its
+// zero), on writing and on reading alike.
+inline constexpr std::size_t kMaxNameBytes = 259;
+inline constexpr std::size_t kMaxDataBytes = std::size_t{1} << 20;
+inline bool RegistryValueFits(std::string_view name, std::size_t dataBytes)
+{
+    return name.size() <= kMaxNameBytes && dataBytes <= kMaxDataBytes;
+}
+
 class CRegistryValue {
 public:
-    static constexpr std::size_t kTextBufferSize = 2048;  // a text holds at most 2047 bytes
-
     virtual ~CRegistryValue();
     CRegistryValue(const CRegistryValue&) = delete;
     CRegistryValue& operator=(const CRegistryValue&) = delete;
 
-    // Each stores the value in the cache with its type and writes it through.
-    void SetString(std::string_view text);  // cut to 2047 bytes in the cache; stored whole
-    void SetInt(int value);                 // as the decimal text "%d"
-    void SetDword(std::uint32_t value);
-    void SetBinary(const void* data, std::size_t count);  // a count of 0 does nothing
+    // Each stores the value in the cache with its type and writes it
+    // through: true once the store holds it. A value whose name or data
+    // passes the bound is refused, the cache and the store keeping what
+    // they held; a key not open for setting, or a file that cannot be
+    // written, keeps the value in the cache alone.
+    [[nodiscard]] bool SetString(std::string_view text);  // up to its first zero
+    [[nodiscard]] bool SetInt(int value);                 // as the decimal text "%d"
+    [[nodiscard]] bool SetDword(std::uint32_t value);
+    [[nodiscard]] bool SetBinary(const void* data, std::size_t count);  // a count of 0 does nothing (false)
     // A block of zero-ended strings (a final extra zero is not counted).
-    void SetMultiString(const char* block, std::size_t byteCount);
+    [[nodiscard]] bool SetMultiString(const char* block, std::size_t byteCount);
 
-    // The value as text, valid until the value changes: a DWORD in decimal,
-    // binary bytes with a zero after them, a multi-string as its block.
+    // The value whole as text, valid until the value changes: a DWORD in
+    // decimal, binary bytes with a zero after them, a multi-string as its
+    // block with a final zero.
     const char* GetString();
     // DWORD as it is; text and binary read as an unsigned number in automatic
     // base ("0x1F" is 31, "017" is 15).
@@ -74,16 +90,16 @@ private:
     friend class CRegistryKey;
     CRegistryValue(CRegistryKey& owner, std::string name);
 
-    char* TextBuffer();
     std::string_view Text() const;  // text and binary values as C text
-    void WriteThrough(const void* data, std::size_t size);
+    void Forget();                  // as never set
+    bool WriteThrough(const void* data, std::size_t size);
 
     CRegistryKey& m_owner;
     std::string m_name;
     std::uint32_t m_type = REG_NONE;
     bool m_exists = false;
     std::uint32_t m_dword = 0;
-    std::unique_ptr<char[]> m_text;  // kTextBufferSize bytes, made on first need
+    std::string m_text;  // a text whole; GetString's answer for the other types
     std::vector<unsigned char> m_binary;
     std::vector<std::string> m_strings;
 };
@@ -104,6 +120,12 @@ public:
     bool Open(std::string_view subkey, RegistryRoot root, std::uint32_t access);
     // The cached value of that name, or a new empty one; never reads the store.
     CRegistryValue& operator[](std::string_view name);
+    // The names of the values the open key holds in its store, readable or
+    // not, as the store spells them; none when it is not open.
+    std::vector<std::string> StoredNames() const;
+    // Removes the value from the store and the cache: true once the store
+    // no longer holds it (or never did). Needs the key open for setting.
+    [[nodiscard]] bool DeleteValue(std::string_view name);
     void Close();  // the cache stays
 
     bool IsOpen() const { return m_store != nullptr; }

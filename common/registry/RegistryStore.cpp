@@ -135,6 +135,24 @@ bool RegistryStore::values(std::vector<Value>& out) const
     return true;
 }
 
+std::vector<std::string> RegistryStore::names() const
+{
+    std::vector<std::string> out;
+    for (const QString& key : m_settings->childKeys())
+        out.push_back(key.toStdString());
+    return out;
+}
+
+bool RegistryStore::remove(const std::string& name)
+{
+    const QString stored = findNoCase(m_settings->childKeys(), QString::fromStdString(name));
+    if (stored.isEmpty())
+        return true;
+    m_settings->remove(stored);
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
 bool RegistryStore::write(const std::string& name, std::uint32_t type, const void* data, std::size_t size)
 {
     QString key = QString::fromStdString(name);

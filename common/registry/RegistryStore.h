@@ -31,8 +31,12 @@ public:
 
     // False when the file cannot be read.
     bool values(std::vector<Value>& out) const;
+    // Every value's name, read as a value or not.
+    std::vector<std::string> names() const;
     // False when the value cannot be stored.
     bool write(const std::string& name, std::uint32_t type, const void* data, std::size_t size);
+    // False when the file cannot be written.
+    bool remove(const std::string& name);
 
 private:
     explicit RegistryStore(std::unique_ptr<QSettings> settings);

@@ -1,7 +1,6 @@
 #include "RegistryKey.h"
 
 #include "RegistryStore.h"
-#include "Utf8Fit.h"
 
 #include <algorithm>
 #include <climits>
@@ -82,63 +81,68 @@ CRegistryValue::CRegistryValue(CRegistryKey& owner, std::string name) : m_owner(
 
 CRegistryValue::~CRegistryValue() = default;
 
-char* CRegistryValue::TextBuffer()
-{
-    if (!m_text) {
-        m_text = std::make_unique<char[]>(kTextBufferSize);
-        m_text[0] = '\0';
-    }
-    return m_text.get();
-}
-
-void CRegistryValue::WriteThrough(const void* data, std::size_t size)
+bool CRegistryValue::WriteThrough(const void* data, std::size_t size)
 {
     const CRegistryKey& key = m_owner;
-    if (!(key.m_flags & CRegistryKey::kLoading) && !m_name.empty() && key.m_store
-        && (key.m_access & KEY_SET_VALUE))
-        key.m_store->write(m_name, m_type, data, size);
     m_exists = true;
+    if (key.m_flags & CRegistryKey::kLoading)
+        return true;
+    return !m_name.empty() && key.m_store && (key.m_access & KEY_SET_VALUE) &&
+           key.m_store->write(m_name, m_type, data, size);
 }
 
-void CRegistryValue::SetString(std::string_view text)
+void CRegistryValue::Forget()
+{
+    m_type = REG_NONE;
+    m_exists = false;
+    m_dword = 0;
+    m_text.clear();
+    m_binary.clear();
+    m_strings.clear();
+}
+
+bool CRegistryValue::SetString(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));
-    const std::string_view cached = FitUtf8(text, kTextBufferSize - 1).text;
-    char* buffer = TextBuffer();
-    std::memcpy(buffer, cached.data(), cached.size());
-    buffer[cached.size()] = '\0';
+    if (!RegistryValueFits(m_name, text.size()))
+        return false;
+    m_text.assign(text);
     m_type = REG_SZ;
-    WriteThrough(text.data(), text.size());
+    return WriteThrough(text.data(), text.size());
 }
 
-void CRegistryValue::SetInt(int value)
+bool CRegistryValue::SetInt(int value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
-    SetString(text);
+    return SetString(text);
 }
 
-void CRegistryValue::SetDword(std::uint32_t value)
+bool CRegistryValue::SetDword(std::uint32_t value)
 {
-    m_dword = value;
-    m_type = REG_DWORD;
     const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
                                     static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-    WriteThrough(bytes, sizeof bytes);
+    if (!RegistryValueFits(m_name, sizeof bytes))
+        return false;
+    m_dword = value;
+    m_type = REG_DWORD;
+    return WriteThrough(bytes, sizeof bytes);
 }
 
-void CRegistryValue::SetBinary(const void* data, std::size_t count)
+bool CRegistryValue::SetBinary(const void* data, std::size_t count)
 {
-    if (count == 0)
-        return;
+    if (count == 0 || !RegistryValueFits(m_name, count))
+        return false;
     const auto* p = static_cast<const unsigned char*>(data);
     m_binary.assign(p, p + count);
     m_type = REG_BINARY;
-    WriteThrough(data, count);
+    return WriteThrough(data, count);
 }
 
-void CRegistryValue::SetMultiString(const char* block, std::size_t byteCount)
+bool CRegistryValue::SetMultiString(const char* block, std::size_t byteCount)
 {
+    if (!RegistryValueFits(m_name, byteCount))
+        return false;
     m_strings.clear();
     std::size_t count = byteCount;
     if (count > 2 && block[count - 1] == '\0')
@@ -153,49 +157,40 @@ void CRegistryValue::SetMultiString(const char* block, std::size_t byteCount)
     if (start < count)
         m_strings.emplace_back(block + start, count - start);
     m_type = REG_MULTI_SZ;
-    WriteThrough(block, byteCount);
+    return WriteThrough(block, byteCount);
 }
 
 const char* CRegistryValue::GetString()
 {
     switch (m_type) {
     case REG_SZ:
-        return TextBuffer();
+        break;
     case REG_DWORD:
-        std::snprintf(TextBuffer(), kTextBufferSize, "%lu", static_cast<unsigned long>(m_dword));
-        return m_text.get();
-    case REG_BINARY: {
-        const std::size_t n = std::min(m_binary.size(), kTextBufferSize - 1);
-        char* buffer = TextBuffer();
-        std::memcpy(buffer, m_binary.data(), n);
-        buffer[n] = '\0';
-        return buffer;
-    }
-    case REG_MULTI_SZ: {
-        std::string block;
+        m_text = std::to_string(m_dword);
+        break;
+    case REG_BINARY:
+        m_text.assign(m_binary.begin(), m_binary.end());
+        break;
+    case REG_MULTI_SZ:
+        m_text.clear();
         for (const std::string& s : m_strings) {
-            block += s;
-            block += '\0';
+            m_text += s;
+            m_text += '\0';
         }
-        block += '\0';
-        const std::size_t n = std::min(block.size(), kTextBufferSize);
-        char* buffer = TextBuffer();
-        std::memcpy(buffer, block.data(), n);
-        buffer[kTextBufferSize - 1] = '\0';
-        return buffer;
-    }
+        m_text += '\0';  // the block's final zero
+        break;
     default:
         return "";
     }
+    return m_text.c_str();
 }
 
 std::string_view CRegistryValue::Text() const
 {
-    if (m_type == REG_SZ && m_text)
-        return m_text.get();
+    if (m_type == REG_SZ)
+        return m_text;
     if (m_type == REG_BINARY) {
-        std::string_view bytes(reinterpret_cast<const char*>(m_binary.data()),
-                               std::min(m_binary.size(), kTextBufferSize - 1));
+        const std::string_view bytes(reinterpret_cast<const char*>(m_binary.data()), m_binary.size());
         return bytes.substr(0, bytes.find('\0'));
     }
     return {};

@@ -82,7 +82,7 @@ void RememberDownload(const DataListingHost& host, const std::string& path)
     host.folders->SetDownloadFolder(path);
     CRegistryKey key(CRegistryKey::kCreate);
     if (key.Open(FrameworkProfileKey("Settings"), HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
-        key["LastDownloadFile"].SetString(path);
+        (void)key["LastDownloadFile"].SetString(path);  // a path within the settings' bound; a convenience
     if (host.recentFiles)
         host.recentFiles->AddToRecentFiles(IRecentFiles::List::Data, path);
 }

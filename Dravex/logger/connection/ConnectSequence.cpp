@@ -214,7 +214,7 @@ void CConnectSequence::StartNetwork()
     }
     CRegistryValue& timeout = key[kSocketTimeoutValue];
     if (!timeout.Exists())
-        timeout.SetString(std::to_string(kDefaultSocketTimeoutMs));
+        (void)timeout.SetString(std::to_string(kDefaultSocketTimeoutMs));  // the default is used either way
     m_ConnectTimeoutSeconds = std::clamp(timeout.AsInt() / 1000, 0, kMaxSocketTimeoutSeconds);
     CxSetSocketConnectTimeout(static_cast<std::uint16_t>(m_ConnectTimeoutSeconds * 1000));
     key.Close();

@@ -24,7 +24,9 @@ std::optional<std::uint32_t> CSessionEnvironment::ReadRetryTime()
 void CSessionEnvironment::WriteRetryTime(std::uint32_t ms)
 {
     const std::uint32_t limit = std::numeric_limits<int>::max();
-    m_Key[kLoggerRetryTimeValue].SetInt(static_cast<int>(ms > limit ? limit : ms));
+    // A number within the settings' bound: only a file that cannot be
+    // written refuses it, and the time goes on being used this run.
+    (void)m_Key[kLoggerRetryTimeValue].SetInt(static_cast<int>(ms > limit ? limit : ms));
 }
 
 void CSessionEnvironment::CloseSettingsKey()

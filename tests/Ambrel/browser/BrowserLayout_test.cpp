@@ -974,14 +974,89 @@ TEST_F(BrowserLayout, APagePastTheDeadlineIsShownWhenTheUserChooses)
     ASSERT_TRUE(LoadedAndShown(3, kLayoutGuard));
     EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(300).toStdString();
     EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer)));
+    // What the status bar said of the page went with it.
+    ASSERT_EQ(status.m_Tips.size(), 2u);
+    EXPECT_TRUE(status.m_Tips[1].isEmpty()) << status.m_Tips[1].toStdString();
+}
+
+// The offer works whenever its short page is on show: taken while another
+// address is on its way, it gives that address up as Stop would and lays
+// the short page's own page out, telling of no link not followed; the page
+// keeps its address and its one step of the histories.
+TEST_F(BrowserLayout, TheOfferWorksWhileAnotherAddressIsOnItsWay)
+{
+    CBrowserLayout::SetBounds(10 * kSanitizerSlowdown, 0);
+    Serve("/readings.htm", ReadingsTable(2000));
+    Serve("/next.htm", "<p>next</p>");
+    m_View->Navigate(Url("/readings.htm"));
+    ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
+    ASSERT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
+
+    m_Web.Hold("/next.htm");
+    m_View->Navigate(Url("/next.htm"));
+    ASSERT_TRUE(processEventsUntil([&] { return WasRequested("/next.htm"); }, kLayoutGuard));
+    EXPECT_TRUE(m_View->IsBusy());
+    ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
+    for (const auto& box : m_Boxes.boxes())
+        ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+    ASSERT_TRUE(m_Boxes.boxes().empty());
+    ASSERT_TRUE(LoadedAndShown(2, kLayoutGuard));
+    EXPECT_TRUE(Shown().trimmed().startsWith(QStringLiteral("Time"))) << Shown().left(300).toStdString();
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/readings.htm"));
+    EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
+    EXPECT_EQ(m_View->GetOwnHistory().size(), 1u);
+    m_Web.Release("/next.htm");
+    Settle();
+    EXPECT_FALSE(m_View->IsBusy());
+    EXPECT_TRUE(Shown().trimmed().startsWith(QStringLiteral("Time")));
+}
+
+// A page with pictures that the user chose to have laid out is shown once
+// its child has laid it out with them, its pictures drawn: the window lays
+// it out that once, as the status bar says, and never again for them. A
+// picture still on its way when the child has laid the page out is waited
+// for, the short page staying meanwhile.
+TEST_F(BrowserLayout, APageChosenWithPicturesIsLaidOutByTheWindowOnce)
+{
+    CBrowserLayout::SetBounds(10 * kSanitizerSlowdown, 0);
+    Serve("/pic.png", PictureBytes(Qt::red));
+    Serve("/readings.htm", "<p><img src=\"pic.png\"></p>" + ReadingsTable(2000));
+    const StatusTips status(m_Frame.m_Window);
+    m_View->Navigate(Url("/readings.htm"));
+    ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
+    ASSERT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
+
+    const auto pictureAsked = [&] {
+        const auto paths = Requested();
+        return std::count(paths.begin(), paths.end(), std::string("/pic.png"));
+    };
+    const auto askedBefore = pictureAsked();
+    m_Web.Hold("/pic.png");
+    ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
+    ASSERT_TRUE(processEventsUntil([&] { return pictureAsked() > askedBefore && CBrowserLayout::UnderWay() == 0; },
+                                   kLayoutGuard));
+    Settle();
+    EXPECT_TRUE(m_View->IsBusy());
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
+    EXPECT_TRUE(status.m_Tips.empty());
+
+    m_Web.Release("/pic.png");
+    ASSERT_TRUE(LoadedAndShown(2, kLayoutGuard));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Time"))) << Shown().left(300).toStdString();
+    EXPECT_EQ(Picture(QStringLiteral("pic.png")).size(), QSize(16, 8));
+    EXPECT_TRUE(ShowsColour(Qt::red));
+    EXPECT_EQ(m_View->GetPictureLayouts(), 0);
+    EXPECT_EQ(m_View->GetHtmlView()->document()->size(), m_View->GetLaidOutSize());
+    ASSERT_EQ(status.m_Tips.size(), 1u);
+    EXPECT_TRUE(status.m_Tips[0].startsWith(QStringLiteral("The page took "))) << status.m_Tips[0].toStdString();
 }
 
 // Stop during a layout the user chose ends its child at once, and leaves the
 // short page with its offer; nothing is told at the guard. A page the child
 // cannot lay out within the far bound (a test's own here, which the table
-// passes more than tenfold) is told as at the deadline, its short page
-// offering nothing more; and a page of the web that links to the offer's
-// address lays nothing out.
+// passes more than tenfold) is told as past the far bound, in its own
+// words, its short page offering nothing more; and a page of the web that
+// links to the offer's address lays nothing out.
 TEST_F(BrowserLayout, StopEndsAChosenLayoutAndAPagePastTheFarBoundIsTold)
 {
     CBrowserLayout::SetBounds(10 * kSanitizerSlowdown, 10 * kSanitizerSlowdown);
@@ -1007,7 +1082,11 @@ TEST_F(BrowserLayout, StopEndsAChosenLayoutAndAPagePastTheFarBoundIsTold)
     CBrowserLayout::SetProgram(QString());
     ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
     ASSERT_TRUE(LoadedAndShown(2, kLayoutGuard));
-    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(300).toStdString();
+    EXPECT_TRUE(Shown().contains(QStringLiteral("It holds more than this view lays out in %1 ms of this computer's "
+                                                "time, the most a page laid out anyway is given.")
+                                     .arg(10 * kSanitizerSlowdown)))
+        << Shown().left(300).toStdString();
+    EXPECT_FALSE(Shown().contains(QString::fromUtf8(kPastDeadline)));
     EXPECT_FALSE(Shown().contains(QString::fromUtf8(kOffer)));
     EXPECT_EQ(m_View->GetLocationUrl(), Url("/readings.htm"));
     EXPECT_EQ(m_Doc->GetHistory().size(), 1u);

@@ -4,6 +4,9 @@
 
 #include "RegistryKey.h"
 
+#include <filesystem>
+#include <fstream>
+
 using namespace frametest;
 
 namespace {
@@ -17,7 +20,7 @@ protected:
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open(kComboKey, HKEY_CURRENT_USER, KEY_SET_VALUE | KEY_QUERY_VALUE));
         for (const auto& [name, value] : values)
-            key[name].SetString(value);
+            EXPECT_TRUE(key[name].SetString(value));
     }
     static std::string Stored(const std::string& name)
     {
@@ -36,12 +39,81 @@ protected:
     using Items_t = std::vector<std::string>;
 };
 
-TEST_F(AddressComboTest, TheHistoryEndsAtTheFirstGap)
+// The entries are read in the order of their numbers, and a gap hides none
+// after it; names that are not the history's own ("AddressCombo01", another
+// prefix, "AddressComboX") are none of it.
+TEST_F(AddressComboTest, AGapInTheHistoryHidesNoneAfterIt)
 {
-    Store({{"AddressCombo0", "A"}, {"AddressCombo1", "B"}, {"AddressCombo3", "D"}});
+    Store({{"AddressCombo10", "K"}, {"AddressCombo3", "D"}, {"AddressCombo1", "B"}, {"AddressCombo0", "A"},
+           {"AddressCombo01", "no"}, {"AddressComboX", "no"}, {"OtherCombo2", "no"}});
     CAddressCombo combo;
     EXPECT_EQ(combo.LoadHistory("Settings", "AddressCombo", true), "");
-    EXPECT_EQ(Items(combo), (Items_t{"A", "B"}));
+    EXPECT_EQ(Items(combo), (Items_t{"A", "B", "D", "K"}));
+}
+
+// The users' history: first, an address of 4,234 characters, third, fourth,
+// fifth. Through a close and a start on the real settings file, every entry
+// comes back in its place; a page more and another close keep them all,
+// and nothing older comes back. Entries of 60 KB fare alike.
+TEST_F(AddressComboTest, AHistoryWithALongEntryComesBackWholeThroughARestart)
+{
+    for (const std::size_t length : {std::size_t{4'234}, std::size_t{60'000}}) {
+        SCOPED_TRACE(length);
+        const std::string longAddress = "http://10.0.0.5/report.htm?q=" + std::string(length - 29, 'q');
+        ASSERT_EQ(longAddress.size(), length);
+        const Items_t history{"http://h/first.htm", longAddress, "http://h/third.htm", "http://h/fourth.htm",
+                              "http://h/fifth.htm"};
+        {
+            CAddressCombo combo;
+            combo.LoadHistory("Settings", "AddressCombo", true);
+            for (auto it = history.rbegin(); it != history.rend(); ++it)
+                combo.AddUnique(*it);
+            combo.setEditText(QString::fromStdString(history[0]));
+            ASSERT_TRUE(combo.SaveHistory(true));
+        }
+        {
+            CAddressCombo combo;
+            EXPECT_EQ(combo.LoadHistory("Settings", "AddressCombo", true), history[0]);
+            EXPECT_EQ(Items(combo), history);
+            combo.AddUnique("http://h/sixth.htm");
+            ASSERT_TRUE(combo.SaveHistory(true));
+        }
+        CAddressCombo restarted;
+        restarted.LoadHistory("Settings", "AddressCombo", true);
+        Items_t expected = history;
+        expected.insert(expected.begin(), "http://h/sixth.htm");
+        EXPECT_EQ(Items(restarted), expected);
+        while (restarted.count() > 0)
+            restarted.removeItem(0);
+        ASSERT_TRUE(restarted.SaveHistory(false));
+    }
+}
+
+// A file an older program wrote holds an entry past the settings' bound:
+// it is left out, and the entries after it are not; once saved, the list
+// is what the bar holds. An entry past the bound is refused when saved.
+TEST_F(AddressComboTest, AnEntryPastTheSettingsBoundHidesNoneAfterIt)
+{
+    Store({{"AddressCombo0", "http://h/first.htm"}, {"AddressCombo2", "http://h/third.htm"}});
+    const std::filesystem::path file = m_Folder / "registry" / "Brackwen Applications" / "Ambrel.conf";
+    {
+        std::ofstream out(file, std::ios::app);
+        out << "AddressCombo1=http://h/" << std::string(kMaxDataBytes, 'x') << "\n";
+    }
+    CAddressCombo combo;
+    combo.LoadHistory("Settings", "AddressCombo", false);
+    EXPECT_EQ(Items(combo), (Items_t{"http://h/first.htm", "http://h/third.htm"}));
+    ASSERT_TRUE(combo.SaveHistory(false));
+    EXPECT_EQ(Stored("AddressCombo1"), "http://h/third.htm");
+    EXPECT_LT(std::filesystem::file_size(file), 1000u);
+
+    // One past the bound now is refused as it is written, and told; the
+    // others are kept.
+    combo.AddUnique("http://h/" + std::string(kMaxDataBytes, 'y'));
+    EXPECT_FALSE(combo.SaveHistory(false));
+    CAddressCombo reread;
+    reread.LoadHistory("Settings", "AddressCombo", false);
+    EXPECT_EQ(Items(reread), (Items_t{"http://h/first.htm", "http://h/third.htm"}));
 }
 
 TEST_F(AddressComboTest, AddingKeepsOneEntryOfAnAddressInAnyCase)
@@ -68,7 +140,7 @@ TEST_F(AddressComboTest, ANameAndPasswordInAWebAddressAreNeverKept)
     combo.AddUnique("http://op:s3cret@10.0.0.5/index.htm");
     combo.AddUnique(" plant:s3cretPW@127.0.0.1:18310/p20k.htm ");
     combo.setEditText(QStringLiteral("https://op:s3cret@10.0.0.5:8443/plant.htm"));
-    combo.SaveHistory(true);
+    EXPECT_TRUE(combo.SaveHistory(true));
     EXPECT_EQ(Items(combo), (Items_t{"https://10.0.0.5:8443/plant.htm", "http://127.0.0.1:18310/p20k.htm",
                                      "http://10.0.0.5/index.htm", "A", "http://10.0.0.7/old.htm"}));
     EXPECT_EQ(Stored("AddressCombo0"), "https://10.0.0.5:8443/plant.htm");
@@ -77,7 +149,7 @@ TEST_F(AddressComboTest, ANameAndPasswordInAWebAddressAreNeverKept)
 
     // The last address shown, when the bar closes on a login typed but not entered.
     combo.setEditText(QStringLiteral("plant:s3cretPW@127.0.0.1:18310/p20k.htm"));
-    combo.SaveHistory(false);
+    EXPECT_TRUE(combo.SaveHistory(false));
     EXPECT_EQ(Stored("AddressCombo"), "http://127.0.0.1:18310/p20k.htm");
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Stored("AddressCombo" + std::to_string(i)).find("s3cret"), std::string::npos) << i;
@@ -97,21 +169,31 @@ TEST_F(AddressComboTest, TheLastAddressIsSelectedOrShownNotAdded)
     EXPECT_EQ(other.count(), 2);
 }
 
-TEST_F(AddressComboTest, SavingWritesLimitPlusOneEntriesAndLeavesHigherOnes)
+// The list written back is what the bar holds: entries past it, of a
+// longer list before or of an older program, go.
+TEST_F(AddressComboTest, SavingWritesLimitPlusOneEntriesAndRemovesHigherOnes)
 {
-    Store({{"AddressCombo35", "old"}});
+    Store({{"AddressCombo35", "old"}, {"AddressCombo31", "older"}, {"ADDRESSCOMBO40", "oldest"}});
     CAddressCombo combo;
     combo.SetHistoryLimit(30);
     combo.LoadHistory("Settings", "AddressCombo", true);
     for (int i = 39; i >= 0; --i)
         combo.AddUnique("http://h/" + std::to_string(i) + ".xml");
     combo.setEditText(QStringLiteral("http://h/0.xml"));
-    combo.SaveHistory(true);
+    ASSERT_TRUE(combo.SaveHistory(true));
     EXPECT_EQ(Stored("AddressCombo0"), "http://h/0.xml");
     EXPECT_EQ(Stored("AddressCombo30"), "http://h/30.xml");
-    EXPECT_EQ(Stored("AddressCombo31"), "");
-    EXPECT_EQ(Stored("AddressCombo35"), "old");
+    for (const char* gone : {"AddressCombo31", "AddressCombo35", "AddressCombo40"})
+        EXPECT_EQ(Stored(gone), "") << gone;
     EXPECT_EQ(Stored("AddressCombo"), "http://h/0.xml");
+
+    // A shorter list leaves no entry of the longer one.
+    for (int i = combo.count() - 1; i >= 3; --i)
+        combo.removeItem(i);
+    ASSERT_TRUE(combo.SaveHistory(false));
+    CAddressCombo reread;
+    reread.LoadHistory("Settings", "AddressCombo", false);
+    EXPECT_EQ(Items(reread), (Items_t{"http://h/0.xml", "http://h/1.xml", "http://h/2.xml"}));
 }
 
 TEST_F(AddressComboTest, WithoutAHistoryNothingIsStored)
@@ -120,7 +202,7 @@ TEST_F(AddressComboTest, WithoutAHistoryNothingIsStored)
     EXPECT_EQ(combo.LoadHistory("", "AddressCombo", true), "");
     EXPECT_EQ(combo.AddUnique(" x "), 0);
     EXPECT_EQ(Items(combo), (Items_t{" x "}));
-    combo.SaveHistory(true);
+    EXPECT_TRUE(combo.SaveHistory(true));
     EXPECT_EQ(Stored("AddressCombo0"), "");
 }
 

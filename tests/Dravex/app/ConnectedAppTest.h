@@ -98,7 +98,7 @@ protected:
             // The socket has all the time it needs on the manual clock.
             CRegistryKey key(CRegistryKey::kCreate);
             ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
-            key["SocketTimeout"].SetInt(30000);
+            EXPECT_TRUE(key["SocketTimeout"].SetInt(30000));
         }
     }
 

@@ -86,8 +86,8 @@ protected:
         ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
         for (const char* folder : {"NetFileFolder", "DownloadFileFolder", "WebViewFileFolder", "ModbusFileFolder",
                                    "DiagnosticLogFileFolder"})
-            key[folder].SetString(m_demo + "/*.*");
-        key["SocketTimeout"].SetInt(30000);
+            EXPECT_TRUE(key[folder].SetString(m_demo + "/*.*"));
+        EXPECT_TRUE(key["SocketTimeout"].SetInt(30000));
     }
 
     void shot(const char* name) { EXPECT_FALSE(SaveScreenshot(*m_app->GetMainFrame(), name).isEmpty()) << name; }

@@ -258,7 +258,7 @@ TEST_F(AppTest, WindowPlacementIsRestoredOnlyWhenWhollyStoredAndNotMaximised)
             CRegistryKey key(CRegistryKey::kCreate);
             ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
             for (const auto& [name, value] : c.values)
-                key[name].SetString(value);
+                EXPECT_TRUE(key[name].SetString(value));
         }
         const WindowPlacement placement = ReadWindowPlacement();
         EXPECT_EQ(placement.restore, c.restored) << c.what;

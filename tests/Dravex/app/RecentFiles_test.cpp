@@ -92,9 +92,9 @@ TEST_F(AppTest, AStoredPathTooLongIsNotLoaded)
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex\\MRUdata", HKEY_CURRENT_USER,
                              KEY_QUERY_VALUE | KEY_SET_VALUE));
-        key["file0"].SetString("/" + std::string(600, 'x'));
-        key["file1"].SetString("/data/ok.csv");
-        key["file2"].SetString("");
+        EXPECT_TRUE(key["file0"].SetString("/" + std::string(600, 'x')));
+        EXPECT_TRUE(key["file1"].SetString("/data/ok.csv"));
+        EXPECT_TRUE(key["file2"].SetString(""));
     }
     CRecentFileArray list;
     list.Load("MRUdata");
@@ -179,7 +179,7 @@ TEST_F(AppTest, TheOldFrameworkProfileIsReadOnceIntoTheProgramsKey)
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open(std::string("Software\\BKW\\Dravex  Application\\") + section, HKEY_CURRENT_USER,
                              KEY_QUERY_VALUE | KEY_SET_VALUE));
-        key[name].SetString(text);
+        EXPECT_TRUE(key[name].SetString(text));
     };
     writeOld("MRUnet", "file0", net);
     writeOld("Recent File List", "File1", net);

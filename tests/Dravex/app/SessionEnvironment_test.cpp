@@ -25,7 +25,7 @@ TEST_F(AppTest, RetryTimeIsDecimalTextInTheSettingsKey)
     {
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
-        key["LoggerRetryTime"].SetString("-5");
+        EXPECT_TRUE(key["LoggerRetryTime"].SetString("-5"));
     }
     CLoggerSession negative;
     negative.SetEnvironment(&environment);

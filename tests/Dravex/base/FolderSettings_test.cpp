@@ -131,7 +131,7 @@ TEST_F(FolderSettingsTest, FirmwareIsLookedForWhereTheLastWasChosenElseInTheDocu
         {
             CRegistryKey key(CRegistryKey::kCreate);
             ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
-            key["ReflashFileFolder"].SetString(c.chosen.empty() ? "" : c.chosen);
+            EXPECT_TRUE(key["ReflashFileFolder"].SetString(c.chosen.empty() ? "" : c.chosen));
         }
         CFolderSettings settings;
         settings.Load(start());
@@ -167,7 +167,7 @@ TEST_F(FolderSettingsTest, TheInstallationFolderIsReadFromTheRegistry)
     {
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
-        key["installationfolder"].SetString("/opt/brackwen/dravex");
+        EXPECT_TRUE(key["installationfolder"].SetString("/opt/brackwen/dravex"));
     }
     CFolderSettings settings;
     settings.Load(start());

@@ -76,7 +76,7 @@ protected:
     {
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open(kKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
-        key[name].SetInt(value);
+        EXPECT_TRUE(key[name].SetInt(value));
     }
     bool iniExists() const { return std::filesystem::exists(m_root + "/config/BKW.ini"); }
 
@@ -282,7 +282,7 @@ TEST_F(SettingsDialogTest, HelpWithoutAHelpFileSaysSoOnceWithWhereItIsLookedFor)
         if (!setting.empty()) {
             CRegistryKey key(CRegistryKey::kCreate);
             ASSERT_TRUE(key.Open(kKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
-            key[kHelpFileValue].SetString(setting);
+            EXPECT_TRUE(key[kHelpFileValue].SetString(setting));
         }
         EXPECT_EQ(ReadHelpFilePath(), place);
         boxes.clear();

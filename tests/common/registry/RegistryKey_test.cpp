@@ -7,8 +7,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -77,7 +80,7 @@ TEST_F(RegistryKeyTest, KeysOutsideTheUsersSoftwareTreeDoNotOpen)
 
 TEST_F(RegistryKeyTest, SetIntStoresDecimalText)
 {
-    openDravex()->operator[]("SocketTimeout").SetInt(2000);
+    EXPECT_TRUE(openDravex()->operator[]("SocketTimeout").SetInt(2000));
     EXPECT_THAT(fileText("Brackwen/Dravex.conf").toStdString(), ::testing::HasSubstr("SocketTimeout=2000"));
 
     auto key = openDravex();
@@ -91,7 +94,7 @@ TEST_F(RegistryKeyTest, SetIntStoresDecimalText)
 
 TEST_F(RegistryKeyTest, ADwordKeepsItsTypeInTheStore)
 {
-    openDravex()->operator[]("Flag").SetDword(1);
+    EXPECT_TRUE(openDravex()->operator[]("Flag").SetDword(1));
     auto key = openDravex();
     CRegistryValue& v = (*key)["Flag"];
     EXPECT_TRUE(v.IsDword());
@@ -99,7 +102,7 @@ TEST_F(RegistryKeyTest, ADwordKeepsItsTypeInTheStore)
     EXPECT_EQ(v.AsInt(), 1);
     EXPECT_STREQ(v.GetString(), "1");
 
-    (*key)["Big"].SetDword(0xFFFFFFFEu);
+    EXPECT_TRUE((*key)["Big"].SetDword(0xFFFFFFFEu));
     EXPECT_STREQ((*key)["Big"].GetString(), "4294967294") << "unsigned decimal";
     EXPECT_EQ((*key)["Big"].AsInt(), -2);
 }
@@ -120,7 +123,7 @@ TEST_F(RegistryKeyTest, TextConvertsToNumbers)
     auto key = openDravex();
     for (const Case& c : cases) {
         CRegistryValue& v = (*key)["Number"];
-        v.SetString(c.text);
+        EXPECT_TRUE(v.SetString(c.text));
         EXPECT_EQ(v.GetDword(), c.dword) << '"' << c.text << '"';
         EXPECT_EQ(v.AsInt(), c.integer) << '"' << c.text << '"';
     }
@@ -135,40 +138,99 @@ TEST_F(RegistryKeyTest, NamesAreFoundWithoutRegardToCase)
     auto key = openDravex();
     CRegistryValue& v = (*key)["WindowPosX"];
     EXPECT_EQ(&v, &(*key)["WINDOWPOSX"]);
-    v.SetInt(10);
+    EXPECT_TRUE(v.SetInt(10));
 
     // A write under another spelling updates the stored value, not a second one.
-    (*key)["windowposx"].SetInt(20);
+    EXPECT_TRUE((*key)["windowposx"].SetInt(20));
     auto reread = std::make_unique<CRegistryKey>(0);
     ASSERT_TRUE(reread->Open("software\\brackwen\\dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE));
     EXPECT_EQ((*reread)["windowPosX"].AsInt(), 20);
     EXPECT_EQ(fileText("Brackwen/Dravex.conf").count("indowPosX="), 1);
 }
 
-TEST_F(RegistryKeyTest, ALongTextIsCutInTheCacheButStoredWhole)
+// The key reads back every value it writes, however long, up to its one
+// bound: texts of 2,048 bytes and more (an address of 4 KB, one of 60 KB)
+// come back whole from the file, the cache and a key opened afresh alike,
+// and so does a text, binary or multi-string value of the bound's length.
+// One past it is refused when written, the value keeping what it held, and
+// so is a name past the names' bound.
+TEST_F(RegistryKeyTest, EveryValueWithinTheBoundIsReadBackWholeAndOnePastItIsRefused)
 {
-    const std::string longText(3000, 'p');
+    const std::size_t lengths[] = {2'047, 2'048, 3'000, 4'234, 60'000, kMaxDataBytes};
     auto key = openDravex();
-    (*key)["Long"].SetString(longText);
-    EXPECT_EQ(std::strlen((*key)["Long"].GetString()), 2047u);
+    for (const std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'p');
+        ASSERT_TRUE((*key)["Long"].SetString(text));
+        EXPECT_EQ((*key)["Long"].GetString(), text);
+        EXPECT_EQ((*openDravex())["Long"].GetString(), text);
+    }
+    const std::string block = std::string(kMaxDataBytes - 2, 'm') + '\0' + '\0';
+    ASSERT_TRUE((*key)["Ports"].SetMultiString(block.data(), block.size()));
+    EXPECT_EQ(std::memcmp((*openDravex())["Ports"].GetString(), block.data(), block.size()), 0);
+    const std::vector<unsigned char> bytes(kMaxDataBytes, 'b');
+    ASSERT_TRUE((*key)["Blob"].SetBinary(bytes.data(), bytes.size()));
+    EXPECT_EQ(std::strlen((*openDravex())["Blob"].GetString()), kMaxDataBytes);
 
-    QSettings direct(QSettings::NativeFormat, QSettings::UserScope, "Brackwen", "Dravex");
-    EXPECT_EQ(direct.value("Long").toString().size(), 3000);
+    // Past the bound by one and far past it, each kind.
+    const std::string kept(100, 'k');
+    ASSERT_TRUE((*key)["Long"].SetString(kept));
+    for (const std::size_t length : {kMaxDataBytes + 1, 4 * kMaxDataBytes}) {
+        SCOPED_TRACE(length);
+        const std::string past(length, 'x');
+        EXPECT_FALSE((*key)["Long"].SetString(past));
+        EXPECT_FALSE((*key)["Ports"].SetMultiString(past.data(), past.size()));
+        EXPECT_FALSE((*key)["Blob"].SetBinary(past.data(), past.size()));
+        EXPECT_EQ((*key)["Long"].GetString(), kept) << "the cache keeps what it held";
+        EXPECT_EQ((*openDravex())["Long"].GetString(), kept) << "the file keeps what it held";
+        EXPECT_EQ(std::strlen((*openDravex())["Blob"].GetString()), kMaxDataBytes);
+    }
+    EXPECT_TRUE((*key)[std::string(kMaxNameBytes, 'n')].SetString("x"));
+    EXPECT_STREQ((*openDravex())[std::string(kMaxNameBytes, 'n')].GetString(), "x");
+    for (const std::size_t length : {kMaxNameBytes + 1, 20 * kMaxNameBytes}) {
+        EXPECT_FALSE((*key)[std::string(length, 'n')].SetString("x")) << length;
+        EXPECT_FALSE((*openDravex())[std::string(length, 'n')].Exists()) << length;
+    }
+}
 
-    // Data over 2048 bytes is not loaded.
-    EXPECT_FALSE((*openDravex())["Long"].Exists());
+// A value in the file past the bound (written by hand, or by an older
+// program that wrote any length) is left out on reading, and hides none of
+// the values around it; it can be written over within the bound, or removed.
+TEST_F(RegistryKeyTest, AValuePastTheBoundInTheFileHidesNoOther)
+{
+    const QByteArray past(kMaxDataBytes + 1, 'x');
+    writeFile("Brackwen/Dravex.conf", "[General]\nA=first\nB=" + past + "\nC=third\nD=" + past + "x\nE=fifth\n");
+    auto key = openDravex();
+    for (const auto& [name, text] : {std::pair<const char*, const char*>{"A", "first"}, {"C", "third"}, {"E", "fifth"}})
+        EXPECT_STREQ((*key)[name].GetString(), text) << name;
+    EXPECT_FALSE((*key)["B"].Exists());
+    EXPECT_FALSE((*key)["D"].Exists());
+    std::vector<std::string> names = key->StoredNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+
+    EXPECT_TRUE((*key)["b"].SetString("second"));
+    EXPECT_TRUE(key->DeleteValue("d"));
+    EXPECT_TRUE(key->DeleteValue("NeverThere"));
+    EXPECT_FALSE((*key)["D"].Exists());
+    auto reread = openDravex();
+    EXPECT_STREQ((*reread)["B"].GetString(), "second");
+    names = reread->StoredNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "E"}));
+    EXPECT_LT(fileText("Brackwen/Dravex.conf").size(), 100);
 }
 
 TEST_F(RegistryKeyTest, BinaryValuesReadAsText)
 {
     std::vector<unsigned char> bytes(2048, 'b');
     auto key = openDravex();
-    (*key)["Blob"].SetBinary(bytes.data(), bytes.size());
-    EXPECT_EQ(std::strlen((*key)["Blob"].GetString()), 2047u);
+    EXPECT_TRUE((*key)["Blob"].SetBinary(bytes.data(), bytes.size()));
+    EXPECT_EQ(std::strlen((*key)["Blob"].GetString()), 2048u);
 
     const char number[] = "123\0junk";
-    (*key)["BinNumber"].SetBinary(number, sizeof number);
-    (*key)["Empty"].SetBinary(number, 0);
+    EXPECT_TRUE((*key)["BinNumber"].SetBinary(number, sizeof number));
+    EXPECT_FALSE((*key)["Empty"].SetBinary(number, 0));
     EXPECT_FALSE((*key)["Empty"].Exists()) << "a count of 0 does nothing";
 
     auto reread = openDravex();
@@ -177,13 +239,14 @@ TEST_F(RegistryKeyTest, BinaryValuesReadAsText)
     EXPECT_STREQ(v.GetString(), "123");
     EXPECT_EQ(v.GetDword(), 123u);
     EXPECT_EQ(v.AsInt(), 123);
-    EXPECT_EQ((*reread)["Blob"].GetType(), REG_BINARY) << "2048 bytes of data still load";
+    EXPECT_EQ((*reread)["Blob"].GetType(), REG_BINARY);
+    EXPECT_EQ(std::strlen((*reread)["Blob"].GetString()), 2048u);
 }
 
 TEST_F(RegistryKeyTest, MultiStringsKeepTheirBlock)
 {
     const char block[] = "COM1\0COM12\0";  // with the literal's zero: two strings and a final zero
-    openDravex()->operator[]("Ports").SetMultiString(block, sizeof block);
+    EXPECT_TRUE(openDravex()->operator[]("Ports").SetMultiString(block, sizeof block));
 
     auto key = openDravex();
     CRegistryValue& v = (*key)["Ports"];
@@ -203,7 +266,7 @@ TEST_F(RegistryKeyTest, OpeningAnotherPathDropsTheCache)
     ASSERT_TRUE(key.Open("SOFTWARE\\BRACKWEN\\DRAVEX", HKEY_CURRENT_USER, kReadWrite));
     EXPECT_EQ(&key["onlyincache"], &pending);
 
-    key["Kept"].SetString("x");
+    EXPECT_TRUE(key["Kept"].SetString("x"));
     ASSERT_TRUE(key.Open("Software\\BKW\\Dravex  Application\\Settings", HKEY_CURRENT_USER, kReadWrite));
     EXPECT_FALSE(key["Kept"].Exists());
 }
@@ -213,7 +276,7 @@ TEST_F(RegistryKeyTest, TheFrameworkProfileIsItsOwnFile)
     {
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open("Software\\BKW\\Dravex  Application\\Settings", HKEY_CURRENT_USER, kReadWrite));
-        key["LastDownloadFile"].SetString("/home/u/data/session.csv");
+        EXPECT_TRUE(key["LastDownloadFile"].SetString("/home/u/data/session.csv"));
     }
     EXPECT_THAT(fileText("BKW/Dravex  Application.conf").toStdString(),
                 ::testing::HasSubstr("[Settings]\nLastDownloadFile=/home/u/data/session.csv"));
@@ -229,17 +292,18 @@ TEST_F(RegistryKeyTest, WritesNeedAnOpenKeyWithSetAccessAndAName)
 {
     {
         auto key = openDravex(KEY_QUERY_VALUE);
-        (*key)["ReadOnly"].SetString("x");
+        EXPECT_FALSE((*key)["ReadOnly"].SetString("x"));
         EXPECT_TRUE((*key)["ReadOnly"].Exists()) << "the exists flag is set all the same";
+        EXPECT_FALSE(key->DeleteValue("ReadOnly"));
 
         auto closed = openDravex();
         closed->Close();
-        (*closed)["Closed"].SetString("y");
+        EXPECT_FALSE((*closed)["Closed"].SetString("y"));
         EXPECT_TRUE((*closed)["Closed"].Exists());
 
         auto named = openDravex();
-        (*named)[""].SetString("nameless");
-        (*named)["a/b"].SetString("separator");
+        EXPECT_FALSE((*named)[""].SetString("nameless"));
+        EXPECT_FALSE((*named)["a/b"].SetString("separator"));
     }
     auto reread = openDravex();
     for (const char* name : {"ReadOnly", "Closed", "", "a/b"})

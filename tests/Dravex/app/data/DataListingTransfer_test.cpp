@@ -64,7 +64,7 @@ TEST_F(DataListingTransferTest, TheRetryTimeIsRaisedWhileTheDialogRunsAndKeptTo1
     {
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open("Software\\Brackwen\\Dravex", HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
-        key["LoggerRetryTime"].SetInt(20000);
+        EXPECT_TRUE(key["LoggerRetryTime"].SetInt(20000));
     }
     connectWithSession();
     ASSERT_NE(OpenListed(), nullptr);

@@ -310,7 +310,7 @@ TEST_F(NetworkConnect, IgnoreVersionSilencesTheWarningOnlyAsTheNumberOne)
     {
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
-        key["IgnoreVersion"].SetString("1");
+        EXPECT_TRUE(key["IgnoreVersion"].SetString("1"));
     }
     ConnectAndStart();
     ASSERT_TRUE(Connected());
@@ -320,7 +320,7 @@ TEST_F(NetworkConnect, IgnoreVersionSilencesTheWarningOnlyAsTheNumberOne)
     {
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
-        key["IgnoreVersion"].SetDword(1);
+        EXPECT_TRUE(key["IgnoreVersion"].SetDword(1));
     }
     boxes.clear();
     Press(CConnectionDialog::IDC_DISCONNECT);
@@ -385,7 +385,7 @@ TEST_F(NetworkConnect, TheSocketTimeoutSettingTimesTheStart)
     {
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
-        key["SocketTimeout"].SetInt(3500);
+        EXPECT_TRUE(key["SocketTimeout"].SetInt(3500));
     }
     Press(CConnectionDialog::IDC_DISCONNECT);
     Open();
