@@ -58,6 +58,8 @@ public:
     // from the file could not get from the secret store is left as stored
     // unless the page was given a new one.
     bool SavePages(int toFile);
+    // The store the passwords are kept in (null: the settings file).
+    ISecretStore* SecretStore() const { return m_Secrets; }
     void UpdateLinkFlags();
     void RefreshPages();
     void SetSystemItemsPresent(unsigned mask);
