@@ -311,7 +311,8 @@ void CLoggerConfigDialog::OnSendToLogger()
     m_Continue = 1;
     m_SendComplete = false;
     EnableControls(false);
-    if (!m_Sheet->SavePages(0)) {
+    if (!m_Sheet->SavePages(0) || !m_Sheet->AskToSendWithoutUnreadSecrets()) {
+        m_Continue = 0;
         EnableControls(true);
         return;
     }
@@ -369,8 +370,9 @@ CLoggerConfigDialog::Step CLoggerConfigDialog::TransferNextItem(int sending, con
             return Step::NoMoreItems;
         int itemLength = 0;
         ConfigImage& image = m_Sheet->Image();
+        // A password not read holds nothing to send: the logger keeps its own.
         while (!m_Sheet->GetItemBuffer(0, m_CurrentItem, &itemLength) ||
-               image.HoldsLoggersOwnLongerText(m_CurrentItem))
+               image.HoldsLoggersOwnLongerText(m_CurrentItem) || m_Sheet->IsUnreadSecret(m_CurrentItem))
             if (NextItem(1) > kLastConfigItem)
                 return Step::NoMoreItems;
         const auto item = static_cast<std::uint8_t>(m_CurrentItem);
@@ -400,6 +402,7 @@ CLoggerConfigDialog::Step CLoggerConfigDialog::TransferNextItem(int sending, con
 
     ConfigImage& image = m_Sheet->Image();
     if (data && length > 0 && image.StoreItem(m_CurrentItem, data, static_cast<std::size_t>(length))) {
+        m_Sheet->TookLoggersItem(m_CurrentItem);
         if (m_CurrentItem == kItemLinkFlags)
             m_Sheet->UpdateLinkFlags();
         else if (m_CurrentItem == kItemBrand)
