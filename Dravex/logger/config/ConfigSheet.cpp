@@ -9,6 +9,8 @@
 #include "ModemPage.h"
 #include "NetworkPage.h"
 #include "ProductionPage.h"
+#include "SecretStore.h"
+#include "SecretWipe.h"
 #include "SettingsFileTransaction.h"
 #include "SystemConfigPage.h"
 
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 using plat::ui::Buttons;
@@ -241,6 +244,37 @@ bool CConfigSheet::SavePages(int toFile)
         if (!page->OnOK())
             return false;
     return !toFile || WriteSections(pages);
+}
+
+bool CConfigSheet::IsUnreadSecret(int item) const
+{
+    if (std::none_of(m_UnreadSecrets.begin(), m_UnreadSecrets.end(),
+                     [item](const SecretPlace& p) { return p.item == item; }))
+        return false;
+    LoggerText held = m_Image.Text(item);
+    const bool empty = held.empty();
+    WipeSecret(held);
+    return empty;
+}
+
+bool CConfigSheet::AskToSendWithoutUnreadSecrets()
+{
+    std::vector<SecretPlace> unread;
+    std::copy_if(m_UnreadSecrets.begin(), m_UnreadSecrets.end(), std::back_inserter(unread),
+                 [this](const SecretPlace& p) { return IsUnreadSecret(p.item); });
+    if (unread.empty())
+        return true;
+    return plat::ui::messageBox(QStringLiteral("The %1 did not answer when the file was read, so these passwords "
+                                               "were not read; they are left out of the send, and the logger keeps "
+                                               "its own: \n%2Send the rest?")
+                                    .arg(QString::fromStdString(m_Secrets->Name()), ConfigSheetSecretList(unread)),
+                                QStringLiteral("Send to Logger"), Buttons::OkCancel, Icon::Warning,
+                                this) == plat::ui::Answer::Ok;
+}
+
+void CConfigSheet::TookLoggersItem(int item)
+{
+    std::erase_if(m_UnreadSecrets, [item](const SecretPlace& p) { return p.item == item; });
 }
 
 bool CConfigSheet::WriteSections(const std::vector<CConfigPage*>& pages)

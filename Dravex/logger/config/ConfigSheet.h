@@ -58,6 +58,19 @@ public:
     // from the file could not get from the secret store is left as stored
     // unless the page was given a new one.
     bool SavePages(int toFile);
+    // Whether item is a password the last read from the file could not get
+    // from the secret store and that holds nothing since (no new one typed,
+    // none read from the logger): it reads as empty, but what it is stays
+    // unknown, so it is never sent as empty.
+    bool IsUnreadSecret(int item) const;
+    // Before a send: true when no password is unread; else names those
+    // passwords, which the send leaves out (the logger keeps its own), and
+    // answers whether the user sends the rest.
+    bool AskToSendWithoutUnreadSecrets();
+    // The logger gave item: a password there is read.
+    void TookLoggersItem(int item);
+    // The store the passwords are kept in (null: the settings file).
+    ISecretStore* SecretStore() const { return m_Secrets; }
     void UpdateLinkFlags();
     void RefreshPages();
     void SetSystemItemsPresent(unsigned mask);

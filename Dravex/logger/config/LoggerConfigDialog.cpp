@@ -5,6 +5,7 @@
 #include "DialogHelpers.h"
 #include "LoggerReply.h"
 #include "LoggerSession.h"
+#include "SecretStore.h"
 #include "StatusBar.h"
 
 #include "plat/Clock.h"
@@ -22,6 +23,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using plat::ui::Buttons;
 using plat::ui::Icon;
@@ -107,8 +110,51 @@ CLoggerConfigDialog::CLoggerConfigDialog(CLoggerSession& session, ISecretStore* 
 
 CLoggerConfigDialog::~CLoggerConfigDialog() = default;
 
+CLoggerConfigDialog::Handling::Handling(CLoggerConfigDialog& dialog) : m_Dialog(dialog)
+{
+    ++m_Dialog.m_Handling;
+}
+
+CLoggerConfigDialog::Handling::~Handling()
+{
+    if (--m_Dialog.m_Handling == 0)
+        if (const std::optional<int> end = std::exchange(m_Dialog.m_EndWhenHandled, std::nullopt))
+            m_Dialog.done(*end);
+}
+
+void CLoggerConfigDialog::reject()
+{
+    // Only a nested wait of a handler lets the user's close in meanwhile.
+    if (m_Handling > 0)
+        return;
+    CCommsDialog::reject();
+}
+
+void CLoggerConfigDialog::done(int result)
+{
+    if (m_Handling > 0) {
+        m_EndWhenHandled = result;
+        return;
+    }
+    CCommsDialog::done(result);
+}
+
+void CLoggerConfigDialog::WithSettingsFileWait(const QString& doing, const std::function<void()>& work)
+{
+    const QString file = QString::fromStdString(m_Sheet->SettingsFile());
+    const ISecretStore* store = m_Sheet->SecretStore();
+    m_PleaseWait->setText(store ? QStringLiteral("Please Wait...\n%1 %2 and the %3")
+                                      .arg(doing, file, QString::fromStdString(store->Name()))
+                                : QStringLiteral("Please Wait...\n%1 %2").arg(doing, file));
+    m_Close->setEnabled(false);
+    work();
+    m_Close->setEnabled(true);
+    m_PleaseWait->setText(QStringLiteral("Please Wait..."));
+}
+
 void CLoggerConfigDialog::OnHelp()
 {
+    const Handling handling(*this);
     OpenHelpFile(this, kDialogHelpContextBase + IDD, windowTitle());
 }
 
@@ -145,11 +191,12 @@ void CLoggerConfigDialog::StartReadOnce()
 
 void CLoggerConfigDialog::OnWindowMessage(plat::Message& m)
 {
+    const Handling handling(*this);
     if (m.message == WM_CONFIG_COMMAND) {
         if (m.wParam == IDC_READ_FROM_LOGGER)
             OnReadFromLogger();
         else if (m.wParam == IDC_CLOSE)
-            reject();
+            done(QDialog::Rejected);
     } else if (m.message == WM_CONFIG_REREAD_BITFIELD) {
         OnRestartRead();
     }
@@ -213,6 +260,7 @@ void CLoggerConfigDialog::EnableControls(bool enable)
 
 void CLoggerConfigDialog::OnReadFromLogger()
 {
+    const Handling handling(*this);
     m_Loaded = 1;
     m_Continue = 1;
     EnableControls(false);
@@ -233,10 +281,11 @@ void CLoggerConfigDialog::OnReadFromLogger()
 
 void CLoggerConfigDialog::OnReadFromFile()
 {
+    const Handling handling(*this);
     m_Loaded = 1;
     m_Continue = 1;
     EnableControls(false);
-    m_Sheet->ReadPagesFromSettings(1);
+    WithSettingsFileWait(QStringLiteral("Reading"), [this] { m_Sheet->ReadPagesFromSettings(1); });
     EnableControls(true);
     m_Sheet->UpdateLinkFlags();
     m_Sheet->RefreshPages();
@@ -244,23 +293,26 @@ void CLoggerConfigDialog::OnReadFromFile()
 
 void CLoggerConfigDialog::OnSaveToFile()
 {
+    const Handling handling(*this);
     if (!m_Loaded)
         return;
     m_Continue = 1;
     EnableControls(false);
-    m_Sheet->SavePages(1);
+    WithSettingsFileWait(QStringLiteral("Saving to"), [this] { m_Sheet->SavePages(1); });
     EnableControls(true);
 }
 
 void CLoggerConfigDialog::OnSendToLogger()
 {
+    const Handling handling(*this);
     // The button is disabled without the right; nothing else may send either.
     if (!m_Loaded || !m_Session.IsOperationAllowed(TSM_CFSET) || !m_Sheet->ValidatePages())
         return;
     m_Continue = 1;
     m_SendComplete = false;
     EnableControls(false);
-    if (!m_Sheet->SavePages(0)) {
+    if (!m_Sheet->SavePages(0) || !m_Sheet->AskToSendWithoutUnreadSecrets()) {
+        m_Continue = 0;
         EnableControls(true);
         return;
     }
@@ -318,8 +370,9 @@ CLoggerConfigDialog::Step CLoggerConfigDialog::TransferNextItem(int sending, con
             return Step::NoMoreItems;
         int itemLength = 0;
         ConfigImage& image = m_Sheet->Image();
+        // A password not read holds nothing to send: the logger keeps its own.
         while (!m_Sheet->GetItemBuffer(0, m_CurrentItem, &itemLength) ||
-               image.HoldsLoggersOwnLongerText(m_CurrentItem))
+               image.HoldsLoggersOwnLongerText(m_CurrentItem) || m_Sheet->IsUnreadSecret(m_CurrentItem))
             if (NextItem(1) > kLastConfigItem)
                 return Step::NoMoreItems;
         const auto item = static_cast<std::uint8_t>(m_CurrentItem);
@@ -349,6 +402,7 @@ CLoggerConfigDialog::Step CLoggerConfigDialog::TransferNextItem(int sending, con
 
     ConfigImage& image = m_Sheet->Image();
     if (data && length > 0 && image.StoreItem(m_CurrentItem, data, static_cast<std::size_t>(length))) {
+        m_Sheet->TookLoggersItem(m_CurrentItem);
         if (m_CurrentItem == kItemLinkFlags)
             m_Sheet->UpdateLinkFlags();
         else if (m_CurrentItem == kItemBrand)
@@ -389,6 +443,7 @@ void CLoggerConfigDialog::OnRequestRefused()
 
 void CLoggerConfigDialog::OnCommsReply(const CReplyMessage& reply)
 {
+    const Handling handling(*this);
     const int code = reply.m_MessageCode & 0x0FFF;
     if (code == TSM_RUN && !reply.IsErrorReply())
         m_Session.SetLoggerEnabled(false);
@@ -499,6 +554,7 @@ int CLoggerConfigDialog::OnRestartRead()
 
 void CLoggerConfigDialog::OnCommsTimeout(std::uint16_t, std::uint16_t code)
 {
+    const Handling handling(*this);
     if ((code & 0x0FFF) == TSM_PING)
         return;
     SetStatus(QStringLiteral("Timeout"), 0);

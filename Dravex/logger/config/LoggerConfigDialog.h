@@ -7,11 +7,21 @@
 //
 // A transfer that cannot go on (an error reply, a request the library
 // refuses, a time-out) shows why and gives the controls back.
+//
+// The program deletes the dialog once it closes. Each handler of the dialog
+// may wait in a nested event loop (a message box, the secret store's answer
+// while the settings file is read or saved), in which the user's Cancel, Esc
+// or close would delete what the handler still uses: while a handler runs
+// they are refused (the settings file's waits turn Close off and name the
+// store they wait for), and an end the dialog asks for itself comes once the
+// handler is done.
 
 #include "CommsDialog.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 class CConfigSheet;
@@ -67,6 +77,11 @@ public:
     // Help and F1: the help file at the dialog's topic.
     void OnHelp();
 
+    // Refused while a handler runs (Cancel, Esc and the close button come here).
+    void reject() override;
+    // Put off until no handler runs.
+    void done(int result) override;
+
 protected:
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
@@ -75,6 +90,17 @@ protected:
 
 private:
     enum class Step { Sent, NoMoreItems, Failed };
+    // A handler of the dialog runs while it lives.
+    class Handling {
+    public:
+        explicit Handling(CLoggerConfigDialog& dialog);
+        ~Handling();
+        Handling(const Handling&) = delete;
+        Handling& operator=(const Handling&) = delete;
+
+    private:
+        CLoggerConfigDialog& m_Dialog;
+    };
 
     void OnInitDialog() override;
     void EnableControls(bool enable);
@@ -95,6 +121,10 @@ private:
     void SetProgress(int pos);
     void ShowProgress();
     void ShowNote(bool show);
+    // Runs work, which reads or writes the settings file and the secret
+    // store, with Close off and the wait's reason ("Reading", "Saving to")
+    // on show.
+    void WithSettingsFileWait(const QString& doing, const std::function<void()>& work);
 
     CLoggerSession& m_Session;
     CFolderSettings* m_Folders;
@@ -111,6 +141,10 @@ private:
     std::uint8_t m_BitFieldReread = 0;
     bool m_SendComplete = false;
     bool m_ReadWhenDrawn = false;
+    // Handlers running, one inside another's nested wait.
+    int m_Handling = 0;
+    // The end asked for while they ran.
+    std::optional<int> m_EndWhenHandled;
 
     QPushButton* m_ReadFromLogger;
     QPushButton* m_ReadFromFile;

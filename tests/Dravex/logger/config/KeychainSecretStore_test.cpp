@@ -1,10 +1,13 @@
 // The secret store contract, run over the desktop's store (a private session
 // bus with an unlocked GNOME Keyring, started for these tests from the
 // programs scripts/setup installs) and over the test store the other tests
-// use. Each test says which store it ran on.
+// use. Each test says which store it ran on. The configuration sheet and
+// dialog with the desktop's store: a password it does not give, and closes
+// of the dialog while it keeps the dialog waiting.
 
 #include "ConfigTestSupport.h"
 #include "KeychainSecretStore.h"
+#include "ModemPage.h"
 #include "ProductionPage.h"
 #include "Screenshot.h"
 
@@ -18,23 +21,32 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -671,6 +683,268 @@ TEST_F(DesktopSecretStoreSheetTest, ThePasswordSavedLastIsReadBackWhicheverStore
     EXPECT_EQ(ResetPassword(last)->text(), QStringLiteral("OhneDienst3"));
     store.Remove(SecretKeyName(m_root + "/config/BKW.ini", ConfigSection::Production, "passwordToReset"));
     store.Remove(SecretKeyName(m_root + "/config/BKW.ini", ConfigSection::Modem, "password"));
+}
+
+// The configuration dialog, opened as the program opens it (deleted when it
+// closes), while the keyring keeps it waiting: its daemon is held during
+// Read from File or Save to File, the user tries to close the dialog (Cancel,
+// Esc, the window's close button) from within that wait, and the keyring is
+// let go. The dialog and its sheet live on through the wait, the close is
+// refused while it lasts with its reason on show, the work ends as it would
+// have, and nothing is left behind.
+
+enum class WaitRoad { ReadFromFile, SaveToFile };
+enum class CloseTry { CancelButton, EscapeKey, WindowClose };
+
+struct KeyringWaitCase {
+    const char* what;
+    WaitRoad road;
+    CloseTry close;
+};
+
+// What the dialog showed when the close was tried, and what became of it.
+struct CloseSeen {
+    bool closeEnabled = true;
+    bool pleaseWaitShown = false;
+    QString pleaseWait;
+    QString picture;
+    bool dialogLeft = false;
+};
+
+// Once the GUI thread waits for the keyring (the store's limit, on the
+// clock, from when it was made), runs `act` on that thread from within the
+// wait, then lets the keyring go; without such a wait it lets it go at the
+// guard, so that nothing hangs.
+class ActInKeyringWait {
+public:
+    ActInKeyringWait(plat::ManualClock& clock, HeldKeyring& held, std::function<void()> act)
+        : m_act(std::move(act))
+    {
+        const std::thread::id gui = std::this_thread::get_id();
+        const std::int64_t limit = clock.nowMs() + CKeychainSecretStore::kDefaultLimitMs;
+        m_thread = std::thread([this, &clock, &held, gui, limit] {
+            m_waited = clock.waitForWaits(1, peertest::kGuard, [gui, limit](const plat::ClockWait& w) {
+                return w.thread() == gui && w.deadline() == limit;
+            });
+            if (m_waited) {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [this] {
+                        m_act();
+                        const std::lock_guard lock(m_mutex);
+                        m_acted = true;
+                        m_done.notify_all();
+                    },
+                    Qt::QueuedConnection);
+                std::unique_lock lock(m_mutex);
+                m_done.wait_for(lock, peertest::kGuard, [this] { return m_acted; });
+            }
+            held.Release();
+        });
+    }
+    ~ActInKeyringWait() { m_thread.join(); }
+    ActInKeyringWait(const ActInKeyringWait&) = delete;
+    ActInKeyringWait& operator=(const ActInKeyringWait&) = delete;
+
+    bool Waited() const { return m_waited; }
+    bool Acted()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_acted;
+    }
+
+private:
+    std::function<void()> m_act;
+    std::atomic<bool> m_waited{false};
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_acted = false;
+    std::thread m_thread;
+};
+
+class ConfigKeyringWait : public configtest::ConfigDialogTest {
+protected:
+    void SetUp() override
+    {
+        configtest::ConfigDialogTest::SetUp();
+        ASSERT_TRUE(Keyring().Running()) << Keyring().Failure();
+        ASSERT_TRUE(Keyring().Ready());
+    }
+    void TearDown() override
+    {
+        delete m_open.data();
+        configtest::ConfigDialogTest::TearDown();
+    }
+
+    // As the communications window opens it: deleted once it closes.
+    CLoggerConfigDialog& OpenDeletedOnClose()
+    {
+        auto* opened = new CLoggerConfigDialog(session, &store);
+        opened->setAttribute(Qt::WA_DeleteOnClose);
+        opened->open();
+        m_open = opened;
+        EXPECT_TRUE(PumpUntil([&] {
+            return m_open && m_open->Sheet().isVisible() && m_open->Mode() == CLoggerConfigDialog::kModeIdle;
+        })) << "the read did not finish";
+        return *opened;
+    }
+    // The dialog is still there and open.
+    bool StillOpen() const { return m_open && m_open->isVisible(); }
+    void PressOn(CLoggerConfigDialog& on, int id) { Control<QPushButton>(on, id)->click(); }
+    QLineEdit* Field(QWidget* page, int id) const { return qobject_cast<QLineEdit*>(plat::ui::findControl(page, id)); }
+    std::vector<std::string> WorkingCopies() const
+    {
+        std::vector<std::string> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SettingsPath()).parent_path()))
+            if (entry.path().filename().string() != "BKW.ini")
+                copies.push_back(entry.path().filename().string());
+        return copies;
+    }
+
+    // Opens the dialog and saves both passwords to the keyring, which answers.
+    CLoggerConfigDialog& OpenWithPasswordsSaved()
+    {
+        CLoggerConfigDialog& opened = OpenDeletedOnClose();
+        ResetField(opened)->setText(QStringLiteral("Reset-Kessel"));
+        IspField(opened)->setText(QStringLiteral("geheim-\u00d6l\u20ac"));
+        PressOn(opened, CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+        EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+        return opened;
+    }
+    QLineEdit* ResetField(CLoggerConfigDialog& on) const
+    {
+        return Field(on.Sheet().ProductionPage(), CProductionPage::IDC_RESET_PASSWORD);
+    }
+    QLineEdit* IspField(CLoggerConfigDialog& on) const { return Field(on.Sheet().ModemPage(), CModemPage::IDC_PASSWORD); }
+    std::string KeyringIspPassword()
+    {
+        std::string kept;
+        EXPECT_EQ(store.Read(SecretKeyName(SettingsPath(), ConfigSection::Modem, "password"), kept),
+                  ISecretStore::Result::Ok);
+        return kept;
+    }
+    void ForgetPasswords()
+    {
+        store.Remove(SecretKeyName(SettingsPath(), ConfigSection::Modem, "password"));
+        store.Remove(SecretKeyName(SettingsPath(), ConfigSection::Production, "passwordToReset"));
+    }
+
+    CKeychainSecretStore store{QStringLiteral("DravexTests")};
+    QPointer<CLoggerConfigDialog> m_open;
+};
+
+class ConfigKeyringWaitTest : public ConfigKeyringWait, public ::testing::WithParamInterface<KeyringWaitCase> {};
+
+TEST_P(ConfigKeyringWaitTest, ClosingWhileTheKeyringKeepsTheDialogWaitingIsRefusedAndNothingIsLeftBehind)
+{
+    const KeyringWaitCase& c = GetParam();
+    Connect();
+    CLoggerConfigDialog& opened = OpenWithPasswordsSaved();
+    ASSERT_TRUE(StillOpen());
+    QLineEdit* reset = ResetField(opened);
+    QLineEdit* isp = IspField(opened);
+    if (c.road == WaitRoad::ReadFromFile) {
+        reset->clear();
+        isp->clear();
+    } else {
+        isp->setText(QStringLiteral("neu-\u00c4pfel"));
+    }
+
+    CloseSeen seen;
+    {
+        HeldKeyring held;
+        ASSERT_TRUE(held.Held());
+        ActInKeyringWait during(clock, held, [&] {
+            QPushButton* close = Control<QPushButton>(opened, CLoggerConfigDialog::IDC_CLOSE);
+            auto* label = Control<QLabel>(opened, CLoggerConfigDialog::IDC_PLEASE_WAIT);
+            seen.closeEnabled = close->isEnabled();
+            seen.pleaseWaitShown = label->isVisible();
+            seen.pleaseWait = label->text();
+            seen.picture = SaveScreenshot(opened, QStringLiteral("config-keyring-wait-%1").arg(QLatin1String(c.what)));
+            switch (c.close) {
+            case CloseTry::CancelButton: close->click(); break;
+            case CloseTry::EscapeKey: {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(&opened, &escape);
+                break;
+            }
+            case CloseTry::WindowClose: opened.close(); break;
+            }
+            // Whatever the dialog let go of is gone by the next event.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            seen.dialogLeft = !StillOpen();
+        });
+        PressOn(opened, c.road == WaitRoad::ReadFromFile ? CLoggerConfigDialog::IDC_READ_FROM_FILE
+                                                         : CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+        ASSERT_TRUE(during.Waited()) << "the dialog never waited for the keyring";
+        ASSERT_TRUE(during.Acted());
+    }
+    ASSERT_TRUE(StillOpen()) << "the dialog went while its work waited";
+    EXPECT_FALSE(seen.dialogLeft);
+    EXPECT_FALSE(seen.closeEnabled) << "the close is refused while the keyring is awaited";
+    EXPECT_TRUE(seen.pleaseWaitShown);
+    EXPECT_FALSE(seen.picture.isEmpty());
+    EXPECT_TRUE(seen.pleaseWait.contains(QStringLiteral("desktop secret store"))) << seen.pleaseWait.toStdString();
+    EXPECT_TRUE(boxes.boxes().empty()) << "the keyring answered once let go: "
+                                       << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
+    EXPECT_TRUE(Control<QPushButton>(opened, CLoggerConfigDialog::IDC_CLOSE)->isEnabled());
+    EXPECT_TRUE(opened.Sheet().isVisible());
+    EXPECT_EQ(WorkingCopies(), std::vector<std::string>{});
+
+    if (c.road == WaitRoad::ReadFromFile) {
+        EXPECT_EQ(reset->text(), QStringLiteral("Reset-Kessel"));
+        EXPECT_EQ(isp->text(), QStringLiteral("geheim-\u00d6l\u20ac"));
+    } else {
+        EXPECT_EQ(KeyringIspPassword(), "neu-\u00c4pfel");
+        EXPECT_NE(SettingsText().find("[SysConfig]"), std::string::npos);
+    }
+    ForgetPasswords();
+
+    // Once the wait is over the dialog closes as ever.
+    PressOn(opened, CLoggerConfigDialog::IDC_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_open.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, ConfigKeyringWaitTest,
+    ::testing::Values(KeyringWaitCase{"ReadFromFileCancel", WaitRoad::ReadFromFile, CloseTry::CancelButton},
+                      KeyringWaitCase{"ReadFromFileEscape", WaitRoad::ReadFromFile, CloseTry::EscapeKey},
+                      KeyringWaitCase{"ReadFromFileWindowClose", WaitRoad::ReadFromFile, CloseTry::WindowClose},
+                      KeyringWaitCase{"SaveToFileCancel", WaitRoad::SaveToFile, CloseTry::CancelButton},
+                      KeyringWaitCase{"SaveToFileEscape", WaitRoad::SaveToFile, CloseTry::EscapeKey},
+                      KeyringWaitCase{"SaveToFileWindowClose", WaitRoad::SaveToFile, CloseTry::WindowClose}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// An end of the dialog asked for by the program (not the user) while the
+// keyring is awaited comes once the save it interrupted is done: the save
+// lands whole and the dialog goes after.
+TEST_F(ConfigKeyringWait, AnEndAskedForDuringTheWaitComesOnceTheSaveIsDone)
+{
+    Connect();
+    CLoggerConfigDialog& opened = OpenWithPasswordsSaved();
+    IspField(opened)->setText(QStringLiteral("neu-\u00c4pfel"));
+    bool openDuringWait = false;
+    {
+        HeldKeyring held;
+        ASSERT_TRUE(held.Held());
+        ActInKeyringWait during(clock, held, [&] {
+            opened.done(QDialog::Rejected);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            openDuringWait = StillOpen();
+        });
+        PressOn(opened, CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+        ASSERT_TRUE(during.Waited()) << "the dialog never waited for the keyring";
+        ASSERT_TRUE(during.Acted());
+    }
+    EXPECT_TRUE(openDuringWait);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_open.isNull()) << "the dialog ended once the save was done";
+    EXPECT_TRUE(boxes.boxes().empty()) << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
+    EXPECT_EQ(KeyringIspPassword(), "neu-\u00c4pfel");
+    EXPECT_NE(SettingsText().find("[SysConfig]"), std::string::npos);
+    EXPECT_EQ(WorkingCopies(), std::vector<std::string>{});
+    ForgetPasswords();
 }
 
 }  // namespace
