@@ -42,18 +42,46 @@ std::string FormatWithDigits(double value, std::chars_format form, int digits)
     return std::string(text, result.ptr);
 }
 
-// The fewest significant digits that read back as the same number of its
-// type, and at least printf's six.
+// The shortest digits that read back as the same number of its type, as
+// to_chars finds them, laid out as printf's "%g" lays out that many
+// significant digits and at least six: fixed notation for an exponent from
+// -4 to below that count, else to_chars' own exponent notation, which writes
+// its exponent as printf does. The digits are moved, never made again: the
+// value formatted afresh to that count rounds otherwise at a power of two,
+// to a text that reads back as its neighbour.
 template <typename Number>
 std::string GeneralShortest(Number value)
 {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-    int digits = 0;
-    for (const char* c = text; c != result.ptr && *c != 'e'; ++c)
-        if (*c >= '0' && *c <= '9')
-            ++digits;
-    return FormatWithDigits(static_cast<double>(value), std::chars_format::general, std::max(digits, 6));
+    const std::string_view scientific(text, static_cast<std::size_t>(result.ptr - text));
+    if (!std::isfinite(value))
+        return std::string(scientific);
+    // "[-]d[.ddd]e(+|-)dd[d]"
+    const std::size_t mark = scientific.find('e');
+    const bool negative = scientific.front() == '-';
+    std::string digits;
+    for (const char c : scientific.substr(negative ? 1 : 0, mark - (negative ? 1 : 0)))
+        if (c != '.')
+            digits += c;
+    int exponent = 0;
+    std::from_chars(scientific.data() + mark + 2, scientific.data() + scientific.size(), exponent);
+    if (scientific[mark + 1] == '-')
+        exponent = -exponent;
+    const int count = static_cast<int>(digits.size());
+    if (exponent < -4 || exponent >= std::max(count, 6))
+        return std::string(scientific);
+
+    std::string fixed = negative ? "-" : "";
+    if (exponent < 0) {
+        fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else if (exponent + 1 >= count) {
+        fixed += digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+    } else {
+        const auto units = static_cast<std::size_t>(exponent + 1);
+        fixed += digits.substr(0, units) + '.' + digits.substr(units);
+    }
+    return fixed;
 }
 
 }  // namespace
