@@ -75,7 +75,8 @@ QString FloatFieldText(float value);
 // DoubleFieldText or FloatFieldText gave it (also a number no text reads
 // back, infinite or not a number); else ReadNumberText of what the user
 // made of it. A float field refuses a number beyond a float, saying so in
-// refusal.
+// refusal, and takes the float nearest the text (decimal::ParseFloat), not
+// the float nearest its double.
 std::optional<double> ReadDoubleField(QStringView text, double kept, QString* refusal = nullptr);
 std::optional<float> ReadFloatField(QStringView text, float kept, QString* refusal = nullptr);
 

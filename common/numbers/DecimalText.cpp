@@ -14,7 +14,8 @@ bool isSpace(char c)
 }
 
 // from_chars takes no '+', and a sign before "nan" or "inf" reads too.
-const char* readNumber(const char* at, const char* end, double& value)
+template <typename Number>
+const char* readNumber(const char* at, const char* end, Number& value)
 {
     bool negative = false;
     const char* digits = at;
@@ -24,12 +25,29 @@ const char* readNumber(const char* at, const char* end, double& value)
     }
     if (digits == end || *digits == '+' || *digits == '-')
         return at;
-    double v = 0.0;
+    Number v = 0;
     const auto [stop, error] = std::from_chars(digits, end, v, std::chars_format::general);
     if (error != std::errc() || stop == digits)
         return at;
     value = negative ? -v : v;
     return stop;
+}
+
+// The whole text as a number of the type, spaces around it allowed.
+template <typename Number>
+std::optional<Number> parseWhole(std::string_view text)
+{
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (at != end && isSpace(*at))
+        ++at;
+    while (end != at && isSpace(end[-1]))
+        --end;
+    Number value = 0;
+    const char* stop = readNumber(at, end, value);
+    if (stop == at || stop != end)
+        return std::nullopt;
+    return value;
 }
 
 // The form's digits (decimals, or significant digits for the general form)
@@ -126,17 +144,19 @@ std::string FormatExponent(double value, int decimals)
 
 std::optional<double> Parse(std::string_view text)
 {
-    const char* at = text.data();
-    const char* end = at + text.size();
-    while (at != end && isSpace(*at))
-        ++at;
-    while (end != at && isSpace(end[-1]))
-        --end;
-    double value = 0.0;
-    const char* stop = readNumber(at, end, value);
-    if (stop == at || stop != end)
-        return std::nullopt;
-    return value;
+    return parseWhole<double>(text);
+}
+
+std::optional<float> ParseFloat(std::string_view text)
+{
+    if (const std::optional<float> value = parseWhole<float>(text))
+        return value;
+    // from_chars refuses a number that rounds to a zero as beyond a float,
+    // as it does a number beyond the largest.
+    const std::optional<double> wide = Parse(text);
+    if (wide && std::fabs(*wide) < 1)
+        return static_cast<float>(*wide);
+    return std::nullopt;
 }
 
 double Leading(std::string_view text, std::size_t* used)

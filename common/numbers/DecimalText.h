@@ -37,6 +37,12 @@ std::string FormatExponent(double value, int decimals);
 // sign, spaces around it allowed. Nothing when anything else is in it or the
 // value is beyond a double.
 std::optional<double> Parse(std::string_view text);
+// The same for a float: the float nearest the text, read at once and not
+// through a double, whose rounding first may land on the midpoint of two
+// floats and then go to the even one rather than the nearer
+// ("7.038531e-26"); a zero of its sign for a number too small for any
+// other float; nothing beyond the largest float.
+std::optional<float> ParseFloat(std::string_view text);
 // The number the text starts with, as atof reads it in the C locale: leading
 // spaces, a sign, then as much as makes a number; 0 when it starts with none
 // or is beyond a double. `used` receives the characters read (0 for none).

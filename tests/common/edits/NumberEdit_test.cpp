@@ -495,8 +495,9 @@ TEST_F(NumberEditTest, WhatAFieldShowsReadsBackAsTheKeptNumberForEveryFloatAndDo
                 SCOPED_TRACE(testing::Message() << name << " double " << sign << " * 2^" << exponent);
                 check(sign * std::ldexp(1.0, exponent));
             }
+        // 0x1.5c87fap-84 reads through a double as the float above it.
         for (const float edge : {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
-                                 std::numeric_limits<float>::denorm_min(), 0.0f})
+                                 std::numeric_limits<float>::denorm_min(), 0.0f, 0x1.5c87fap-84f})
             for (const float sign : {1.0f, -1.0f}) {
                 SCOPED_TRACE(testing::Message() << name << " float " << sign * edge);
                 check(sign * edge);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <limits>
 #include <locale.h>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -228,6 +229,45 @@ TEST_F(DecimalText, WritesGeneralWithEveryDigitTheNumberNeeds)
     }
 }
 
+// A float is read from the text at once, not through a double: a double
+// read first may lie on the midpoint between two floats, from where the
+// nearer one is lost. What a double reads a float reads, within a float;
+// a number too small for any float but a zero is that zero.
+TEST_F(DecimalText, ReadsAFloatAsTheFloatNearestTheText)
+{
+    const struct {
+        const char* text;
+        std::optional<float> value;
+    } rows[] = {{"7.038531e-26", 0x1.5c87fap-84f},   // 0x1.5c87fcp-84 through a double
+                {"-7.038531e-26", -0x1.5c87fap-84f},
+                {"7.0385310000000000000000000001e-26", 0x1.5c87fap-84f},
+                {" +1.5 ", 1.5f},
+                {"-2.5e3", -2500.0f},
+                {"0.1", 0.1f},
+                {"3.4028235e+38", std::numeric_limits<float>::max()},
+                {"3.4028235677973362e+38", std::numeric_limits<float>::max()},
+                {"1e39", std::nullopt},
+                {"-1e39", std::nullopt},
+                {"1e400", std::nullopt},
+                {"1e-45", std::numeric_limits<float>::denorm_min()},
+                {"8e-46", std::numeric_limits<float>::denorm_min()},
+                {"7e-46", 0.0f},
+                {"1e-400", std::nullopt},  // beyond a double too
+                {"-1e-50", -0.0f},
+                {"1,5", std::nullopt},
+                {"1.5x", std::nullopt},
+                {"", std::nullopt},
+                {"+-1", std::nullopt}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const std::optional<float> read = decimal::ParseFloat(row.text);
+        ASSERT_EQ(read.has_value(), row.value.has_value());
+        if (read) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(*read), std::bit_cast<std::uint32_t>(*row.value));
+        }
+    }
+}
+
 // Every power of two of either type, either sign, the edges of each type
 // and a sample of any bits, read back as itself, bit for bit, and laid out
 // as printf's "%g" lays out the same count of significant digits in the C
@@ -274,12 +314,12 @@ TEST_F(DecimalText, WritesEveryNumberAsItsShortestTextInTheLayoutOfGeneral)
     };
     const auto checkFloat = [&](float value) {
         const std::string text = decimal::FormatGeneralShortest(value);
-        const float read = static_cast<float>(decimal::Parse(text).value_or(0.5));
+        const float read = decimal::ParseFloat(text).value_or(0.5f);
         ASSERT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(value)) << text;
         if (!std::isnormal(value))
             return;
         const std::string printed = general(precision(value), value);
-        if (evenlySpaced(value) || static_cast<float>(decimal::Parse(printed).value_or(0.5)) == value) {
+        if (evenlySpaced(value) || decimal::ParseFloat(printed) == value) {
             EXPECT_EQ(text, printed);
         }
     };
@@ -299,8 +339,10 @@ TEST_F(DecimalText, WritesEveryNumberAsItsShortestTextInTheLayoutOfGeneral)
             SCOPED_TRACE(testing::Message() << "double " << sign * edge);
             checkDouble(sign * edge);
         }
+    // 0x1.5c87fap-84 reads through a double as the float above it.
     for (const float edge : {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
-                             std::numeric_limits<float>::denorm_min(), std::nextafter(0x1p-126f, 0.0f), 0.0f})
+                             std::numeric_limits<float>::denorm_min(), std::nextafter(0x1p-126f, 0.0f), 0.0f,
+                             0x1.5c87fap-84f})
         for (const float sign : {1.0f, -1.0f}) {
             SCOPED_TRACE(testing::Message() << "float " << sign * edge);
             checkFloat(sign * edge);
