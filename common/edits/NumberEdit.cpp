@@ -134,21 +134,33 @@ qsizetype NumberTextBreak(QStringView text, NumberForm form)
     return text.size();
 }
 
-std::optional<double> ReadNumberText(QStringView text, QString* refusal)
+namespace {
+
+// A field's text as the file form of its number, with a point; none for a
+// text the field's rule does not read as a number's.
+std::optional<std::string> FieldNumberAscii(QStringView text)
 {
     const QStringView number = text.trimmed();
-    std::optional<double> value;
-    QString grouped = GroupedNumberMessage(number);
-    if (grouped.isEmpty() && NumberTextBreak(number, NumberForm::Signed) == number.size()) {
-        // Only the characters of a number are left, all ASCII.
-        std::string ascii = number.toLatin1().toStdString();
-        for (char& c : ascii)
-            if (c == ',')
-                c = '.';
-        value = decimal::Parse(ascii);
-    }
-    if (!value && refusal)
+    if (!GroupedNumberMessage(number).isEmpty() || NumberTextBreak(number, NumberForm::Signed) != number.size())
+        return std::nullopt;
+    // Only the characters of a number are left, all ASCII.
+    std::string ascii = number.toLatin1().toStdString();
+    for (char& c : ascii)
+        if (c == ',')
+            c = '.';
+    return ascii;
+}
+
+}  // namespace
+
+std::optional<double> ReadNumberText(QStringView text, QString* refusal)
+{
+    const std::optional<std::string> ascii = FieldNumberAscii(text);
+    const std::optional<double> value = ascii ? decimal::Parse(*ascii) : std::nullopt;
+    if (!value && refusal) {
+        QString grouped = GroupedNumberMessage(text.trimmed());
         *refusal = grouped.isEmpty() ? plat::ui::notNumberMessage() : std::move(grouped);
+    }
     return value;
 }
 
@@ -185,7 +197,9 @@ std::optional<float> ReadFloatField(QStringView text, float kept, QString* refus
                            .arg(FloatFieldText(-kLargest), FloatFieldText(kLargest));
         return std::nullopt;
     }
-    return static_cast<float>(*read);
+    // The text read again as a float: the double's rounding can end on the
+    // midpoint of two floats, from where the nearer is no longer known.
+    return decimal::ParseFloat(*FieldNumberAscii(text));
 }
 
 QString GroupedNumberMessage(QStringView text)

@@ -59,13 +59,14 @@ qsizetype NumberTextBreak(QStringView text, NumberForm form);
 std::optional<double> ReadNumberText(QStringView text, QString* refusal = nullptr);
 
 // The text a field shows of a number the program keeps, which reads back as
-// that very number in the type it is kept in: "%g"'s form, with more than
-// its six significant digits only where the number needs them, a double as
-// many as give back the same double (17 at most), a float as many as give
-// back the same float (nine at most; not the digits of the double it widens
-// to). A format of fewer digits ("%g", "%f") is for what is only shown: a
-// field of a kept number filled with it and read back on OK rounds what the
-// user never touched.
+// that very number in the type it is kept in: the fewest digits that give
+// back the same double (17 at most) or the same float (nine at most; not the
+// digits of the double it widens to), as the standard library finds them,
+// in "%g"'s layout (decimal::FormatGeneralShortest), the decimal point the
+// user's decimal comma under a locale that writes one. A format of a set
+// count of digits ("%g", "%f") is for what is only shown: a field of a kept
+// number filled with it and read back on OK rounds what the user never
+// touched.
 QString DoubleFieldText(double value);
 QString FloatFieldText(float value);
 
@@ -74,7 +75,8 @@ QString FloatFieldText(float value);
 // DoubleFieldText or FloatFieldText gave it (also a number no text reads
 // back, infinite or not a number); else ReadNumberText of what the user
 // made of it. A float field refuses a number beyond a float, saying so in
-// refusal.
+// refusal, and takes the float nearest the text (decimal::ParseFloat), not
+// the float nearest its double.
 std::optional<double> ReadDoubleField(QStringView text, double kept, QString* refusal = nullptr);
 std::optional<float> ReadFloatField(QStringView text, float kept, QString* refusal = nullptr);
 

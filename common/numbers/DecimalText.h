@@ -21,12 +21,13 @@ std::string FormatFixed(double value, int decimals);
 // fixed or exponent notation, whichever printf's rule picks, trailing
 // zeros dropped ("1.5", "2.25", "1e+07").
 std::string FormatGeneral(double value, int digits);
-// printf's "%g" ("10", "1e-05", "1e+06"), with more than its six
-// significant digits only where the number needs them to read back as the
-// same number of its type: a double up to 17 ("0.30000000000000004"), a
-// float up to nine, its own and not those of the double it widens to
-// ("101325.5", "1.2345679e+08"). What is written so reads back as the
-// number itself, a float's as a float.
+// The shortest text that reads back as the same number of its type: the
+// digits std::to_chars finds for it, a double's up to 17
+// ("0.30000000000000004"), a float's up to nine, its own and not those of
+// the double it widens to ("101325.5", "1.2345679e+08"), laid out as
+// printf's "%g" lays out that many significant digits and at least its six
+// ("10", "1e-05", "1e+06", "1234567"). What is written so reads back as the
+// number itself, a float's as a float, a power of two's too.
 std::string FormatGeneralShortest(double value);
 std::string FormatGeneralShortest(float value);
 // Exponent notation with a set number of decimals, as "%.<decimals>E" in
@@ -36,6 +37,12 @@ std::string FormatExponent(double value, int decimals);
 // sign, spaces around it allowed. Nothing when anything else is in it or the
 // value is beyond a double.
 std::optional<double> Parse(std::string_view text);
+// The same for a float: the float nearest the text, read at once and not
+// through a double, whose rounding first may land on the midpoint of two
+// floats and then go to the even one rather than the nearer
+// ("7.038531e-26"); a zero of its sign for a number too small for any
+// other float; nothing beyond the largest float.
+std::optional<float> ParseFloat(std::string_view text);
 // The number the text starts with, as atof reads it in the C locale: leading
 // spaces, a sign, then as much as makes a number; 0 when it starts with none
 // or is beyond a double. `used` receives the characters read (0 for none).

@@ -29,11 +29,13 @@ std::vector<std::vector<std::uint8_t>> NetFileRecords(CNetDoc& net)
 
 std::vector<std::uint8_t> CDravexIcon::NetFileRecord()
 {
-    // Staged at the size of the largest record, kept at its own length.
-    std::vector<std::uint8_t> record(kLargestNetFileRecord);
-    const int length = ExchangeRecord(false, record, true);
-    record.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return record;
+    // Staged at the size of the largest record; what is kept is a copy of
+    // its own length, as a shrunk buffer would keep all it had.
+    std::vector<std::uint8_t> staged(kLargestNetFileRecord);
+    const int length = ExchangeRecord(false, staged, true);
+    if (length <= 0)
+        return {};
+    return std::vector<std::uint8_t>(staged.begin(), staged.begin() + length);
 }
 
 CDravexIcon::CDravexIcon()

@@ -24,7 +24,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -380,12 +382,15 @@ TEST_F(NumberEditTest, AnUntouchedFieldGivesBackTheNumberKeptBitForBit)
         float value;
         const char* shown;  // under C
     } floats[] = {{101325.5f, "101325.5"}, {123456789.0f, "1.2345679e+08"}, {0.0030518509f, "0.003051851"},
-                  {-0.0f, "-0"}, {INFINITY, "inf"}, {std::nanf("7"), "nan"}};
+                  {-0.0f, "-0"}, {INFINITY, "inf"}, {std::nanf("7"), "nan"},
+                  // Powers of two, whose lower neighbour is nearer than the upper.
+                  {0x1p90f, "1.2379401e+27"}, {-0x1p-60f, "-8.6736174e-19"}};
     const struct {
         double value;
         const char* shown;
     } doubles[] = {{0.1 + 0.2, "0.30000000000000004"}, {1234567.0, "1234567"}, {-1e-300, "-1e-300"},
-                   {-INFINITY, "-inf"}, {std::nan("9"), "nan"}};
+                   {-INFINITY, "-inf"}, {std::nan("9"), "nan"}, {0x1p-24, "5.960464477539063e-08"},
+                   {0x1p-1074, "5e-324"}};
     for (const char* name : {"C", kComma}) {
         const ScopedUserLocale locale(name);
         const auto written = [name](const char* text) {
@@ -441,6 +446,79 @@ TEST_F(NumberEditTest, AnUntouchedFieldGivesBackTheNumberKeptBitForBit)
             EXPECT_EQ(Told().size(), edge.taken ? 0u : 1u);
         }
         boxes.clear();
+    }
+}
+
+// What a field shows of a kept number reads back as that very number, bit
+// for bit, also typed into a field that kept another: every power of two of
+// a float and a double, either sign, each type's edges and a sample of any
+// bits, under a user's locale with a decimal comma (one of them grouping
+// with a point) and one with a point; a text the field's own rule takes
+// whole. A power of two's lower neighbour is
+// nearer than its upper, so that its digits rounded afresh may read back as
+// that neighbour: the float 2^90 once showed "1,23794e+27", read as
+// 0x6c7fffff.
+TEST_F(NumberEditTest, WhatAFieldShowsReadsBackAsTheKeptNumberForEveryFloatAndDouble)
+{
+    const auto takenWhole = [](const QString& text) {
+        return NumberTextBreak(text, NumberForm::Signed) == text.size();
+    };
+    const auto check = [&](auto value) {
+        using Number = decltype(value);
+        constexpr bool single = std::is_same_v<Number, float>;
+        using Bits = std::conditional_t<single, std::uint32_t, std::uint64_t>;
+        // A field that kept a number no text reads back, so that its text is read.
+        const Number other = std::numeric_limits<Number>::quiet_NaN();
+        QString text;
+        QString refusal;
+        std::optional<Number> read;
+        if constexpr (single) {
+            text = FloatFieldText(value);
+            read = ReadFloatField(text, other, &refusal);
+        } else {
+            text = DoubleFieldText(value);
+            read = ReadDoubleField(text, other, &refusal);
+        }
+        ASSERT_TRUE(takenWhole(text)) << text.toStdString();
+        ASSERT_TRUE(read) << text.toStdString() << ": " << refusal.toStdString();
+        EXPECT_EQ(std::bit_cast<Bits>(*read), std::bit_cast<Bits>(value)) << text.toStdString();
+    };
+    for (const char* name : {"C", kComma, kTurkish}) {
+        const ScopedUserLocale locale(name);
+        for (int exponent = -149; exponent <= 127; ++exponent)
+            for (const float sign : {1.0f, -1.0f}) {
+                SCOPED_TRACE(testing::Message() << name << " float " << sign << " * 2^" << exponent);
+                check(sign * std::ldexp(1.0f, exponent));
+            }
+        for (int exponent = -1074; exponent <= 1023; ++exponent)
+            for (const double sign : {1.0, -1.0}) {
+                SCOPED_TRACE(testing::Message() << name << " double " << sign << " * 2^" << exponent);
+                check(sign * std::ldexp(1.0, exponent));
+            }
+        // 0x1.5c87fap-84 reads through a double as the float above it.
+        for (const float edge : {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min(), 0.0f, 0x1.5c87fap-84f})
+            for (const float sign : {1.0f, -1.0f}) {
+                SCOPED_TRACE(testing::Message() << name << " float " << sign * edge);
+                check(sign * edge);
+            }
+        for (const double edge : {std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(), 0.0})
+            for (const double sign : {1.0, -1.0}) {
+                SCOPED_TRACE(testing::Message() << name << " double " << sign * edge);
+                check(sign * edge);
+            }
+        std::mt19937_64 bits(19);
+        for (int i = 0; i < 100000; ++i) {
+            const float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+            const double d = std::bit_cast<double>(bits());
+            SCOPED_TRACE(testing::Message() << name << " bits " << std::bit_cast<std::uint32_t>(f) << " and "
+                                            << std::bit_cast<std::uint64_t>(d));
+            if (std::isfinite(f))
+                check(f);
+            if (std::isfinite(d))
+                check(d);
+        }
     }
 }
 

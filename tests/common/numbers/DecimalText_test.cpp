@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <locale.h>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -156,7 +159,25 @@ TEST_F(DecimalText, WritesGeneralWithEveryDigitTheNumberNeeds)
                    {0.00012345, "0.00012345"},
                    {-1e-300, "-1e-300"},
                    {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
-                   {-INFINITY, "-inf"}};
+                   {-INFINITY, "-inf"},
+                   // The shortest digits at a power of two, whose lower
+                   // neighbour is nearer than its upper: the correctly
+                   // rounded ...062e-08 of as many digits reads back as the
+                   // neighbour below.
+                   {0x1p-24, "5.960464477539063e-08"},
+                   {-0x1p-24, "-5.960464477539063e-08"},
+                   {std::numeric_limits<double>::denorm_min(), "5e-324"},
+                   {-0.0, "-0"},
+                   // Where "%g" turns from fixed to exponent notation.
+                   {100000.0, "100000"},
+                   {123456789012.0, "123456789012"},
+                   {1234567890123456.8, "1234567890123456.8"},
+                   {1e16, "1e+16"},
+                   {1.2345678901234566e17, "1.2345678901234566e+17"},
+                   {0.0001, "0.0001"},
+                   {0.000123456789, "0.000123456789"},
+                   {0.00001234, "1.234e-05"},
+                   {1e100, "1e+100"}};
     for (const auto& row : doubles)
         EXPECT_EQ(decimal::FormatGeneralShortest(row.value), row.text) << row.text;
     const struct {
@@ -171,7 +192,12 @@ TEST_F(DecimalText, WritesGeneralWithEveryDigitTheNumberNeeds)
                   {-12.3456789f, "-12.345679"},
                   {1e-7f, "1e-07"},
                   {std::numeric_limits<float>::max(), "3.4028235e+38"},
-                  {std::numeric_limits<float>::denorm_min(), "1.4013e-45"}};
+                  {std::numeric_limits<float>::denorm_min(), "1e-45"},
+                  {0x1p90f, "1.2379401e+27"},
+                  {0x1p-60f, "8.6736174e-19"},
+                  {1e10f, "1e+10"},
+                  {16777216.0f, "16777216"},
+                  {0.0001f, "0.0001"}};
     for (const auto& row : floats)
         EXPECT_EQ(decimal::FormatGeneralShortest(row.value), row.text) << row.text;
 
@@ -201,6 +227,138 @@ TEST_F(DecimalText, WritesGeneralWithEveryDigitTheNumberNeeds)
             EXPECT_LE(significant(text), 9) << text;
         }
     }
+}
+
+// A float is read from the text at once, not through a double: a double
+// read first may lie on the midpoint between two floats, from where the
+// nearer one is lost. What a double reads a float reads, within a float;
+// a number too small for any float but a zero is that zero.
+TEST_F(DecimalText, ReadsAFloatAsTheFloatNearestTheText)
+{
+    const struct {
+        const char* text;
+        std::optional<float> value;
+    } rows[] = {{"7.038531e-26", 0x1.5c87fap-84f},   // 0x1.5c87fcp-84 through a double
+                {"-7.038531e-26", -0x1.5c87fap-84f},
+                {"7.0385310000000000000000000001e-26", 0x1.5c87fap-84f},
+                {" +1.5 ", 1.5f},
+                {"-2.5e3", -2500.0f},
+                {"0.1", 0.1f},
+                {"3.4028235e+38", std::numeric_limits<float>::max()},
+                {"3.4028235677973362e+38", std::numeric_limits<float>::max()},
+                {"1e39", std::nullopt},
+                {"-1e39", std::nullopt},
+                {"1e400", std::nullopt},
+                {"1e-45", std::numeric_limits<float>::denorm_min()},
+                {"8e-46", std::numeric_limits<float>::denorm_min()},
+                {"7e-46", 0.0f},
+                {"1e-400", std::nullopt},  // beyond a double too
+                {"-1e-50", -0.0f},
+                {"1,5", std::nullopt},
+                {"1.5x", std::nullopt},
+                {"", std::nullopt},
+                {"+-1", std::nullopt}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const std::optional<float> read = decimal::ParseFloat(row.text);
+        ASSERT_EQ(read.has_value(), row.value.has_value());
+        if (read) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(*read), std::bit_cast<std::uint32_t>(*row.value));
+        }
+    }
+}
+
+// Every power of two of either type, either sign, the edges of each type
+// and a sample of any bits, read back as itself, bit for bit, and laid out
+// as printf's "%g" lays out the same count of significant digits in the C
+// locale. printf rounds the value afresh: its digits are to_chars' own for a
+// normal number whose neighbours lie as far on either side, not always at a
+// power of two, whose lower neighbour is nearer (there its text may read
+// back as that neighbour), nor for a denormal number, whose few bits more
+// digits describe as well.
+TEST_F(DecimalText, WritesEveryNumberAsItsShortestTextInTheLayoutOfGeneral)
+{
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    ASSERT_NE(c, static_cast<locale_t>(nullptr));
+    const auto general = [c](int digits, double value) {
+        const locale_t previous = uselocale(c);
+        char text[512];
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        uselocale(previous);
+        return std::string(text);
+    };
+    // The digits to_chars finds, and at least six.
+    const auto precision = [](auto value) {
+        char text[64];
+        const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+        int digits = 0;
+        for (const char* at = text; at != result.ptr && *at != 'e'; ++at)
+            digits += *at >= '0' && *at <= '9';
+        return std::max(digits, 6);
+    };
+    // Whether the value is one whose digits printf gives as to_chars does.
+    const auto evenlySpaced = [](auto value) {
+        int exponent = 0;
+        return std::isnormal(value) && std::fabs(std::frexp(value, &exponent)) != 0.5;
+    };
+    const auto checkDouble = [&](double value) {
+        const std::string text = decimal::FormatGeneralShortest(value);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(decimal::Parse(text).value_or(0.5)), std::bit_cast<std::uint64_t>(value))
+            << text;
+        if (!std::isnormal(value))
+            return;
+        const std::string printed = general(precision(value), value);
+        if (evenlySpaced(value) || decimal::Parse(printed) == value) {
+            EXPECT_EQ(text, printed);
+        }
+    };
+    const auto checkFloat = [&](float value) {
+        const std::string text = decimal::FormatGeneralShortest(value);
+        const float read = decimal::ParseFloat(text).value_or(0.5f);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(value)) << text;
+        if (!std::isnormal(value))
+            return;
+        const std::string printed = general(precision(value), value);
+        if (evenlySpaced(value) || decimal::ParseFloat(printed) == value) {
+            EXPECT_EQ(text, printed);
+        }
+    };
+    for (int exponent = -1074; exponent <= 1023; ++exponent)
+        for (const double sign : {1.0, -1.0}) {
+            SCOPED_TRACE(testing::Message() << "double " << sign << " * 2^" << exponent);
+            checkDouble(sign * std::ldexp(1.0, exponent));
+        }
+    for (int exponent = -149; exponent <= 127; ++exponent)
+        for (const float sign : {1.0f, -1.0f}) {
+            SCOPED_TRACE(testing::Message() << "float " << sign << " * 2^" << exponent);
+            checkFloat(sign * std::ldexp(1.0f, exponent));
+        }
+    for (const double edge : {std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                              std::numeric_limits<double>::denorm_min(), std::nextafter(0x1p-1022, 0.0), 0.0})
+        for (const double sign : {1.0, -1.0}) {
+            SCOPED_TRACE(testing::Message() << "double " << sign * edge);
+            checkDouble(sign * edge);
+        }
+    // 0x1.5c87fap-84 reads through a double as the float above it.
+    for (const float edge : {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                             std::numeric_limits<float>::denorm_min(), std::nextafter(0x1p-126f, 0.0f), 0.0f,
+                             0x1.5c87fap-84f})
+        for (const float sign : {1.0f, -1.0f}) {
+            SCOPED_TRACE(testing::Message() << "float " << sign * edge);
+            checkFloat(sign * edge);
+        }
+    std::mt19937_64 bits(17);
+    for (int i = 0; i < 100000; ++i) {
+        const double d = std::bit_cast<double>(bits());
+        const float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+        SCOPED_TRACE(testing::Message() << "bits " << std::bit_cast<std::uint64_t>(d) << " and "
+                                        << std::bit_cast<std::uint32_t>(f));
+        if (std::isfinite(d))
+            checkDouble(d);
+        if (std::isfinite(f))
+            checkFloat(f);
+    }
+    freelocale(c);
 }
 
 }  // namespace

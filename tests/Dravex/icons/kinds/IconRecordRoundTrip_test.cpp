@@ -31,6 +31,18 @@ TEST_P(IconRecordRoundTrip, WritesBackTheBytesItWasReadFrom)
     GetParam().check(*icon);
 }
 
+// The record a save, the clipboard and a dialog's check of what changed
+// hold for every icon of a net: its bytes and no more memory than they take.
+TEST_P(IconRecordRoundTrip, TheNetFileRecordHoldsItsBytesAlone)
+{
+    const Bytes stored = Stored();
+    std::unique_ptr<CDravexIcon> icon = ReadStoredRecord(stored);
+    ASSERT_TRUE(icon);
+    const std::vector<std::uint8_t> record = icon->NetFileRecord();
+    EXPECT_EQ(record, stored);
+    EXPECT_EQ(record.capacity(), record.size());
+}
+
 TEST_P(IconRecordRoundTrip, ReadsARecordFollowedByOthers)
 {
     const Bytes stored = Stored();
