@@ -21,8 +21,6 @@
 #include "LoggerAddress.h"
 #include "LoggerString.h"
 
-#include "Utf8Fit.h"
-
 #include "Comweave.h"
 
 #include "plat/ui/ControlId.h"
@@ -73,7 +71,6 @@ constexpr FrameButton kFrameButtons[CMainFrame::kButtonCount] = {
     {CMainFrame::ID_HELP_FINDER, "Help", "help-contents", false},
 };
 
-constexpr std::size_t kFrameHostBytes = 59;
 // The folder name of the Favorites setting fills a 260-byte buffer at most.
 constexpr std::size_t kFavoritesPathBytes = 260;
 // The globe: the child "Globe", its clip centred, the clip's grey left clear.
@@ -520,7 +517,7 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     }
     PostCommsQueueFile(GetCommsWindow(), path);
     m_PageLoading = true;
-    m_PageAskedFor = FitUtf8(path, kCommsPathBytes - 1).text;
+    m_PageAskedFor = path;
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageRequested);
 }
 
@@ -531,11 +528,11 @@ void CMainFrame::SetLinkServer(const std::string& host, int webPort, const std::
     // comms window alone.
     if (host == m_CurrentHost && webPort == m_CurrentWebPort) {
         if (!login.empty())
-            PostCommsSetServer(GetCommsWindow(), webPort, FitUtf8(host, kFrameHostBytes).text, login);
+            PostCommsSetServer(GetCommsWindow(), webPort, host, login);
         return;
     }
     ClearFileCache();
-    PostCommsSetServer(GetCommsWindow(), webPort, FitUtf8(host, kFrameHostBytes).text, login);
+    PostCommsSetServer(GetCommsWindow(), webPort, host, login);
     m_CurrentHost = host;
     m_CurrentWebPort = webPort;
 }
@@ -719,7 +716,6 @@ void CMainFrame::OnNavigateUrl(plat::WPARAM flag, const std::string& address)
 
 void CMainFrame::windowProc(plat::Message& m)
 {
-    const char* block = reinterpret_cast<const char*>(m.lParam);
     switch (m.message) {
     case WM_VIEW_COMMAND: OnCommand(static_cast<int>(m.wParam)); break;
     case WM_NAVIGATE_CUSTOM_PAGE:
@@ -727,13 +723,12 @@ void CMainFrame::windowProc(plat::Message& m)
             OnNavigateUrl(m.wParam, *address);
         break;
     case WM_DOWNLOAD_DONE:
-        if (block)
-            OnDownloadDone(m.wParam, std::string(CommsBlockText(block, kCommsPathBytes)));
+        if (const std::unique_ptr<std::string> path = m.take<std::string>())
+            OnDownloadDone(m.wParam, *path);
         break;
     case WM_DOWNLOAD_FAILED:
-        if (block)
-            OnDownloadFailed(m.wParam, std::string(CommsBlockText(block, kCommsPathBytes)), FailedBlockResult(block),
-                             std::string(FailedBlockWhy(block)));
+        if (const std::unique_ptr<DownloadFailure> failure = m.take<DownloadFailure>())
+            OnDownloadFailed(m.wParam, failure->path, failure->result, failure->why);
         break;
     case WM_COMMS_STOP_STREAM:
         if (m_pComms)

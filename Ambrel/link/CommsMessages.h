@@ -1,13 +1,12 @@
 #pragma once
-// Ambrel's messages to and from its comms window. A heap block in lParam
-// belongs to the receiver; the posts below give it the message layer's
-// deleter, so that a block nobody takes is freed too.
+// Ambrel's messages to and from its comms window. A text in lParam goes
+// whole, as a heap record the receiver takes (m.take<T>()); the posts below
+// give it the message layer's deleter, so that one nobody takes is freed too.
 
 #include "plat/Message.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 // Main frame -> comms window: start the 200 ms timer.
 constexpr std::uint32_t WM_COMMS_START_TIMER = 0x812D;
@@ -26,51 +25,45 @@ constexpr std::uint32_t WM_COMMS_STOP_STREAM = 0x8137;
 constexpr std::uint32_t WM_COMMS_STOP_DOWNLOADS = 0x8139;
 // To the comms thread: nothing.
 constexpr std::uint32_t WM_COMMS_NOP = 0x590;
-// Main frame -> comms window; wParam: web server port (0: 80); lParam: server
-// block, the host block followed by the login block (the name and password
-// the address gave for that web server, "name:password", empty without).
+// Main frame -> comms window; wParam: web server port (0: 80); lParam: a
+// CommsServer.
 constexpr std::uint32_t WM_COMMS_SET_SERVER = 0x8132;
-// Main frame, page view -> comms window; lParam: server path block, the
-// path's characters in UTF-8 ("/custom/Küche.xml"), not escaped: the window
-// asks the logger by its bytes.
+// Main frame, page view -> comms window; lParam: the server path as a
+// std::string, its characters in UTF-8 ("/custom/Küche.xml"), not escaped:
+// the window asks the logger by its bytes.
 constexpr std::uint32_t WM_COMMS_QUEUE_FILE = 0x8133;
 // Comms window -> main window; wParam: the number of the address the
 // download was made for (WM_COMMS_STOP_DOWNLOADS), so that the report of one
 // finished before a newer address reached the comms window is told apart;
-// lParam: server path block; for WM_DOWNLOAD_FAILED a failure block, the
-// path block followed by the download's result (HttpDownload.h) and why it
-// failed.
+// lParam: for WM_DOWNLOAD_DONE the server path as a std::string, for
+// WM_DOWNLOAD_FAILED a DownloadFailure.
 constexpr std::uint32_t WM_DOWNLOAD_DONE = 0x8134;
 constexpr std::uint32_t WM_DOWNLOAD_FAILED = 0x8135;
 // Comms window -> main window, after the last queued file.
 constexpr std::uint32_t WM_DOWNLOAD_ALLDONE = 0x8136;
 
-// Zero-filled heap blocks: a host name of at most 59 characters, a login of
-// at most 255, a server path of at most 259.
-constexpr std::size_t kCommsHostBytes = 60;
-constexpr std::size_t kCommsLoginBytes = 256;
-constexpr std::size_t kCommsServerBytes = kCommsHostBytes + kCommsLoginBytes;
-constexpr std::size_t kCommsPathBytes = 260;
+// A web server's host, and the name and password the address gave for it
+// ("name:password", empty without).
+struct CommsServer {
+    std::string host;
+    std::string login;
+};
 
-// A failure block: the server path block, the result as a 32-bit int, then
-// why it failed as a block of kCommsWhyBytes (empty where the result says all).
-constexpr std::size_t kCommsWhyBytes = 256;
-constexpr std::size_t kCommsFailedBytes = kCommsPathBytes + sizeof(std::int32_t) + kCommsWhyBytes;
+// A download that failed: its server path, its result (HttpDownload.h) and
+// why (empty where the result says all).
+struct DownloadFailure {
+    std::string path;
+    int result = 0;
+    std::string why;
+};
 
-// A zero-filled heap block of `size` bytes holding text (cut to size - 1
-// characters), freed with delete[].
-char* NewCommsBlock(std::string_view text, std::size_t size);
-// A failure block of kCommsFailedBytes, freed with delete[]; its result and why.
-char* NewFailedBlock(std::string_view path, int result, std::string_view why);
-int FailedBlockResult(const char* block);
-std::string_view FailedBlockWhy(const char* block);
-// The text of a block of `size` bytes: up to its first zero, at most size - 1
-// characters.
-std::string_view CommsBlockText(const char* block, std::size_t size);
-
-// Posts a host and the login the address gave for its web server (as a
-// server block) with the web port to the comms window; false when the post
-// failed.
-bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string_view host, std::string_view login = {});
-// Posts a server path (as its block) to the comms window's queue.
-bool PostCommsQueueFile(plat::WindowHandle comms, std::string_view path);
+// Each posts its text whole; false when the post failed (the record is
+// freed then).
+// A host and the login the address gave for its web server, with the web
+// port, to the comms window.
+bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string host, std::string login = {});
+// A server path to the comms window's queue.
+bool PostCommsQueueFile(plat::WindowHandle comms, std::string path);
+// The reports of a download to the main window, for the address `request`.
+bool PostDownloadDone(plat::WindowHandle main, plat::WPARAM request, std::string path);
+bool PostDownloadFailed(plat::WindowHandle main, plat::WPARAM request, DownloadFailure failure);

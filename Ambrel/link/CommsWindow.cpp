@@ -26,19 +26,6 @@ bool IsLinkUp(int status)
     return status == TS_LINK_SERIAL_OPEN || status == TS_LINK_NET_CONNECTED;
 }
 
-void PostPathBlock(plat::WindowHandle to, std::uint32_t message, plat::WPARAM request, const std::string& path)
-{
-    plat::postMessage(to, message, request, reinterpret_cast<plat::LPARAM>(NewCommsBlock(path, kCommsPathBytes)),
-                      &plat::deleteArray<char>);
-}
-
-void PostFailure(plat::WindowHandle to, plat::WPARAM request, const std::string& path, int result,
-                 const std::string& why)
-{
-    plat::postMessage(to, WM_DOWNLOAD_FAILED, request,
-                      reinterpret_cast<plat::LPARAM>(NewFailedBlock(path, result, why)), &plat::deleteArray<char>);
-}
-
 }  // namespace
 
 CCommsWindow::CCommsWindow(const AmbrelContext& context)
@@ -183,16 +170,8 @@ void CCommsWindow::Handle(plat::Message& m)
     switch (m.message) {
     case WM_COMMS_START_TIMER: OnStartTimer(); break;
     case WM_COMMS_START_DOWNLOAD: OnStartDownload(m.wParam); break;
-    case WM_COMMS_SET_SERVER: {
-        const std::unique_ptr<char[]> block(reinterpret_cast<char*>(m.release()));
-        OnSetServer(m.wParam, block.get());
-        break;
-    }
-    case WM_COMMS_QUEUE_FILE: {
-        const std::unique_ptr<char[]> block(reinterpret_cast<char*>(m.release()));
-        OnQueueFile(block.get());
-        break;
-    }
+    case WM_COMMS_SET_SERVER: OnSetServer(m.wParam, m.take<CommsServer>().get()); break;
+    case WM_COMMS_QUEUE_FILE: OnQueueFile(m.take<std::string>().get()); break;
     case plat::WM_TIMER: OnTimer(); break;
     case WM_COMMS_REPLY: OnLoggerReply(m.take<CReplyMessage>()); break;
     case WM_COMMS_VALUES:
@@ -217,11 +196,11 @@ int CCommsWindow::OnStartTimer()
     return 0;
 }
 
-int CCommsWindow::OnQueueFile(const char* block)
+int CCommsWindow::OnQueueFile(const std::string* queued)
 {
-    if (!block)
+    if (!queued)
         return 1;
-    const std::string_view path = CommsBlockText(block, kCommsPathBytes);
+    const std::string_view path = *queued;
     m_Queue.emplace_back(path);
     // A page asked for: a logger that listed no probe points may list some by now.
     if (m_StreamState == STREAM_REQUEST_NO_PROBES && path.size() >= 4 &&
@@ -279,7 +258,7 @@ void CCommsWindow::FailQueue()
     if (main == 0)
         return;
     for (const std::string& path : failed)
-        PostFailure(main, m_Request, path, kDownloadBroken, "The link to the logger did not come up.");
+        PostDownloadFailed(main, m_Request, {path, kDownloadBroken, "The link to the logger did not come up."});
     // A file under way is the last, told when it ends.
     if (!m_Fetching)
         plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
@@ -356,9 +335,9 @@ void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
     if (main == 0)
         return;
     if (result == kDownloadWritten)
-        PostPathBlock(main, WM_DOWNLOAD_DONE, m_Request, m_CurrentPath);
+        PostDownloadDone(main, m_Request, m_CurrentPath);
     else
-        PostFailure(main, m_Request, m_CurrentPath, result, m_DownloadWhy);
+        PostDownloadFailed(main, m_Request, {m_CurrentPath, result, m_DownloadWhy});
     m_DownloadWhy.clear();
     // The last, or the queue behind it failed meanwhile.
     if (left == 0 || m_Queue.empty())
@@ -375,15 +354,15 @@ void CCommsWindow::DownloadFile(const std::string& url, const std::string& local
     });
 }
 
-int CCommsWindow::OnSetServer(plat::WPARAM webPort, const char* block)
+int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
 {
     const int lastWebPort = m_WebPort;
     m_WebPort = webPort == 0 ? 80 : static_cast<int>(webPort);
-    if (!block)
+    if (!server)
         return 0;
-    const std::string host(CommsBlockText(block, kCommsHostBytes));
-    if (const std::string_view login = CommsBlockText(block + kCommsHostBytes, kCommsLoginBytes); !login.empty())
-        m_Logins[AsciiUpperCopy(host) + ":" + std::to_string(m_WebPort)] = std::string(login);
+    const std::string host = server->host;
+    if (!server->login.empty())
+        m_Logins[AsciiUpperCopy(host) + ":" + std::to_string(m_WebPort)] = server->login;
     const bool sameHost = EqualsAsciiNoCase(host, m_Host);
     const bool loopback = EqualsAsciiNoCase(host, "loopback");
     // The same web server again; or this machine, whose link no web server names.

@@ -149,13 +149,13 @@ public:
 
     // The handlers, as the messages reach them; answers as the messages'.
     int OnStartTimer();
-    // block: kCommsPathBytes or null (answer 1).
-    int OnQueueFile(const char* block);
-    // block: kCommsServerBytes; null stores the web port alone. A login
+    // path: the server path, or null (answer 1).
+    int OnQueueFile(const std::string* path);
+    // server: null stores the web port alone. A login
     // given is kept for that web server (host and port) for the session,
     // in memory alone, and every request to it carries it; one given for
     // the web server the link has already changes nothing else.
-    int OnSetServer(plat::WPARAM webPort, const char* block);
+    int OnSetServer(plat::WPARAM webPort, const CommsServer* server);
     int OnStartDownload(plat::WPARAM left);
     void OnTimer();
     // Both delete the message.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QTemporaryFile>
 
@@ -49,8 +50,11 @@ bool CHttpDownload::WriteBody(std::string_view bytes)
 
 bool CHttpDownload::OpenFile()
 {
-    // Beside the file, so that the rename stays on one file system.
-    m_File = std::make_unique<QTemporaryFile>(QString::fromStdString(m_LocalPath) + QStringLiteral(".XXXXXX"));
+    // Beside the file, so that the rename stays on one file system; under a
+    // short name of its own, so that a file whose name is as long as a name
+    // may be has room for its temporary one too.
+    const QString folder = QFileInfo(QString::fromStdString(m_LocalPath)).path();
+    m_File = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.download-XXXXXX"));
     return m_File->open();
 }
 

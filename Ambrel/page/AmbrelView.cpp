@@ -14,7 +14,6 @@
 #include "PictureStore.h"
 #include "ProbeDataStore.h"
 #include "SafeBaseName.h"
-#include "Utf8Fit.h"
 
 #include "plat/AtomicFile.h"
 #include "plat/Window.h"
@@ -33,23 +32,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
 
 namespace {
 
-constexpr std::size_t kAmbrelPathBytes = 260;
 const QString kLoadingPicture = QStringLiteral("143");
 const QString kFailurePicture = QStringLiteral("144");
-
-// At most 259 bytes, in whole characters: what a 260-byte block holds with
-// its terminator.
-std::string_view CutToPathBlock(std::string_view text)
-{
-    return FitUtf8(text, kAmbrelPathBytes - 1).text;
-}
 
 // The file a picture name of a page stands for in folder: the name's safe
 // base name, when that is a file really in the folder (a symbolic link out
@@ -340,7 +330,7 @@ void CAmbrelView::QueueDownload(const std::string& name)
     const CAmbrelDoc* doc = GetDocument();
     if (!doc || !doc->GetFrame())
         return;
-    PostCommsQueueFile(doc->GetFrame()->GetCommsWindow(), CutToPathBlock("/custom/" + name));
+    PostCommsQueueFile(doc->GetFrame()->GetCommsWindow(), "/custom/" + name);
 }
 
 std::string CAmbrelView::PictureFolder(bool& fetched) const
@@ -393,9 +383,9 @@ void CAmbrelView::LoadPagePictures(bool request)
             library.GetWindowControlType(key, i, &type);
             if (type == 4)
                 continue;  // a hyperlink's file name is its target, not a picture
-            char buffer[kAmbrelPathBytes] = {};
-            library.GetFilename(key, i, buffer, sizeof buffer);
-            const std::string name = MakeSafeBaseName(std::string_view(buffer, strnlen(buffer, sizeof buffer)));
+            std::string file;
+            library.GetFilename(key, i, file);
+            const std::string name = MakeSafeBaseName(file);
             if (name.empty())
                 continue;
             const std::string path = PagePictureFile(folder, name);
@@ -485,13 +475,12 @@ void CAmbrelView::OnChildLButton(QPoint p)
     int type = -1;
     if (library.GetWindowControlType(GetWindowKey(), index, &type) != 0 || type != 4)
         return;
-    char buffer[kAmbrelPathBytes] = {};
-    if (library.GetFilename(GetWindowKey(), index, buffer, sizeof buffer) != 0 || !buffer[0])
+    std::string target;
+    if (library.GetFilename(GetWindowKey(), index, target) != 0 || target.empty())
         return;
     const std::string current = doc->GetFrame() ? doc->GetFrame()->GetCurrentUrl() : std::string();
     QString refusal;
-    const std::string address =
-        HyperlinkAddress(std::string(buffer, strnlen(buffer, sizeof buffer)), current, &refusal);
+    const std::string address = HyperlinkAddress(target, current, &refusal);
     if (!refusal.isEmpty()) {
         plat::ui::messageBox(refusal, QString::fromUtf8(kLinkNotFollowedTitle), plat::ui::Buttons::Ok,
                              plat::ui::Icon::Warning, this);

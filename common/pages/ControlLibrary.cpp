@@ -4,7 +4,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,8 @@ struct MayThrow<R (*)(A...)> {
 
 // Names come back through buffers of this size.
 constexpr int kNameBufferSize = 50;
+// A file name's first buffer: a path as most systems keep one.
+constexpr std::size_t kFilenameBufferSize = 260;
 // A probe point's name, the logger's 22 characters, in UTF-8: up to three
 // bytes each.
 constexpr int kProbeNameBufferSize = 3 * 22 + 1;
@@ -296,6 +301,25 @@ int CControlLibrary::SetFilename(std::intptr_t window, int index, const std::str
 int CControlLibrary::GetFilename(std::intptr_t window, int index, char* buffer, int length)
 {
     return CallWithWindow(m_Status, m_Entries->TSC_GetFilename, window, index, buffer, length);
+}
+
+int CControlLibrary::GetFilename(std::intptr_t window, int index, std::string& name)
+{
+    // The library cuts a name to the buffer given, in whole characters: one
+    // that comes back within a character (four bytes) of filling it may have
+    // been cut, and is asked for again with twice the room. A name is a page
+    // file's text at most, far below the range of the buffer's length.
+    std::vector<char> buffer(kFilenameBufferSize);
+    for (;;) {
+        std::fill(buffer.begin(), buffer.end(), '\0');
+        const int r = GetFilename(window, index, buffer.data(), static_cast<int>(buffer.size()));
+        const std::size_t length = ::strnlen(buffer.data(), buffer.size());
+        if (r != 0 || length + 4 < buffer.size() || buffer.size() > std::numeric_limits<int>::max() / 2) {
+            name.assign(buffer.data(), length);
+            return r;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 int CControlLibrary::AddDataArray(std::intptr_t window, int index, double x, const double* values, int count)

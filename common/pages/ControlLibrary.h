@@ -81,6 +81,9 @@ public:
     int GetOriginalFileLocation(std::intptr_t window, int index, char* buffer, int length);
     int SetFilename(std::intptr_t window, int index, const std::string& name);
     int GetFilename(std::intptr_t window, int index, char* buffer, int length);
+    // The control's file name whole, however long (a picture's path, a
+    // hyperlink's address): the call answers as the library's.
+    int GetFilename(std::intptr_t window, int index, std::string& name);
     int AddDataArray(std::intptr_t window, int index, double x, const double* values, int count);
     int AddPlotterChannel(std::intptr_t window, int index, int* channel, const std::string& name);
     // The buffer is zeroed first; the library writes at most 20 characters.

@@ -80,7 +80,7 @@ struct Fixture {
         context.workFolder = temp;
         comms = std::make_unique<plat::ui::QtWindow>([this](plat::Message& m) {
             if (m.message == WM_COMMS_QUEUE_FILE && m.lParam)
-                requests.emplace_back(CommsBlockText(reinterpret_cast<const char*>(m.lParam), kCommsPathBytes));
+                requests.push_back(*m.take<std::string>());
         });
         frame = std::make_unique<FuzzFrame>(comms->handle());
         const std::string files[2] = {temp + "/no-such-library.so", testpaths::kRecordingStub};

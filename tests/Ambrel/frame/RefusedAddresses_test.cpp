@@ -7,6 +7,7 @@
 
 #include "FrameFixture.h"
 
+#include "AviAnimWnd.h"
 #include "BrowserView.h"
 
 #include <QTextBrowser>

@@ -1030,37 +1030,71 @@ TEST_F(CommsWindowTest, TheUrlNamesTheWebPortUnlessItIs80)
     }
 }
 
-// A host or path block holds its text in whole characters: a character that
-// runs over the block's last byte is left out, not cut.
-TEST(CommsBlocks, KeepWholeCharacters)
+// A host, a login and a server path go whole from the main window to the
+// web server, and a path whole back in the window's reports, done or
+// failed: none is cut to fit anything. The host names this machine in
+// IPv4's numbers, its last written with leading zeros, as the resolver and
+// curl read it; cut, it would name 127.0.0.0, where nothing answers.
+TEST_F(CommsWindowTest, AHostALoginAndAPathGoWholeToTheServerAndBack)
 {
-    const struct {
-        std::string text;
-        std::size_t size;
-        std::string kept;
-    } rows[] = {
-        {"ab\xC3\xA9", 5, "ab\xC3\xA9"},     // exactly full with its terminator
-        {"abc\xC3\xA9", 5, "abc"},            // one byte over
-        {"a\xE2\x80\x93", 4, "a"},            // a dash across the end
-        {"\xF0\x9F\x94\xA5", 4, ""},          // nothing whole fits
-        {"abc", 4, "abc"},
-    };
-    for (const auto& row : rows) {
-        std::unique_ptr<char[]> block(NewCommsBlock(row.text, row.size));
-        EXPECT_EQ(CommsBlockText(block.get(), row.size), row.kept) << row.text;
+    const std::string password(600, 'w');
+    for (const std::size_t hostLength : {60, 120, 253}) {
+        SCOPED_TRACE(hostLength);
+        FreshWindow();
+        const std::string host = "127.0.0." + std::string(hostLength - 9, '0') + "1";
+        ASSERT_EQ(host.size(), hostLength);
+        ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), host, "op:" + password));
+        Settle();
+        ASSERT_TRUE(RunUntil([&] { return ServerHost() == host; }));
+        Advance(CCommsWindow::kSwitchStepMs);
+        Advance(CCommsWindow::kSwitchStepMs);
+        ASSERT_FALSE(m_Comms->IsBusy());
+        EXPECT_EQ(m_Comms->GetHost(), host);
+        EXPECT_EQ(ServerPort(), m_Peer.TcpPort()) << "the settings came from the web server";
+        const std::vector<loggersim::WebRequest> asked = m_Web.Requests();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].Header("Authorization"),
+                  "Basic " + QByteArray::fromStdString("op:" + password).toBase64().toStdString());
+        m_Web.ClearRequests();
+        std::filesystem::remove(Cache() / "settings.cgi");
+    }
+    ASSERT_TRUE(StepUntilConnected());
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0));
+    Settle();
+    for (const std::size_t length : {300, 2000, 20000}) {
+        SCOPED_TRACE(length);
+        // In folders of the server's, under a name the cache keeps.
+        const std::string folder = "/custom/" + std::string(length - 19, 'f');
+        const std::string path = folder + "/boiler.xml";
+        const std::string missing = folder + "/absent.xml";
+        ASSERT_EQ(path.size(), length);
+        ServeFile(path, "<page/>");
+        m_Told.clear();
+        ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), path));
+        Settle();
+        EXPECT_EQ(m_Comms->GetQueue(), std::deque<std::string>{path});
+        ASSERT_TRUE(TickAndWaitForReport());
+        ASSERT_TRUE(RunUntil([&] { return m_Told.size() == 2; }));
+        EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, path}, {WM_DOWNLOAD_ALLDONE, ""}}));
+        EXPECT_EQ(FileText(Cache() / "boiler.xml"), "<page/>");
+        m_Told.clear();
+        ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), missing));
+        Settle();
+        ASSERT_TRUE(TickAndWaitForReport());
+        ASSERT_TRUE(RunUntil([&] { return m_Told.size() == 2; }));
+        EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_FAILED, missing}, {WM_DOWNLOAD_ALLDONE, ""}}));
+        EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{path, missing}));
+        m_Web.ClearRequests();
     }
 }
 
-TEST_F(CommsWindowTest, ABlockAndAMainWindowMayBeMissing)
+TEST_F(CommsWindowTest, ARecordAndAMainWindowMayBeMissing)
 {
     EXPECT_EQ(m_Comms->OnQueueFile(nullptr), 1);
     EXPECT_TRUE(m_Comms->GetQueue().empty());
-    // A path fills its block to the last byte: 259 characters are read.
-    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_QUEUE_FILE, 0,
-                                  reinterpret_cast<plat::LPARAM>(NewCommsBlock(std::string(400, 'p'), 400)),
-                                  &plat::deleteArray<char>));
+    ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_QUEUE_FILE, 0, 0));
     Settle();
-    EXPECT_EQ(m_Comms->GetQueue(), std::deque<std::string>{std::string(kCommsPathBytes - 1, 'p')});
+    EXPECT_TRUE(m_Comms->GetQueue().empty());
     // Comweave's time-outs are not its concern.
     ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_TIMEOUT, 7, 0));
     Settle();

@@ -134,13 +134,10 @@ private:
     plat::WindowHandle m_CommsWindow = 0;
     static Posted Record(const plat::Message& m)
     {
-        // An address to open comes whole as a text; the comms window's
-        // messages carry blocks.
-        if (m.message == WM_NAVIGATE_CUSTOM_PAGE && m.lParam)
-            return {m.message, static_cast<std::uintptr_t>(m.wParam), *reinterpret_cast<const std::string*>(m.lParam)};
-        const char* block = reinterpret_cast<const char*>(m.lParam);
+        // An address to open and a file to queue come whole as a text.
+        const bool text = m.message == WM_NAVIGATE_CUSTOM_PAGE || m.message == WM_COMMS_QUEUE_FILE;
         return {m.message, static_cast<std::uintptr_t>(m.wParam),
-                block ? std::string(CommsBlockText(block, kCommsPathBytes)) : std::string()};
+                text && m.lParam ? *reinterpret_cast<const std::string*>(m.lParam) : std::string()};
     }
     plat::ui::QtWindow m_Main{[this](plat::Message& m) { m_ToMain.push_back(Record(m)); }};
     plat::ui::QtWindow m_Comms{[this](plat::Message& m) { m_ToComms.push_back(Record(m)); }};

@@ -290,6 +290,38 @@ TEST_F(PageView, APressOnAHyperlinkNavigatesToItsPage)
               (std::vector<Posted>{{WM_NAVIGATE_CUSTOM_PAGE, 1, "http://host:8080/custom/page2.xml"}}));
 }
 
+// A hyperlink's address and a picture's name go whole, however long: the
+// address to the frame, the picture's server path to the comms window.
+TEST_F(PageView, AHyperlinksAddressAndAPicturesPathGoWhole)
+{
+    m_Frame.m_CurrentUrl = "http://host:8080/custom/page1.xml";
+    const std::vector<std::string> addresses = {
+        "http://host:8080/custom/" + std::string(300, 'a') + "/page2.xml",
+        "http://host:8080/report.htm?r=" + std::string(2000, 'b'),
+        "http://host:8080/report.htm?r=" + std::string(20000, 'c'),
+    };
+    std::vector<PageControl> controls;
+    for (const std::string& address : addresses)
+        controls.push_back(Control(4, 100, 10 + 40 * static_cast<int>(controls.size()), 100, 30,
+                                   "<VALUES><SelectedURL>" + address + "</SelectedURL></VALUES>"));
+    const std::string picture = std::string(251, 'p') + ".png";
+    controls.push_back(Control(25, 10, 10, 30, 30, "<VALUES><Filename>" + picture + "</Filename></VALUES>"));
+    PageSetup setup = PageSetupOf(400, 300);
+    setup.backgroundImage = std::string(251, 'b') + ".png";
+    ASSERT_TRUE(OpenPage(PageFileBytes(controls, setup)));
+    m_View->OnUpdate(CAmbrelDoc::kHintPageOpened);
+    Settle();
+    EXPECT_EQ(m_Frame.m_ToComms, (std::vector<Posted>{{WM_COMMS_QUEUE_FILE, 0, "/custom/" + setup.backgroundImage},
+                                                      {WM_COMMS_QUEUE_FILE, 0, "/custom/" + picture}}));
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        SCOPED_TRACE(addresses[i].size());
+        m_Frame.m_ToMain.clear();
+        PressOnControl(static_cast<int>(i), Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(m_Frame.m_ToMain, (std::vector<Posted>{{WM_NAVIGATE_CUSTOM_PAGE, 1, addresses[i]}}));
+    }
+}
+
 TEST_F(PageView, ARightPressOnAControlOffersItsPropertiesAndNowhereElse)
 {
     ASSERT_TRUE(OpenPage(PageFileBytes({Control(2, 10, 10, 30, 30)}, PageSetupOf(400, 300))));

@@ -239,11 +239,16 @@ protected:
     // The result each failure carries, in the same order.
     std::vector<int> m_ToldFailures;
     plat::ui::QtWindow m_Main{[this](plat::Message& m) {
-        const char* block = reinterpret_cast<const char*>(m.lParam);
-        m_Told.push_back({m.message, block ? std::string(CommsBlockText(block, kCommsPathBytes)) : std::string()});
+        std::string path;
+        if (m.message == WM_DOWNLOAD_DONE && m.lParam)
+            path = *m.take<std::string>();
+        if (m.message == WM_DOWNLOAD_FAILED && m.lParam) {
+            const std::unique_ptr<DownloadFailure> failure = m.take<DownloadFailure>();
+            path = failure->path;
+            m_ToldFailures.push_back(failure->result);
+        }
+        m_Told.push_back({m.message, path});
         m_ToldParams.push_back(m.wParam);
-        if (m.message == WM_DOWNLOAD_FAILED && block)
-            m_ToldFailures.push_back(FailedBlockResult(block));
     }};
     AmbrelContext m_Context;
     std::unique_ptr<CCommsWindow> m_Comms;
