@@ -107,9 +107,12 @@ TEST_F(AddressComboTest, AnEntryPastTheSettingsBoundHidesNoneAfterIt)
     EXPECT_EQ(Stored("AddressCombo1"), "http://h/third.htm");
     EXPECT_LT(std::filesystem::file_size(file), 1000u);
 
-    // One past the bound now is refused as it is written, and told; the
-    // others are kept.
-    combo.AddUnique("http://h/" + std::string(kMaxDataBytes, 'y'));
+    // Such an address is refused before it reaches the history; one that
+    // came into the bar another way is refused as it is written, and told;
+    // the others are kept.
+    const std::string past = "http://h/" + std::string(kMaxDataBytes, 'y');
+    EXPECT_EQ(combo.AddUnique(past), -1);
+    combo.insertItem(0, QString::fromStdString(past));
     EXPECT_FALSE(combo.SaveHistory(false));
     CAddressCombo reread;
     reread.LoadHistory("Settings", "AddressCombo", false);
