@@ -8,6 +8,7 @@
 #include "ChildProcesses.h"
 #include "HttpDownload.h"
 #include "PageFixture.h"
+#include "PictureBytes.h"
 
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/WebServer.h"
@@ -15,7 +16,6 @@
 #include "plat/Clock.h"
 #include "plat/ui/MessageBox.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
@@ -98,13 +98,7 @@ protected:
     // A PNG of one colour, 16 by 8 unless a test needs another size.
     static std::string PictureBytes(QColor colour, int width = 16, int height = 8)
     {
-        QImage picture(width, height, QImage::Format_RGB32);
-        picture.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        return bytes.toStdString();
+        return OneColourPng(colour, QSize(width, height));
     }
     // guard: a hang's, far beyond what a page's layout process takes (its
     // deadline's CPU time) at eight tests at once on two busy cores of a

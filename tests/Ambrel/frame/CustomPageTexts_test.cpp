@@ -7,9 +7,9 @@
 #include "FrameFixture.h"
 
 #include "AviAnimWnd.h"
+#include "PictureBytes.h"
 #include "Screenshot.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <algorithm>
@@ -37,16 +37,7 @@ protected:
         m_Web.ClearRequests();
         return asked;
     }
-    static std::string PictureBytes(Qt::GlobalColor colour)
-    {
-        QImage picture(24, 24, QImage::Format_RGB32);
-        picture.fill(colour);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        return png.toStdString();
-    }
+    static std::string PictureBytes(Qt::GlobalColor colour) { return OneColourPng(colour, QSize(24, 24)); }
     // The server Comweave was given, whole.
     static std::string LinkHost()
     {

@@ -7,10 +7,9 @@
 #include "FrameFixture.h"
 
 #include "DecimalText.h"
+#include "PictureBytes.h"
 #include "Screenshot.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -62,12 +61,7 @@ protected:
     }
     static loggersim::Bytes PictureBytes(Qt::GlobalColor colour)
     {
-        QImage picture(24, 24, QImage::Format_RGB32);
-        picture.fill(colour);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        const std::string png = OneColourPng(colour, QSize(24, 24));
         return loggersim::Bytes(png.begin(), png.end());
     }
 

@@ -3,8 +3,8 @@
 // page opened by the document and the picture shown by the view.
 
 #include "PageOverLinkFixture.h"
+#include "PictureBytes.h"
 
-#include <QBuffer>
 #include <QImage>
 
 using namespace pagetest;
@@ -13,16 +13,7 @@ namespace {
 
 class PageOverLink : public PageOverLinkFixture {
 protected:
-    static std::string PngBytes(QSize size, QColor colour)
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes.toStdString();
-    }
+    static std::string PngBytes(QSize size, QColor colour) { return OneColourPng(colour, size); }
 };
 
 TEST_F(PageOverLink, APageAndItsBackgroundComeFromTheLoggersWebServer)
