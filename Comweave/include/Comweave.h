@@ -392,6 +392,9 @@ CX_API int CxFileGet(uintptr_t window, uint32_t offset, const void* session, con
 CX_API int CxEraseAll(uintptr_t window) CX_NOEXCEPT;
 CX_API int CxEraseSession(uintptr_t window, const void* session) CX_NOEXCEPT;
 CX_API int CxEraseFile(uintptr_t window, const void* session, const void* file) CX_NOEXCEPT;
+/* A path longer than CX_FULL_PATH_MAX characters is cut to it: a caller that
+ * must have its file refuses a longer one rather than ask for another. */
+#define CX_FULL_PATH_MAX 1015
 CX_API int CxFullPathFileGet(uintptr_t window, uint32_t offset, const char* path) CX_NOEXCEPT;
 CX_API int CxFileSizeGet(uintptr_t window, const char* path) CX_NOEXCEPT; /* 3 for a path over 1024 */
 CX_API int CxDbmSet(uintptr_t window, uint32_t value) CX_NOEXCEPT;

@@ -10,7 +10,6 @@
 #include "ProbeValueBlock.h"
 #include "ProbeValueReplies.h"
 #include "StatusBar.h"
-#include "Utf8Fit.h"
 
 #include "ControlLibrary.h"
 #include "ProbeDataStore.h"
@@ -21,9 +20,9 @@
 #include "plat/ui/QtWindow.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -86,11 +85,9 @@ plat::WindowHandle CCommsWindow::GetSafeHwnd() const
 
 bool CCommsWindow::PostQueueFile(const std::string& path) const
 {
-    auto* buffer = new char[kCommsPathBytes]();
-    const std::string_view kept = FitUtf8(path, kCommsPathBytes - 1).text;
-    std::memcpy(buffer, kept.data(), kept.size());
-    return plat::postMessage(GetSafeHwnd(), WM_COMMS_QUEUE_FILE, 0, reinterpret_cast<plat::LPARAM>(buffer),
-                             &plat::deleteArray<char>);
+    auto record = std::make_unique<std::string>(path);
+    return plat::postMessage(GetSafeHwnd(), WM_COMMS_QUEUE_FILE, 0, reinterpret_cast<plat::LPARAM>(record.release()),
+                             &plat::deleteObject<std::string>);
 }
 
 void CCommsWindow::WindowProc(plat::Message& m)
@@ -106,10 +103,8 @@ void CCommsWindow::WindowProc(plat::Message& m)
         break;
     case WM_COMMS_START_DOWNLOAD: OnStartDownload(); break;
     case WM_COMMS_QUEUE_FILE: {
-        const std::unique_ptr<char[]> path(reinterpret_cast<char*>(m.release()));
-        if (path)
-            path[kCommsPathBytes - 1] = '\0';
-        OnQueueFile(path.get());
+        const std::unique_ptr<std::string> path = m.take<std::string>();
+        OnQueueFile(path ? path->c_str() : nullptr);
         break;
     }
     case WM_COMMS_START_STREAM: OnStartStream(static_cast<plat::WindowHandle>(m.lParam)); break;
@@ -206,7 +201,8 @@ int CCommsWindow::OnStartDownload()
     // cannot hold is on no logger. Nothing is written for it, and the page's
     // other files still come.
     std::optional<LoggerText> loggerPath = LoggerText::FromUtf8(m_CurrentPath);
-    if (!loggerPath) {
+    // A path longer than the request carries would ask for another file.
+    if (!loggerPath || loggerPath->Bytes().size() > CX_FULL_PATH_MAX) {
         FailFileAlone();
         return 3;
     }

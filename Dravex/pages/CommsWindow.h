@@ -36,7 +36,7 @@ class QtWindow;
 // Messages of the comms window.
 constexpr std::uint32_t WM_COMMS_START_TIMER = 0x812D;
 constexpr std::uint32_t WM_COMMS_START_DOWNLOAD = 0x8130;
-// lParam: a heap buffer of kCommsPathBytes holding a logger path, freed by the window.
+// lParam: a heap std::string holding a logger path, whole, taken by the window.
 constexpr std::uint32_t WM_COMMS_QUEUE_FILE = 0x8133;
 // lParam: the window to tell when the probe list is complete (0: none).
 constexpr std::uint32_t WM_COMMS_START_STREAM = 0x8136;
@@ -47,8 +47,6 @@ constexpr std::uint32_t WM_COMMS_GET_VALUES = 0x813A;
 // Posted by the window to the list and values targets.
 constexpr std::uint32_t WM_TRACK_STREAM_READY = 0x8139;
 constexpr std::uint32_t WM_TRACK_VALUES_READY = 0x813B;
-
-constexpr std::size_t kCommsPathBytes = 260;
 
 struct CommsValuesRequest {
     std::uint32_t blockTime = 0;  // the logger's clock time; the stored values' block time
@@ -85,8 +83,8 @@ public:
     std::uint32_t GetRetryTime() const { return m_RetryTime; }
     plat::WindowHandle GetSafeHwnd() const;
 
-    // Posts a heap copy of path (cut to fit kCommsPathBytes in whole
-    // characters) as WM_COMMS_QUEUE_FILE; false when the post failed.
+    // Posts a heap copy of path, whole, as WM_COMMS_QUEUE_FILE; false when
+    // the post failed.
     bool PostQueueFile(const std::string& path) const;
 
     int GetStreamState() const { return m_StreamState; }

@@ -7,6 +7,8 @@
 
 #include "messages/RequestPayload.h"
 
+#include "Comweave.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -16,7 +18,7 @@ constexpr std::size_t kListKeyLength = 8;
 constexpr std::size_t kSessionNameLength = 8;
 constexpr std::size_t kFileNameLength = 12;
 constexpr std::size_t kVfsAccessLength = 8;
-constexpr std::size_t kFullPathMaxLength = 1015;  // then a terminator
+constexpr std::size_t kFullPathMaxLength = CX_FULL_PATH_MAX;  // then a terminator
 constexpr std::size_t kMemWriteMaxLength = 1016;
 constexpr std::size_t kFlashDataMaxLength = 1016;
 constexpr std::size_t kVfsDataMaxPayload = 1020;  // u16, u32 and the data

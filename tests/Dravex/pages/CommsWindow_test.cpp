@@ -351,6 +351,55 @@ TEST_F(CommsWindowTest, AFileOfSeveralBlocksIsAskedForByNextOffset)
     EXPECT_EQ(statuses.Last(), "Download Complete");
 }
 
+// A logger path goes to the window whole: the logger is asked for the file
+// it names, never for a cut of it; one longer than the request carries is
+// told at once, nothing is kept for it, and the files queued after it come.
+TEST_F(CommsWindowTest, ALongPathIsAskedForWholeAndOnePastTheRequestIsToldAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    for (const std::size_t length : {std::size_t{300}, std::size_t{CX_FULL_PATH_MAX}}) {
+        SCOPED_TRACE(length);
+        const std::string path = "/custom/" + std::string(length - 14, 'd') + "/x.gif";
+        ASSERT_EQ(path.size(), length);
+        const Bytes data = Picture(1200, 7);
+        LoggerFile(path, data);
+        peer.ClearRequests();
+        statuses.texts.clear();
+        transferBusy = true;
+        MakeWindow();
+        ASSERT_TRUE(comms->PostQueueFile(path));
+        ASSERT_TRUE(DownloadToEnd(*comms));
+        EXPECT_EQ(BlocksAsked(), (std::vector<std::pair<std::string, std::uint32_t>>{{path, 0}, {path, 1000}}));
+        EXPECT_EQ(ReadFile(Cache() + "x.gif"), data);
+        EXPECT_EQ(statuses.Last(), "Download Complete");
+        comms.reset();
+    }
+
+    const Bytes after = Picture(10, 2);
+    LoggerFile("/custom/after.gif", after);
+    for (const std::size_t length : {std::size_t{CX_FULL_PATH_MAX} + 1, std::size_t{20000}}) {
+        SCOPED_TRACE(length);
+        const std::string path = "/custom/" + std::string(length - 14, 'd') + "/y.gif";
+        peer.ClearRequests();
+        statuses.texts.clear();
+        transferBusy = true;
+        fs::remove_all(Cache());
+        MakeWindow();
+        ASSERT_TRUE(comms->PostQueueFile(path));
+        ASSERT_TRUE(comms->PostQueueFile("/custom/after.gif"));
+        ASSERT_TRUE(DownloadToEnd(*comms));
+        // The run ends told as failed: one of its files did not come.
+        EXPECT_EQ(statuses.texts, (std::vector<std::string>{"Downloading y.gif", "Download Error",
+                                                            "Downloading after.gif", "Download Error"}));
+        EXPECT_EQ(BlocksAsked(), (std::vector<std::pair<std::string, std::uint32_t>>{{"/custom/after.gif", 0}}));
+        EXPECT_FALSE(fs::exists(Cache() + "y.gif")) << "nothing kept for it";
+        EXPECT_EQ(ReadFile(Cache() + "after.gif"), after);
+        EXPECT_FALSE(transferBusy);
+        EXPECT_EQ(RetryTime(), 2000);
+        comms.reset();
+    }
+}
+
 // The page of a web icon: shown in the web design window for its icon, its
 // picture and background fetched after it and pointed at their copies in the
 // net cache; one "Download Complete", after the last.
