@@ -63,6 +63,14 @@ std::string CurlWhy(CURLcode code, const char* told)
     return why;
 }
 
+// How curl ends a transfer whose reply's head holds a line longer than it
+// reads: as out of memory up to 8.5, as too large (CURLE_TOO_LARGE, 100)
+// from 8.6 on; the curl the program runs with may be newer than its headers.
+bool IsCurlLineRefusal(CURLcode code)
+{
+    return code == CURLE_OUT_OF_MEMORY || static_cast<int>(code) == 100;
+}
+
 }  // namespace
 
 CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, Done done)
@@ -327,10 +335,10 @@ void CHttpGet::OnEnded(CURLcode code)
             m_ProxyFailed = true;
             return Break(proxy + " refused the tunnel: " + CurlWhy(code, m_CurlError));
         }
-        // curl refuses a line of a reply's head longer than it reads as out
-        // of memory, saying nothing of its own; besides that line, reading a
-        // head takes curl only pieces far smaller.
-        if (code == CURLE_OUT_OF_MEMORY && !m_HeadTold && !*m_CurlError)
+        // curl refuses a line of a reply's head longer than it reads saying
+        // nothing of its own; besides that line, reading a head takes curl
+        // only pieces far smaller.
+        if (IsCurlLineRefusal(code) && !m_HeadTold && !*m_CurlError)
             return Break("The server's reply holds a line longer than " +
                          std::to_string(CURL_MAX_HTTP_HEADER / 1024) + " KB, the longest line this program reads.");
         return Break(CurlWhy(code, m_CurlError));
