@@ -7,6 +7,7 @@
 
 #include "ComweaveInstance.h"
 #include "RegistryKey.h"
+#include "ScopedUnprivileged.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
 
@@ -24,6 +25,8 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 using plat::ui::findControl;
@@ -77,6 +80,11 @@ protected:
         CRegistryKey key(CRegistryKey::kCreate);
         ASSERT_TRUE(key.Open(kKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE));
         EXPECT_TRUE(key[name].SetInt(value));
+    }
+    static std::string FileText(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     bool iniExists() const { return std::filesystem::exists(m_root + "/config/BKW.ini"); }
 
@@ -270,6 +278,51 @@ TEST_F(SettingsDialogTest, UnwritableSettingsFileIsReported)
     EXPECT_TRUE(shown[0].text.startsWith("The settings could not all be saved to ")) << shown[0].text.toStdString();
     // What does not go to the file is still applied.
     EXPECT_EQ(registry("LoggerRetryTime"), 2000);
+}
+
+// The time-outs go to the registry's file, not to BKW.ini: one that does
+// not take them is told by its own name, and what it held stays.
+TEST_F(SettingsDialogTest, TimeoutsTheRegistryDoesNotTakeAreReported)
+{
+    struct Case {
+        const char* name;
+        bool folderInItsPlace;  // else the file is read-only
+    };
+    const Case cases[] = {{"the file is read-only", false}, {"a folder stands in its place", true}};
+    const std::filesystem::path place = DravexSettingsPlace().toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(place);
+        boxes.clear();
+        auto dialog = open();
+        ASSERT_TRUE(std::filesystem::is_regular_file(place)) << "opening writes the missing time-outs";
+        const std::string held = FileText(place);
+        if (c.folderInItsPlace) {
+            std::filesystem::remove(place);
+            std::filesystem::create_directory(place);
+        } else {
+            std::filesystem::permissions(place, std::filesystem::perms::owner_read);
+        }
+        control<QLineEdit>(*dialog, 1189)->setText("7");
+        control<QLineEdit>(*dialog, 1190)->setText("10");
+        {
+            ScopedUnprivileged unprivileged;
+            ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+            press(*dialog, 1);
+            if (c.folderInItsPlace)
+                EXPECT_TRUE(std::filesystem::is_directory(place));
+            else
+                EXPECT_EQ(FileText(place), held);
+        }
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        const auto shown = boxes.boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QStringLiteral("The time-outs could not be saved to %1.").arg(DravexSettingsPlace()));
+        EXPECT_EQ(shown[0].icon, plat::ui::Icon::Warning);
+        EXPECT_EQ(ini("CFCard", "OutputFileSizeLimit"), "0") << "the rest was saved";
+        std::filesystem::permissions(place, std::filesystem::perms::owner_all);
+    }
+    std::filesystem::remove_all(place);
 }
 
 TEST_F(SettingsDialogTest, HelpWithoutAHelpFileSaysSoOnceWithWhereItIsLookedFor)
