@@ -239,6 +239,22 @@ TEST_F(MainFrameTest, ClosingEndsTheStreamThenTheLinkAndKeepsTheHistory)
     EXPECT_EQ(Frame().GetAddressBar().itemText(0).toStdString(), PageUrl("page1.xml"));
 }
 
+// Settings that cannot be written at close are told, naming their file:
+// the history is not lost without a word.
+TEST_F(MainFrameTest, AHistoryTheSettingsCannotTakeAtCloseIsTold)
+{
+    Start();
+    const std::filesystem::path settings = m_Folder / "registry" / "Brackwen Applications" / "Ambrel.conf";
+    std::filesystem::remove_all(settings);
+    std::filesystem::create_directories(settings);  // a folder where the file should be
+    m_Boxes.clear();
+    Frame().close();
+    ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Ambrel"));
+    EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(),
+              "The address bar's history could not all be saved in " + settings.string() + ".");
+}
+
 class StartUpTest : public FrameFixture {};
 
 TEST_F(StartUpTest, TheCacheIsEmptiedAndTheLogBeginsAfresh)
