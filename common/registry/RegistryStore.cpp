@@ -148,9 +148,9 @@ bool RegistryStore::remove(const std::string& name)
     const QString stored = findNoCase(m_settings->childKeys(), QString::fromStdString(name));
     if (stored.isEmpty())
         return true;
+    const QVariant before = m_settings->value(stored);
     m_settings->remove(stored);
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    return syncOrUndo(stored, before);
 }
 
 bool RegistryStore::write(const std::string& name, std::uint32_t type, const void* data, std::size_t size)
@@ -186,7 +186,21 @@ bool RegistryStore::write(const std::string& name, std::uint32_t type, const voi
     default:
         return false;
     }
+    const QVariant before = m_settings->value(key);
     m_settings->setValue(key, value);
+    return syncOrUndo(key, before);
+}
+
+bool RegistryStore::syncOrUndo(const QString& key, const QVariant& before)
+{
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    // QSettings keeps a change the file refused and writes it with the next
+    // sync that succeeds, of any key: a change told as refused never lands.
+    if (before.isValid())
+        m_settings->setValue(key, before);
+    else
+        m_settings->remove(key);
+    return false;
 }

@@ -15,6 +15,8 @@
 #include <vector>
 
 class QSettings;
+class QString;
+class QVariant;
 
 class RegistryStore {
 public:
@@ -40,5 +42,8 @@ public:
 
 private:
     explicit RegistryStore(std::unique_ptr<QSettings> settings);
+    // Writes the change to the file; where the file refuses it, key goes
+    // back to before (invalid: no value) and the answer is false.
+    bool syncOrUndo(const QString& key, const QVariant& before);
     std::unique_ptr<QSettings> m_settings;
 };

@@ -1,5 +1,7 @@
 #include "RegistryKey.h"
 
+#include "ScopedUnprivileged.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -286,6 +289,40 @@ TEST_F(RegistryKeyTest, TheFrameworkProfileIsItsOwnFile)
     EXPECT_STREQ(key["lastdownloadfile"].GetString(), "/home/u/data/session.csv");
     EXPECT_FALSE(key.Open("Software\\BKW\\Dravex  Application\\MRUnet", HKEY_CURRENT_USER, KEY_QUERY_VALUE))
         << "a group that was never written is a missing key";
+}
+
+// A change the file refuses is told, and never lands later with another
+// that the file takes: the settings hold what they held.
+TEST_F(RegistryKeyTest, AChangeTheFileRefusedNeverLandsWithALaterOne)
+{
+    {
+        auto key = openDravex();
+        ASSERT_TRUE((*key)["Kept"].SetString("old"));
+        ASSERT_TRUE((*key)["Gone"].SetInt(5));
+    }
+    const std::filesystem::path place = file("Brackwen/Dravex.conf").toStdString();
+    std::filesystem::permissions(place, std::filesystem::perms::owner_read);
+    {
+        ScopedUnprivileged unprivileged;
+        auto key = openDravex();
+        EXPECT_FALSE((*key)["Kept"].SetString("refused"));
+        EXPECT_FALSE((*key)["New"].SetString("refused"));
+        EXPECT_FALSE(key->DeleteValue("Gone"));
+    }
+    std::filesystem::permissions(place, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        auto key = openDravex();
+        ASSERT_TRUE((*key)["Later"].SetString("taken"));
+    }
+    const QByteArray text = fileText("Brackwen/Dravex.conf");
+    EXPECT_THAT(text.toStdString(), ::testing::HasSubstr("Kept=old"));
+    EXPECT_THAT(text.toStdString(), ::testing::Not(::testing::HasSubstr("refused")));
+    EXPECT_THAT(text.toStdString(), ::testing::HasSubstr("Gone=5"));
+    EXPECT_THAT(text.toStdString(), ::testing::HasSubstr("Later=taken"));
+    auto reread = openDravex();
+    EXPECT_STREQ((*reread)["Kept"].GetString(), "old");
+    EXPECT_FALSE((*reread)["New"].Exists());
+    EXPECT_EQ((*reread)["Gone"].GetDword(), 5u);
 }
 
 TEST_F(RegistryKeyTest, WritesNeedAnOpenKeyWithSetAccessAndAName)
