@@ -2,25 +2,7 @@
 
 #include "RegistryStore.h"
 
-namespace {
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "AsciiCase.h"
 
 CRegistryKey::CRegistryKey(std::uint32_t flags) : m_flags(flags) {}
 
@@ -31,7 +13,7 @@ CRegistryKey::~CRegistryKey()
 
 bool CRegistryKey::Open(std::string_view subkey, RegistryRoot root, std::uint32_t access)
 {
-    if (m_path && !equalsNoCase(*m_path, subkey)) {
+    if (m_path && !EqualsAsciiNoCase(*m_path, subkey)) {
         m_values.clear();
         m_path.reset();
     }
@@ -92,7 +74,7 @@ bool CRegistryKey::LoadValues()
 CRegistryValue& CRegistryKey::operator[](std::string_view name)
 {
     for (auto it = m_values.rbegin(); it != m_values.rend(); ++it)
-        if (equalsNoCase((*it)->m_name, name))
+        if (EqualsAsciiNoCase((*it)->m_name, name))
             return **it;
     m_values.push_back(std::unique_ptr<CRegistryValue>(new CRegistryValue(*this, std::string(name))));
     return *m_values.back();
@@ -109,7 +91,7 @@ bool CRegistryKey::DeleteValue(std::string_view name)
         return false;
     // Callers may hold the cached value: it stays, empty.
     for (const std::unique_ptr<CRegistryValue>& value : m_values)
-        if (equalsNoCase(value->m_name, name))
+        if (EqualsAsciiNoCase(value->m_name, name))
             value->Forget();
     return true;
 }
