@@ -41,7 +41,8 @@ std::optional<double> Parse(std::string_view text);
 // through a double, whose rounding first may land on the midpoint of two
 // floats and then go to the even one rather than the nearer
 // ("7.038531e-26"); a zero of its sign for a number too small for any
-// other float; nothing beyond the largest float.
+// other float that a double still holds; nothing beyond the largest float,
+// nor for a number too small for a double ("1e-400"), as Parse.
 std::optional<float> ParseFloat(std::string_view text);
 // The number the text starts with, as atof reads it in the C locale: leading
 // spaces, a sign, then as much as makes a number; 0 when it starts with none
