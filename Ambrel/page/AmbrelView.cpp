@@ -629,8 +629,13 @@ void CAmbrelView::SaveFavorite(const CAmbrelDoc& doc, const QString& name, const
     const std::string folder = ReadFavoritesFolder(work);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error)
+    if (error) {
+        plat::ui::messageBox(QStringLiteral("The Favorites folder %1 could not be made: nothing was added.")
+                                 .arg(QString::fromStdString(folder)),
+                             QStringLiteral("Add to Favorites"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                             parent);
         return;
+    }
     plat::ui::FileDialogRequest request;
     request.mode = plat::ui::FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("Add to Favorites");
@@ -642,9 +647,14 @@ void CAmbrelView::SaveFavorite(const CAmbrelDoc& doc, const QString& name, const
     if (chosen.isEmpty())
         return;
     const std::string text = InternetShortcutText(url);
-    // Failures are not reported, as the system's own dialog reports none.
-    if (!plat::writeFileAtomically(chosen.front().toStdString(), text.data(), text.size()))
+    std::string why;
+    if (!plat::writeFileAtomically(chosen.front().toStdString(), text.data(), text.size(), 0644, &why)) {
+        plat::ui::messageBox(QStringLiteral("The favourite could not be saved in %1: %2")
+                                 .arg(chosen.front(), QString::fromStdString(why)),
+                             QStringLiteral("Add to Favorites"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                             parent);
         return;
+    }
     if (IAmbrelFrame* frame = doc.GetFrame())
         plat::postMessage(frame->GetMainWindow(), WM_REBUILD_FAVORITES, 0, 0);
 }

@@ -453,6 +453,44 @@ TEST_F(PageView, AddToFavoritesWritesAnInternetShortcut)
     }
 }
 
+// A favourite that cannot be written is told, naming where, and nothing is
+// posted as if it were added: a name that is a folder, and a Favorites
+// folder that cannot be made under a file.
+TEST_F(PageView, AFavouriteThatCannotBeWrittenIsTold)
+{
+    m_Frame.m_CurrentUrl = "http://host/custom/page1.xml";
+    const std::string folder = (m_Folder / "work" / "Favorites").string();
+    const std::string taken = folder + "/Boiler.url";
+    std::filesystem::create_directories(taken);
+    {
+        plat::ui::FileDialogRecorder dialogs;
+        dialogs.scriptAnswer({QString::fromStdString(taken)});
+        plat::ui::MessageBoxRecorder boxes;
+        EXPECT_TRUE(m_View->OnCommand(CAmbrelView::ID_ADD_TO_FAVORITES));
+        Settle();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Add to Favorites"));
+        EXPECT_TRUE(boxes.boxes()[0].text.contains(QString::fromStdString(taken))) << boxes.boxes()[0].text.toStdString();
+        EXPECT_TRUE(m_Frame.m_ToMain.empty());
+        EXPECT_TRUE(std::filesystem::is_directory(taken));
+    }
+
+    const std::filesystem::path file = m_Folder / "a-file";
+    std::ofstream(file) << "x";
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
+                       QStringLiteral("Ambrel"));
+    settings.setValue(QStringLiteral("Settings/Favorites"), QString::fromStdString((file / "favs").string()));
+    settings.sync();
+    plat::ui::FileDialogRecorder dialogs;
+    plat::ui::MessageBoxRecorder boxes;
+    EXPECT_TRUE(m_View->OnCommand(CAmbrelView::ID_ADD_TO_FAVORITES));
+    Settle();
+    EXPECT_TRUE(dialogs.requests().empty()) << "no name is asked for a folder that is not there";
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes()[0].text.contains(QString::fromStdString((file / "favs").string())));
+    EXPECT_TRUE(m_Frame.m_ToMain.empty());
+}
+
 TEST_F(PageView, TheFavoritesFolderIsTheSettingWhenSet)
 {
     EXPECT_EQ(ReadFavoritesFolder("/w"), "/w/Favorites");
