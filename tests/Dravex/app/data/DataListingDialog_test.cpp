@@ -79,14 +79,6 @@ protected:
         EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{}) << "nothing is fetched";
         EXPECT_EQ(d->GetStatusText(), QStringLiteral("Session List Retrieved"));
     }
-    // The translation, its output not opened, asks for another name.
-    bool SecondNameAsked()
-    {
-        return waitUntil([&] {
-            return Listing() && Listing()->GetSaveDialog() && Listing()->GetSaveDialog()->isVisible() &&
-                   boxTexts().join('\n').contains(QStringLiteral("Unable to open"));
-        });
-    }
     // Downloads the selected session into name in folder, which is locked
     // once the session's data comes in; the dialog that then asks for
     // another name, or none.

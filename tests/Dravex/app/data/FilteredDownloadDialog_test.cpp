@@ -124,6 +124,20 @@ protected:
         ASSERT_NE(save, nullptr);
         AnswerSave(save, path);
     }
+    // Filter Download pressed for the one session listed; its dialog once
+    // the session's header is in, or none.
+    CFilteredDownloadDialog* OpenFilteredOnline()
+    {
+        CDataListingDialog* listing = OpenListing();
+        if (!listing)
+            return nullptr;
+        Press(listing, CDataListingDialog::IDC_FILTER);
+        CFilteredDownloadDialog* filtered = listing->GetFilteredDialog();
+        const bool headerIn = filtered && waitUntil([&] {
+            return filtered->GetStatusText() == QStringLiteral("Session header download completed");
+        });
+        return headerIn ? filtered : nullptr;
+    }
 };
 
 }  // namespace
@@ -407,12 +421,9 @@ TEST_F(FilteredDownloadTest, OnlineANameThatCannotBeWrittenIsRefusedBeforeAnythi
     const SessionDescription d = Day(kStart);
     connect();
     const std::string name = AddSession(d, d.startSeconds + 24 * 3600);
-    CDataListingDialog* listing = OpenListing();
-    ASSERT_NE(listing, nullptr);
-    Press(listing, CDataListingDialog::IDC_FILTER);
-    CFilteredDownloadDialog* filtered = listing->GetFilteredDialog();
+    CFilteredDownloadDialog* filtered = OpenFilteredOnline();
     ASSERT_NE(filtered, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return filtered->GetStatusText() == QStringLiteral("Session header download completed"); }));
+    CDataListingDialog* listing = Listing();
     LockableFolder readOnly(Output("nur-lesen"));
     readOnly.Lock();
     std::filesystem::create_directory(Output("ordner.csv"));
@@ -481,12 +492,8 @@ TEST_F(FilteredDownloadTest, OnlineTheNameAskedForAgainTakesOnlyAFormatAFiltered
     const SessionDescription d = Day(kStart);
     connect();
     const std::string name = AddSession(d, d.startSeconds + 24 * 3600);
-    CDataListingDialog* listing = OpenListing();
-    ASSERT_NE(listing, nullptr);
-    Press(listing, CDataListingDialog::IDC_FILTER);
-    CFilteredDownloadDialog* filtered = listing->GetFilteredDialog();
+    CFilteredDownloadDialog* filtered = OpenFilteredOnline();
     ASSERT_NE(filtered, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return filtered->GetStatusText() == QStringLiteral("Session header download completed"); }));
     LockableFolder folder(Output("nur-lesen"));
     ScopedUnprivileged unprivileged;
     ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
@@ -496,10 +503,7 @@ TEST_F(FilteredDownloadTest, OnlineTheNameAskedForAgainTakesOnlyAFormatAFiltered
             folder.Lock();
     };
     ASSERT_NO_FATAL_FAILURE(SaveFiltered(filtered, folder.In("messung.csv")));
-    ASSERT_TRUE(waitUntil([&] {
-        return Listing() && Listing()->GetSaveDialog() && Listing()->GetSaveDialog()->isVisible() &&
-               boxTexts().join('\n').contains(QStringLiteral("Unable to open"));
-    }));
+    ASSERT_TRUE(SecondNameAsked());
     CFileChildDialog* again = Listing()->GetSaveDialog();
     m_boxes.clear();
     AnswerSave(again, Output("messung.xid"));
