@@ -487,7 +487,10 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
 
 void CDataListingDialog::AskForOutputFile(SessionListEntry& entry, bool continueDownload)
 {
-    auto* dialog = NewDownloadSaveDialog(false, false, entry, m_Host, this);
+    // A filtered download's output is held to the formats it was chosen from.
+    CFileChildDialog* dialog = m_pFiltered
+                                   ? CFilteredDownloadDialog::NewSaveDialog(&entry, ToQt(DownloadPattern(m_Host)), this)
+                                   : NewDownloadSaveDialog(false, false, entry, m_Host, this);
     m_pSaveDialog = dialog;
     const int index = static_cast<int>(&entry - m_Sessions.data());
     dialog->Open([this, dialog, index, continueDownload](bool ok) {

@@ -204,8 +204,12 @@ void CFileChildDialog::accept()
         Refuse(info.absoluteFilePath().toStdString(), {OutputRefusal::Folder});
         return;
     }
+    // The files OK writes: with several sessions each takes a name of its
+    // own, and the name typed is none of them.
+    std::vector<std::string> paths{info.absoluteFilePath().toStdString()};
     if (m_OutputPaths) {
-        for (const std::string& path : m_OutputPaths(info.absoluteFilePath())) {
+        paths = m_OutputPaths(info.absoluteFilePath());
+        for (const std::string& path : paths) {
             const OutputCheck check = CheckOutputPath(path);
             if (!check.Passed()) {
                 Refuse(path, check);
@@ -213,8 +217,18 @@ void CFileChildDialog::accept()
             }
         }
     }
-    if (info.exists()) {
-        const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
+    QStringList standing;
+    for (const std::string& path : paths) {
+        const QFileInfo output(QString::fromStdString(path));
+        if (output.exists())
+            standing << output.fileName();
+    }
+    if (!standing.isEmpty()) {
+        const QString text =
+            standing.size() == 1
+                ? QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(standing[0])
+                : QStringLiteral("These files already exist:\n%1\nDo you want to replace them?")
+                      .arg(standing.join(QLatin1Char('\n')));
         // Enter keeps the file: replacing it is a choice of its own.
         if (plat::ui::messageBox(text, windowTitle(), plat::ui::Buttons::YesNo, plat::ui::Icon::Warning, this,
                                  plat::ui::Answer::No) != plat::ui::Answer::Yes)

@@ -48,7 +48,9 @@ public:
     void SetEndingCheck(std::function<bool(const QString& ending)> takes) { m_TakesEnding = std::move(takes); }
     // OK then tries each path the download would write for the chosen one
     // (CheckOutputPath) and refuses the name, saying why, when one of them
-    // cannot be written. A name of a folder is refused whether or not.
+    // cannot be written, and asks before replacing those of them that exist
+    // (without it, the chosen one). A name of a folder is refused whether or
+    // not.
     void SetOutputCheck(std::function<std::vector<std::string>(const QString& path)> pathsOf)
     {
         m_OutputPaths = std::move(pathsOf);

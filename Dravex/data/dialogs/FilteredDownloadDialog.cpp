@@ -488,23 +488,30 @@ void CFilteredDownloadDialog::OnSaveFileAs()
     if (BuildFilter() == 0)
         return;
     const QString initial = AsQString(m_Folders ? m_Folders->GetDownloadPath("*.csv") : std::string("*.csv"));
-    auto* dialog = new CFileChildDialog(false, false, m_pEntry, QStringLiteral(".csv"), initial,
+    // Refused before anything is fetched or converted.
+    CFileChildDialog* dialog = NewSaveDialog(m_pEntry, initial, this);
+    if (!m_Requester)
+        dialog->setWindowTitle(QStringLiteral("Format Conversion of %1").arg(m_Name));
+    dialog->Open([this, dialog](bool ok) {
+        dialog->deleteLater();
+        OnSaveDialogDone(ok, dialog->GetPathName(), dialog->GetFileExt());
+    });
+}
+
+CFileChildDialog* CFilteredDownloadDialog::NewSaveDialog(SessionListEntry* entry, const QString& initial,
+                                                        QWidget* parent)
+{
+    auto* dialog = new CFileChildDialog(false, false, entry, QStringLiteral(".csv"), initial,
                                         QStringLiteral("Comma separated (*.csv)|*.csv|Tab separated (*.tsv)|*.tsv|"
                                                        "Space justified (*.txt)|*.txt||"),
-                                        this);
-    dialog->setWindowTitle(m_Requester ? QStringLiteral("Filtered Data Save")
-                                       : QStringLiteral("Format Conversion of %1").arg(m_Name));
-    // Refused before anything is fetched or converted: a filtered download
-    // writes text alone, and only where it can be written.
+                                        parent);
+    dialog->setWindowTitle(QStringLiteral("Filtered Data Save"));
     dialog->SetEndingCheck([](const QString& ending) {
         const std::string e = ending.toStdString();
         return IsSessionOutputEnding(e) && SessionOutputOf(e).kind == SessionOutputKind::Text;
     });
     dialog->SetOutputCheck([](const QString& path) { return std::vector<std::string>{path.toStdString()}; });
-    dialog->Open([this, dialog](bool ok) {
-        dialog->deleteLater();
-        OnSaveDialogDone(ok, dialog->GetPathName(), dialog->GetFileExt());
-    });
+    return dialog;
 }
 
 void CFilteredDownloadDialog::OnSaveDialogDone(bool ok, const QString& path, const QString& extension)

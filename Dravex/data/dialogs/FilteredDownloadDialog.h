@@ -20,6 +20,7 @@
 #include <vector>
 
 class CDataListingDialog;
+class CFileChildDialog;
 class CTabStopDelegate;
 class CFolderSettings;
 class QDateEdit;
@@ -67,6 +68,10 @@ public:
     void EndWithOk();
 
     void OnSaveFileAs();
+    // The save dialog of a filtered output, starting at initial: it takes a
+    // name of a text format alone (a raw copy would hold every file fetched,
+    // not the window), and only where the file can be written.
+    static CFileChildDialog* NewSaveDialog(SessionListEntry* entry, const QString& initial, QWidget* parent);
     void ResetTimeRange();
     // The entry's window and channel selection from the controls; the number
     // of channels handed on.

@@ -11,11 +11,11 @@
 
 namespace {
 
-// Every icon of the net as the net file holds it: a dialog OK'd with them
-// all as they were leaves nothing to save.
 // A record's length is a 16-bit word.
 constexpr std::size_t kLargestNetFileRecord = 0xFFFF;
 
+// Every icon of the net as the net file holds it: a dialog OK'd with them
+// all as they were leaves nothing to save.
 std::vector<std::vector<std::uint8_t>> NetFileRecords(CNetDoc& net)
 {
     std::vector<std::vector<std::uint8_t>> records;

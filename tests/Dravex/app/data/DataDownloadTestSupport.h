@@ -219,6 +219,14 @@ protected:
         pumpEvents();
     }
 
+    // The translation, its output not opened, asks for another name.
+    bool SecondNameAsked()
+    {
+        return waitUntil([&] {
+            return Listing() && Listing()->GetSaveDialog() && Listing()->GetSaveDialog()->isVisible() &&
+                   boxTexts().join('\n').contains(QStringLiteral("Unable to open"));
+        });
+    }
     // Waits for the end of a download: the dialog's status or its closing.
     bool WaitForDownload()
     {

@@ -79,14 +79,6 @@ protected:
         EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{}) << "nothing is fetched";
         EXPECT_EQ(d->GetStatusText(), QStringLiteral("Session List Retrieved"));
     }
-    // The translation, its output not opened, asks for another name.
-    bool SecondNameAsked()
-    {
-        return waitUntil([&] {
-            return Listing() && Listing()->GetSaveDialog() && Listing()->GetSaveDialog()->isVisible() &&
-                   boxTexts().join('\n').contains(QStringLiteral("Unable to open"));
-        });
-    }
     // Downloads the selected session into name in folder, which is locked
     // once the session's data comes in; the dialog that then asks for
     // another name, or none.
@@ -372,6 +364,50 @@ TEST_F(DataListingTest, EraseAfterTransferErasesEachSessionAfterItsTranslation)
             codes.push_back(r.code);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), loggersim::TSM_ERASESESSION), 2);
     EXPECT_TRUE(WorkFiles().empty());
+}
+
+// With several sessions, the question before replacing names the files the
+// download writes, each session's own, and never the name typed, which none
+// of them takes: kept, they stay as they were and nothing is fetched;
+// replaced, they hold the sessions, the name typed left as it stood.
+TEST_F(DataListingTest, SeveralSessionsAskBeforeReplacingTheFilesTheyWrite)
+{
+    const SessionDescription a = TicksAndEvents();
+    const SessionDescription b = ManyFiles(kStart + 86400, 30);
+    connect();
+    AddSession(a, StopOf(a));
+    const std::string nameB = AddSession(b, StopOf(b));
+    std::ofstream(Output("e.csv")) << "typed";
+    std::ofstream(Output("e1.csv")) << "kept";
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    peer.ClearRequests();
+    Press(d, CDataListingDialog::IDC_DOWNLOAD);
+    CFileChildDialog* save = d->GetSaveDialog();
+    ASSERT_NE(save, nullptr);
+    const QString one = QStringLiteral("Download File Save: e1.csv already exists.\nDo you want to replace it?");
+    const QString both =
+        QStringLiteral("Download File Save: These files already exist:\ne0.csv\ne1.csv\nDo you want to replace them?");
+    for (const QString& question : {one, both}) {
+        m_boxes.clear();
+        m_boxes.scriptAnswer(Answer::No);
+        AnswerSave(save, Output("e.csv"), 1);
+        EXPECT_EQ(boxTexts(), QStringList{question});
+        EXPECT_EQ(m_boxes.boxes().back().defaultButton, Answer::No);
+        ASSERT_EQ(d->GetSaveDialog(), save);
+        EXPECT_TRUE(save->isVisible()) << "the dialog stays for another name";
+        EXPECT_EQ(RequestCodes(), std::vector<std::uint16_t>{}) << "nothing is fetched";
+        EXPECT_EQ(ReadFile(Output("e1.csv")), "kept");
+        std::ofstream(Output("e0.csv")) << "kept";
+    }
+    m_boxes.clear();
+    m_boxes.scriptAnswer(Answer::Yes);
+    AnswerSave(save, Output("e.csv"), 1);
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_EQ(boxTexts().value(0), both);
+    EXPECT_EQ(ReadFile(Output("e0.csv")), Golden("ticks_events.csv"));
+    EXPECT_EQ(ReadFile(Output("e1.csv")), Converted(SessionFolder(nameB), ','));
+    EXPECT_EQ(ReadFile(Output("e.csv")), "typed");
 }
 
 // A fault at each step of a download: the output never appears under its

@@ -124,6 +124,20 @@ protected:
         ASSERT_NE(save, nullptr);
         AnswerSave(save, path);
     }
+    // Filter Download pressed for the one session listed; its dialog once
+    // the session's header is in, or none.
+    CFilteredDownloadDialog* OpenFilteredOnline()
+    {
+        CDataListingDialog* listing = OpenListing();
+        if (!listing)
+            return nullptr;
+        Press(listing, CDataListingDialog::IDC_FILTER);
+        CFilteredDownloadDialog* filtered = listing->GetFilteredDialog();
+        const bool headerIn = filtered && waitUntil([&] {
+            return filtered->GetStatusText() == QStringLiteral("Session header download completed");
+        });
+        return headerIn ? filtered : nullptr;
+    }
 };
 
 }  // namespace
@@ -407,12 +421,9 @@ TEST_F(FilteredDownloadTest, OnlineANameThatCannotBeWrittenIsRefusedBeforeAnythi
     const SessionDescription d = Day(kStart);
     connect();
     const std::string name = AddSession(d, d.startSeconds + 24 * 3600);
-    CDataListingDialog* listing = OpenListing();
-    ASSERT_NE(listing, nullptr);
-    Press(listing, CDataListingDialog::IDC_FILTER);
-    CFilteredDownloadDialog* filtered = listing->GetFilteredDialog();
+    CFilteredDownloadDialog* filtered = OpenFilteredOnline();
     ASSERT_NE(filtered, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return filtered->GetStatusText() == QStringLiteral("Session header download completed"); }));
+    CDataListingDialog* listing = Listing();
     LockableFolder readOnly(Output("nur-lesen"));
     readOnly.Lock();
     std::filesystem::create_directory(Output("ordner.csv"));
@@ -470,6 +481,46 @@ TEST_F(FilteredDownloadTest, OnlineANameThatCannotBeWrittenIsRefusedBeforeAnythi
     EXPECT_EQ(boxTexts(), QStringList {QStringLiteral("Data Download: Selected data file download completed successfully")});
     EXPECT_EQ(ReadFile(Output("tag.csv")), Converted(SessionFolder(name), ','));
     EXPECT_EQ(RememberedDownload(), Output("x.csv"));
+}
+
+// The output cannot be opened once the session has come in: the name asked
+// for again is held to the formats a filtered download writes, as the first
+// was (a raw copy would hold every file fetched, not the window), and the
+// session is written under the one taken.
+TEST_F(FilteredDownloadTest, OnlineTheNameAskedForAgainTakesOnlyAFormatAFilteredDownloadWrites)
+{
+    const SessionDescription d = Day(kStart);
+    connect();
+    const std::string name = AddSession(d, d.startSeconds + 24 * 3600);
+    CFilteredDownloadDialog* filtered = OpenFilteredOnline();
+    ASSERT_NE(filtered, nullptr);
+    LockableFolder folder(Output("nur-lesen"));
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    StatusTap tap;
+    tap.onText = [&folder](const QString& text) {
+        if (text.startsWith(QStringLiteral("Filtering ")))
+            folder.Lock();
+    };
+    ASSERT_NO_FATAL_FAILURE(SaveFiltered(filtered, folder.In("messung.csv")));
+    ASSERT_TRUE(SecondNameAsked());
+    CFileChildDialog* again = Listing()->GetSaveDialog();
+    m_boxes.clear();
+    AnswerSave(again, Output("messung.xid"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Filtered Data Save: messung.xid names no format the download "
+                                                     "writes.\n\nChoose a name ending in one of these:\n"
+                                                     "Comma separated (*.csv)\nTab separated (*.tsv)\n"
+                                                     "Space justified (*.txt)")});
+    ASSERT_EQ(Listing()->GetSaveDialog(), again);
+    EXPECT_TRUE(again->isVisible()) << "the dialog stays for another name";
+    EXPECT_FALSE(std::filesystem::exists(Output("messung.xid")));
+    m_boxes.clear();
+    AnswerSave(again, Output("tag.csv"));
+    ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+    pumpEvents();
+    EXPECT_EQ(ReadFile(Output("tag.csv")), Converted(SessionFolder(name), ','));
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{});
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"nur-lesen", "tag.csv"}));
 }
 
 // The window keeps answering while a session comes in, and closing it

@@ -116,6 +116,11 @@ TEST(SessionOutputFile, EachPathThatCannotBeWrittenIsRefusedWithItsReason)
     // which makes too long a path, and one byte past it.
     const std::string longest(nameMax - 4, 'n');
     const std::string fitting = inFolder + std::string(kMaxOutputPath - inFolder.size() - 4, 'p') + ".csv";
+    // A path far past the bound, each of its names short.
+    std::string deep = inFolder;
+    for (int i = 0; i < 1000; ++i)
+        deep += "f/";
+    deep += "x.csv";
     struct Case {
         std::string path;
         OutputRefusal refusal;
@@ -127,6 +132,7 @@ TEST(SessionOutputFile, EachPathThatCannotBeWrittenIsRefusedWithItsReason)
         {fitting, OutputRefusal::None, 0, 0},
         {fitting.substr(0, fitting.size() - 4) + "p.csv", OutputRefusal::PathTooLong, 0, kMaxOutputPath},
         {inFolder + longest + ".csv", OutputRefusal::PathTooLong, 0, kMaxOutputPath},
+        {deep, OutputRefusal::PathTooLong, 0, kMaxOutputPath},
         {inFolder + longest + "n.csv", OutputRefusal::NameTooLong, 0, nameMax},
         {inFolder + std::string(4000, 'n') + ".csv", OutputRefusal::NameTooLong, 0, nameMax},
         {inFolder + "ordner.csv", OutputRefusal::Folder, 0, 0},
