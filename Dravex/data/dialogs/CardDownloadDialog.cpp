@@ -13,6 +13,7 @@
 #include "plat/ui/MessageBox.h"
 #include "plat/ui/QtWindow.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -223,6 +224,9 @@ void CCardDownloadDialog::OnDownloadData()
     auto* dialog = new CFileChildDialog(sessions.size() > 1, true, nullptr, QStringLiteral("csv"), initial,
                                         QString::fromLatin1(kDownloadFilter), this);
     dialog->setWindowTitle(QStringLiteral("Download File Save"));
+    dialog->SetOutputCheck([this, dialog, sessions](const QString& path) {
+        return OutputFilesOf(path.toStdString(), sessions, dialog->m_naming);
+    });
     m_pSaveDialog = dialog;
     dialog->Open([this, dialog, sessions](bool ok) {
         OnSaveDialogDone(ok, sessions);
@@ -239,8 +243,6 @@ void CCardDownloadDialog::OnSaveDialogDone(bool ok, const std::vector<std::strin
     const std::string extension = m_pSaveDialog->GetFileExt().toStdString();
     const int naming = m_pSaveDialog->m_naming;
     const int erase = m_pSaveDialog->m_eraseAfter;
-    if (m_Folders)
-        m_Folders->SetDownloadFolder(path);
     if (erase && plat::ui::messageBox(QString::fromLatin1(kEraseQuestion), QStringLiteral("Clearing Memory"),
                                       Buttons::YesNo, Icon::Question, this) != Answer::Yes)
         return;
@@ -251,6 +253,7 @@ void CCardDownloadDialog::OnSaveDialogDone(bool ok, const std::vector<std::strin
     }
     m_Manager.ResetCancel();
     SetDownloadRunning(true);
+    m_DownloadPath = path;
     int queued = 0;
     for (std::size_t n = 0; n < sessions.size(); ++n) {
         const std::string& name = sessions[n];
@@ -266,6 +269,23 @@ void CCardDownloadDialog::OnSaveDialogDone(bool ok, const std::vector<std::strin
     // Nothing queued means no message will come to end the run.
     if (queued == 0)
         SetDownloadRunning(false);
+}
+
+std::vector<std::string> CCardDownloadDialog::OutputFilesOf(const std::string& chosen,
+                                                            const std::vector<std::string>& sessions, int naming)
+{
+    const std::string extension = QFileInfo(QString::fromStdString(chosen)).suffix().toStdString();
+    const int kind = CardOutputKindOf(extension);
+    if (kind < 0)
+        return {chosen};
+    std::vector<std::string> files;
+    for (std::size_t n = 0; n < sessions.size(); ++n) {
+        const std::string output = CardOutputPath(chosen, extension, static_cast<int>(sessions.size()),
+                                                  static_cast<int>(n), naming, sessions[n]);
+        // A conversion writes its output in numbered parts, the first always.
+        files.push_back(kind == kCardOutputRaw ? output : CCardManagerWorkerThread::PartFileName(output, 0));
+    }
+    return files;
 }
 
 void CCardDownloadDialog::OnCancelDownload()
@@ -306,6 +326,9 @@ void CCardDownloadDialog::windowProc(plat::Message& m)
         m_Progress->setValue(static_cast<int>(m.lParam));
         break;
     case WM_CARD_DOWNLOAD_DONE:
+        // The folder is remembered once a file is written there.
+        if (m_Folders && !m_DownloadPath.empty())
+            m_Folders->SetDownloadFolder(m_DownloadPath);
         SetStatus(QStringLiteral("Data Download Complete."));
         SetDownloadRunning(false);
         RefreshList();

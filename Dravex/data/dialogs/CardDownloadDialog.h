@@ -71,11 +71,18 @@ private:
     QStringList SelectedColumn(int column) const;
     // The selected sessions' folder names on the card, as the card names them.
     std::vector<std::string> SelectedSessions() const;
+    // The files a download of sessions writes for the chosen path: the
+    // first of each session's, under its own name when there are several.
+    static std::vector<std::string> OutputFilesOf(const std::string& chosen, const std::vector<std::string>& sessions,
+                                                  int naming);
 
     CCardManager& m_Manager;
     CFolderSettings* m_Folders;
     bool m_FillOnTick = true;
     CFileChildDialog* m_pSaveDialog = nullptr;
+    // The path of the download queued last: its folder is remembered once
+    // a file is written there.
+    std::string m_DownloadPath;
 
     QTreeWidget* m_List;
     QProgressBar* m_Progress;

@@ -1,5 +1,6 @@
 #include "CardDownloadNames.h"
 
+#include "SessionList.h"
 #include "SessionTimeCode.h"
 
 #include "LoggerText.h"
@@ -52,12 +53,16 @@ std::string CardSessionNameText(std::string_view name)
 
 int CardOutputKindOf(const std::string& extension)
 {
-    if (extension == "csv")
-        return kCardOutputCsv;
-    if (extension == "txt")
-        return kCardOutputText;
-    if (extension == "xid")
+    if (!IsSessionOutputEnding(extension))
+        return -1;
+    const SessionOutput output = SessionOutputOf(extension);
+    if (output.kind == SessionOutputKind::Raw)
         return kCardOutputRaw;
+    // The card writes no tab-separated .tsv: its .txt holds tabs.
+    if (output.mode == ',')
+        return kCardOutputCsv;
+    if (output.mode == ' ')
+        return kCardOutputText;
     return -1;
 }
 

@@ -24,7 +24,9 @@ std::array<std::string, kCardColumnCount> CardFolderRow(const CCardFolderEntry& 
 // the folders it logs to in its own code page, Windows-1252.
 std::string CardSessionNameText(std::string_view name);
 
-// "csv" 0, "txt" 1, "xid" 2, compared with case; -1 for anything else.
+// "csv" 0, "txt" 1, "xid" 2, in any ASCII letter case, as the download's
+// table of formats takes them; -1 for anything else (the card writes no
+// .tsv).
 int CardOutputKindOf(const std::string& extension);
 
 // "%04d_%02d_%02d_%02d%02d%02d" of the UTC fields of the start time the

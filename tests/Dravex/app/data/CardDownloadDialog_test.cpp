@@ -6,9 +6,15 @@
 #include "CardTestSupport.h"
 #include "ConnectedAppTest.h"
 #include "Cp1252.h"
+#include "DataDownloadTestSupport.h"
 #include "FileChildDialog.h"
+#include "FolderSettings.h"
+#include "ScopedLocale.h"
+#include "ScopedUnprivileged.h"
 #include "Screenshot.h"
+#include "SessionTranslation.h"
 
+#include "plat/ErrorText.h"
 #include "plat/ui/ControlId.h"
 
 #include <QCheckBox>
@@ -57,7 +63,7 @@ protected:
     CCardDownloadDialog& Open(bool tick = true)
     {
         m_Manager = std::make_unique<CCardManager>(false);
-        m_Dialog = std::make_unique<CCardDownloadDialog>(*m_Manager, nullptr, nullptr);
+        m_Dialog = std::make_unique<CCardDownloadDialog>(*m_Manager, &m_Folders, nullptr);
         m_Dialog->show();
         pumpEvents();
         m_Manager->Worker()->pumpPending();
@@ -116,6 +122,19 @@ protected:
         return texts;
     }
 
+    // The name the save dialog took: it has closed and left no dialog behind.
+    bool SaveTaken() { return m_Dialog->GetSaveDialog() == nullptr; }
+    std::vector<std::string> OutFiles()
+    {
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(m_Out.path()))
+            files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    std::string Remembered() { return m_Folders.GetDownloadPath("x.csv"); }
+
+    CFolderSettings m_Folders;
     std::optional<Card> m_Card;
     std::vector<std::string> m_Names;
     sessiontest::TempFolder m_Out;
@@ -269,7 +288,7 @@ TEST_F(CardDialogTest, RefusalsQueueNothing)
     m_boxes.clear();
 
     Select({0});
-    Download(Out("DATA.CSV"));
+    Download(Out("DATA.DAT"));
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral(": Invalid File Type")});
     EXPECT_FALSE(Running());
     m_boxes.clear();
@@ -305,16 +324,217 @@ TEST_F(CardDialogTest, EraseSelectedTakesTheSessionsOffTheList)
     EXPECT_EQ(List()->topLevelItemCount(), 2);
 }
 
-TEST_F(CardDialogTest, AFailedDownloadIsAbortedAndKeepsTheSession)
+// The download folder is remembered once a file is written there: neither a
+// download that fails nor one cancelled leaves it.
+TEST_F(CardDialogTest, AFailedDownloadIsAbortedAndKeepsTheSessionAndTheFolderRemembered)
 {
     Open();
+    const std::string remembered = Remembered();
+    ASSERT_NE(remembered, Out("x.csv"));
     Select({0});
+    fs::create_directory(Out("gone"));
     Download(Out("gone/x.csv"));
-    // The save dialog took a folder that is not there; the worker cannot write.
+    ASSERT_TRUE(SaveTaken());
+    // The folder goes once the save dialog took it; the worker cannot write.
+    fs::remove(Out("gone"));
     RunWorker();
     EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Aborted."));
     EXPECT_FALSE(Running());
     EXPECT_TRUE(fs::exists(m_Card->Log() / m_Names[0]));
+    EXPECT_EQ(Remembered(), remembered);
+
+    Download(Out("closed.csv"));
+    ASSERT_TRUE(SaveTaken());
+    m_Dialog->OnCancelDownload();
+    RunWorker();
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Aborted."));
+    EXPECT_TRUE(OutFiles().empty());
+    EXPECT_EQ(Remembered(), remembered);
+
+    Download(Out("one.csv"));
+    RunWorker();
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Complete."));
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"one-000000.csv"});
+    EXPECT_EQ(Remembered(), Out("x.csv"));
+}
+
+// The save dialog tries each file the download writes (a conversion's first
+// part, "-000000" before its ending; with several sessions each session's
+// own) and refuses, saying why and before anything is copied, a name where
+// one cannot be written; the dialog stays for another name.
+TEST_F(CardDialogTest, TheSaveDialogRefusesANameWhoseFilesCannotBeWritten)
+{
+    Open();
+    LockableFolder readOnly(m_Out.path() / "nur-lesen");
+    readOnly.Lock();
+    fs::create_directory(Out("ordner.csv"));
+    fs::create_directory(Out("teil-000000.csv"));
+    // A folder where the name typed takes the download's 259 bytes to the
+    // byte, so that only its first part's name goes past them.
+    const std::string deep = Out(std::string(200, 'd'));
+    fs::create_directory(deep);
+    const std::string edge = deep + "/" + std::string(kMaxOutputPath - deep.size() - 1 - 4, 'e') + ".csv";
+    ASSERT_EQ(edge.size(), kMaxOutputPath);
+    // Folders nested far past the bound, each name within its folder's.
+    fs::path nested = Out("tief");
+    for (int i = 0; i < 8; ++i)
+        nested /= std::string(100, 'a' + i);
+    fs::create_directories(nested);
+    const std::string far = (nested / "x.csv").string();
+    const std::string farPart = (nested / "x-000000.csv").string();
+    ASSERT_GT(far.size(), 3 * kMaxOutputPath);
+    const auto nameMax = static_cast<std::size_t>(pathconf(m_Out.path().c_str(), _PC_NAME_MAX));
+    // Fits its folder as typed, but not once "-000000" is put in.
+    const std::string longName(nameMax - 4, 'n');
+    const std::string remembered = Remembered();
+    const QString denied = QString::fromStdString(plat::errorText(EACCES));
+    const QString readOnlyFolder = QString::fromStdString(readOnly.str());
+    const SaveRefusal cases[] = {
+        {"read-only folder", {0}, readOnly.In("karte.csv"), -1,
+         QStringLiteral("karte-000000.csv cannot be written in %1:\n%2").arg(readOnlyFolder, denied)},
+        {"read-only folder, raw copy", {0}, readOnly.In("karte.xid"), -1,
+         QStringLiteral("karte.xid cannot be written in %1:\n%2").arg(readOnlyFolder, denied)},
+        {"read-only folder, several sessions", {0, 1}, readOnly.In("lauf.csv"), 1,
+         QStringLiteral("lauf0-000000.csv cannot be written in %1:\n%2").arg(readOnlyFolder, denied)},
+        {"name past the folder's limit once numbered", {0}, Out(longName + ".csv"), -1,
+         QStringLiteral("%1-000000.csv cannot be written: its name is %2 bytes long, longer than the %3 its folder "
+                        "allows.")
+             .arg(QString::fromStdString(longName))
+             .arg(nameMax + 7)
+             .arg(nameMax)},
+        {"path at the bound, its part past it", {0}, edge, -1,
+         QStringLiteral("%1-000000.csv cannot be written: its path is %2 bytes long, longer than the 259 a download "
+                        "takes.")
+             .arg(QString::fromStdString(fs::path(edge).stem().string()))
+             .arg(kMaxOutputPath + 7)},
+        {"path far past the bound", {0}, far, -1,
+         QStringLiteral("x-000000.csv cannot be written: its path is %1 bytes long, longer than the 259 a download "
+                        "takes.")
+             .arg(farPart.size())},
+        {"folder", {0}, Out("ordner.csv"), -1, QStringLiteral("ordner.csv is a folder.\n\nChoose the name of a file.")},
+        {"folder, the ending added", {0}, Out("ordner"), -1,
+         QStringLiteral("ordner.csv is a folder.\n\nChoose the name of a file.")},
+        {"folder of the first part's name", {0}, Out("teil.csv"), -1,
+         QStringLiteral("teil-000000.csv is a folder.\n\nChoose the name of a file.")},
+    };
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    const std::vector<std::string> standing = OutFiles();
+    for (const SaveRefusal& c : cases) {
+        SCOPED_TRACE(c.label);
+        Select(c.rows);
+        Download(c.typed, c.naming, true);
+        EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Download File Save: ") + c.box});
+        CFileChildDialog* save = m_Dialog->GetSaveDialog();
+        ASSERT_NE(save, nullptr) << "the dialog stays for another name";
+        EXPECT_TRUE(save->isVisible());
+        save->reject();
+        pumpEvents();
+        RunWorker();
+        EXPECT_FALSE(Running());
+        EXPECT_EQ(OutFiles(), standing);
+        EXPECT_EQ(readOnly.Files(), std::vector<std::string>{});
+        EXPECT_TRUE(fs::is_empty(Out("ordner.csv")));
+        EXPECT_EQ(List()->topLevelItemCount(), 3) << "nothing erased";
+        EXPECT_EQ(Remembered(), remembered);
+        m_boxes.clear();
+    }
+}
+
+// The replace question names the files the download writes, never the name
+// typed, which none of them takes; Enter and No keep them and write nothing.
+TEST_F(CardDialogTest, TheReplaceQuestionNamesTheFilesWritten)
+{
+    Open();
+    struct Case {
+        const char* label;
+        std::vector<int> rows;
+        int naming;
+        std::string typed;
+        std::vector<std::string> standing;
+        QString question;  // empty: none asked
+    };
+    const Case cases[] = {
+        {"the name typed, never written", {0}, -1, "one.csv", {"one.csv"}, QString()},
+        {"the first part", {0}, -1, "one.csv", {"one-000000.csv"},
+         QStringLiteral("one-000000.csv already exists.\nDo you want to replace it?")},
+        {"several sessions, one of them", {0, 1}, 1, "lauf.csv", {"lauf.csv", "lauf1-000000.csv"},
+         QStringLiteral("lauf1-000000.csv already exists.\nDo you want to replace it?")},
+        {"several raw copies", {0, 2}, 0, "raw.xid", {"raw2017_01_17_203005.xid", "raw2017_01_19_203005.xid"},
+         QStringLiteral("These files already exist:\nraw2017_01_17_203005.xid\nraw2017_01_19_203005.xid\nDo you "
+                        "want to replace them?")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& e : fs::directory_iterator(m_Out.path()))
+            fs::remove_all(e.path());
+        for (const std::string& name : c.standing)
+            std::ofstream(Out(name)) << "kept";
+        Select(c.rows);
+        // Unanswered, the box takes its default.
+        Download(Out(c.typed), c.naming);
+        if (c.question.isEmpty()) {
+            EXPECT_TRUE(m_boxes.boxes().empty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(SaveTaken());
+            RunWorker();
+            EXPECT_EQ(ReadText(Out(c.standing[0])), "kept");
+            continue;
+        }
+        ASSERT_EQ(m_boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_boxes.boxes()[0].text, c.question);
+        EXPECT_EQ(m_boxes.boxes()[0].defaultButton, Answer::No);
+        ASSERT_FALSE(SaveTaken()) << "No keeps the dialog for another name";
+        m_Dialog->GetSaveDialog()->reject();
+        pumpEvents();
+        RunWorker();
+        EXPECT_FALSE(Running());
+        for (const std::string& name : c.standing)
+            EXPECT_EQ(ReadText(Out(name)), "kept") << name;
+        std::vector<std::string> sorted = c.standing;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(OutFiles(), sorted) << "nothing written";
+
+        // Yes replaces them.
+        m_boxes.clear();
+        m_boxes.scriptAnswer(Answer::Yes);
+        Download(Out(c.typed), c.naming);
+        EXPECT_TRUE(SaveTaken());
+        RunWorker();
+        EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Complete."));
+        EXPECT_NE(ReadText(Out(c.standing.back())), "kept");
+        m_boxes.clear();
+    }
+}
+
+// An ending is taken in any letter case by ASCII rules, also under a Turkish
+// locale, where "I" is no capital "i" to the C library.
+TEST_F(CardDialogTest, EndingsAreTakenInAnyLetterCaseUnderATurkishLocale)
+{
+    Open();
+    ScopedLocale turkish(kTurkishLocale);
+    ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
+    struct Case {
+        std::string typed;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"DATEN.CSV", "DATEN-000000.CSV"},
+        {"Liste.Txt", "Liste-000000.Txt"},
+        {"ROH.XID", "ROH.XID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // A completed download lists the card again, the selection with it.
+        Select({0});
+        Download(Out(c.typed));
+        RunWorker();
+        EXPECT_TRUE(m_boxes.boxes().empty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Complete."));
+        EXPECT_TRUE(fs::exists(Out(c.written)));
+    }
+    EXPECT_TRUE(ReadText(Out("DATEN-000000.CSV")) == Converted(m_Names[0]));
+    EXPECT_TRUE(ReadText(Out("Liste-000000.Txt")) ==
+                sessiontest::Convert((m_Card->Log() / m_Names[0]).string(), '\t').text);
 }
 
 TEST_F(CardDialogTest, CloseCancelsWhatIsQueuedWhileEscapeLetsItRun)

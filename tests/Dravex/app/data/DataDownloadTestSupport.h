@@ -109,6 +109,16 @@ private:
     std::filesystem::path m_path;
 };
 
+// A name a download's save dialog refuses: the rows selected, the name
+// typed, the naming of several sessions (-1: none chosen) and the box's text.
+struct SaveRefusal {
+    const char* label;
+    std::vector<int> rows;
+    std::string typed;
+    int naming;
+    QString box;
+};
+
 class DataDownloadTest : public ConnectedAppTest {
 protected:
     static constexpr std::uint32_t kStart = 1484685005;   // 01/17/2017 20:30:05

@@ -705,14 +705,7 @@ TEST_F(DataListingTest, ANameThatCannotBeWrittenIsRefusedBeforeAnythingIsFetched
     ASSERT_GT(Output(longestName + ".csv").size(), kMaxOutputPath);
     const std::string remembered = RememberedDownload();
     const std::vector<std::string> standing = OutputFiles();
-    struct Case {
-        const char* label;
-        std::vector<int> rows;
-        std::string typed;
-        int naming;
-        QString box;
-    };
-    const Case cases[] = {
+    const SaveRefusal cases[] = {
         {"read-only folder", {0}, readOnly.In("messung.csv"), -1,
          QStringLiteral("messung.csv cannot be written in %1:\n%2")
              .arg(QString::fromStdString(readOnly.str()), QString::fromStdString(plat::errorText(EACCES)))},
@@ -737,7 +730,7 @@ TEST_F(DataListingTest, ANameThatCannotBeWrittenIsRefusedBeforeAnythingIsFetched
     };
     ScopedUnprivileged unprivileged;
     ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
-    for (const Case& c : cases) {
+    for (const SaveRefusal& c : cases) {
         SCOPED_TRACE(c.label);
         CDataListingDialog* d = OpenListing();
         ASSERT_NE(d, nullptr);

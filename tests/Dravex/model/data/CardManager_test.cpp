@@ -572,11 +572,15 @@ TEST(CardRows, SessionNamesAreReadInTheLoggersCodePage)
 
 TEST(CardRows, OutputKindsNamesAndExpectedFiles)
 {
-    EXPECT_EQ(CardOutputKindOf("csv"), kCardOutputCsv);
-    EXPECT_EQ(CardOutputKindOf("txt"), kCardOutputText);
-    EXPECT_EQ(CardOutputKindOf("xid"), kCardOutputRaw);
-    EXPECT_EQ(CardOutputKindOf("CSV"), -1);
-    EXPECT_EQ(CardOutputKindOf("tsv"), -1);
+    // Any ASCII letter case; the card writes no .tsv.
+    const std::pair<const char*, int> kinds[] = {
+        {"csv", kCardOutputCsv}, {"CSV", kCardOutputCsv}, {"Txt", kCardOutputText}, {"TXT", kCardOutputText},
+        {"xid", kCardOutputRaw}, {"XID", kCardOutputRaw}, {"tsv", -1},  {"TSV", -1},
+        {"dat", -1},             {"", -1},                {"cs", -1},   {"csvx", -1},
+        {"xcsv", -1},
+    };
+    for (const auto& [ending, kind] : kinds)
+        EXPECT_EQ(CardOutputKindOf(ending), kind) << ending;
     const std::string name = loggersim::SessionTimeCode(1237125901);   // 2009-03-15 14:05:01
     EXPECT_EQ(CardTimeStem(name), "2009_03_15_140501");
     EXPECT_EQ(CardOutputPath("/cf/one.csv", "csv", 1, 0, 1, name), "/cf/one.csv");
