@@ -224,7 +224,7 @@ void CCardDownloadDialog::OnDownloadData()
     auto* dialog = new CFileChildDialog(sessions.size() > 1, true, nullptr, QStringLiteral("csv"), initial,
                                         QString::fromLatin1(kDownloadFilter), this);
     dialog->setWindowTitle(QStringLiteral("Download File Save"));
-    dialog->SetOutputCheck([this, dialog, sessions](const QString& path) {
+    dialog->SetOutputCheck([dialog, sessions](const QString& path) {
         return OutputFilesOf(path.toStdString(), sessions, dialog->m_naming);
     });
     m_pSaveDialog = dialog;
