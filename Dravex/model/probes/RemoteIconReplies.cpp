@@ -3,6 +3,8 @@
 #include "ByteOrder.h"
 #include "DecimalText.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <bit>
 #include <cctype>
@@ -62,8 +64,14 @@ RemoteIconData RemoteSwitchRequest(bool high)
 
 std::optional<float> ParseRemoteConstant(const std::string& text)
 {
-    const std::optional<double> value = decimal::Parse(text);
-    if (!value || !std::isfinite(*value) || std::fabs(*value) > 3.4028234663852886e38)
+    // A comma is only ever the user's decimal mark, never a thousands one.
+    std::string number = text;
+    if (QLocale().decimalPoint() == QLatin1String(","))
+        std::replace(number.begin(), number.end(), ',', '.');
+    // Read as a float at once: the float nearest the text's double can be a
+    // step off the one the text was written of.
+    const std::optional<float> value = decimal::ParseFloat(number);
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
-    return static_cast<float>(*value);
+    return value;
 }

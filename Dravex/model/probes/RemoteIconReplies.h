@@ -46,6 +46,10 @@ RemoteIconData RemoteIconListRequest(const std::array<std::uint8_t, 4>& next = {
 RemoteIconData RemoteConstantRequest(float value);
 RemoteIconData RemoteSwitchRequest(bool high);
 
-// A constant's text as its value: the whole text must be a finite number
-// (blanks around it allowed); else empty.
+// A constant's text as its value: the float nearest the text, so that the
+// text decimal::FormatGeneralShortest shows of a float reads back as it, bit
+// for bit. The whole text must be a number that rounds to a finite float
+// (blanks around it allowed); else empty. Its decimal mark is a point,
+// or a comma under a user's locale that writes a decimal comma (QLocale());
+// no thousands separator is read.
 std::optional<float> ParseRemoteConstant(const std::string& text);

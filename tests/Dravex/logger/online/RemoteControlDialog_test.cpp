@@ -200,7 +200,8 @@ TEST_F(RemoteControlDialogTest, SendsSwitchesFirstAndReportsOnceBothAreAcknowled
 }
 
 // A constant's value is shown with every digit its float needs, under any
-// locale: sent untouched, it goes back bit for bit; edited, as typed.
+// locale: sent untouched, it goes back bit for bit; edited, as typed, with
+// the user's decimal comma under a locale that writes one.
 TEST_F(RemoteControlDialogTest, AnUntouchedConstantIsSentBackBitForBit)
 {
     Connect();
@@ -211,7 +212,8 @@ TEST_F(RemoteControlDialogTest, AnUntouchedConstantIsSentBackBitForBit)
     std::vector<RemoteIcon> icons;
     for (std::uint16_t i = 0; i < 3; ++i)
         icons.push_back({static_cast<std::uint16_t>(20 + i), false, RemoteControlDialogFloatBits(rows[i].value), "Set"});
-    for (const char* locale : {"de_DE", "C"}) {
+    const std::pair<const char*, const char*> typings[] = {{"de_DE", "7,25"}, {"C", "7.25"}};
+    for (const auto& [locale, typed] : typings) {
         SCOPED_TRACE(locale);
         const ScopedUserLocale user(locale);
         SetIcons(icons);
@@ -220,7 +222,7 @@ TEST_F(RemoteControlDialogTest, AnUntouchedConstantIsSentBackBitForBit)
         ASSERT_TRUE(PumpUntil([&] { return dialog->Tree().topLevelItemCount() == 2; }));
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_EQ(dialog->Tree().GetItemText(dialog->Constants()[i]->m_hValue), rows[i].shown);
-        SetConstantText(*dialog, 2, QStringLiteral("7.25"));
+        SetConstantText(*dialog, 2, QString::fromLatin1(typed));
         boxes.scriptAnswer(Answer::Yes);
         Press(*dialog, RemoteDlg::IDC_SEND);
         ASSERT_TRUE(WaitForBoxes(2));
