@@ -194,6 +194,18 @@ bool RegistryStore::write(const std::string& name, std::uint32_t type, const voi
 bool RegistryStore::syncOrUndo(const QString& key, const QVariant& before)
 {
     m_settings->sync();
+    if (m_settings->status() != QSettings::NoError) {
+        // QSettings keeps the first status it met, a format error from
+        // reading the file among them, so this object cannot tell whether
+        // its sync wrote. The objects of one file share what is not yet
+        // written: a fresh one tries that again and tells from a status of
+        // its own, and the writes after this one are judged on it.
+        auto fresh = std::make_unique<QSettings>(m_settings->format(), m_settings->scope(),
+                                                 m_settings->organizationName(), m_settings->applicationName());
+        fresh->beginGroup(m_settings->group());
+        fresh->sync();
+        m_settings = std::move(fresh);
+    }
     if (m_settings->status() == QSettings::NoError)
         return true;
     // QSettings keeps a change the file refused and writes it with the next

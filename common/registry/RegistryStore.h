@@ -45,5 +45,6 @@ private:
     // Writes the change to the file; where the file refuses it, key goes
     // back to before (invalid: no value) and the answer is false.
     bool syncOrUndo(const QString& key, const QVariant& before);
+    // Replaced by a fresh object after an error, which QSettings keeps.
     std::unique_ptr<QSettings> m_settings;
 };

@@ -54,6 +54,25 @@ protected:
         return key;
     }
 
+    // The program's settings as another process reads them from the file:
+    // a copy of it, which this process has never read (the QSettings
+    // objects of one file share what they hold, written or not).
+    std::unique_ptr<CRegistryKey> openFileAnew() const
+    {
+        QFile::remove(file("Brackwen/Copy.conf"));
+        EXPECT_TRUE(QFile::copy(file("Brackwen/Dravex.conf"), file("Brackwen/Copy.conf")));
+        auto key = std::make_unique<CRegistryKey>();
+        EXPECT_TRUE(key->Open("Software\\Brackwen\\Copy", HKEY_CURRENT_USER, KEY_QUERY_VALUE));
+        return key;
+    }
+
+    void setWritable(bool writable) const
+    {
+        using std::filesystem::perms;
+        std::filesystem::permissions(file("Brackwen/Dravex.conf").toStdString(),
+                                     writable ? perms::owner_read | perms::owner_write : perms::owner_read);
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -324,6 +343,122 @@ TEST_F(RegistryKeyTest, AChangeTheFileRefusedNeverLandsWithALaterOne)
     EXPECT_FALSE((*reread)["New"].Exists());
     EXPECT_EQ((*reread)["Gone"].GetDword(), 5u);
 }
+
+namespace {
+
+// A settings file's text, each case in a test of its own: the QSettings
+// objects of one file in a process share what they read of it.
+struct FileText {
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const FileText& fileText, std::ostream* out)
+{
+    *out << fileText.name;
+}
+
+class RegistryFileTextTest : public RegistryKeyTest, public ::testing::WithParamInterface<FileText> {};
+
+std::string FileTextName(const ::testing::TestParamInfo<FileText>& info)
+{
+    return info.param.name;
+}
+
+}  // namespace
+
+// Files with a line QSettings cannot parse (a hand edit, a file from
+// elsewhere) read as a format error, which QSettings keeps as its status for
+// good; the writes of the first key opened on such a file are taken all the
+// same, stay in the file, and the values QSettings could read stay with them.
+class UnparsedLineTest : public RegistryFileTextTest {};
+
+TEST_P(UnparsedLineTest, TheFileTakesWrites)
+{
+    // Tried on a file of its own, so that the key is the first to read
+    // the program's file.
+    writeFile("Brackwen/Probe.conf", GetParam().text);
+    QSettings probe(file("Brackwen/Probe.conf"), QSettings::IniFormat);
+    probe.allKeys();
+    ASSERT_EQ(probe.status(), QSettings::FormatError) << "QSettings no longer flags this line";
+
+    writeFile("Brackwen/Dravex.conf", GetParam().text);
+    {
+        auto key = openDravex();
+        EXPECT_STREQ((*key)["Kept"].GetString(), "old");
+        EXPECT_TRUE((*key)["First"].SetString("one"));
+        EXPECT_TRUE((*key)["Second"].SetDword(2));
+        EXPECT_TRUE(key->DeleteValue("Gone"));
+    }
+    const std::string text = fileText("Brackwen/Dravex.conf").toStdString();
+    EXPECT_THAT(text, ::testing::HasSubstr("First=one"));
+    EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("Gone")));
+    if (std::strstr(GetParam().text, "File1=")) {
+        EXPECT_THAT(text, ::testing::HasSubstr("File1=/data/a.nt2")) << "the group after the line stays";
+    }
+    auto reread = openFileAnew();
+    EXPECT_STREQ((*reread)["Kept"].GetString(), "old");
+    EXPECT_STREQ((*reread)["First"].GetString(), "one");
+    EXPECT_TRUE((*reread)["Second"].IsDword());
+    EXPECT_EQ((*reread)["Second"].GetDword(), 2u);
+    EXPECT_FALSE((*reread)["Gone"].Exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnparsedLineTest,
+    ::testing::Values(
+        FileText{"UnterminatedSectionFirst", "[Recent File Li\nFile1=/data/a.nt2\n[General]\nKept=old\nGone=5\n"},
+        FileText{"UnterminatedSectionBetween",
+                 "[General]\nKept=old\nGone=5\n[Recent File Li\nFile1=/data/a.nt2\n[Other]\nX=1\n"},
+        FileText{"UnterminatedSectionLast", "[General]\nKept=old\nGone=5\n[Recent File Li"},
+        FileText{"LineWithoutEquals", "[General]\nKept=old\nStray words\nGone=5\n"}),
+    FileTextName);
+
+// A write the file refuses is told and undone; once the file can be written
+// again, the next write through the same open key is taken and stays, the
+// refused ones never landing with it. A file QSettings cannot parse keeps a
+// format error as the status of the object that read it, which would hide
+// the refusal.
+class WritableAgainTest : public RegistryFileTextTest {};
+
+TEST_P(WritableAgainTest, TheSameOpenKeyWritesOnceTheFileTakesWrites)
+{
+    writeFile("Brackwen/Dravex.conf", GetParam().text);
+    setWritable(false);
+    std::unique_ptr<CRegistryKey> key;
+    {
+        ScopedUnprivileged unprivileged;
+        ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+        key = openDravex();
+        EXPECT_FALSE((*key)["Kept"].SetString("refused"));
+        EXPECT_FALSE((*key)["New"].SetString("refused"));
+        EXPECT_FALSE(key->DeleteValue("Gone"));
+        EXPECT_FALSE((*key)["Kept"].SetString("refused again"));
+    }
+    EXPECT_EQ(fileText("Brackwen/Dravex.conf"), QByteArray(GetParam().text));
+    setWritable(true);
+    {
+        ScopedUnprivileged unprivileged;
+        EXPECT_TRUE((*key)["Later"].SetString("taken"));
+        EXPECT_TRUE((*key)["Last"].SetString("taken too"));
+    }
+    key.reset();
+    const std::string text = fileText("Brackwen/Dravex.conf").toStdString();
+    EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("refused")));
+    EXPECT_THAT(text, ::testing::HasSubstr("Later=taken"));
+    auto reread = openFileAnew();
+    EXPECT_STREQ((*reread)["Kept"].GetString(), "old");
+    EXPECT_EQ((*reread)["Gone"].GetDword(), 5u);
+    EXPECT_FALSE((*reread)["New"].Exists());
+    EXPECT_STREQ((*reread)["Later"].GetString(), "taken");
+    EXPECT_STREQ((*reread)["Last"].GetString(), "taken too");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WritableAgainTest,
+                         ::testing::Values(FileText{"Parsed", "[General]\nKept=old\nGone=5\n"},
+                                           FileText{"UnterminatedSection",
+                                                    "[General]\nKept=old\nGone=5\n[Recent File Li\n"}),
+                         FileTextName);
 
 TEST_F(RegistryKeyTest, WritesNeedAnOpenKeyWithSetAccessAndAName)
 {
