@@ -102,6 +102,8 @@ void CBrowserPagePictures::OnReply(CBrowserTransfer* transfer, CBrowserTransfer:
     m_Bytes -= owned->Held();
     if (end == CBrowserTransfer::End::Done)
         Keep(name, owned->TakeBody());
+    if (owned->Status() == 401)
+        m_Refused(owned->Url());
     StartWaiting();
     // Last: the owner may end the page, and this with it.
     const Ended ended = m_Ended;

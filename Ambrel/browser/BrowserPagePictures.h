@@ -5,7 +5,9 @@
 // for it: it ends with this object, and what it brings comes to this page
 // alone. The memory the page's pictures take, their bytes as they come and
 // once decoded, is counted here, for this page alone, and bounded by
-// kMemoryBytes: a picture that would pass it is not kept.
+// kMemoryBytes: a picture that would pass it is not kept. A picture the
+// server refuses for its login (401) is told to the owner, which keeps the
+// logins.
 
 #include "BrowserTransfer.h"
 
@@ -36,8 +38,11 @@ public:
     // Told once a transfer has ended, its picture kept or not; may destroy
     // this object.
     using Ended = std::function<void(CBrowserPagePictures& pictures)>;
+    // Told of a picture the server refused (401), by the address it was
+    // asked for at, its login with it.
+    using Refused = std::function<void(const QUrl& url)>;
 
-    explicit CBrowserPagePictures(Ended ended) : m_Ended(std::move(ended)) {}
+    CBrowserPagePictures(Refused refused, Ended ended) : m_Refused(std::move(refused)), m_Ended(std::move(ended)) {}
     CBrowserPagePictures(const CBrowserPagePictures&) = delete;
     CBrowserPagePictures& operator=(const CBrowserPagePictures&) = delete;
 
@@ -65,6 +70,7 @@ private:
     void StartWaiting();
     void OnReply(CBrowserTransfer* transfer, CBrowserTransfer::End end);
 
+    Refused m_Refused;
     Ended m_Ended;
     struct Transfer {
         std::unique_ptr<CBrowserTransfer> transfer;

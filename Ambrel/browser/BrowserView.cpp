@@ -432,13 +432,14 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
 {
     const std::unique_ptr<CBrowserTransfer> transfer = std::move(m_PageTransfer);
     const QUrl url = transfer->Url();
+    const int status = transfer->Status();
+    // A refusal, which ends the transfer as failed, lets its login go.
+    if (end == CBrowserTransfer::End::Done || status == 401)
+        KeepLogin(url, status);
     if (const QString limit = TransferEndText(end); !limit.isEmpty()) {
         ShowError(url, limit);
         return;
     }
-    const int status = transfer->Status();
-    if (end == CBrowserTransfer::End::Done)
-        KeepLogin(url, status);
     const QByteArray location = transfer->Field("Location");
     if (status >= 300 && status < 400 && !location.isEmpty()) {
         const QUrl next = url.resolved(QUrl::fromEncoded(location));
@@ -806,7 +807,10 @@ void CBrowserView::FetchPictures()
 
 std::unique_ptr<CBrowserPagePictures> CBrowserView::MakePagePictures()
 {
-    return std::make_unique<CBrowserPagePictures>([this](CBrowserPagePictures& pictures) {
+    // A picture refused for the login it carried lets that login go, and
+    // that login alone: a later page's may be kept since.
+    const auto refused = [this](const QUrl& url) { KeepLogin(url, 401); };
+    return std::make_unique<CBrowserPagePictures>(refused, [this](CBrowserPagePictures& pictures) {
         // A page laid out by choice goes on once they are all in.
         if (&pictures == m_PicturesAhead.get() && m_ChosenAwaiting && !pictures.Coming()) {
             const OfferedPage laid = std::move(*m_ChosenAwaiting);

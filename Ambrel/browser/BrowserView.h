@@ -312,7 +312,8 @@ private:
     int m_PictureLayouts = 0;
     // The name and password of each web server (scheme, host and port) a
     // page was asked for with, as the address holds them, in memory alone
-    // for the session: links, Refresh, Back and Forward to it carry them.
+    // for the session: links, Refresh, Back and Forward to it carry them
+    // until a request that carried them is refused.
     std::map<QString, QString> m_Logins;
     std::vector<std::string> m_OwnHistory;
     int m_OwnIndex = -1;

@@ -14,6 +14,7 @@
 #include "PictureStore.h"
 #include "ProbeDataStore.h"
 #include "SafeBaseName.h"
+#include "Utf8Fit.h"
 
 #include "plat/AtomicFile.h"
 #include "plat/Window.h"
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -59,6 +61,39 @@ std::string PagePictureFile(const std::string& folder, std::string_view name)
     if (error || real.parent_path() != realFolder)
         return {};
     return path.string();
+}
+
+// The ending of an Internet shortcut.
+constexpr char kShortcutEnd[] = ".url";
+
+// text as a file name's words: white space of any kind one blank, each
+// character a file name cannot hold, here or on a Windows drive the
+// Favorites may be on, '_', and no dot or blank first (a name with a dot
+// first is hidden, and the Favorites menu lists no such file).
+QString FileNameWords(const QString& text)
+{
+    static const QString kRefused = QStringLiteral("/\\:*?\"<>|");
+    QString words;
+    for (const QChar c : text.simplified())
+        words += c.category() == QChar::Other_Control || kRefused.contains(c) ? QChar(u'_') : c;
+    qsizetype first = 0;
+    while (first < words.size() && (words[first] == u'.' || words[first] == u' '))
+        ++first;
+    return words.mid(first);
+}
+
+// What names an address without a title: its host and the last part of its
+// path, escapes decoded; either may be missing.
+QString AddressWords(const std::string& address)
+{
+    const QString text = QString::fromStdString(address);
+    const QUrl url = text.startsWith(u'/') ? QUrl::fromLocalFile(text) : QUrl(text);
+    QString host = url.host();
+    if (host.contains(u':'))
+        host = u'[' + host + u']';
+    const QStringList parts = url.path(QUrl::FullyEncoded).split(u'/', Qt::SkipEmptyParts);
+    const QString last = parts.isEmpty() ? QString() : QUrl::fromPercentEncoding(parts.back().toUtf8());
+    return host.isEmpty() || last.isEmpty() ? host + last : host + QStringLiteral(" - ") + last;
 }
 
 }  // namespace
@@ -611,6 +646,22 @@ void CAmbrelView::OnReload()
     }
 }
 
+QString CAmbrelView::FavoriteFileName(const QString& title, const std::string& url)
+{
+    // A title that is only the address (the browser's page of a page it
+    // could not show) names the page no better than the address does.
+    QString name = title == QString::fromStdString(url) ? QString() : FileNameWords(title);
+    if (name.isEmpty())
+        name = FileNameWords(AddressWords(url));
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled");
+    const QByteArray bytes = name.toUtf8();
+    const Utf8Fit fit = FitUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                kFileNameBytes - (sizeof(kShortcutEnd) - 1));
+    return QString::fromUtf8(fit.text.data(), static_cast<qsizetype>(fit.text.size())).trimmed() +
+           QLatin1String(kShortcutEnd);
+}
+
 std::string CAmbrelView::InternetShortcutText(std::string_view url)
 {
     return "[InternetShortcut]\r\nURL=" + std::string(url) + "\r\n";
@@ -623,7 +674,7 @@ void CAmbrelView::OnAddToFavorites()
         SaveFavorite(*doc, QStringLiteral("Custom Page Name"), doc->GetFrame()->GetCurrentUrl(), this);
 }
 
-void CAmbrelView::SaveFavorite(const CAmbrelDoc& doc, const QString& name, const std::string& url, QWidget* parent)
+void CAmbrelView::SaveFavorite(const CAmbrelDoc& doc, const QString& title, const std::string& url, QWidget* parent)
 {
     const std::string work = doc.GetApp() ? doc.GetApp()->workFolder : std::string();
     const std::string folder = ReadFavoritesFolder(work);
@@ -640,7 +691,7 @@ void CAmbrelView::SaveFavorite(const CAmbrelDoc& doc, const QString& name, const
     request.mode = plat::ui::FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("Add to Favorites");
     request.folder = QString::fromStdString(folder);
-    request.selected = name;
+    request.selected = FavoriteFileName(title, url);
     request.filter = QStringLiteral("Internet Shortcuts (*.url)");
     request.defaultSuffix = QStringLiteral("url");
     const QStringList chosen = plat::ui::fileDialog(request, parent);

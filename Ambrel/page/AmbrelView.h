@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,9 +96,20 @@ public:
     // named by any page but a page file, an address of a kind not fetched),
     // with why in refusal.
     static std::string HyperlinkAddress(std::string target, std::string_view currentUrl, QString* refusal = nullptr);
-    // Asks where to save a shortcut to url (the dialog starting at name in
-    // the Favorites folder), writes it and has the Favorites menu rebuilt.
-    static void SaveFavorite(const CAmbrelDoc& doc, const QString& name, const std::string& url, QWidget* parent);
+    // Asks where to save a shortcut to url (the dialog starting in the
+    // Favorites folder at the name FavoriteFileName makes of title and url),
+    // writes it and has the Favorites menu rebuilt.
+    static void SaveFavorite(const CAmbrelDoc& doc, const QString& title, const std::string& url, QWidget* parent);
+    // The longest file name, in bytes, that the file systems of Linux take.
+    static constexpr std::size_t kFileNameBytes = 255;
+    // The name of a shortcut to url that the Favorites dialog proposes, one
+    // a file can take: the page's title or, where it has none (or only its
+    // address), the address's host and the last part of its path, and else
+    // "Untitled"; white space one blank, each character a file name cannot
+    // hold (here or on a Windows drive) '_', no dot or blank first, cut in
+    // whole UTF-8 characters to at most kFileNameBytes with ".url", which
+    // ends it (the dialog adds it to no name holding a dot).
+    static QString FavoriteFileName(const QString& title, const std::string& url);
     // The text of an Internet shortcut to url, whole.
     static std::string InternetShortcutText(std::string_view url);
 

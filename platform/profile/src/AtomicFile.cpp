@@ -50,6 +50,23 @@ std::string targetOf(const std::string& path)
     return path;
 }
 
+// As much of the target's name as the temporary file's may hold, its dot
+// and ending added, within the longest name of the folder's file system
+// (NAME_MAX where it does not say): a file named as long as a name may be is
+// written too. Cut between UTF-8 characters, so that a listing shows it whole.
+std::string temporaryStem(const std::string& folder, const std::string& base)
+{
+    const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t name = longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+    const std::size_t added = sizeof("..XXXXXX") - 1;
+    if (base.size() + added <= name)
+        return base;
+    std::size_t cut = name > added ? name - added : 0;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+        --cut;
+    return base.substr(0, cut);
+}
+
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, unsigned newFileMode,
@@ -70,7 +87,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
         mode = old.st_mode & 07777;
     }
 
-    std::string temp = folder + "/." + base + ".XXXXXX";
+    std::string temp = folder + "/." + temporaryStem(folder, base) + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(error, failure, AtomicWriteFailure::Create, "Cannot create a temporary file in " + folder, errno);

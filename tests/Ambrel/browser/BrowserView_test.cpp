@@ -356,13 +356,51 @@ TEST_F(BrowserView, AddToFavoritesStartsFromTheTitle)
     dialogs.scriptAnswer({QString::fromStdString(shortcut.string())});
     EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_ADD_TO_FAVORITES));
     ASSERT_EQ(dialogs.requests().size(), 1u);
-    EXPECT_EQ(dialogs.requests()[0].selected, QStringLiteral("Boiler house"));
+    EXPECT_EQ(dialogs.requests()[0].selected, QStringLiteral("Boiler house.url"));
     std::ifstream in(shortcut, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("URL=" + Url("/index.htm")), std::string::npos);
     Settle();
     ASSERT_FALSE(m_Frame.m_ToMain.empty());
     EXPECT_EQ(m_Frame.m_ToMain.back().message, WM_REBUILD_FAVORITES);
+}
+
+// Add to Favorites on the short page of a page not shown, whose title is
+// its address, and on a picture shown alone, which has none: the name
+// proposed is the address's host and the last part of its path, one a file
+// can take, and taken as proposed (Return) the favourite is written there.
+TEST_F(BrowserView, AddToFavoritesOfAShortPageOrAPictureProposesANameAFileCanTake)
+{
+    m_Web.SetAnswer("/third.htm", loggersim::WebAnswer::Status(404));
+    Serve("/pics/boiler.png", PictureBytes(QColor(200, 40, 40)));
+    const struct {
+        const char* how;
+        std::string path;
+        QString proposed;
+    } rows[] = {
+        {"a page not shown", "/third.htm", QStringLiteral("127.0.0.1 - third.htm.url")},
+        {"a picture alone", "/pics/boiler.png", QStringLiteral("127.0.0.1 - boiler.png.url")},
+    };
+    std::size_t shown = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        m_View->Navigate(Url(row.path));
+        ASSERT_TRUE(LoadedAndShown(++shown));
+        EXPECT_EQ(m_View->GetLocationUrl(), Url(row.path));
+        plat::ui::FileDialogRecorder dialogs;
+        // Shown once, then taken as proposed.
+        EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_ADD_TO_FAVORITES));
+        ASSERT_EQ(dialogs.requests().size(), 1u);
+        const plat::ui::FileDialogRequest asked = dialogs.requests()[0];
+        EXPECT_EQ(asked.selected.toStdString(), row.proposed.toStdString());
+        dialogs.scriptAnswer({asked.folder + u'/' + asked.selected});
+        EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_ADD_TO_FAVORITES));
+        EXPECT_TRUE(m_Boxes.boxes().empty()) << m_Boxes.boxes()[0].text.toStdString();
+        std::ifstream in(std::filesystem::path(asked.folder.toStdString()) / row.proposed.toStdString(),
+                         std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, "[InternetShortcut]\r\nURL=" + Url(row.path) + "\r\n");
+    }
 }
 
 // A logger's page listing its custom pages: however long the list, the

@@ -3,7 +3,8 @@
 // pictures) are asked for with them, and they are never kept or shown: not
 // in the address bar, its history or the settings file, the document's
 // history, the address Favorites would keep, the title, a box or the debug
-// log.
+// log. A login the server refuses is let go: the pages after it ask with
+// none.
 
 #include "FrameFixture.h"
 
@@ -405,6 +406,198 @@ TEST_F(PageLogin, ALoggedInServersLinksRefreshAndHistoryCarryItsLogin)
     }
     EXPECT_TRUE(m_Boxes.boxes().empty());
     ExpectNothingKept({kPassword, ownPassword});
+}
+
+constexpr const char* kKept = "op:Secret4711";
+
+// A refusal as nginx's basic authentication answers it.
+loggersim::WebAnswer Refusal()
+{
+    const std::string body = "<html><head><title>401 Authorization Required</title></head><body><center><h1>401 "
+                             "Authorization Required</h1></center><hr><center>nginx</center></body></html>\r\n";
+    const std::string wire = "HTTP/1.1 401 Unauthorized\r\nServer: nginx\r\nContent-Type: text/html\r\nContent-Length: " +
+                             std::to_string(body.size()) +
+                             "\r\nWWW-Authenticate: Basic realm=\"Plant floor\"\r\n\r\n" + body;
+    return loggersim::WebAnswer::Raw(loggersim::Bytes(wire.begin(), wire.end()));
+}
+
+const QString kRefusedText =
+    QStringLiteral("The server refused the user name and password given for \u201CPlant floor\u201D.");
+
+class RefusedLogin : public PageLogin {
+protected:
+    void SetUp() override
+    {
+        const auto page = [](const std::string& body) {
+            return "<html><head><title>Plant</title></head><body>" + body + "</body></html>";
+        };
+        ServeFile("/auth/la.htm", page("<p>Boiler room</p>"));
+        ServeFile("/auth/lb.htm", page("<p>Pump room</p>"));
+        ServeFile("/auth/pic.htm", page("<p>Picture page</p><img src=\"refuse.png\">"));
+        ServeFile("/auth/late.htm", page("<p>Late picture</p><img src=\"late.png\">"));
+        m_Web.SetAnswer("/auth/refuse.htm", Refusal());
+        m_Web.SetAnswer("/auth/refuse.png", Refusal());
+        m_Web.SetAnswer("/auth/late.png", Refusal());
+        m_Web.SetAnswer("/auth/go.htm", loggersim::WebAnswer::Redirect(302, "/auth/refuse.htm"));
+        m_Web.SetAnswer("/auth/golb.htm", loggersim::WebAnswer::Redirect(302, "/auth/lb.htm"));
+        Start();
+    }
+    std::string At(const std::string& path) const { return "http://" + Site() + path; }
+    std::string WithLogin(const std::string& login, const std::string& path) const
+    {
+        return "http://" + login + "@" + Site() + path;
+    }
+    using Carriage = std::vector<std::pair<std::string, std::string>>;
+    // The path of each request since the last clearing, with the login it
+    // carried; "" for none.
+    Carriage Carried() const
+    {
+        Carriage carried;
+        for (const auto& request : m_Web.Requests()) {
+            const std::string basic = request.Header("Authorization").value_or("");
+            const std::string login =
+                basic.empty() ? basic : QByteArray::fromBase64(QByteArray::fromStdString(basic.substr(6))).toStdString();
+            EXPECT_TRUE(basic.empty() || basic.starts_with("Basic ")) << basic;
+            carried.emplace_back(request.path, login);
+        }
+        return carried;
+    }
+    // The pages of the server asked for next, typed without a login, a
+    // relative link and Refresh: the login each carried.
+    Carriage NextPagesCarried()
+    {
+        m_Web.ClearRequests();
+        TypeAddress(At("/auth/lb.htm"));
+        EXPECT_TRUE(Shown(At("/auth/lb.htm"), QStringLiteral("Pump room")));
+        TypeAddress(At("/auth/la.htm"));
+        EXPECT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
+        ClickLink("lb.htm");
+        EXPECT_TRUE(Shown(At("/auth/lb.htm"), QStringLiteral("Pump room")));
+        Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+        EXPECT_TRUE(Shown(At("/auth/lb.htm"), QStringLiteral("Pump room")));
+        EXPECT_TRUE(m_Web.WaitForIdle());
+        return Carried();
+    }
+    // What NextPagesCarried holds when each carried login.
+    static Carriage NextPages(const std::string& login)
+    {
+        return {{"/auth/lb.htm", login}, {"/auth/la.htm", login}, {"/auth/lb.htm", login}, {"/auth/lb.htm", login}};
+    }
+};
+
+// A login the server took, then refused (401) on a request that carried it,
+// is let go, whatever the request was: the page typed without a login, the
+// target of its redirect, a picture of the page. The pages after it are
+// asked for with no login, where each would be one more refusal (a device
+// that locks an account counts each) and told as a login refused that the
+// user never typed.
+TEST_F(RefusedLogin, AKeptLoginTheServerRefusesIsLetGo)
+{
+    const struct {
+        const char* how;
+        std::string typed;
+        std::string shown;
+        QString text;
+        Carriage asked;
+    } rows[] = {
+        {"the page", "/auth/refuse.htm", "/auth/refuse.htm", kRefusedText, {{"/auth/refuse.htm", kKept}}},
+        {"its redirect's target", "/auth/go.htm", "/auth/refuse.htm", kRefusedText,
+         {{"/auth/go.htm", kKept}, {"/auth/refuse.htm", kKept}}},
+        {"a picture of the page", "/auth/pic.htm", "/auth/pic.htm", QStringLiteral("Picture page"),
+         {{"/auth/pic.htm", kKept}, {"/auth/refuse.png", kKept}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        m_Web.ClearRequests();
+        TypeAddress(WithLogin(kKept, "/auth/la.htm"));
+        ASSERT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
+        EXPECT_EQ(Carried(), (Carriage{{"/auth/la.htm", kKept}}));
+
+        m_Web.ClearRequests();
+        TypeAddress(At(row.typed));
+        ASSERT_TRUE(Shown(At(row.shown), row.text));
+        ASSERT_TRUE(m_Web.WaitForIdle());
+        EXPECT_EQ(Carried(), row.asked);
+
+        EXPECT_EQ(NextPagesCarried(), NextPages(""));
+    }
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({"Secret4711"});
+}
+
+// A login typed in the address that the server refuses is not kept, on the
+// page or on its redirect's target. The login kept before it for that
+// server stays where the server refused the typed one at once; a redirect
+// the server answered to the typed one put that in its place, and its
+// target's refusal lets it go too.
+TEST_F(RefusedLogin, ALoginTypedAndRefusedIsNotKept)
+{
+    const std::string typed = "op:Wrong0815";
+    const struct {
+        const char* how;
+        bool keptBefore;
+        std::string path;
+        Carriage asked;
+        std::string after;
+    } rows[] = {
+        {"the page, none kept before", false, "/auth/refuse.htm", {{"/auth/refuse.htm", typed}}, ""},
+        {"its redirect's target, none kept before", false, "/auth/go.htm",
+         {{"/auth/go.htm", typed}, {"/auth/refuse.htm", typed}}, ""},
+        {"the page, one kept before", true, "/auth/refuse.htm", {{"/auth/refuse.htm", typed}}, kKept},
+        {"its redirect's target, one kept before", true, "/auth/go.htm",
+         {{"/auth/go.htm", typed}, {"/auth/refuse.htm", typed}}, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        if (row.keptBefore) {
+            TypeAddress(WithLogin(kKept, "/auth/la.htm"));
+            ASSERT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
+        }
+        m_Web.ClearRequests();
+        TypeAddress(WithLogin(typed, row.path));
+        ASSERT_TRUE(Shown(At("/auth/refuse.htm"), kRefusedText));
+        ASSERT_TRUE(m_Web.WaitForIdle());
+        EXPECT_EQ(Carried(), row.asked);
+        EXPECT_EQ(NextPagesCarried(), NextPages(row.after));
+    }
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({"Secret4711", "Wrong0815"});
+}
+
+// A picture of a page shown before, refused for the login it carried, lets
+// go of that login alone: one kept for the server since (by a redirect of
+// a page then stopped) is what the server's next page carries.
+TEST_F(RefusedLogin, ALateRefusalOfAnEarlierLoginLeavesTheLoginKeptSince)
+{
+    const std::string later = "op:Later2024";
+    m_Web.Hold("/auth/late.png");
+    TypeAddress(WithLogin(kKept, "/auth/late.htm"));
+    const auto pageShown = [&] {
+        const CBrowserView* view = Frame().GetBrowserView();
+        return view && view->GetLocationUrl() == At("/auth/late.htm") &&
+               view->GetHtmlView()->toPlainText().contains(QStringLiteral("Late picture"));
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return pageShown() && m_Web.RequestCount() == 2; }, ambreltest::kGuard));
+
+    // The later login is kept once its redirect comes; its page is stopped.
+    m_Web.Hold("/auth/lb.htm");
+    TypeAddress(WithLogin(later, "/auth/golb.htm"));
+    ASSERT_TRUE(processEventsUntil([&] { return m_Web.RequestCount() == 4; }, ambreltest::kGuard));
+    EXPECT_EQ(Carried(),
+              (Carriage{{"/auth/late.htm", kKept}, {"/auth/late.png", kKept}, {"/auth/golb.htm", later},
+                        {"/auth/lb.htm", later}}));
+    Frame().OnCommand(CMainFrame::ID_VIEW_STOP);
+    Settle();
+    ASSERT_TRUE(pageShown());
+    ASSERT_TRUE(Frame().GetBrowserView()->IsBusy()) << "the page's picture is still on its way";
+
+    // The earlier page's picture is refused now, for the earlier login.
+    m_Web.Release("/auth/late.png");
+    ASSERT_TRUE(processEventsUntil([&] { return !Frame().GetBrowserView()->IsBusy(); }, ambreltest::kGuard));
+    m_Web.Release("/auth/lb.htm");
+    EXPECT_EQ(NextPagesCarried(), NextPages(later));
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({"Secret4711", "Later2024"});
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(WebPageStop, AfterStopTheAddressIsThatOfThePageOnScreen)
         files.scriptAnswer({QString::fromStdString(shortcut.string())});
         EXPECT_TRUE(Frame().OnCommand(CBrowserView::ID_ADD_TO_FAVORITES));
         ASSERT_FALSE(files.requests().empty());
-        EXPECT_EQ(files.requests().back().selected, QStringLiteral("Page A"));
+        EXPECT_EQ(files.requests().back().selected, QStringLiteral("Page A.url"));
         EXPECT_NE(ReadWholeFile(shortcut).find("URL=" + pageA + "\r\n"), std::string::npos) << ReadWholeFile(shortcut);
 
         m_Web.ClearRequests();

@@ -19,6 +19,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace pagetest;
 
@@ -433,7 +441,7 @@ TEST_F(PageView, AddToFavoritesWritesAnInternetShortcut)
     Settle();
     ASSERT_EQ(dialogs.requests().size(), 1u);
     EXPECT_EQ(dialogs.requests()[0].folder.toStdString(), folder);
-    EXPECT_EQ(dialogs.requests()[0].selected, QStringLiteral("Custom Page Name"));
+    EXPECT_EQ(dialogs.requests()[0].selected, QStringLiteral("Custom Page Name.url"));
     EXPECT_EQ(dialogs.requests()[0].defaultSuffix, QStringLiteral("url"));
     std::ifstream in(chosen, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -489,6 +497,135 @@ TEST_F(PageView, AFavouriteThatCannotBeWrittenIsTold)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_TRUE(boxes.boxes()[0].text.contains(QString::fromStdString((file / "favs").string())));
     EXPECT_TRUE(m_Frame.m_ToMain.empty());
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Saves a favourite through the dialog as a user who takes the name it
+// proposes does (Return): in the folder it starts in, under that name.
+// Answers the name proposed; the favourite is written where no box came.
+QString SaveAsProposed(const CAmbrelDoc& doc, const QString& title, const std::string& url, QWidget* parent,
+                       std::vector<QString>& told)
+{
+    plat::ui::FileDialogRecorder dialogs;
+    plat::ui::MessageBoxRecorder boxes;
+    // The first dialog shows the name: the second, answered, takes it.
+    CAmbrelView::SaveFavorite(doc, title, url, parent);
+    const std::vector<plat::ui::FileDialogRequest> asked = dialogs.requests();
+    if (asked.size() != 1)
+        return {};
+    dialogs.scriptAnswer({asked[0].folder + u'/' + asked[0].selected});
+    CAmbrelView::SaveFavorite(doc, title, url, parent);
+    for (const auto& box : boxes.boxes())
+        told.push_back(box.text);
+    return asked[0].selected;
+}
+
+// The name the Favorites dialog proposes is one a file can take, and the
+// Favorites menu lists: the page's title, or where it has none, or only
+// its address (the browser's page of a page it could not show), the
+// address's host and the last part of its path; characters no file name
+// holds (here or on a Windows drive) and white space made harmless, no
+// dot first, ".url" at the end whatever dots the name holds (the dialog
+// adds it only to a name without one). Each is saved as proposed.
+TEST_F(PageView, AFavouritesProposedNameIsOneAFileCanTake)
+{
+    const struct {
+        const char* how;
+        QString title;
+        std::string url;
+        QString proposed;
+    } rows[] = {
+        {"a title", QStringLiteral("Boiler house"), "http://10.0.0.5/index.htm", QStringLiteral("Boiler house.url")},
+        {"a title with a dot", QStringLiteral("Plant 1.5"), "http://10.0.0.5/", QStringLiteral("Plant 1.5.url")},
+        {"a title of characters no file name holds", QStringLiteral("Pump/Valve: A|B? \"x\" <y> *\\z"),
+         "http://10.0.0.5/", QStringLiteral("Pump_Valve_ A_B_ _x_ _y_ __z.url")},
+        {"white space and controls", QStringLiteral("  Tabs\tand\r\nlines\u0001\u007F\u0090\u0085 "), "http://10.0.0.5/",
+         QStringLiteral("Tabs and lines___.url")},
+        {"a title with a dot first", QStringLiteral(". .hidden"), "http://10.0.0.5/", QStringLiteral("hidden.url")},
+        {"letters beyond ASCII", QStringLiteral("K\u00FChlraum \u20AC \U0001F600"), "http://10.0.0.5/",
+         QStringLiteral("K\u00FChlraum \u20AC \U0001F600.url")},
+        {"the address as the title (the short page)", QStringLiteral("http://127.0.0.1:18451/third.htm"),
+         "http://127.0.0.1:18451/third.htm", QStringLiteral("127.0.0.1 - third.htm.url")},
+        {"no title, a port", QString(), "http://127.0.0.1:18451/pics/boiler.gif",
+         QStringLiteral("127.0.0.1 - boiler.gif.url")},
+        {"no title, a folder", QString(), "http://10.0.0.5/custom/", QStringLiteral("10.0.0.5 - custom.url")},
+        {"no title, no path", QString(), "http://10.0.0.5", QStringLiteral("10.0.0.5.url")},
+        {"no title, the root", QString(), "https://plant.example/", QStringLiteral("plant.example.url")},
+        {"no title, a query", QString(), "http://10.0.0.5/report.cgi?day=3&file=/a/b.csv",
+         QStringLiteral("10.0.0.5 - report.cgi.url")},
+        {"no title, an IPv6 host", QString(), "http://[::1]:8080/pic.png", QStringLiteral("[__1] - pic.png.url")},
+        {"no title, escapes", QString(), "http://10.0.0.5/K%C3%BCche%2Fplan%3A1.htm",
+         QStringLiteral("10.0.0.5 - K\u00FCche_plan_1.htm.url")},
+        {"no title, a file of this computer", QString(), "/home/op/pages/boiler #2.htm",
+         QStringLiteral("boiler #2.htm.url")},
+        {"titles of dots alone", QStringLiteral(".."), "http://10.0.0.5/a.htm", QStringLiteral("10.0.0.5 - a.htm.url")},
+        {"nothing to name it by", QStringLiteral("."), "", QStringLiteral("Untitled.url")},
+        {"a custom page's", QStringLiteral("Custom Page Name"), "http://10.0.0.5:8080/custom/page1.xml",
+         QStringLiteral("Custom Page Name.url")},
+    };
+    const std::filesystem::path folder = m_Folder / "work" / "Favorites";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        EXPECT_EQ(CAmbrelView::FavoriteFileName(row.title, row.url).toStdString(), row.proposed.toStdString());
+        std::vector<QString> told;
+        ASSERT_EQ(SaveAsProposed(*m_Doc, row.title, row.url, m_View, told).toStdString(), row.proposed.toStdString());
+        EXPECT_TRUE(told.empty()) << told[0].toStdString();
+        const std::filesystem::path saved = folder / row.proposed.toStdString();
+        EXPECT_EQ(ReadFile(saved), CAmbrelView::InternetShortcutText(row.url)) << saved;
+        std::filesystem::remove(saved);
+    }
+}
+
+// A title or an address far longer than a file name is cut, in whole UTF-8
+// characters wherever they fall, to the most a file name takes with ".url";
+// the name proposed is saved as it is.
+TEST_F(PageView, AFavouritesLongNameIsCutInWholeCharacters)
+{
+    const std::size_t most = CAmbrelView::kFileNameBytes - 4;
+    ASSERT_EQ(CAmbrelView::kFileNameBytes, 255u);
+    // Each text, with a byte or two ahead of it so that the cut falls at
+    // every place in a character.
+    std::vector<std::pair<QString, std::string>> named;
+    for (const QString& character : {QStringLiteral("a"), QStringLiteral("\u00E4"), QStringLiteral("\u20AC"),
+                                     QStringLiteral("\U0001F600")})
+        for (int lead = 0; lead < 4; ++lead)
+            for (const int count : {300, 100000}) {
+                const QString text = QString(lead, u'x') + character.repeated(count);
+                named.emplace_back(text, "http://10.0.0.5/index.htm");
+                named.emplace_back(QString(), "http://10.0.0.5/" + QUrl::toPercentEncoding(text).toStdString());
+            }
+    const std::filesystem::path folder = m_Folder / "work" / "Favorites";
+    for (const auto& [title, url] : named) {
+        SCOPED_TRACE(url.substr(0, 80) + " " + title.left(8).toStdString());
+        const QString proposed = CAmbrelView::FavoriteFileName(title, url);
+        const QByteArray bytes = proposed.toUtf8();
+        ASSERT_TRUE(bytes.endsWith(".url"));
+        const QByteArray name = bytes.chopped(4);
+        // As long as it may be: the next character would take it past.
+        EXPECT_LE(static_cast<std::size_t>(name.size()), most);
+        EXPECT_GT(static_cast<std::size_t>(name.size()), most - 4);
+        EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "whole characters";
+        EXPECT_FALSE(proposed.contains(QChar::ReplacementCharacter));
+        const QString whole = title.isEmpty() ? QStringLiteral("10.0.0.5 - ") + QUrl::fromPercentEncoding(
+                                                                                     QByteArray::fromStdString(url.substr(16)))
+                                              : title;
+        const qsizetype units = QString::fromUtf8(name).size();
+        EXPECT_TRUE(whole.startsWith(QString::fromUtf8(name)));
+        ASSERT_LT(units, whole.size());
+        const qsizetype next = whole[units].isHighSurrogate() ? 2 : 1;
+        EXPECT_GT(whole.left(units + next).toUtf8().size(), static_cast<qsizetype>(most));
+        std::vector<QString> told;
+        ASSERT_EQ(SaveAsProposed(*m_Doc, title, url, m_View, told).toStdString(), proposed.toStdString());
+        EXPECT_TRUE(told.empty()) << told[0].toStdString();
+        const std::filesystem::path saved = folder / bytes.toStdString();
+        EXPECT_EQ(ReadFile(saved), CAmbrelView::InternetShortcutText(url));
+        std::filesystem::remove(saved);
+    }
 }
 
 TEST_F(PageView, TheFavoritesFolderIsTheSettingWhenSet)

@@ -6,6 +6,8 @@
 #include "ScopedUnprivileged.h"
 
 #include <csignal>
+#include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -111,4 +113,55 @@ TEST_F(AtomicWrite, AnUnreadableFileIsNotReplaced)
     chmod(iniPath().c_str(), 0644);
     EXPECT_FALSE(written);
     EXPECT_EQ(readBytes(iniPath()), "[A]\r\nk=old\r\n[B]\r\nkeep=1\r\n");
+}
+
+// A file named as long as a name of its folder may be is written and
+// replaced: the temporary file beside it takes a shorter name of its own,
+// cut between UTF-8 characters however the name's characters fall. A name
+// past the longest fails, saying why, and leaves nothing behind.
+TEST_F(AtomicWrite, AFileNamedAsLongAsANameMayBeIsWritten)
+{
+    const long longest = pathconf(m_folder.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 16);
+    const auto most = static_cast<std::size_t>(longest);
+    // "ä" is two bytes, "€" three, "😀" four: the temporary name's cut falls
+    // inside one of them for some of these.
+    const std::string ae = "\xC3\xA4", euro = "\xE2\x82\xAC", smile = "\xF0\x9F\x98\x80";
+    std::vector<std::string> names;
+    for (const std::string& character : {std::string("a"), ae, euro, smile})
+        for (std::size_t lead = 0; lead < character.size(); ++lead) {
+            std::string name(lead, 'b');
+            while (name.size() + character.size() <= most)
+                name += character;
+            name.append(most - name.size(), 'c');
+            names.push_back(name);
+        }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(name.size(), most);
+        const std::string folder = m_folder + "/long";
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/" + name;
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(path, "first", 5, 0640, &error)) << error;
+        ASSERT_TRUE(writeFileAtomically(path, "second", 6, 0600, &error)) << error;
+        EXPECT_EQ(readBytes(path), "second");
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_TRUE(onlyFileIn(folder, name));
+        std::filesystem::remove_all(folder);
+    }
+    for (const std::size_t length : {most + 1, most * 4}) {
+        SCOPED_TRACE(length);
+        const std::string folder = m_folder + "/long";
+        std::filesystem::create_directories(folder);
+        std::string error;
+        AtomicWriteFailure failure;
+        EXPECT_FALSE(writeFileAtomically(folder + "/" + std::string(length, 'e'), "x", 1, 0644, &error, &failure));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(failure.errorNumber, ENAMETOOLONG) << error;
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+        std::filesystem::remove_all(folder);
+    }
 }
