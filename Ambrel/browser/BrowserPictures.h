@@ -9,9 +9,12 @@
 //
 // Sized as Qt sizes a picture: by its width and height attributes, the
 // picture's own size for one not given (kept in proportion when the other
-// is), scaled to a printer's resolution when the document is printed; its
-// own size no longer than a layout takes (BrowserPictureLaidOutSize), so
-// that a picture wider or taller is drawn scaled down to it.
+// is), scaled to a printer's resolution when the document is printed. An
+// attribute that is no number of pixels, none or more (a percentage, a
+// word, a negative number), counts as not given. The size, given or its
+// own, is no longer than a layout takes (BrowserPictureLaidOutSize), so that
+// a picture wider or taller, by its attributes too, is drawn scaled down to
+// it and never takes its page's text away.
 
 #include <QByteArray>
 #include <QImage>

@@ -247,6 +247,8 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
 
 CBrowserView::~CBrowserView()
 {
+    // Nothing is told to a frame that may be going too.
+    m_bChosenLayout = false;
     m_SpareLayout.reset();
     AbortTransfers();
 }
@@ -522,8 +524,9 @@ void CBrowserView::StartLayout(const QUrl& url, const QByteArray& bytes, const B
 
 void CBrowserView::OnLaidOut(const OfferedPage& laid, bool chosen, CBrowserLayout::End end, const QString& why)
 {
-    if (end == CBrowserLayout::End::Done && chosen && AwaitChosenPictures(laid))
-        return;
+    // A layout by choice has ended: the status bar's word of it goes as the
+    // page, or why it is not shown, takes the short page's place.
+    m_bChosenLayout = false;
     // Ended from within its own answer: it goes once its process has
     // ended too, off the page's road, or with the view, whichever comes
     // first (its guard timer must not outlive the clock the view ran on).
@@ -534,11 +537,17 @@ void CBrowserView::OnLaidOut(const OfferedPage& laid, bool chosen, CBrowserLayou
     switch (end) {
     case CBrowserLayout::End::Done: {
         const std::int64_t cpuMs = ended->LaidOutCpuMs();
-        // It lays the page out again as its pictures come, and while they
-        // may take it past the deadline, it can be offered again.
+        // The status bar's word of the layout stays until the page's own
+        // takes its place.
+        if (chosen)
+            m_bStatusTold = false;
+        // It lays the page out again as its pictures come, within the page's
+        // own bound, and while they may take it past the deadline, it can
+        // be offered again; a page laid out by choice is shown at once too,
+        // its pictures drawn as they come.
         Present(laid.url, laid.bytes, laid.html ? PageKind::Html : PageKind::Plain, laid.text, true, ended, false,
                 !chosen);
-        // The window lays it out next, for about as long, with its pictures.
+        // The window lays it out next, for about as long.
         if (chosen)
             TellStatus(tr("The page took %1 s of this computer's time to lay out: this window is busy about as "
                           "long showing it.")
@@ -553,27 +562,6 @@ void CBrowserView::OnLaidOut(const OfferedPage& laid, bool chosen, CBrowserLayou
         break;
     case CBrowserLayout::End::Failed: ShowError(laid.url, why); break;
     }
-}
-
-bool CBrowserView::AwaitChosenPictures(const OfferedPage& laid)
-{
-    // A page laid out by the user's choice is shown once its child has laid
-    // it out with its pictures too, so that the window lays it out once,
-    // as the status says, and never again as they come.
-    if (m_PicturesAhead->Coming()) {
-        m_ChosenAwaiting = laid;
-        return true;
-    }
-    const std::vector<std::pair<QString, QSize>> sizes = m_PicturesAhead->NotLaidOut();
-    if (sizes.empty())
-        return false;
-    m_Layout->LayOutAgain(sizes, [this, laid, sizes](CBrowserLayout::End end, const QString& why) {
-        if (end == CBrowserLayout::End::Done)
-            for (const auto& [name, size] : sizes)
-                m_PicturesAhead->MarkLaidOut(name);
-        OnLaidOut(laid, true, end, why);
-    });
-    return true;
 }
 
 void CBrowserView::OfferPastDeadline(OfferedPage page, bool inPlace)
@@ -608,6 +596,9 @@ void CBrowserView::LayOutAnyway()
     BrowserLayoutPage page = LayoutPage(offered.url, offered.html, offered.text);
     page.deadlineMs = CBrowserLayout::FarBoundMs();
     StartLayout(offered.url, offered.bytes, page, true);
+    // Told while it runs: the short page stays meanwhile.
+    m_bChosenLayout = true;
+    TellStatus(tr("Laying out the page\u2026"));
 }
 
 void CBrowserView::TellStatus(const QString& text)
@@ -811,13 +802,6 @@ std::unique_ptr<CBrowserPagePictures> CBrowserView::MakePagePictures()
     // that login alone: a later page's may be kept since.
     const auto refused = [this](const QUrl& url) { KeepLogin(url, 401); };
     return std::make_unique<CBrowserPagePictures>(refused, [this](CBrowserPagePictures& pictures) {
-        // A page laid out by choice goes on once they are all in.
-        if (&pictures == m_PicturesAhead.get() && m_ChosenAwaiting && !pictures.Coming()) {
-            const OfferedPage laid = std::move(*m_ChosenAwaiting);
-            m_ChosenAwaiting.reset();
-            OnLaidOut(laid, true, CBrowserLayout::End::Done, QString());
-            return;
-        }
         // Those asked for a page on its way are laid out with it.
         if (&pictures != m_Pictures.get())
             return;
@@ -851,11 +835,12 @@ void CBrowserView::LayOutPictures()
             CompleteWhenIn();
             break;
         case CBrowserLayout::End::PastDeadline:
-            // Its pictures as a page's layout past the deadline.
+            // Its pictures as a page's layout past the deadline; a page
+            // laid out by choice, kept for no offer, past its far bound.
             if (m_Shown)
                 OfferPastDeadline(*m_Shown, true);
             else
-                ShowErrorInPlace(PastDeadlineText());
+                ShowErrorInPlace(PastFarBoundText());
             break;
         case CBrowserLayout::End::Failed: ShowErrorInPlace(why); break;
         }
@@ -910,8 +895,12 @@ void CBrowserView::AbortTransfers()
     // is started ahead for the next page, unless one waits.
     m_PageTransfer.reset();
     m_Layout.reset();
-    m_ChosenAwaiting.reset();
     m_PicturesAhead.reset();
+    // A layout by choice ended: the status bar no longer tells of it.
+    if (m_bChosenLayout) {
+        m_bChosenLayout = false;
+        TellStatus(QString());
+    }
     StartSpareLayoutSoon();
 }
 

@@ -26,9 +26,10 @@
 // ahead, judged by its own CPU time, which the view ends at Stop and at
 // another address). A page past the deadline is told by a short page that
 // offers to lay it out anyway whenever it is on show: taken, that page,
-// once, is laid out within the far bound, with its pictures once they are
-// in, and shown once laid out, the status bar saying how long the window is
-// busy showing it, until another page takes its place.
+// once, is laid out within the far bound, the status bar saying so, and
+// shown once laid out, the status bar saying how long the window is busy
+// showing it, until another page takes its place; its pictures are drawn
+// as they come, each set laid out by its child first within the far bound.
 
 #include "BrowserLayout.h"
 #include "BrowserPagePictures.h"
@@ -212,13 +213,13 @@ private:
     void StartLayout(const QUrl& url, const QByteArray& bytes, const BrowserLayoutPage& page, bool chosen);
     struct OfferedPage;
     // The end of a page's layout in its child (m_Layout): shown, offered,
-    // or told. A page laid out by choice waits first for its pictures and
-    // their layout (AwaitChosenPictures: true while it does).
+    // or told. A page shown, laid out by choice or not, is laid out again
+    // by its child as its pictures come, within its own bound.
     void OnLaidOut(const OfferedPage& laid, bool chosen, CBrowserLayout::End end, const QString& why);
-    bool AwaitChosenPictures(const OfferedPage& laid);
     // The short page of a page past the deadline, offering to lay it out
     // anyway (in place of the page shown: see ShowErrorInPlace); its offer
-    // taken: the page laid out again, within the far bound.
+    // taken: the page laid out again, within the far bound, the status bar
+    // saying so while it is.
     void OfferPastDeadline(OfferedPage page, bool inPlace = false);
     void LayOutAnyway();
     // The page asked for given up for the page shown, as at Stop.
@@ -284,10 +285,10 @@ private:
     // take it past the deadline (its child is kept for them); none once the
     // user chose its layout (the choice holds once).
     std::optional<OfferedPage> m_Shown;
-    // The page laid out by the user's choice while its pictures come.
-    std::optional<OfferedPage> m_ChosenAwaiting;
-    // The status bar tells of the page shown.
+    // The status bar tells of the page shown, or of the layout chosen.
     bool m_bStatusTold = false;
+    // The page's layout (m_Layout) is the user's choice, told in the status bar.
+    bool m_bChosenLayout = false;
     // The pictures of the page shown; while a page is laid out, its own,
     // asked for ahead.
     std::unique_ptr<CBrowserPagePictures> m_Pictures;

@@ -5,7 +5,8 @@
 // Stop ends a load before any limit and closes its connection; the pictures
 // of a page keep within their memory together, as they come and once
 // decoded, leaving the process's own bound on a picture's decoding as it
-// was; a picture past the side a page's layout takes is laid out scaled
+// was; a picture past the side a page's layout takes, by its own size or
+// the size its page gives it, is laid out scaled
 // down to it, and no picture, whatever its header claims, takes its page
 // away. Each limit is reached by what the server sends, at any pace. The
 // layout's deadline: BrowserLayout_test.cpp.
@@ -16,6 +17,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImageReader>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include <zlib.h>
@@ -63,6 +65,19 @@ protected:
                         ->intrinsicSize(document, it.fragment().position(), format);
             }
         return {};
+    }
+    // The view's page shows text where it is scrolled to: pixels of the
+    // text's colour, which the page's pictures here are not.
+    bool ShowsInk() const
+    {
+        QWidget* page = m_View->GetHtmlView()->viewport();
+        const QImage shot = page->grab().toImage();
+        const QColor ink = page->palette().color(QPalette::Text);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == ink)
+                    return true;
+        return false;
     }
     // The start of a PNG whose header claims width by height, of 8-bit RGB.
     static std::string PngClaiming(std::uint32_t width, std::uint32_t height)
@@ -348,6 +363,55 @@ TEST_F(BrowserBounds, NoPictureTakesItsPageAway)
     Settle();
     EXPECT_TRUE(ShowsColour(Qt::red)) << "the pictures kept are not drawn";
     EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_pictures_claimed")).isEmpty());
+}
+
+// A picture whose page gives it sizes past the side a layout takes is laid
+// out within it as a picture of that size of its own would be, by the view
+// and its layout child alike, and its page's text is drawn above and below
+// it: 2,000,000,000 pixels a side took the whole page away, heading and
+// text, and 40,000 a side drew no picture. A picture given no room takes
+// none, its text drawn all the same.
+TEST_F(BrowserBounds, APictureGivenSizesPastTheSideALayoutTakesLeavesItsPageDrawn)
+{
+    constexpr int kMax = kBrowserPictureSideMax;
+    const struct {
+        const char* attributes;
+        QSize laidOut;
+    } rows[] = {
+        {"width=2000000000 height=2000000000", {kMax, kMax}},
+        {"width=40000 height=40000", {kMax, kMax}},
+        {"width=40000 height=10", {kMax, 8}},
+        {"width=0 height=0", {0, 0}},
+    };
+    Serve("/pic.png", PictureBytes(Qt::red));
+    m_Frame.m_Window.resize(360, 200);
+    QScrollBar* const down = m_View->GetHtmlView()->verticalScrollBar();
+    std::size_t shown = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.attributes);
+        const std::string n = std::to_string(shown);
+        const std::string page = "/given" + n + ".htm";
+        Serve(page, "<html><body><h1>Heading " + n + "</h1><p>before " + n + "</p><p><img src=\"pic.png\" " +
+                        row.attributes + "></p><p>after " + n + "</p></body></html>");
+        m_View->Navigate(Url(page));
+        ASSERT_TRUE(LoadedAndShown(++shown));
+        ExpectPageShown(("Heading " + n).c_str());
+        for (const std::string& text : {"before " + n, "after " + n})
+            EXPECT_TRUE(Shown().contains(QString::fromStdString(text))) << text;
+        EXPECT_EQ(Picture(QStringLiteral("pic.png")).size(), QSize(16, 8));
+        EXPECT_EQ(LaidOutPicture(QStringLiteral("pic.png")), QSizeF(row.laidOut));
+        // The heading at the top, the last paragraph at the bottom, and the
+        // picture between, when it takes room.
+        Settle();
+        down->setValue(down->minimum());
+        EXPECT_TRUE(ShowsInk()) << "the heading is not drawn";
+        EXPECT_EQ(ShowsColour(Qt::red), !row.laidOut.isEmpty()) << "the picture is drawn or not";
+        EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_picture_given_%1").arg(shown))
+                         .isEmpty());
+        down->setValue(down->maximum());
+        EXPECT_TRUE(ShowsInk()) << "the last paragraph is not drawn";
+        EXPECT_EQ(ShowsColour(Qt::red), !row.laidOut.isEmpty()) << "the picture is drawn or not";
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <QLocale>
 #include <QProcess>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -47,6 +48,8 @@ constexpr char kPastDeadline[] = "It holds more than this view lays out in good 
 // The short page's offer, and its link.
 constexpr char kOffer[] = "Lay it out anyway";
 constexpr char kOfferLink[] = "ambrel-layout:anyway";
+// The status bar while a layout the user chose runs.
+constexpr char kLayingOut[] = "Laying out the page\u2026";
 // A layout script's start: it waits for its page and takes the request up
 // to its text's line (the text stays unread).
 constexpr char kTakePage[] = "while IFS= read -r line && [ \"${line%% *}\" != text ]; do :; done\n";
@@ -91,19 +94,26 @@ std::int64_t ChildrenCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// The status bar's texts, as the frame's window is told them.
+// The status bar's texts, as the frame's window is told them; shown on bar,
+// for pictures, as the main frame shows them ("Ready" for none).
 class StatusTips final : public QObject {
 public:
-    explicit StatusTips(QObject& window) { window.installEventFilter(this); }
+    explicit StatusTips(QObject& window, QStatusBar* bar = nullptr) : m_Bar(bar) { window.installEventFilter(this); }
     std::vector<QString> m_Tips;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::StatusTip)
-            m_Tips.push_back(static_cast<QStatusTipEvent*>(e)->tip());
+        if (e->type() != QEvent::StatusTip)
+            return false;
+        m_Tips.push_back(static_cast<QStatusTipEvent*>(e)->tip());
+        if (m_Bar)
+            m_Bar->showMessage(m_Tips.back().isEmpty() ? QStringLiteral("Ready") : m_Tips.back());
         return false;
     }
+
+private:
+    QStatusBar* m_Bar;
 };
 
 class BrowserLayout : public BrowserView {
@@ -935,9 +945,10 @@ TEST_F(BrowserLayout, PagesAndPicturesOfLongAddressesAreShown)
 
 // A page past the deadline is the user's to have laid out all the same: the
 // short page offers it, and taken, the child lays that page out past the
-// deadline, up to the far bound, the window answering meanwhile; the page is
-// then shown in the short page's place (no new step of the history), the
-// status bar saying how long the window is busy showing it. The choice holds
+// deadline, up to the far bound, the window answering meanwhile and the
+// status bar saying so; the page is then shown in the short page's place (no
+// new step of the history), the status bar saying how long the window is
+// busy showing it. The choice holds
 // once: that page reloaded is judged by the deadline again. The deadline here
 // is a test's own, 10 ms (100 ms in the sanitizers' build), which a table
 // of 2,000 readings passes more than tenfold (0.6 s, 1.6 s there), far within
@@ -963,10 +974,11 @@ TEST_F(BrowserLayout, APagePastTheDeadlineIsShownWhenTheUserChooses)
     EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
     EXPECT_EQ(m_View->GetOwnHistory().size(), 1u);
     EXPECT_EQ(m_View->GetHtmlView()->document()->size(), m_View->GetLaidOutSize());
-    ASSERT_EQ(status.m_Tips.size(), 1u);
-    EXPECT_TRUE(status.m_Tips[0].startsWith(QStringLiteral("The page took "))) << status.m_Tips[0].toStdString();
-    EXPECT_TRUE(status.m_Tips[0].contains(QStringLiteral("this window is busy about as long showing it.")))
-        << status.m_Tips[0].toStdString();
+    ASSERT_EQ(status.m_Tips.size(), 2u);
+    EXPECT_EQ(status.m_Tips[0], QString::fromUtf8(kLayingOut));
+    EXPECT_TRUE(status.m_Tips[1].startsWith(QStringLiteral("The page took "))) << status.m_Tips[1].toStdString();
+    EXPECT_TRUE(status.m_Tips[1].contains(QStringLiteral("this window is busy about as long showing it.")))
+        << status.m_Tips[1].toStdString();
     // The link of the short page no longer lays anything out.
     EXPECT_FALSE(ClickLink(QString::fromLatin1(kOfferLink)));
 
@@ -975,8 +987,8 @@ TEST_F(BrowserLayout, APagePastTheDeadlineIsShownWhenTheUserChooses)
     EXPECT_TRUE(Shown().contains(QString::fromUtf8(kPastDeadline))) << Shown().left(300).toStdString();
     EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer)));
     // What the status bar said of the page went with it.
-    ASSERT_EQ(status.m_Tips.size(), 2u);
-    EXPECT_TRUE(status.m_Tips[1].isEmpty()) << status.m_Tips[1].toStdString();
+    ASSERT_EQ(status.m_Tips.size(), 3u);
+    EXPECT_TRUE(status.m_Tips[2].isEmpty()) << status.m_Tips[2].toStdString();
 }
 
 // The offer works whenever its short page is on show: taken while another
@@ -1011,44 +1023,166 @@ TEST_F(BrowserLayout, TheOfferWorksWhileAnotherAddressIsOnItsWay)
     EXPECT_TRUE(Shown().trimmed().startsWith(QStringLiteral("Time")));
 }
 
-// A page with pictures that the user chose to have laid out is shown once
-// its child has laid it out with them, its pictures drawn: the window lays
-// it out that once, as the status bar says, and never again for them. A
-// picture still on its way when the child has laid the page out is waited
-// for, the short page staying meanwhile.
-TEST_F(BrowserLayout, APageChosenWithPicturesIsLaidOutByTheWindowOnce)
+// A page the user chose to have laid out is shown once its child has laid
+// it out, whatever its pictures: one still on its way (held here) is drawn
+// as it comes, laid out again by the page's child first, as any page's
+// pictures are. While the child lays the page out the status bar says so
+// (the short page staying), then how long the window is busy showing it.
+// Stop once the page is shown ends its pictures and keeps the page: it was
+// no longer on its way.
+TEST_F(BrowserLayout, APageChosenIsShownOnceLaidOutItsPicturesDrawnAsTheyCome)
 {
     CBrowserLayout::SetBounds(10 * kSanitizerSlowdown, 0);
     Serve("/pic.png", PictureBytes(Qt::red));
     Serve("/readings.htm", "<p><img src=\"pic.png\"></p>" + ReadingsTable(2000));
     const StatusTips status(m_Frame.m_Window);
-    m_View->Navigate(Url("/readings.htm"));
-    ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
-    ASSERT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
-
     const auto pictureAsked = [&] {
         const auto paths = Requested();
         return std::count(paths.begin(), paths.end(), std::string("/pic.png"));
     };
-    const auto askedBefore = pictureAsked();
-    m_Web.Hold("/pic.png");
-    ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
-    ASSERT_TRUE(processEventsUntil([&] { return pictureAsked() > askedBefore && CBrowserLayout::UnderWay() == 0; },
-                                   kLayoutGuard));
-    Settle();
-    EXPECT_TRUE(m_View->IsBusy());
-    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
-    EXPECT_TRUE(status.m_Tips.empty());
+    // Chooses the short page's offer with the picture held, and waits until
+    // the child has laid the page out.
+    const auto chooseWithPictureHeld = [&] {
+        const auto askedBefore = pictureAsked();
+        const std::size_t toldBefore = status.m_Tips.size();
+        m_Web.Hold("/pic.png");
+        ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
+        ASSERT_EQ(status.m_Tips.size(), toldBefore + 1);
+        EXPECT_EQ(status.m_Tips.back(), QString::fromUtf8(kLayingOut));
+        EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return pictureAsked() > askedBefore && CBrowserLayout::UnderWay() == 0; }, kLayoutGuard));
+        Settle();
+    };
+    // The page shown, its picture not yet drawn.
+    const auto expectShownWithoutPicture = [&] {
+        EXPECT_TRUE(Shown().contains(QStringLiteral("2026-12-16 11999"))) << Shown().left(300).toStdString();
+        EXPECT_FALSE(Shown().contains(QString::fromUtf8(kOffer)));
+        EXPECT_EQ(Picture(QStringLiteral("pic.png")).size(), QSize(1, 1));
+        EXPECT_FALSE(ShowsColour(Qt::red));
+        EXPECT_EQ(m_View->GetHtmlView()->document()->size(), m_View->GetLaidOutSize());
+        EXPECT_EQ(m_View->GetLocationUrl(), Url("/readings.htm"));
+        EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
+        EXPECT_EQ(m_View->GetOwnHistory().size(), 1u);
+        ASSERT_FALSE(status.m_Tips.empty());
+        EXPECT_TRUE(status.m_Tips.back().startsWith(QStringLiteral("The page took "))) << status.m_Tips.back().toStdString();
+    };
+    m_View->Navigate(Url("/readings.htm"));
+    ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
+    ASSERT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
 
+    chooseWithPictureHeld();
+    expectShownWithoutPicture();
+    EXPECT_TRUE(m_View->IsBusy());
+    m_Frame.m_Window.resize(640, 300);
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_layout_chosen_picture_coming")).isEmpty());
+    const QSizeF bare = m_View->GetLaidOutSize();
     m_Web.Release("/pic.png");
     ASSERT_TRUE(LoadedAndShown(2, kLayoutGuard));
-    EXPECT_TRUE(Shown().contains(QStringLiteral("Time"))) << Shown().left(300).toStdString();
     EXPECT_EQ(Picture(QStringLiteral("pic.png")).size(), QSize(16, 8));
     EXPECT_TRUE(ShowsColour(Qt::red));
-    EXPECT_EQ(m_View->GetPictureLayouts(), 0);
+    EXPECT_EQ(m_View->GetPictureLayouts(), 1);
     EXPECT_EQ(m_View->GetHtmlView()->document()->size(), m_View->GetLaidOutSize());
-    ASSERT_EQ(status.m_Tips.size(), 1u);
-    EXPECT_TRUE(status.m_Tips[0].startsWith(QStringLiteral("The page took "))) << status.m_Tips[0].toStdString();
+    EXPECT_GT(m_View->GetLaidOutSize().height(), bare.height());
+    EXPECT_TRUE(status.m_Tips.back().startsWith(QStringLiteral("The page took "))) << status.m_Tips.back().toStdString();
+
+    // Reloaded, it is judged by the deadline again; chosen again, and
+    // stopped once shown.
+    m_View->OnRefresh();
+    ASSERT_TRUE(LoadedAndShown(3, kLayoutGuard));
+    ASSERT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
+    chooseWithPictureHeld();
+    expectShownWithoutPicture();
+    m_View->OnStop();
+    ASSERT_TRUE(processEventsUntil([&] { return !m_View->IsBusy(); }, kLayoutGuard));
+    m_Web.Release("/pic.png");
+    Settle();
+    expectShownWithoutPicture();
+    EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
+}
+
+// The status bar says a layout the user chose is under way while it is, the
+// short page staying (its child here never answers), and no longer once Stop
+// or another address ends it: the frame's own word comes back.
+TEST_F(BrowserLayout, TheStatusBarTellsOfAChosenLayoutWhileItRuns)
+{
+    CBrowserLayout::SetBounds(10 * kSanitizerSlowdown, 0);
+    Serve("/readings.htm", ReadingsTable(2000));
+    Serve("/next.htm", "<p>next</p>");
+    auto* bar = new QStatusBar(&m_Frame.m_Window);
+    m_Frame.m_Window.layout()->addWidget(bar);
+    const StatusTips status(m_Frame.m_Window, bar);
+    m_View->Navigate(Url("/readings.htm"));
+    ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
+    ASSERT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
+    ASSERT_TRUE(status.m_Tips.empty());
+
+    LayoutsHang();
+    ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
+    ASSERT_TRUE(processEventsUntil([&] { return m_View->GetLayoutProcessId() != 0; }, kLayoutGuard));
+    m_Clock.advance(CBrowserLayout::kLayoutGuardMs / 2);
+    Settle();
+    EXPECT_EQ(status.m_Tips, std::vector<QString>{QString::fromUtf8(kLayingOut)});
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer)));
+    m_Frame.m_Window.resize(640, 300);
+    EXPECT_FALSE(SaveScreenshot(m_Frame.m_Window, QStringLiteral("ambrel_browser_layout_chosen_running")).isEmpty());
+    m_View->OnStop();
+    EXPECT_EQ(status.m_Tips, (std::vector<QString>{QString::fromUtf8(kLayingOut), QString()}));
+    EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer)));
+
+    ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
+    ASSERT_EQ(status.m_Tips.size(), 3u);
+    EXPECT_EQ(status.m_Tips.back(), QString::fromUtf8(kLayingOut));
+    CBrowserLayout::SetProgram(QString());
+    m_View->Navigate(Url("/next.htm"));
+    ASSERT_EQ(status.m_Tips.size(), 4u);
+    EXPECT_TRUE(status.m_Tips.back().isEmpty()) << status.m_Tips.back().toStdString();
+    ASSERT_TRUE(LoadedAndShown(2, kLayoutGuard));
+    EXPECT_EQ(Shown(), QStringLiteral("next"));
+    EXPECT_EQ(status.m_Tips.size(), 4u);
+}
+
+// A page laid out by choice is held to its far bound as its pictures come:
+// floating pictures that cost the page's layout a tenth of a second while
+// none has come and half a minute once their picture has (those of
+// PicturesThatWouldTakeTheLayoutPastItsDeadlineAreTold), chosen within a
+// far bound of the program's deadline, are shown, then told past that far
+// bound in the page's place, offering nothing more, the window never
+// laying the pictures out.
+TEST_F(BrowserLayout, PicturesThatTakeAChosenPagePastItsFarBoundAreTold)
+{
+    const int pictures = kSanitizerSlowdown > 1 ? 3600 : 1700;
+    CBrowserLayout::SetBounds(10, CBrowserLayout::kLayoutDeadlineMs);
+    const int width = static_cast<int>(m_View->GetHtmlView()->document()->textWidth()) - 10;
+    ASSERT_GT(width, 400);
+    Serve("/floats/p.png", PictureBytes(Qt::red, width, 2000));
+    Serve("/floats/page.htm", "<p>floats</p>" + LayoutRepeated("<p><img src=\"p.png\" style=\"float:left\"></p>", pictures));
+    m_View->Navigate(Url("/floats/page.htm"));
+    ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
+    ASSERT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
+
+    const auto asked = [&] {
+        const auto paths = Requested();
+        return std::count(paths.begin(), paths.end(), std::string("/floats/p.png"));
+    };
+    const auto askedBefore = asked();
+    m_Web.Hold("/floats/p.png");
+    ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return asked() > askedBefore && CBrowserLayout::UnderWay() == 0; }, kLayoutGuard));
+    Settle();
+    EXPECT_TRUE(Shown().startsWith(QStringLiteral("floats"))) << Shown().left(300).toStdString();
+    m_Web.Release("/floats/p.png");
+    ASSERT_TRUE(LoadedAndShown(2, kLayoutGuard));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("It holds more than this view lays out in %1 s of this computer's "
+                                                "time, the most a page laid out anyway is given.")
+                                     .arg(CBrowserLayout::kLayoutDeadlineMs / 1000)))
+        << Shown().left(300).toStdString();
+    EXPECT_FALSE(Shown().contains(QString::fromUtf8(kOffer)));
+    EXPECT_EQ(m_View->GetLocationUrl(), Url("/floats/page.htm"));
+    EXPECT_EQ(m_Doc->GetHistory().size(), 1u);
+    EXPECT_EQ(CBrowserLayout::UnderWay(), 0);
+    EXPECT_EQ(m_View->GetPictureLayouts(), 0);
 }
 
 // Stop during a layout the user chose ends its child at once, and leaves the

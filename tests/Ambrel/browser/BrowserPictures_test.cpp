@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFormat>
 
@@ -91,7 +92,7 @@ TEST(BrowserPictures, APictureIsSizedAsQtSizesItAndDrawnFromTheViewsPictures)
     own = QImage(40'000, 10, QImage::Format_ARGB32);
     own.fill(Qt::blue);
     EXPECT_EQ(size(std::nullopt, std::nullopt), QSizeF(kBrowserPictureSideMax, 8));
-    EXPECT_EQ(size(std::nullopt, 16), QSizeF(65'534, 16));
+    EXPECT_EQ(size(std::nullopt, 16), QSizeF(kBrowserPictureSideMax, 8));
     EXPECT_EQ(size(100, 7), QSizeF(100, 7));
     own = QImage(16, 8, QImage::Format_ARGB32);
     own.fill(Qt::blue);
@@ -109,6 +110,62 @@ TEST(BrowserPictures, APictureIsSizedAsQtSizesItAndDrawnFromTheViewsPictures)
     EXPECT_EQ(target.pixelColor(3, 2), QColor(Qt::blue));
     EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::white));
     EXPECT_EQ(asked.last(), QStringLiteral("/etc/none.png"));
+}
+
+// A picture's width and height attributes, as a page writes them, pass the
+// bound its own size passes: no side longer than a layout takes, scaled down
+// in proportion, whatever numbers the page writes. One that is no number of
+// pixels (a percentage, a word, a negative number, one past every number)
+// counts as not given; a side given alone takes the other in the picture's
+// own proportion (16 by 10), however long.
+TEST(BrowserPictures, APicturesGivenSizeIsHeldToTheSideALayoutTakes)
+{
+    pagetest::PageTestApp();
+    constexpr int kMax = kBrowserPictureSideMax;
+    QImage own(16, 10, QImage::Format_ARGB32);
+    own.fill(Qt::blue);
+    const struct {
+        const char* attributes;
+        QSizeF laidOut;
+    } rows[] = {
+        {"width=2000000000 height=2000000000", {kMax, kMax}},
+        {"width=40000 height=40000", {kMax, kMax}},
+        {"width=40000 height=10", {kMax, 8}},
+        {"width=10 height=40000", {8, kMax}},
+        {"width=0 height=0", {0, 0}},
+        {"width=99999999999999999999 height=99999999999999999999", {kMax, kMax}},
+        {"width=1e308 height=1", {kMax, 1}},
+        {"width=99999999999999999999", {kMax, 20'479}},
+        {"height=1e308", {kMax, 20'479}},
+        {"width=40000", {kMax, 20'479}},
+        {"width=0", {0, 0}},
+        {"height=0", {0, 0}},
+        {"width=32767 height=32767", {kMax, kMax}},
+        {"width=32768 height=2", {kMax, 2}},
+        {"width=12.6 height=7.4", {13, 7}},
+        {"width=\"50%\" height=\"50%\"", {16, 10}},
+        {"width=\"50%\" height=4", {6, 4}},
+        {"width=-5 height=-5", {16, 10}},
+        {"width=-5 height=4", {6, 4}},
+        {"width=-99999999999999999999 height=-1e308", {16, 10}},
+        {"width=wide height=tall", {16, 10}},
+        {"width=nan height=inf", {16, 10}},
+        {"width=inf height=4", {6, 4}},
+        {"width=1e400 height=1e400", {16, 10}},
+    };
+    CBrowserPictures pictures([&](const QString&) { return own; }, nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.attributes);
+        QTextDocument document;
+        document.setHtml(QStringLiteral("<p>text<img src=\"blue.png\" %1> more</p>").arg(QLatin1String(row.attributes)));
+        std::optional<QSizeF> laidOut;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (const QTextCharFormat format = it.fragment().charFormat(); format.isImageFormat())
+                    laidOut = pictures.intrinsicSize(&document, it.fragment().position(), format);
+        ASSERT_TRUE(laidOut);
+        EXPECT_EQ(*laidOut, row.laidOut) << laidOut->width() << " by " << laidOut->height();
+    }
 }
 
 }  // namespace
