@@ -2,11 +2,13 @@
 
 #include "CardDownloadNames.h"
 #include "CardManagerWorkerThread.h"
+#include "DownloadTexts.h"
 #include "FileChildDialog.h"
 
 #include "DialogHelpers.h"
 #include "FolderSettings.h"
 
+#include "plat/ErrorText.h"
 #include "plat/ui/ClockTimer.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 using plat::ui::Answer;
 using plat::ui::Buttons;
@@ -62,6 +65,21 @@ QString NameOf(const plat::Message& m)
 {
     const auto* name = reinterpret_cast<const CardSessionName*>(m.lParam);
     return name ? QString::fromStdString(CardSessionNameText(name->text)) : QString();
+}
+
+QString WhyNotWritten(const CardSessionFailure& failure)
+{
+    const QString path = QString::fromStdString(failure.path);
+    switch (failure.failure) {
+    case CardFailure::kOutput: return OutputRefusalText(failure.path, failure.output);
+    case CardFailure::kWrite:
+        return QStringLiteral("Unable to write to %1:\n%2")
+            .arg(path, QString::fromStdString(plat::errorText(failure.error)));
+    case CardFailure::kLeftOut:
+        return QStringLiteral("%1 was written without the files dated after this computer's clock.").arg(path);
+    case CardFailure::kRead: break;
+    }
+    return QStringLiteral("Its data on the card could not be read.");
 }
 
 void SelectSession()
@@ -254,7 +272,6 @@ void CCardDownloadDialog::OnSaveDialogDone(bool ok, const std::vector<std::strin
     m_Manager.ResetCancel();
     SetDownloadRunning(true);
     m_DownloadPath = path;
-    int queued = 0;
     for (std::size_t n = 0; n < sessions.size(); ++n) {
         const std::string& name = sessions[n];
         CardDownloadRequest request;
@@ -264,11 +281,48 @@ void CCardDownloadDialog::OnSaveDialogDone(bool ok, const std::vector<std::strin
         request.outputKind = kind;
         m_Manager.ResetCancel();
         if (m_Manager.QueueDownload(std::move(request), erase) == 0)
-            ++queued;
+            ++m_RunLeft;
+        else
+            m_NotWritten.push_back({QString::fromStdString(CardSessionNameText(name)),
+                                    QStringLiteral("Its folder on the card could not be found.")});
     }
     // Nothing queued means no message will come to end the run.
-    if (queued == 0)
-        SetDownloadRunning(false);
+    if (m_RunLeft == 0)
+        EndRun();
+}
+
+void CCardDownloadDialog::OnSessionEnded()
+{
+    if (m_RunLeft > 0)
+        --m_RunLeft;
+    if (m_RunLeft == 0 && !m_RunErasing)
+        EndRun();
+}
+
+void CCardDownloadDialog::EndRun()
+{
+    SetDownloadRunning(false);
+    const std::vector<NotWritten> notWritten = std::exchange(m_NotWritten, {});
+    QStringList names;
+    QStringList reasons;
+    for (const NotWritten& n : notWritten) {
+        names << n.session;
+        reasons << n.session + QStringLiteral(": ") + n.why;
+    }
+    QStringList end;
+    if (!names.isEmpty())
+        end << NotWrittenText(names);
+    if (std::exchange(m_RunCancelled, false))
+        end << QStringLiteral("Data Download Aborted.");
+    if (std::exchange(m_RunEraseIncomplete, false))
+        end << QStringLiteral("Data Deletion Incomplete.");
+    if (end.isEmpty())
+        end << (m_RunErased ? QStringLiteral("Data Deletion Complete.") : QStringLiteral("Data Download Complete."));
+    m_RunErased = false;
+    SetStatus(end.join(QLatin1Char(' ')));
+    if (!names.isEmpty())
+        plat::ui::messageBox(NotWrittenText(names) + QStringLiteral("\n\n") + reasons.join(QStringLiteral("\n\n")),
+                             QStringLiteral("Data Download"), Buttons::Ok, Icon::Warning, this);
 }
 
 std::vector<std::string> CCardDownloadDialog::OutputFilesOf(const std::string& chosen,
@@ -329,20 +383,33 @@ void CCardDownloadDialog::windowProc(plat::Message& m)
         // The folder is remembered once a file is written there.
         if (m_Folders && !m_DownloadPath.empty())
             m_Folders->SetDownloadFolder(m_DownloadPath);
-        SetStatus(QStringLiteral("Data Download Complete."));
-        SetDownloadRunning(false);
         RefreshList();
+        m_RunErasing = m.wParam != 0;
+        OnSessionEnded();
         break;
     case WM_CARD_ABORTED:
-        SetStatus(QStringLiteral("Data Download Aborted."));
-        SetDownloadRunning(false);
+        if (const auto failure = m.take<CardSessionFailure>(); m.wParam != kCardFailed)
+            m_RunCancelled = true;
+        else if (failure)
+            m_NotWritten.push_back(
+                {QString::fromStdString(CardSessionNameText(failure->session.text)), WhyNotWritten(*failure)});
+        OnSessionEnded();
         break;
     case WM_CARD_DELETING:
         SetStatus(QStringLiteral("Deleting Session %1...").arg(NameOf(m)));
         break;
     case WM_CARD_DELETE_DONE:
-        SetStatus(m.wParam ? QStringLiteral("Data Deletion Incomplete.") : QStringLiteral("Data Deletion Complete."));
         RefreshList();
+        if (std::exchange(m_RunErasing, false)) {
+            // The erase after a download of the run: the run's end tells it.
+            m_RunErased = true;
+            m_RunEraseIncomplete = m_RunEraseIncomplete || m.wParam != 0;
+            if (m_RunLeft == 0)
+                EndRun();
+        } else {
+            SetStatus(m.wParam ? QStringLiteral("Data Deletion Incomplete.")
+                               : QStringLiteral("Data Deletion Complete."));
+        }
         break;
     default:
         break;

@@ -66,6 +66,11 @@ private:
     void OnInitDialog() override;
     void windowProc(plat::Message& m);
     void OnSaveDialogDone(bool ok, const std::vector<std::string>& sessions);
+    // A queued download has ended, written or not; the last ends the run.
+    void OnSessionEnded();
+    // The end of the run: the sessions not written and why, in the status
+    // and a box, or that all were written (and erased).
+    void EndRun();
     void SetDownloadRunning(bool running);
     void SetStatus(const QString& text, int progress = 0);
     QStringList SelectedColumn(int column) const;
@@ -83,6 +88,19 @@ private:
     // The path of the download queued last: its folder is remembered once
     // a file is written there.
     std::string m_DownloadPath;
+
+    // The run of downloads queued: those not yet ended, whether the erase
+    // after the last one ended is awaited, and what its end tells.
+    struct NotWritten {
+        QString session;
+        QString why;
+    };
+    int m_RunLeft = 0;
+    bool m_RunErasing = false;
+    bool m_RunErased = false;
+    bool m_RunEraseIncomplete = false;
+    bool m_RunCancelled = false;
+    std::vector<NotWritten> m_NotWritten;
 
     QTreeWidget* m_List;
     QProgressBar* m_Progress;

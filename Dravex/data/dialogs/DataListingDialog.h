@@ -250,8 +250,8 @@ private:
     // A conversion since the last transfer ended could not be written: the
     // download then ends failed, whatever came from the logger.
     bool m_ConversionFailed = false;
-    // Sessions of the download given up at the second name dialog: nothing
-    // of theirs was written.
+    // Sessions of the download given up at the second name dialog, or whose
+    // conversion could not be written: nothing of theirs was kept.
     std::vector<LoggerText> m_Unsaved;
     int m_DownloadSession = -1;  // entry whose work folder holds a download
     void DropWorkFolder();

@@ -4,6 +4,7 @@
 
 #include "DataListingDialog.h"
 
+#include "DownloadTexts.h"
 #include "FileChildDialog.h"
 #include "FilteredDownloadDialog.h"
 #include "SessionRecords.h"
@@ -441,7 +442,8 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
     m_LastOutput.reset();
     SessionOutputFile out;
     if (!out.Open(entry.outputPath)) {
-        plat::ui::messageBox(QStringLiteral("Unable to open %1.").arg(ToQt(entry.outputPath)),
+        plat::ui::messageBox(QStringLiteral("Unable to open %1.\n\n").arg(ToQt(entry.outputPath)) +
+                                 OutputRefusalText(entry.outputPath, out.Refusal()),
                              QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::Warning, this);
         AskForOutputFile(entry, continueDownload);
         return false;
@@ -473,6 +475,8 @@ bool CDataListingDialog::TranslateEntry(SessionListEntry& entry, bool continueDo
         plat::ui::messageBox(text, QStringLiteral("Writing Translated File"), Buttons::Ok, Icon::Warning, this);
         entry.eraseAfter = 0;
         m_ConversionFailed = true;
+        // The end names it, also where a later session's erase closes the dialog.
+        m_Unsaved.push_back(entry.name);
     }
     // An output of no kind holds nothing: the session stays on the logger.
     if (kind.kind == SessionOutputKind::None)

@@ -5,6 +5,7 @@
 #include "DataListingDialog.h"
 
 #include "AsciiCase.h"
+#include "DownloadTexts.h"
 #include "LoggerReply.h"
 #include "LoggerState.h"
 #include "ReplyError.h"
@@ -294,12 +295,8 @@ void CDataListingDialog::TellUnsaved(const std::vector<LoggerText>& unsaved)
     QStringList names;
     for (const LoggerText& name : unsaved)
         names << FromLoggerText(name);
-    const QString text = unsaved.size() == 1
-                             ? QStringLiteral("Not written: the data of session %1 was not saved.").arg(names[0])
-                             : QStringLiteral("Not written: the data of sessions %1 was not saved.")
-                                   .arg(names.join(QStringLiteral(", ")));
     // A dialog that has closed leaves the box to the window that stays.
-    Warn(m_Closing && parentWidget() ? parentWidget() : this, text, QStringLiteral("Data Download"));
+    Warn(m_Closing && parentWidget() ? parentWidget() : this, NotWrittenText(names), QStringLiteral("Data Download"));
 }
 
 // Sessions were listed but none kept a row (a session of only its HEADER
@@ -319,7 +316,7 @@ void CDataListingDialog::EndTransfer(bool completed)
     if (m_Closing && std::exchange(m_FilteredEnded, false) && completed) {
         ReportFilteredDownload(unsaved);
     } else if (m_Closing) {
-        ::SetStatus(QString(), 0);
+        ::SetStatus(unsaved.empty() ? QString() : QStringLiteral("Download Failed"), 0);
         TellUnsaved(unsaved);
     } else if (m_TransferMode == kDataSelectedFile && (!completed || conversionFailed || !unsaved.empty())) {
         SetDownloadActive(false);

@@ -1,9 +1,9 @@
 #include "FileChildDialog.h"
 
+#include "DownloadTexts.h"
 #include "SessionList.h"
 #include "SessionTranslation.h"
 
-#include "plat/ErrorText.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DialogButtons.h"
 #include "plat/ui/FileDialog.h"
@@ -240,31 +240,8 @@ void CFileChildDialog::accept()
 
 void CFileChildDialog::Refuse(const std::string& path, const OutputCheck& check)
 {
-    const QFileInfo info(QString::fromStdString(path));
-    const QString name = info.fileName();
-    QString text;
-    switch (check.refusal) {
-    case OutputRefusal::Folder:
-        text = QStringLiteral("%1 is a folder.\n\nChoose the name of a file.").arg(name);
-        break;
-    case OutputRefusal::PathTooLong:
-        text = QStringLiteral("%1 cannot be written: its path is %2 bytes long, longer than the %3 a download takes.")
-                   .arg(name)
-                   .arg(path.size())
-                   .arg(check.limit);
-        break;
-    case OutputRefusal::NameTooLong:
-        text = QStringLiteral("%1 cannot be written: its name is %2 bytes long, longer than the %3 its folder allows.")
-                   .arg(name)
-                   .arg(name.toStdString().size())
-                   .arg(check.limit);
-        break;
-    case OutputRefusal::NotCreated:
-        text = QStringLiteral("%1 cannot be written in %2:\n%3")
-                   .arg(name, QDir::toNativeSeparators(info.path()), QString::fromStdString(plat::errorText(check.error)));
-        break;
-    case OutputRefusal::NoName:
-    case OutputRefusal::None: text = QStringLiteral("%1 names no file.").arg(QString::fromStdString(path)); break;
-    }
+    QString text = OutputRefusalText(path, check);
+    if (check.refusal == OutputRefusal::Folder)
+        text += QStringLiteral("\n\nChoose the name of a file.");
     plat::ui::messageBox(text, windowTitle(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
 }

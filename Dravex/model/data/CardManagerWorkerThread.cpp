@@ -70,6 +70,27 @@ private:
     bool m_Open = false;
 };
 
+// A failure once the output was open: its write, or else the card's data.
+CardSessionFailure WriteOrReadFailure(const SessionOutputFile& out)
+{
+    CardSessionFailure failure;
+    if (out.Error() != 0) {
+        failure.failure = CardFailure::kWrite;
+        failure.path = out.Path();
+        failure.error = out.Error();
+    }
+    return failure;
+}
+
+CardSessionFailure OutputFailure(const SessionOutputFile& out, const std::string& path)
+{
+    CardSessionFailure failure;
+    failure.failure = CardFailure::kOutput;
+    failure.path = path;
+    failure.output = out.Refusal();
+    return failure;
+}
+
 }  // namespace
 
 CCardManagerWorkerThread::~CCardManagerWorkerThread()
@@ -128,17 +149,30 @@ void CCardManagerWorkerThread::PostName(std::uint32_t message, const char* name)
                       plat::deleteObject<CardSessionName>);
 }
 
+void CCardManagerWorkerThread::PostAbort(CardAbortReason reason, CardSessionFailure failure)
+{
+    if (!m_Target || !plat::isWindow(m_Target))
+        return;
+    auto copy = std::make_unique<CardSessionFailure>(std::move(failure));
+    std::snprintf(copy->session.text, sizeof copy->session.text, "%s", m_Request.sessionName);
+    plat::postMessage(m_Target, WM_CARD_ABORTED, reason, reinterpret_cast<plat::LPARAM>(copy.release()),
+                      plat::deleteObject<CardSessionFailure>);
+}
+
 void CCardManagerWorkerThread::OnDownload(const CardDownloadRequest& request, bool erase)
 {
     m_Request = request;
     if (IsCancelled()) {
-        Post(WM_CARD_ABORTED, kCardCancelledBeforeStart);
+        PostAbort(kCardCancelledBeforeStart, {});
         return;
     }
     PostName(WM_CARD_DOWNLOADING, m_Request.sessionName);
     m_LastProgress = -1;
     const int result = m_Request.outputKind == kCardOutputRaw ? CopyRawSession() : ConvertSession();
-    if (result == 0 && erase)
+    if (result != 0)
+        return;
+    Post(WM_CARD_DOWNLOAD_DONE, erase ? 1 : 0);
+    if (erase)
         DeleteSession(-1, m_Request.sessionName);
 }
 
@@ -184,7 +218,11 @@ int CCardManagerWorkerThread::ConvertSession()
 
     const auto fail = [this](SessionOutputFile& out) {
         out.Discard();
-        Post(WM_CARD_ABORTED, kCardFailed);
+        PostAbort(kCardFailed, WriteOrReadFailure(out));
+        return 1;
+    };
+    const auto refused = [this](const SessionOutputFile& out, const std::string& path) {
+        PostAbort(kCardFailed, OutputFailure(out, path));
         return 1;
     };
     SessionOutputFile out;
@@ -193,8 +231,8 @@ int CCardManagerWorkerThread::ConvertSession()
         return fail(out);
     reader.SetOpen();
     int part = 0;
-    if (!out.Open(PartFileName(m_Request.outputPath, part)))
-        return fail(out);
+    if (const std::string first = PartFileName(m_Request.outputPath, part); !out.Open(first))
+        return refused(out, first);
 
     // Later parts open with the first 17 lines; until they are all in, no
     // part is split, so that every later part gets the whole header.
@@ -223,7 +261,9 @@ int CCardManagerWorkerThread::ConvertSession()
                 if (!out.Write(data, head) || !out.Commit())
                     return fail(out);
                 ++part;
-                if (!out.Open(PartFileName(m_Request.outputPath, part)) || !out.Write(header.data(), header.size()))
+                if (const std::string next = PartFileName(m_Request.outputPath, part); !out.Open(next))
+                    return refused(out, next);
+                if (!out.Write(header.data(), header.size()))
                     return fail(out);
                 partBytes = header.size();
                 data += head;
@@ -237,14 +277,13 @@ int CCardManagerWorkerThread::ConvertSession()
             // The parts written so far stay, the one in hand with them.
             if (!out.Commit())
                 out.Discard();
-            Post(WM_CARD_ABORTED, kCardCancelledConversion);
+            PostAbort(kCardCancelledConversion, {});
             return 1;
         }
         PostProgress(CardPercent(total, static_cast<double>(estimate)));
     }
     if (!out.Commit())
         return fail(out);
-    Post(WM_CARD_DOWNLOAD_DONE);
     return 0;
 }
 
@@ -253,7 +292,7 @@ int CCardManagerWorkerThread::CopyRawSession()
     m_BytesCopied = 0;
     SessionOutputFile out;
     if (!out.Open(m_Request.outputPath)) {
-        Post(WM_CARD_ABORTED, kCardFailed);
+        PostAbort(kCardFailed, OutputFailure(out, m_Request.outputPath));
         return 1;
     }
     const int result = AppendSessionFiles(out);
@@ -262,7 +301,7 @@ int CCardManagerWorkerThread::CopyRawSession()
         // in the middle of one, so nothing is kept then.
         if (m_Stop.load() || !out.Commit())
             out.Discard();
-        Post(WM_CARD_ABORTED, kCardCancelledCopy);
+        PostAbort(kCardCancelledCopy, {});
         return 1;
     }
     // Files left out for their dates are still on the card: the copy is kept
@@ -271,10 +310,14 @@ int CCardManagerWorkerThread::CopyRawSession()
     if (!kept)
         out.Discard();
     if (result != 0 || !kept) {
-        Post(WM_CARD_ABORTED, kCardFailed);
+        CardSessionFailure failure = WriteOrReadFailure(out);
+        if (kept) {
+            failure.failure = CardFailure::kLeftOut;
+            failure.path = m_Request.outputPath;
+        }
+        PostAbort(kCardFailed, std::move(failure));
         return 1;
     }
-    Post(WM_CARD_DOWNLOAD_DONE);
     return 0;
 }
 

@@ -61,6 +61,8 @@ private:
 
     void Post(std::uint32_t message, plat::WPARAM wParam = 0, plat::LPARAM lParam = 0);
     void PostName(std::uint32_t message, const char* name);
+    // WM_CARD_ABORTED for the request in hand, with why.
+    void PostAbort(CardAbortReason reason, CardSessionFailure failure);
     // A progress message per block, unless the percentage shown is the same.
     void PostProgress(int percent);
 

@@ -20,6 +20,7 @@ SessionOutputFile::~SessionOutputFile()
 bool SessionOutputFile::Open(const std::string& path)
 {
     Discard();
+    m_Error = 0;
     m_Refusal = Create(path);
     return m_Refusal.Passed();
 }
@@ -67,7 +68,12 @@ OutputCheck SessionOutputFile::Create(const std::string& path)
 
 bool SessionOutputFile::Write(const void* data, std::size_t length)
 {
-    return m_File && (length == 0 || std::fwrite(data, 1, length, m_File) == length);
+    if (!m_File)
+        return false;
+    if (length == 0 || std::fwrite(data, 1, length, m_File) == length)
+        return true;
+    Failed();
+    return false;
 }
 
 bool SessionOutputFile::Commit()
@@ -75,19 +81,35 @@ bool SessionOutputFile::Commit()
     if (!m_File)
         return false;
     const bool flushed = std::fflush(m_File) == 0 && fsync(fileno(m_File)) == 0;
+    if (!flushed)
+        Failed();
     const bool closed = std::fclose(m_File) == 0;
+    if (!closed)
+        Failed();
     m_File = nullptr;
     // mkstemp makes the file private; the output gets the usual permissions.
     const mode_t mask = umask(0);
     umask(mask);
     chmod(m_TempPath.c_str(), 0666 & ~mask);
-    if (!flushed || !closed || std::rename(m_TempPath.c_str(), m_Path.c_str()) != 0) {
+    bool renamed = false;
+    if (flushed && closed) {
+        renamed = std::rename(m_TempPath.c_str(), m_Path.c_str()) == 0;
+        if (!renamed)
+            Failed();
+    }
+    if (!renamed) {
         ::unlink(m_TempPath.c_str());
         m_TempPath.clear();
         return false;
     }
     m_TempPath.clear();
     return true;
+}
+
+void SessionOutputFile::Failed()
+{
+    if (m_Error == 0)
+        m_Error = errno != 0 ? errno : EIO;
 }
 
 void SessionOutputFile::Discard()

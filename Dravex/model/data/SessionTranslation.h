@@ -46,6 +46,9 @@ public:
     // Puts the file under its chosen name; false (and nothing left behind)
     // when it cannot be completed.
     bool Commit();
+    // Why the first write or commit since Open failed (an errno); 0 while
+    // none has.
+    int Error() const { return m_Error; }
     // Removes the temporary file; the chosen name is left as it was.
     void Discard();
     const std::string& Path() const { return m_Path; }
@@ -54,12 +57,15 @@ private:
     static constexpr std::size_t kOutputBufferSize = 65536;
 
     OutputCheck Create(const std::string& path);
+    // Keeps errno as the reason, unless an earlier failure gave one.
+    void Failed();
 
     std::FILE* m_File = nullptr;
     std::unique_ptr<char[]> m_Buffer;   // the file's stdio buffer, outliving it
     std::string m_Path;
     std::string m_TempPath;
     OutputCheck m_Refusal;
+    int m_Error = 0;
 };
 
 // Whether an output can be written under path, tried as the download writes

@@ -9,6 +9,7 @@
 #include "DataDownloadTestSupport.h"
 #include "FileChildDialog.h"
 #include "FolderSettings.h"
+#include "FullDisk.h"
 #include "ScopedLocale.h"
 #include "ScopedUnprivileged.h"
 #include "Screenshot.h"
@@ -27,7 +28,9 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -338,16 +341,25 @@ TEST_F(CardDialogTest, AFailedDownloadIsAbortedAndKeepsTheSessionAndTheFolderRem
     // The folder goes once the save dialog took it; the worker cannot write.
     fs::remove(Out("gone"));
     RunWorker();
-    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Aborted."));
+    const QString session = QString::fromStdString(m_Names[0]);
+    EXPECT_EQ(m_Dialog->GetStatusText(),
+              QStringLiteral("Not written: the data of session %1 was not saved.").arg(session));
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Data Download: Not written: the data of session %1 was not "
+                                                     "saved.\n\n%1: x-000000.csv cannot be written in %2:\n%3")
+                                          .arg(session, QString::fromStdString(Out("gone")),
+                                               QString::fromStdString(plat::errorText(ENOENT)))});
     EXPECT_FALSE(Running());
     EXPECT_TRUE(fs::exists(m_Card->Log() / m_Names[0]));
     EXPECT_EQ(Remembered(), remembered);
+    m_boxes.clear();
 
+    // The user's cancel is no failure to tell in a box.
     Download(Out("closed.csv"));
     ASSERT_TRUE(SaveTaken());
     m_Dialog->OnCancelDownload();
     RunWorker();
     EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Aborted."));
+    EXPECT_TRUE(m_boxes.boxes().empty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(OutFiles().empty());
     EXPECT_EQ(Remembered(), remembered);
 
@@ -634,6 +646,120 @@ TEST_F(CardDialogTest, ScanCardSetsTheCardFlagsAndDownloadDataOpensTheDialog)
     ASSERT_TRUE(command(ID_SCAN_CARD));
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Compact Flash Card: Drive not Specified")});
     EXPECT_EQ(m_boxes.boxes().front().icon, plat::ui::Icon::Information);
+}
+
+// Of several sessions, one the disk has no room for is not written, nothing
+// of it kept, and the others are; with their erase, that one stays on the
+// card and the others go. The end names it and why, in the status and in one
+// box, and never calls the download complete; the reason is the system's, in
+// the language and character set of the user's messages.
+TEST_F(CardDialogTest, OfSeveralSessionsOneNotWrittenIsNamedWithItsReasonAtTheEnd)
+{
+    Open();
+    std::vector<std::string> expected;
+    for (const std::string& name : m_Names)
+        expected.push_back(Converted(name));
+    const std::size_t room = std::max(expected[0].size(), expected[2].size()) + 1;
+    ASSERT_GT(expected[1].size(), room);
+    const QString missing = QString::fromStdString(m_Names[1]);
+    for (const bool erase : {false, true}) {
+        SCOPED_TRACE(erase ? "with their erase" : "kept on the card");
+        const std::string run = erase ? "erased" : "kept";
+        Select({0, 1, 2});
+        if (erase)
+            m_boxes.scriptAnswer(Answer::Yes);
+        Download(Out(run + ".csv"), 1, erase);
+        ASSERT_TRUE(SaveTaken());
+        m_boxes.clear();
+        {
+            const ScopedLatin1Messages latin1;
+            ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
+            FullDisk disk(room);
+            RunWorker();
+        }
+        EXPECT_FALSE(Running());
+        const QString status = m_Dialog->GetStatusText();
+        EXPECT_EQ(status.toStdString(),
+                  QStringLiteral("Not written: the data of session %1 was not saved.").arg(missing).toStdString());
+        EXPECT_FALSE(status.contains(QStringLiteral("omplete"))) << status.toStdString();
+        const QString why = QStringLiteral("Unable to write to %1:\n%2")
+                                .arg(QString::fromStdString(Out(run + "1-000000.csv")),
+                                     QString::fromStdString(GermanErrorText(EFBIG)));
+        ASSERT_EQ(m_boxes.boxes().size(), 1u) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(BoxTexts()[0].toStdString(),
+                  QStringLiteral("Data Download: Not written: the data of session %1 was not saved.\n\n%1: %2")
+                      .arg(missing, why)
+                      .toStdString());
+        EXPECT_EQ(m_boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+        EXPECT_TRUE(ReadText(Out(run + "0-000000.csv")) == expected[0]);
+        EXPECT_TRUE(ReadText(Out(run + "2-000000.csv")) == expected[2]);
+        EXPECT_FALSE(fs::exists(Out(run + "1-000000.csv")));
+        EXPECT_EQ(fs::exists(m_Card->Log() / m_Names[0]), !erase);
+        EXPECT_TRUE(fs::exists(m_Card->Log() / m_Names[1])) << "the session not written stays on the card";
+        EXPECT_EQ(fs::exists(m_Card->Log() / m_Names[2]), !erase);
+        EXPECT_TRUE(Names().contains(missing));
+        m_boxes.clear();
+    }
+    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"erased0-000000.csv", "erased2-000000.csv", "kept0-000000.csv",
+                                                    "kept2-000000.csv"}));
+}
+
+// A single session that cannot be written ends with its reason, not with a
+// bare "aborted": its folder taken from the user's rights, or a folder put
+// under its name, after the save dialog's check; or its data gone from the
+// card. The reason is the system's where the system gave one, in the user's
+// language; nothing is written, the session stays, nothing is remembered.
+TEST_F(CardDialogTest, ASingleSessionNotWrittenEndsWithItsReason)
+{
+    Open();
+    LockableFolder folder(m_Out.path() / "nur-lesen");
+    const QString locked = QString::fromStdString(folder.str());
+    const std::string remembered = Remembered();
+    const QString session = QString::fromStdString(m_Names[0]);
+    struct Case {
+        const char* label;
+        std::string typed;
+        std::function<void()> after;  // what changes once the save dialog has taken the name
+        QString why;
+    };
+    const ScopedLatin1Messages latin1;
+    ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
+    const QString denied = QString::fromStdString(GermanErrorText(EACCES));
+    const Case cases[] = {
+        {"its folder locked", folder.In("lesen.csv"), [&] { folder.Lock(); },
+         QStringLiteral("lesen-000000.csv cannot be written in %1:\n%2").arg(locked, denied)},
+        {"its folder locked, raw copy", folder.In("lesen.xid"), [&] { folder.Lock(); },
+         QStringLiteral("lesen.xid cannot be written in %1:\n%2").arg(locked, denied)},
+        {"a folder under its name", Out("ordner.xid"), [&] { fs::create_directory(Out("ordner.xid")); },
+         QStringLiteral("ordner.xid is a folder.")},
+        {"its data gone from the card", Out("weg.csv"), [&] { fs::remove(m_Card->Log() / m_Names[0] / "HEADER"); },
+         QStringLiteral("Its data on the card could not be read.")},
+    };
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Select({0});
+        Download(c.typed);
+        ASSERT_TRUE(SaveTaken());
+        EXPECT_TRUE(m_boxes.boxes().empty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+        c.after();
+        RunWorker();
+        folder.Unlock();
+        EXPECT_FALSE(Running());
+        EXPECT_EQ(m_Dialog->GetStatusText().toStdString(),
+                  QStringLiteral("Not written: the data of session %1 was not saved.").arg(session).toStdString());
+        ASSERT_EQ(m_boxes.boxes().size(), 1u) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(BoxTexts()[0].toStdString(),
+                  QStringLiteral("Data Download: Not written: the data of session %1 was not saved.\n\n%1: %2")
+                      .arg(session, c.why)
+                      .toStdString());
+        EXPECT_EQ(folder.Files(), std::vector<std::string>{});
+        EXPECT_TRUE(fs::exists(m_Card->Log() / m_Names[0]));
+        EXPECT_EQ(Remembered(), remembered);
+        m_boxes.clear();
+    }
+    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"nur-lesen", "ordner.xid"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // compared with the converter's golden files, with faults at each step.
 
 #include "DataDownloadTestSupport.h"
+#include "FullDisk.h"
 #include "GoldenSessions.h"
 #include "LoggerTextSessions.h"
 
@@ -498,16 +499,19 @@ TEST_F(DataListingTest, AnOutputGivenUpAtTheSecondNameIsToldAsNotWritten)
     StatusTap tap;
     CFileChildDialog* again = AskedAgainAfter(folder, tap, "messung.csv");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Writing Translated File: Unable to open ") +
-                                      QString::fromStdString(folder.In("messung.csv")) + QStringLiteral(".")});
+    const QString unopened = QStringLiteral("Writing Translated File: Unable to open %1.\n\nmessung.csv cannot be "
+                                            "written in %2:\n%3")
+                                 .arg(QString::fromStdString(folder.In("messung.csv")),
+                                      QString::fromStdString(folder.str()),
+                                      QString::fromStdString(plat::errorText(EACCES)));
+    EXPECT_EQ(boxTexts(), QStringList{unopened});
     qobject_cast<QPushButton*>(plat::ui::findControl(again, 2))->click();
     pumpEvents();
     ASSERT_TRUE(WaitForDownload());
     ASSERT_NE(Listing(), nullptr);
     EXPECT_EQ(Listing()->GetStatusText(), QStringLiteral("Download Failed"));
     EXPECT_EQ(boxTexts(), (QStringList{
-                              QStringLiteral("Writing Translated File: Unable to open ") +
-                                  QString::fromStdString(folder.In("messung.csv")) + QStringLiteral("."),
+                              unopened,
                               QStringLiteral("Writing Translated File: Will NOT delete session %1.").arg(session),
                               QStringLiteral("Data Download: Not written: the data of session %1 was not saved.")
                                   .arg(session),
@@ -567,6 +571,84 @@ TEST_F(DataListingTest, OfSeveralSessionsThoseGivenUpAreNamedAndTheOthersSaved)
     EXPECT_EQ(m.sessions[0].name, nameA) << "the session not saved stays on the logger";
     EXPECT_EQ(RememberedDownload(), folder.In("x.csv"));
     EXPECT_TRUE(WorkFiles().empty());
+}
+
+// Of several sessions downloaded with their erase, one the disk has no room
+// for is told in its box and stays on the logger, the other is saved and
+// erased; the erase closes the dialog, and the end, in the window that stays,
+// names the session not written and never says the download succeeded.
+TEST_F(DataListingTest, OfSeveralSessionsErasedOneOutOfDiskSpaceIsToldAtTheEnd)
+{
+    const SessionDescription first = ManyFiles(kStart, 600);
+    const SessionDescription second = ManyFiles(kStart + 86400, 40);
+    connect();
+    const std::string nameA = AddSession(first, StopOf(first));
+    const std::string nameB = AddSession(second, StopOf(second));
+    // Room for every file the logger sends and for the second session's
+    // output, not for the first's.
+    std::size_t room = Converted(SessionFolder(nameB), ',').size();
+    for (const std::string& name : {nameA, nameB})
+        for (const auto& e : std::filesystem::directory_iterator(SessionFolder(name)))
+            room = std::max<std::size_t>(room, e.file_size());
+    ++room;
+    ASSERT_GT(Converted(SessionFolder(nameA), ',').size(), room);
+    CDataListingDialog* d = OpenListing();
+    ASSERT_NE(d, nullptr);
+    SelectOnly(d, {0, 1});
+    StatusTap tap;
+    QStringList shown;
+    tap.onText = [&](const QString& text) { shown << text; };
+    {
+        FullDisk disk(room);
+        Press(d, CDataListingDialog::IDC_DOWNLOAD);
+        ASSERT_NO_FATAL_FAILURE(Save(Output("n.csv"), 1, true));
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        ASSERT_TRUE(peertest::Quiet(peer));
+        pumpEvents();
+    }
+    const QString a = QString::fromStdString(nameA);
+    EXPECT_EQ(boxTexts().join(QStringLiteral("\n---\n")).toStdString(),
+              QStringList({QStringLiteral("Writing Translated File: Unable to write to %1. Will NOT delete session %2.")
+                               .arg(QString::fromStdString(Output("n0.csv")), a),
+                           QStringLiteral("Data Download: Not written: the data of session %1 was not saved.").arg(a)})
+                  .join(QStringLiteral("\n---\n"))
+                  .toStdString());
+    EXPECT_EQ(m_boxes.boxes().back().icon, plat::ui::Icon::Warning);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.back().toStdString(), "Download Failed");
+    EXPECT_EQ(OutputFiles(), std::vector<std::string>{"n1.csv"});
+    EXPECT_TRUE(SameBytes(ReadFile(Output("n1.csv")), Converted(SessionFolder(nameB), ',')));
+    const loggersim::LoggerModel m = model();
+    ASSERT_EQ(m.sessions.size(), 1u);
+    EXPECT_EQ(m.sessions[0].name, nameA) << "the session not saved stays on the logger";
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+// The output's folder taken from the user's rights after the save dialog's
+// check: the box says why the output cannot be opened, as the check says it,
+// in the language and character set of the user's messages.
+TEST_F(DataListingTest, AnOutputThatCannotBeOpenedIsToldWithTheSystemsReason)
+{
+    CDataListingDialog* d = OpenListingOfOneSession();
+    ASSERT_NE(d, nullptr);
+    LockableFolder folder(Output("nur-lesen"));
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    const ScopedLatin1Messages latin1;
+    ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
+    StatusTap tap;
+    CFileChildDialog* again = AskedAgainAfter(folder, tap, "lesen.csv");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(boxTexts().join('\n').toStdString(),
+              (QStringLiteral("Writing Translated File: Unable to open %1.\n\nlesen.csv cannot be written in %2:\n")
+                   .arg(QString::fromStdString(folder.In("lesen.csv")), QString::fromStdString(folder.str())) +
+               QString::fromStdString(GermanErrorText(EACCES)))
+                  .toStdString());
+    qobject_cast<QPushButton*>(plat::ui::findControl(again, 2))->click();
+    pumpEvents();
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_EQ(SessionsOnLogger(), 1u);
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{});
 }
 
 // The save dialog refuses a name whose ending is none of the formats the

@@ -161,7 +161,8 @@ private:
         {
             Posted p{m.message, m.wParam, m.lParam, {}};
             if (m.ownsPayload() && m.lParam) {
-                // Name copies: the receiver frees them, as the dialog does.
+                // Each payload opens with a session name; the message
+                // frees it, as the dialog's do.
                 p.name = reinterpret_cast<const char*>(m.lParam);
                 p.lParam = 0;
             }
