@@ -23,6 +23,9 @@ public:
     virtual Result Read(const std::string& key, std::string& secret) = 0;
     virtual Result Write(const std::string& key, const std::string& secret) = 0;
     virtual Result Remove(const std::string& key) = 0;
+    // Whether the session has the store, running or to be started: false
+    // where its calls answer Unavailable.
+    virtual bool Available() = 0;
     // For messages: which store this is.
     virtual std::string Name() const = 0;
 };

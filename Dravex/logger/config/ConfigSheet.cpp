@@ -88,6 +88,15 @@ QString ConfigSheetSecretList(const std::vector<SecretPlace>& places)
     return list;
 }
 
+// Those of the secrets not read for the one reason.
+std::vector<SecretPlace> UnreadFor(const std::vector<SecretPlace>& unread, bool noStore)
+{
+    std::vector<SecretPlace> places;
+    std::copy_if(unread.begin(), unread.end(), std::back_inserter(places),
+                 [noStore](const SecretPlace& p) { return p.noStore == noStore; });
+    return places;
+}
+
 }  // namespace
 
 CConfigSheet::CConfigSheet(CLoggerSession& session, ISecretStore* secrets, std::string settingsFile, QWidget* parent)
@@ -188,12 +197,17 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
         }
         UpdateLinkFlags();
         m_UnreadSecrets = secrets.unread;
-        if (!m_UnreadSecrets.empty())
+        if (const auto unanswered = UnreadFor(m_UnreadSecrets, false); !unanswered.empty())
             plat::ui::messageBox(QStringLiteral("The %1 is locked or did not answer, so these passwords were not read "
                                                 "and are not shown: \n%2Saving keeps them as they are stored unless "
                                                 "you type new ones.")
-                                     .arg(QString::fromStdString(m_Secrets->Name()),
-                                          ConfigSheetSecretList(m_UnreadSecrets)),
+                                     .arg(QString::fromStdString(m_Secrets->Name()), ConfigSheetSecretList(unanswered)),
+                                 QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);
+        if (const auto elsewhere = UnreadFor(m_UnreadSecrets, true); !elsewhere.empty())
+            plat::ui::messageBox(QStringLiteral("These passwords are kept in a secret store, and this session has none "
+                                                "running, so they were not read and are not shown: \n%1Saving keeps "
+                                                "them as they are stored unless you type new ones.")
+                                     .arg(ConfigSheetSecretList(elsewhere)),
                                  QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);
         if (failed)
             plat::ui::messageBox(
@@ -212,16 +226,18 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
 
 void CConfigSheet::MarkUnreadSecrets()
 {
-    const QString unread =
-        m_Secrets ? QStringLiteral("not read: the %1 is locked or did not answer")
-                        .arg(QString::fromStdString(m_Secrets->Name()))
-                  : QString();
     for (CConfigPage* page : PresentPages(Order::Settings))
         for (const auto& password : page->PasswordFields()) {
             const int item = password.first;
-            const bool marked = std::any_of(m_UnreadSecrets.begin(), m_UnreadSecrets.end(),
-                                            [item](const SecretPlace& p) { return p.item == item; });
-            password.second->setPlaceholderText(marked ? unread : QString());
+            const auto unread = std::find_if(m_UnreadSecrets.begin(), m_UnreadSecrets.end(),
+                                             [item](const SecretPlace& p) { return p.item == item; });
+            QString hint;
+            if (unread != m_UnreadSecrets.end() && unread->noStore)
+                hint = QStringLiteral("not read: kept in a secret store, and this session has none");
+            else if (unread != m_UnreadSecrets.end())
+                hint = QStringLiteral("not read: the %1 is locked or did not answer")
+                           .arg(QString::fromStdString(m_Secrets->Name()));
+            password.second->setPlaceholderText(hint);
         }
 }
 
@@ -264,10 +280,16 @@ bool CConfigSheet::AskToSendWithoutUnreadSecrets()
                  [this](const SecretPlace& p) { return IsUnreadSecret(p.item); });
     if (unread.empty())
         return true;
-    return plat::ui::messageBox(QStringLiteral("The %1 did not answer when the file was read, so these passwords "
-                                               "were not read; they are left out of the send, and the logger keeps "
-                                               "its own: \n%2Send the rest?")
-                                    .arg(QString::fromStdString(m_Secrets->Name()), ConfigSheetSecretList(unread)),
+    QString why;
+    if (const auto unanswered = UnreadFor(unread, false); !unanswered.empty())
+        why += QStringLiteral("The %1 did not answer when the file was read, so these passwords were not read: \n%2")
+                   .arg(QString::fromStdString(m_Secrets->Name()), ConfigSheetSecretList(unanswered));
+    if (const auto elsewhere = UnreadFor(unread, true); !elsewhere.empty())
+        why += QStringLiteral("These passwords are kept in a secret store, and this session had none running when the "
+                              "file was read, so they were not read: \n%1")
+                   .arg(ConfigSheetSecretList(elsewhere));
+    return plat::ui::messageBox(why + QStringLiteral("They are left out of the send, and the logger keeps its own. "
+                                                     "Send the rest?"),
                                 QStringLiteral("Send to Logger"), Buttons::OkCancel, Icon::Warning,
                                 this) == plat::ui::Answer::Ok;
 }

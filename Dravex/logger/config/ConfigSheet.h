@@ -46,22 +46,24 @@ public:
 
     // fromFile 1: every present page reads its section into the image (the
     // missing struct keys are listed in one warning, the passwords the
-    // secret store gave no answer for in another: they read as empty, and
-    // their fields say they were not read); then every page loads its
-    // controls from the image.
+    // secret store gave no answer for in another, and those the file marks
+    // as a store's, in a session with none, in a third: they read as empty,
+    // and their fields say they were not read and why); then every page
+    // loads its controls from the image.
     void ReadPagesFromSettings(int fromFile);
     bool ValidatePages();
     // Validates, commits every page into the image and, with toFile 1,
     // writes all their sections in one replacement of the file. False when
     // a page refused, the file could not be written or a password could not
     // be stored (the rest was), after its message. A password the last read
-    // from the file could not get from the secret store is left as stored
+    // from the file could not get from a secret store is left as stored
     // unless the page was given a new one.
     bool SavePages(int toFile);
     // Whether item is a password the last read from the file could not get
-    // from the secret store and that holds nothing since (no new one typed,
-    // none read from the logger): it reads as empty, but what it is stays
-    // unknown, so it is never sent as empty.
+    // from a secret store (none answered, or the session has none) and that
+    // holds nothing since (no new one typed, none read from the logger): it
+    // reads as empty, but what it is stays unknown, so it is never sent as
+    // empty.
     bool IsUnreadSecret(int item) const;
     // Before a send: true when no password is unread; else names those
     // passwords, which the send leaves out (the logger keeps its own), and
@@ -118,8 +120,7 @@ private:
     ISecretStore* m_Secrets;
     std::string m_SettingsFile;
     ConfigImage m_Image;
-    // The passwords the secret store has given no answer for since the
-    // last read from the file.
+    // The passwords not read, and why, since the last read from the file.
     std::vector<SecretPlace> m_UnreadSecrets;
 
     CSystemConfigPage* m_SystemPage;

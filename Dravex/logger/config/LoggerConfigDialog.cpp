@@ -142,11 +142,16 @@ void CLoggerConfigDialog::done(int result)
 void CLoggerConfigDialog::WithSettingsFileWait(const QString& doing, const std::function<void()>& work)
 {
     const QString file = QString::fromStdString(m_Sheet->SettingsFile());
-    const ISecretStore* store = m_Sheet->SecretStore();
+    const QString fileAlone = QStringLiteral("Please Wait...\n%1 %2").arg(doing, file);
+    ISecretStore* store = m_Sheet->SecretStore();
+    // The store is named while the session is asked whether it has one, and
+    // no longer once it has none: the work then waits for the file alone.
     m_PleaseWait->setText(store ? QStringLiteral("Please Wait...\n%1 %2 and the %3")
                                       .arg(doing, file, QString::fromStdString(store->Name()))
-                                : QStringLiteral("Please Wait...\n%1 %2").arg(doing, file));
+                                : fileAlone);
     m_Close->setEnabled(false);
+    if (store && !store->Available())
+        m_PleaseWait->setText(fileAlone);
     work();
     m_Close->setEnabled(true);
     m_PleaseWait->setText(QStringLiteral("Please Wait..."));

@@ -123,7 +123,7 @@ private:
     void ShowNote(bool show);
     // Runs work, which reads or writes the settings file and the secret
     // store, with Close off and the wait's reason ("Reading", "Saving to")
-    // on show.
+    // on show: the file, and the store in a session that has one.
     void WithSettingsFileWait(const QString& doing, const std::function<void()>& work);
 
     CLoggerSession& m_Session;

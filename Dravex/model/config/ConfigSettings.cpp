@@ -163,28 +163,58 @@ std::optional<std::string> FileSecret(const char* section, const char* key, cons
     return std::nullopt;
 }
 
+// The key of the mark that the store holds a secret: never the secret.
+std::string StoreMarkKey(const char* key)
+{
+    return std::string(key) + "InSecretStore";
+}
+
+bool MarkedInStore(const char* section, const char* key, const char* file)
+{
+    return plat::GetPrivateProfileInt(section, StoreMarkKey(key).c_str(), 0, file) != 0;
+}
+
+std::vector<SecretPlace>::iterator FindPlace(std::vector<SecretPlace>& places, const SecretPlace& place)
+{
+    return std::find_if(places.begin(), places.end(), [&place](const SecretPlace& p) {
+        return p.section == place.section && p.key == place.key;
+    });
+}
+
+// Lists the secret as not read, for the reason the place gives.
+void ListUnread(SecretContext& secrets, const SecretPlace& place)
+{
+    const auto listed = FindPlace(secrets.unread, place);
+    if (listed == secrets.unread.end())
+        secrets.unread.push_back(place);
+    else
+        *listed = place;
+}
+
 std::string ReadSecret(ConfigSection section, const SettingsKey& k, const char* file, SecretContext& secrets)
 {
+    const char* name = ConfigSectionName(section);
     // A copy in the file is the newest: one is there only until the store
     // takes one (a save with no store on the session, or one the store gave
     // no answer to, leaves it), and the save the store takes drops it.
-    if (std::optional<std::string> copy = FileSecret(ConfigSectionName(section), k.key, file))
+    if (std::optional<std::string> copy = FileSecret(name, k.key, file))
         return std::move(*copy);
-    std::string value;
+    auto result = ISecretStore::Result::Unavailable;
     if (secrets.store) {
-        const auto result = secrets.store->Read(SecretKeyName(secrets.scope, section, k.key), value);
+        std::string value;
+        result = secrets.store->Read(SecretKeyName(secrets.scope, section, k.key), value);
         if (result == ISecretStore::Result::Ok) {
             std::string text = Utf8OrCp1252(value);
             WipeSecret(value);
             return text;
         }
-        if (result == ISecretStore::Result::NoAnswer) {
-            // An empty password is not the stored one.
-            const SecretPlace place{ConfigSectionName(section), k.key, k.item};
-            if (std::find(secrets.unread.begin(), secrets.unread.end(), place) == secrets.unread.end())
-                secrets.unread.push_back(place);
-        }
     }
+    // An empty password is not the stored one: not when the store gave no
+    // answer, nor when the session has no store and the file says one holds
+    // the password.
+    const bool noStore = result == ISecretStore::Result::Unavailable;
+    if (result == ISecretStore::Result::NoAnswer || (noStore && MarkedInStore(name, k.key, file)))
+        ListUnread(secrets, {name, k.key, k.item, noStore});
     // A missing key is an empty password, never a built-in one.
     return {};
 }
@@ -203,6 +233,68 @@ void ReadBitRate(ConfigImage& image, const SettingsKey& k, const char* section, 
         flags |= static_cast<std::uint16_t>(i << modbus::kBitRateShift);
         modbus::SetWord(image.modbus, modbus::kFlagsAOffset, flags);
     }
+}
+
+// What the file held of a secret before its section was written anew.
+struct HeldSecret {
+    std::optional<std::string> copy;
+    bool marked = false;
+};
+
+// Writes a secret to the store, or to the file in its place; the section
+// was deleted. Answers whether the file could be written.
+bool WriteSecret(ConfigSection section, const SettingsKey& k, const std::string& text, const HeldSecret& held,
+                 const char* file, SecretContext& secrets, std::vector<RefusedSettingsText>& unwritten)
+{
+    const char* name = Table(section).name;
+    const SecretPlace place{name, k.key, k.item};
+    const auto unread = FindPlace(secrets.unread, place);
+    const bool wasUnread = unread != secrets.unread.end();
+    // Not read and no new one given: whatever holds it keeps it as it is.
+    const bool unknown = wasUnread && text.empty();
+    auto stored = ISecretStore::Result::Unavailable;
+    if (secrets.store && !unknown)
+        stored = secrets.store->Write(SecretKeyName(secrets.scope, section, k.key), text);
+    bool keepHeld = false;  // the file's copy and mark, as they were
+    bool mark = false;
+    bool ok = true;
+    if (stored == ISecretStore::Result::Ok) {
+        if (wasUnread)
+            secrets.unread.erase(unread);
+        // The section was deleted: no clear copy stays behind, only the mark
+        // that tells a session with no store a password is kept.
+        mark = !text.empty();
+    } else if (stored == ISecretStore::Result::NoAnswer) {
+        secrets.unsaved.push_back(place);
+        if (!wasUnread)
+            secrets.unread.push_back(place);
+        keepHeld = true;
+    } else if (unknown) {
+        keepHeld = true;
+    } else if (const std::size_t lineEnd = text.find_first_of("\r\n"); lineEnd != std::string::npos) {
+        // A file's value ends at its line: there is no way to hold one.
+        unwritten.push_back({k.key, name, static_cast<char32_t>(text[lineEnd])});
+        mark = held.marked;
+    } else if (!text.empty() || held.copy) {
+        secrets.storedInFile = true;
+        if (wasUnread)
+            secrets.unread.erase(unread);
+        ok = WriteSettingsText(name, k.key, text, file);
+    } else {
+        // Empty where the file holds none: written, it would be read as the
+        // password saved last, over one a store holds from before.
+        mark = held.marked;
+    }
+    if (keepHeld) {
+        mark = held.marked;
+        if (held.copy) {
+            secrets.keptInFile = true;
+            ok = WriteSettingsText(name, k.key, *held.copy, file);
+        }
+    }
+    if (ok && mark)
+        ok = plat::WritePrivateProfileString(name, StoreMarkKey(k.key).c_str(), "1", file);
+    return ok;
 }
 
 }  // namespace
@@ -258,20 +350,20 @@ bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const c
                         std::vector<RefusedSettingsText>& unwritten)
 {
     const SectionTable& table = Table(section);
-    // A secret the store gave no answer for keeps the file's copy, which the
-    // section's rewrite would drop.
-    std::vector<std::optional<std::string>> fileSecrets(table.keys.size());
-    if (secrets.store)
-        for (std::size_t i = 0; i < table.keys.size(); ++i)
-            if (table.keys[i].secret)
-                fileSecrets[i] = FileSecret(table.name, table.keys[i].key, file);
-    auto wipeFileSecrets = [&fileSecrets] {
-        for (auto& copy : fileSecrets)
-            if (copy)
-                WipeSecret(*copy);
+    // What the file holds of each secret, which the section's rewrite drops:
+    // a secret left as stored keeps it.
+    std::vector<HeldSecret> held(table.keys.size());
+    for (std::size_t i = 0; i < table.keys.size(); ++i)
+        if (table.keys[i].secret)
+            held[i] = {FileSecret(table.name, table.keys[i].key, file),
+                       MarkedInStore(table.name, table.keys[i].key, file)};
+    auto wipeHeld = [&held] {
+        for (HeldSecret& h : held)
+            if (h.copy)
+                WipeSecret(*h.copy);
     };
     if (!plat::WritePrivateProfileString(table.name, nullptr, nullptr, file)) {
-        wipeFileSecrets();
+        wipeHeld();
         return false;
     }
     for (std::size_t i = 0; i < table.keys.size(); ++i) {
@@ -284,52 +376,27 @@ bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const c
         } else if (k.form == Form::Struct) {
             ok = plat::WritePrivateProfileStruct(table.name, k.key, At(image, k), static_cast<std::uint32_t>(k.size),
                                                  file);
+        } else if (k.secret) {
+            LoggerText given = image.Text(k.item);
+            std::string text = given.ToUtf8();
+            ok = WriteSecret(section, k, text, held[i], file, secrets, unwritten);
+            WipeSecret(given);
+            WipeSecret(text);
         } else {
-            LoggerText held = image.Text(k.item);
-            std::string text = held.ToUtf8();
-            const std::size_t lineEnd = text.find_first_of("\r\n");
-            const SecretPlace place{table.name, k.key, k.item};
-            const auto unread = std::find(secrets.unread.begin(), secrets.unread.end(), place);
-            auto stored = ISecretStore::Result::Unavailable;
-            if (k.secret && secrets.store) {
-                if (unread != secrets.unread.end() && text.empty())
-                    stored = ISecretStore::Result::NoAnswer;  // still unknown, and no new one given
-                else
-                    stored = secrets.store->Write(SecretKeyName(secrets.scope, section, k.key), text);
-            }
-            if (stored == ISecretStore::Result::Ok) {
-                if (unread != secrets.unread.end())
-                    secrets.unread.erase(unread);
-                ok = true;  // the section was deleted: no clear copy stays behind
-            } else if (stored == ISecretStore::Result::NoAnswer) {
-                if (!text.empty() || unread == secrets.unread.end())
-                    secrets.unsaved.push_back(place);
-                if (unread == secrets.unread.end())
-                    secrets.unread.push_back(place);
-                ok = true;
-                if (fileSecrets[i]) {
-                    secrets.keptInFile = true;
-                    ok = WriteSettingsText(table.name, k.key, *fileSecrets[i], file);
-                }
-            } else if (lineEnd != std::string::npos) {
+            const std::string text = image.Text(k.item).ToUtf8();
+            if (const std::size_t lineEnd = text.find_first_of("\r\n"); lineEnd != std::string::npos) {
                 // A file's value ends at its line: there is no way to hold one.
                 unwritten.push_back({k.key, table.name, static_cast<char32_t>(text[lineEnd])});
                 ok = true;
             } else {
-                if (k.secret)
-                    secrets.storedInFile = true;
                 ok = WriteSettingsText(table.name, k.key, text, file);
-            }
-            if (k.secret) {
-                WipeSecret(held);
-                WipeSecret(text);
             }
         }
         if (!ok) {
-            wipeFileSecrets();
+            wipeHeld();
             return false;
         }
     }
-    wipeFileSecrets();
+    wipeHeld();
     return true;
 }

@@ -9,10 +9,19 @@
 //
 // Passwords the program alone stores (the reset password, the ISP password)
 // go to the secret store when the session has one; the file then holds no
-// such key. Without a store they stay in the file, which the caller must
+// such key, only a mark "<key>InSecretStore=1" beside where it would be
+// when the store holds a password that is not empty (the mark holds nothing
+// of it). Without a store they stay in the file, which the caller must
 // then make readable by its owner only. A password the file holds is read
 // before the store's: it is the one saved last, and the next save the store
 // takes moves it there.
+//
+// A session with no store cannot know a password the file marks as the
+// store's: it is not read, and a write leaves it, and its mark, as stored
+// unless a new one is given. Nor does such a session write an empty
+// password where the file holds no copy: a file written before marks were
+// (or with none needed) keeps leaving that password to whatever store holds
+// it.
 
 #include "ConfigImage.h"
 
@@ -30,6 +39,9 @@ struct SecretPlace {
     std::string section;
     std::string key;
     int item = kItemNone;
+    // Of one not read: the session has no store, and the file marks the
+    // password as kept in one (else the store gave no answer).
+    bool noStore = false;
     bool operator==(const SecretPlace&) const = default;
 };
 
@@ -41,7 +53,10 @@ struct SecretPlace {
 // in unread and reads it as empty; a write leaves one still unread and empty
 // as it is stored, in the store and in the file, and writes one given a
 // value to the store or nowhere: one the store did not take is listed in
-// unsaved and stays unread, and the file keeps its own copy as it was.
+// unsaved and stays unread, and the file keeps its own copy as it was. With
+// no store (none given, or one that is Unavailable) a secret the file marks
+// as the store's is unread the same way (noStore), and a write leaves it as
+// stored until a value is given, which goes into the file.
 struct SecretContext {
     ISecretStore* store = nullptr;  // none: the file holds them
     std::string scope;
@@ -81,9 +96,10 @@ struct ConfigReadNotes {
 // instead. A text longer than its item carries is stored in the characters
 // that fit and listed in notes.cut; one with a character the logger cannot
 // keep leaves its field as it was and is listed in notes.refused. A secret
-// missing everywhere reads as empty. The Modbus section's bit rate ("RTUBaud", a rate in baud)
-// sets the rate's bits of the block's flags; one missing, or no rate of the
-// list, leaves them and is not listed.
+// missing everywhere reads as empty; one not read is listed in
+// secrets.unread and reads as empty. The Modbus section's bit rate
+// ("RTUBaud", a rate in baud) sets the rate's bits of the block's flags;
+// one missing, or no rate of the list, leaves them and is not listed.
 void ReadConfigSection(ConfigSection section, ConfigImage& image, ConfigReadNotes& notes, const char* file,
                        SecretContext& secrets);
 

@@ -222,6 +222,11 @@ ISecretStore::Result CKeychainSecretStore::Remove(const std::string& key)
     return RunCall<Job>(m_Service, m_LimitMs, key, [](Job&) {}, [](Job&) {});
 }
 
+bool CKeychainSecretStore::Available()
+{
+    return SecretServiceOnBus(m_LimitMs);
+}
+
 ISecretStore* GetSecretStore()
 {
     if (g_store)

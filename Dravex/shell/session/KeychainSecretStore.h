@@ -30,6 +30,7 @@ public:
     Result Read(const std::string& key, std::string& secret) override;
     Result Write(const std::string& key, const std::string& secret) override;
     Result Remove(const std::string& key) override;
+    bool Available() override;
     std::string Name() const override { return "desktop secret store"; }
 
 private:

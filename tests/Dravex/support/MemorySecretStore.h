@@ -41,6 +41,7 @@ public:
         secrets.erase(key);
         return Result::Ok;
     }
+    bool Available() override { return running; }
     std::string Name() const override { return "memory"; }
 
     bool running = true;

@@ -123,7 +123,53 @@ TEST_F(ConfigSheetTest, APasswordTheStoreDidNotTakeIsToldAndNotPutInTheFile)
     EXPECT_EQ(Control(CProductionPage::IDC_RESET_PASSWORD)->placeholderText(), QString());
     EXPECT_EQ(store.secrets.at(SecretKeyName(m_root + "/config/BKW.ini", ConfigSection::Production, "passwordToReset")),
               "typed-anew");
-    EXPECT_EQ(FileText().find("password"), std::string::npos);
+    EXPECT_EQ(FileText().find("typed-anew"), std::string::npos);
+    EXPECT_EQ(FileText().find("passwordToReset="), std::string::npos);
+    EXPECT_NE(FileText().find("\r\npasswordToResetInSecretStore=1\r\n"), std::string::npos) << FileText();
+}
+
+// A sheet given no store reads a file whose passwords a secret store keeps
+// (as a session elsewhere saved them): they are not read, and the box, the
+// fields and the question before a send say why; the save leaves them.
+TEST_F(ConfigSheetTest, WithNoStoreThePasswordsTheFileLeavesToOneAreToldAsNotRead)
+{
+    session.SetLoggerType(0);
+    sheet = std::make_unique<CConfigSheet>(session, &store);
+    Control(CProductionPage::IDC_RESET_PASSWORD)->setText(QStringLiteral("reset-kept"));
+    Control(CModemPage::IDC_PASSWORD)->setText(QStringLiteral("isp-kept"));
+    ASSERT_TRUE(sheet->SavePages(1));
+    const std::string saved = FileText();
+
+    sheet = std::make_unique<CConfigSheet>(session, nullptr);
+    boxes.clear();
+    sheet->ReadPagesFromSettings(1);
+    const auto read = boxes.boxes();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].text, QStringLiteral("These passwords are kept in a secret store, and this session has none "
+                                           "running, so they were not read and are not shown: \n password in section "
+                                           "Modem \n passwordToReset in section Production \nSaving keeps them as "
+                                           "they are stored unless you type new ones."));
+    for (int id : {int(CProductionPage::IDC_RESET_PASSWORD), int(CModemPage::IDC_PASSWORD)}) {
+        EXPECT_EQ(Control(id)->text(), QString()) << id;
+        EXPECT_EQ(Control(id)->placeholderText(),
+                  QStringLiteral("not read: kept in a secret store, and this session has none"))
+            << id;
+    }
+    EXPECT_TRUE(sheet->IsUnreadSecret(kItemPasswordToReset));
+    EXPECT_TRUE(sheet->IsUnreadSecret(kItemIspPassword));
+    boxes.clear();
+    boxes.scriptAnswer(plat::ui::Answer::Cancel);
+    EXPECT_FALSE(sheet->AskToSendWithoutUnreadSecrets());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              QStringLiteral("These passwords are kept in a secret store, and this session had none running when the "
+                             "file was read, so they were not read: \n password in section Modem \n passwordToReset "
+                             "in section Production \nThey are left out of the send, and the logger keeps its own. "
+                             "Send the rest?"));
+    boxes.clear();
+    ASSERT_TRUE(sheet->SavePages(1));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    EXPECT_EQ(FileText(), saved);
 }
 
 TEST_F(ConfigSheetTest, TheModelListFollowsItem2)
@@ -704,6 +750,7 @@ TEST_F(ConfigSheetTest, ASectionThatCannotBeWrittenNamesItsPageAndLosesNothing)
 {
     Build();
     store.running = false;  // the reset password goes to the file
+    Control(CProductionPage::IDC_RESET_PASSWORD)->setText(QStringLiteral("pw"));
     ASSERT_TRUE(sheet->SavePages(1));
     boxes.clear();
     const std::string before = FileText();

@@ -1,7 +1,8 @@
 // Send to Logger after a Read from File whose passwords the secret store did
 // not give (it did not answer, or refused: a locked keyring whose unlock the
-// user cancelled): such a password reads as empty but is unknown, so the send
-// names it, leaves it out and the logger keeps its own, byte for byte; one
+// user cancelled), or that the file leaves to a store the session does not
+// have: such a password reads as empty but is unknown, so the send names it
+// and why, leaves it out and the logger keeps its own, byte for byte; one
 // the user typed anew, or that a read from the logger filled, goes as any.
 
 #include "ConfigTestSupport.h"
@@ -85,73 +86,96 @@ std::vector<UnreadPasswordSend> UnreadPasswordSends()
     };
 }
 
+// The store as the file is read, and what the boxes before and at the send
+// say of it.
+struct StoreAtRead {
+    const char* what;
+    bool running;
+    bool answering;
+    const char* toldAtRead;
+    const char* toldAtSend;
+};
+
+constexpr StoreAtRead kStoresAtRead[] = {
+    {"the store runs and does not answer", true, false, "did not answer", "did not answer"},
+    {"the session has no store", false, true, "this session has none running", "this session had none running"},
+};
+
 class ConfigUnreadPasswordSend : public ConfigDialogTest {};
 
 TEST_F(ConfigUnreadPasswordSend, APasswordTheStoreDidNotGiveIsNeverSentAsEmpty)
 {
     Connect();
-    for (const UnreadPasswordSend& row : UnreadPasswordSends()) {
-        SCOPED_TRACE(row.what);
-        boxes.clear();
-        secrets.answering = true;
-        peer.WithModel([](LoggerModel& m) {
-            m = LoggerModel();
-            HoldsBothPasswords(m);
-        });
-        session.GetHardwareBitTable() = HardwareBitTable();
-        Open();
-        Press(CLoggerConfigDialog::IDC_SAVE_TO_FILE);
-        ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    for (const StoreAtRead& store : kStoresAtRead) {
+        for (const UnreadPasswordSend& row : UnreadPasswordSends()) {
+            SCOPED_TRACE(store.what);
+            SCOPED_TRACE(row.what);
+            boxes.clear();
+            secrets.running = true;
+            secrets.answering = true;
+            peer.WithModel([](LoggerModel& m) {
+                m = LoggerModel();
+                HoldsBothPasswords(m);
+            });
+            session.GetHardwareBitTable() = HardwareBitTable();
+            Open();
+            Press(CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+            ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
 
-        // The store runs and does not answer while the file is read.
-        secrets.answering = false;
-        Press(CLoggerConfigDialog::IDC_READ_FROM_FILE);
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        ASSERT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("did not answer")));
-        boxes.clear();
-        row.between(*dialog);
-        ASSERT_TRUE(WaitForSheet());
+            secrets.running = store.running;
+            secrets.answering = store.answering;
+            Press(CLoggerConfigDialog::IDC_READ_FROM_FILE);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            ASSERT_TRUE(boxes.boxes()[0].text.contains(QString::fromLatin1(store.toldAtRead)))
+                << boxes.boxes()[0].text.toStdString();
+            boxes.clear();
+            row.between(*dialog);
+            ASSERT_TRUE(WaitForSheet());
 
-        const LoggerModel before = peer.Model();
-        peer.ClearRequests();
-        boxes.scriptAnswer(row.answer);
-        Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
-        if (row.answer == plat::ui::Answer::Ok) {
-            ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); })) << "the send did not end";
-        } else {
-            ASSERT_TRUE(ControlsBack());
-        }
-        SyncWithPeer();
-
-        const auto shown = boxes.boxes();
-        if (row.named.empty()) {
-            EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
-        } else {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].buttons, plat::ui::Buttons::OkCancel);
-            for (const std::string& key : row.named)
-                EXPECT_TRUE(shown[0].text.contains(QString::fromStdString(key))) << shown[0].text.toStdString();
-            if (row.named.size() == 1) {
-                EXPECT_FALSE(shown[0].text.contains(QStringLiteral("section Modem"))) << shown[0].text.toStdString();
+            const LoggerModel before = peer.Model();
+            peer.ClearRequests();
+            boxes.scriptAnswer(row.answer);
+            Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+            if (row.answer == plat::ui::Answer::Ok) {
+                ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); })) << "the send did not end";
+            } else {
+                ASSERT_TRUE(ControlsBack());
             }
-        }
-        EXPECT_EQ(dialog->IsSendComplete(), row.answer == plat::ui::Answer::Ok);
+            SyncWithPeer();
 
-        std::vector<unsigned> sent = FullSendOrder();
-        std::erase_if(sent, [&](unsigned item) { return std::count(row.leftOut.begin(), row.leftOut.end(), item); });
-        EXPECT_EQ(ItemsRequested(TSM_CFSET), sent);
-        const LoggerModel after = peer.Model();
-        for (const auto& [item, bytes] : before.configItems) {
-            if (item == 29 && !row.ispAfter.empty())
-                continue;
-            EXPECT_EQ(after.configItems.at(item), bytes) << "item " << item;
+            const auto shown = boxes.boxes();
+            if (row.named.empty()) {
+                EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
+            } else {
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_EQ(shown[0].buttons, plat::ui::Buttons::OkCancel);
+                const QString& text = shown[0].text;
+                EXPECT_TRUE(text.contains(QString::fromLatin1(store.toldAtSend))) << text.toStdString();
+                for (const std::string& key : row.named)
+                    EXPECT_TRUE(text.contains(QString::fromStdString(key))) << text.toStdString();
+                if (row.named.size() == 1) {
+                    EXPECT_FALSE(text.contains(QStringLiteral("section Modem"))) << text.toStdString();
+                }
+            }
+            EXPECT_EQ(dialog->IsSendComplete(), row.answer == plat::ui::Answer::Ok);
+
+            std::vector<unsigned> sent = FullSendOrder();
+            std::erase_if(sent,
+                          [&](unsigned item) { return std::count(row.leftOut.begin(), row.leftOut.end(), item); });
+            EXPECT_EQ(ItemsRequested(TSM_CFSET), sent);
+            const LoggerModel after = peer.Model();
+            for (const auto& [item, bytes] : before.configItems) {
+                if (item == 29 && !row.ispAfter.empty())
+                    continue;
+                EXPECT_EQ(after.configItems.at(item), bytes) << "item " << item;
+            }
+            if (!row.ispAfter.empty()) {
+                EXPECT_EQ(Bytes(after.configItems.at(29).begin(),
+                                after.configItems.at(29).begin() + static_cast<std::ptrdiff_t>(row.ispAfter.size())),
+                          row.ispAfter);
+            }
+            dialog.reset();
         }
-        if (!row.ispAfter.empty()) {
-            EXPECT_EQ(Bytes(after.configItems.at(29).begin(),
-                            after.configItems.at(29).begin() + static_cast<std::ptrdiff_t>(row.ispAfter.size())),
-                      row.ispAfter);
-        }
-        dialog.reset();
     }
 }
 

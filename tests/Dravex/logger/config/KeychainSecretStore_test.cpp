@@ -2,8 +2,9 @@
 // bus with an unlocked GNOME Keyring, started for these tests from the
 // programs scripts/setup installs) and over the test store the other tests
 // use. Each test says which store it ran on. The configuration sheet and
-// dialog with the desktop's store: a password it does not give, and closes
-// of the dialog while it keeps the dialog waiting.
+// dialog with the desktop's store: a password it does not give, closes of
+// the dialog while it keeps the dialog waiting, and a session with no secret
+// service between two with the keyring, against the logger peer.
 
 #include "ConfigTestSupport.h"
 #include "KeychainSecretStore.h"
@@ -15,6 +16,7 @@
 #include "ShellTestSupport.h"
 
 #include "plat/Clock.h"
+#include "plat/PrivateProfile.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -416,6 +418,13 @@ protected:
         struct stat st{};
         return ::stat((m_root + "/config/BKW.ini").c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
     }
+    // Whether the file holds a password key (a mark that the keyring holds
+    // one is none).
+    bool FileHoldsAPassword() const
+    {
+        const std::string text = FileText();
+        return text.find("\npassword=") != std::string::npos || text.find("\npasswordToReset=") != std::string::npos;
+    }
     std::string KeyringCopy(CKeychainSecretStore& store) const
     {
         std::string value;
@@ -636,14 +645,14 @@ TEST_F(DesktopSecretStoreSheetTest, ThePasswordSavedLastIsReadBackWhicheverStore
         EXPECT_FALSE(sheet.SavePages(1));
         EXPECT_TRUE(Told(boxes.boxes(), QStringLiteral("may not have been saved")));
         EXPECT_FALSE(Told(boxes.boxes(), noStore));
-        EXPECT_EQ(FileText().find("password"), std::string::npos) << FileText();
+        EXPECT_FALSE(FileHoldsAPassword()) << FileText();
 
         ASSERT_TRUE(Keyring().Unlock());
         boxes.clear();
         ASSERT_TRUE(sheet.SavePages(1));
         EXPECT_TRUE(boxes.boxes().empty());
         EXPECT_EQ(KeyringCopy(store), "Neu2File");
-        EXPECT_EQ(FileText().find("password"), std::string::npos) << FileText();
+        EXPECT_FALSE(FileHoldsAPassword()) << FileText();
 
         // No secret service at all: the file stands in.
         ASSERT_TRUE(Keyring().SetStartable(false));
@@ -676,7 +685,7 @@ TEST_F(DesktopSecretStoreSheetTest, ThePasswordSavedLastIsReadBackWhicheverStore
     ASSERT_TRUE(again.SavePages(1));
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(KeyringCopy(store), "OhneDienst3");
-    EXPECT_EQ(FileText().find("password"), std::string::npos) << FileText();
+    EXPECT_FALSE(FileHoldsAPassword()) << FileText();
 
     CConfigSheet last(session, &store);
     last.ReadPagesFromSettings(1);
@@ -945,6 +954,264 @@ TEST_F(ConfigKeyringWait, AnEndAskedForDuringTheWaitComesOnceTheSaveIsDone)
     EXPECT_NE(SettingsText().find("[SysConfig]"), std::string::npos);
     EXPECT_EQ(WorkingCopies(), std::vector<std::string>{});
     ForgetPasswords();
+}
+
+// A pass-through to the store the dialog uses that notes the dialog's wait
+// line at each of its calls, which come while the dialog waits.
+class WaitLineWatch final : public ISecretStore {
+public:
+    WaitLineWatch(ISecretStore& store, std::function<QString()> line) : m_store(store), m_line(std::move(line)) {}
+    Result Read(const std::string& key, std::string& secret) override
+    {
+        lines.push_back(m_line());
+        return m_store.Read(key, secret);
+    }
+    Result Write(const std::string& key, const std::string& secret) override
+    {
+        lines.push_back(m_line());
+        return m_store.Write(key, secret);
+    }
+    Result Remove(const std::string& key) override
+    {
+        lines.push_back(m_line());
+        return m_store.Remove(key);
+    }
+    bool Available() override { return m_store.Available(); }
+    std::string Name() const override { return m_store.Name(); }
+
+    std::vector<QString> lines;
+
+private:
+    ISecretStore& m_store;
+    std::function<QString()> m_line;
+};
+
+// The passwords saved with the keyring, then a session with no secret
+// service at all (none running, none to be started), then the keyring again:
+// what the logger, BKW.ini and the keyring hold after each step, where only
+// what the user typed changes anything. The session with no service tells
+// the passwords the file leaves to the keyring as not read, sends them not,
+// and saves none it did not get, and its wait names the file alone.
+class ConfigKeyringAway : public ConfigKeyringWait {
+protected:
+    // "Paßwort–Süd€…", "geheim-Öl€" and "neu-Äpfel" in the logger's code page.
+    static constexpr const char* kResetBytes = "Pa\xDFwort\x96S\xFC" "d\x80\x85";
+    static constexpr const char* kIspBytes = "geheim-\xD6l\x80";
+    static constexpr const char* kNewIspBytes = "neu-\xC4pfel";
+
+    void SetUp() override
+    {
+        ConfigKeyringWait::SetUp();
+        Secret("Pa\u00dfwort\u2013S\u00fcd\u20ac\u2026");
+        Secret("geheim-\u00d6l\u20ac");
+        Secret("neu-\u00c4pfel");
+    }
+    void TearDown() override
+    {
+        if (Keyring().Ready())
+            ForgetPasswords();
+        ConfigKeyringWait::TearDown();
+    }
+
+    // Opens the dialog, which reads the logger first, as the program does.
+    void OpenWatched()
+    {
+        watch.lines.clear();
+        dialog = std::make_unique<CLoggerConfigDialog>(session, &watch);
+        dialog->show();
+        ASSERT_TRUE(WaitForSheet()) << "the read did not finish";
+    }
+    void ReadFromFile()
+    {
+        watch.lines.clear();
+        Press(CLoggerConfigDialog::IDC_READ_FROM_FILE);
+        ASSERT_TRUE(ControlsBack());
+    }
+    void SaveToFile()
+    {
+        watch.lines.clear();
+        Press(CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+        ASSERT_TRUE(ControlsBack());
+    }
+    // Sends with OK at any box, until the dialog closes; the items sent.
+    std::vector<unsigned> Send()
+    {
+        peer.ClearRequests();
+        boxes.scriptAnswer(plat::ui::Answer::Ok);
+        Press(CLoggerConfigDialog::IDC_SEND_TO_LOGGER);
+        EXPECT_TRUE(PumpUntil([&] { return !dialog->isVisible(); })) << "the send did not end";
+        SyncWithPeer();
+        EXPECT_TRUE(dialog->IsSendComplete());
+        dialog.reset();
+        return ItemsRequested(loggersim::TSM_CFSET);
+    }
+
+    // Where the passwords are, a line each: the logger's items 20 and 29,
+    // the file's password keys and marks, the keyring's copies.
+    std::vector<std::string> Held()
+    {
+        std::vector<std::string> held;
+        const loggersim::LoggerModel model = peer.Model();
+        for (unsigned item : {20u, 29u}) {
+            const loggersim::Bytes& bytes = model.configItems.at(item);
+            held.push_back("logger " + std::to_string(item) + ": " +
+                           std::string(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0)));
+        }
+        for (const char* section : {"Modem", "Production"})
+            for (const std::string& key : plat::getProfileKeyNames(section, SettingsPath().c_str()))
+                if (key.starts_with("password"))
+                    held.push_back("file: " + std::string(section) + "/" + key + "=" +
+                                   plat::getProfileText(section, key.c_str(), "", SettingsPath().c_str()));
+        for (const auto& [section, key] : {std::pair{ConfigSection::Modem, "password"},
+                                           std::pair{ConfigSection::Production, "passwordToReset"}}) {
+            std::string kept;
+            const auto result = store.Read(SecretKeyName(SettingsPath(), section, key), kept);
+            held.push_back(std::string("keyring ") + key + ": " +
+                           (result == ISecretStore::Result::Ok            ? kept
+                            : result == ISecretStore::Result::Unavailable ? "(no secret service)"
+                            : result == ISecretStore::Result::NotFound    ? "(none)"
+                                                                          : "(no answer)"));
+        }
+        return held;
+    }
+    // The store was called in the last step, each time with the line on show.
+    ::testing::AssertionResult EveryLine(const QString& line) const
+    {
+        if (watch.lines.empty())
+            return ::testing::AssertionFailure() << "the store was not called";
+        for (const QString& seen : watch.lines)
+            if (seen != line)
+                return ::testing::AssertionFailure() << "the wait showed: " << seen.toStdString();
+        return ::testing::AssertionSuccess();
+    }
+    // One box came, of these buttons, saying part and naming every name.
+    ::testing::AssertionResult OneBoxNaming(const QString& part, const std::vector<QString>& names,
+                                            plat::ui::Buttons buttons) const
+    {
+        const auto shown = boxes.boxes();
+        if (shown.size() != 1)
+            return ::testing::AssertionFailure() << shown.size() << " boxes";
+        const QString& text = shown[0].text;
+        if (!text.contains(part) || shown[0].buttons != buttons ||
+            !std::all_of(names.begin(), names.end(), [&](const QString& n) { return text.contains(n); }))
+            return ::testing::AssertionFailure() << "the box: " << text.toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    WaitLineWatch watch{store, [this] {
+                            return dialog ? Control<QLabel>(*dialog, CLoggerConfigDialog::IDC_PLEASE_WAIT)->text()
+                                          : QString();
+                        }};
+};
+
+TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDidNotTouch)
+{
+    const QString reset = QStringLiteral("Pa\u00dfwort\u2013S\u00fcd\u20ac\u2026");
+    const QString isp = QStringLiteral("geheim-\u00d6l\u20ac");
+    const std::vector<QString> both = {QStringLiteral("passwordToReset in section Production"),
+                                       QStringLiteral("password in section Modem")};
+    const QString noServiceHint = QStringLiteral("not read: kept in a secret store, and this session has none");
+    Connect();
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        m.SetConfigU16(14, 0x8000);  // the modem alone
+        m.SetConfigText(16, "Tank 7");
+        m.SetConfigText(20, kResetBytes);
+        m.SetConfigText(29, kIspBytes);
+    });
+    const std::string resetUtf8 = reset.toStdString();
+    const std::string ispUtf8 = isp.toStdString();
+
+    // With the keyring: the passwords the logger gave go there, not into the file.
+    OpenWatched();
+    EXPECT_EQ(ResetField(*dialog)->text(), reset);
+    EXPECT_EQ(IspField(*dialog)->text(), isp);
+    SaveToFile();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    EXPECT_TRUE(EveryLine(QStringLiteral("Please Wait...\nSaving to BKW.ini and the desktop secret store")));
+    const std::vector<std::string> saved = {"logger 20: " + std::string(kResetBytes),
+                                            "logger 29: " + std::string(kIspBytes),
+                                            "file: Modem/passwordInSecretStore=1",
+                                            "file: Production/passwordToResetInSecretStore=1",
+                                            "keyring password: " + ispUtf8,
+                                            "keyring passwordToReset: " + resetUtf8};
+    EXPECT_EQ(Held(), saved);
+    dialog.reset();
+
+    // No secret service at all.
+    ASSERT_TRUE(Keyring().SetStartable(false));
+    ASSERT_TRUE(Keyring().Stop());
+    std::vector<std::string> away = saved;
+    away[4] = "keyring password: (no secret service)";
+    away[5] = "keyring passwordToReset: (no secret service)";
+
+    // Read from File, Send to Logger: both are told as not read, and left out.
+    OpenWatched();
+    boxes.clear();
+    ReadFromFile();
+    EXPECT_TRUE(OneBoxNaming(QStringLiteral("this session has none running"), both, plat::ui::Buttons::Ok));
+    EXPECT_EQ(ResetField(*dialog)->text(), QString());
+    EXPECT_EQ(ResetField(*dialog)->placeholderText(), noServiceHint);
+    EXPECT_EQ(IspField(*dialog)->text(), QString());
+    EXPECT_EQ(IspField(*dialog)->placeholderText(), noServiceHint);
+    EXPECT_TRUE(EveryLine(QStringLiteral("Please Wait...\nReading BKW.ini")));
+    boxes.clear();
+    std::vector<unsigned> leftOut = configtest::FullSendOrder();
+    std::erase_if(leftOut, [](unsigned item) { return item == 20 || item == 29; });
+    EXPECT_EQ(Send(), leftOut);
+    EXPECT_TRUE(OneBoxNaming(QStringLiteral("this session had none running"), both, plat::ui::Buttons::OkCancel));
+    EXPECT_EQ(Held(), away);
+
+    // Read from File, the ISP password typed, Save to File: it goes into
+    // the file; the reset password stays the keyring's.
+    OpenWatched();
+    ReadFromFile();
+    IspField(*dialog)->setText(QStringLiteral("neu-\u00c4pfel"));
+    boxes.clear();
+    SaveToFile();
+    EXPECT_TRUE(EveryLine(QStringLiteral("Please Wait...\nSaving to BKW.ini")));
+    // Nothing failed; the file's keeping a password is told once a run.
+    for (const auto& box : boxes.boxes())
+        EXPECT_TRUE(box.icon == plat::ui::Icon::Information && box.text.contains(QStringLiteral("only you can read")))
+            << box.text.toStdString();
+    EXPECT_EQ(ResetField(*dialog)->placeholderText(), noServiceHint);
+    EXPECT_EQ(IspField(*dialog)->placeholderText(), QString());
+    away[2] = "file: Modem/password=neu-\u00c4pfel";
+    EXPECT_EQ(Held(), away);
+    struct stat st{};
+    ASSERT_EQ(::stat(SettingsPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "it holds a password";
+    dialog.reset();
+
+    // The keyring again, as a desktop's bus starts it (locked) and the user
+    // unlocks it: the file's ISP password, saved last, and the keyring's
+    // reset password are read, sent and saved.
+    ASSERT_TRUE(Keyring().SetStartable(true));
+    std::string locked;
+    EXPECT_EQ(store.Read(SecretKeyName(SettingsPath(), ConfigSection::Modem, "password"), locked),
+              ISecretStore::Result::NoAnswer);
+    ASSERT_TRUE(Keyring().Unlock());
+    std::vector<std::string> back = saved;
+    back[2] = "file: Modem/password=neu-\u00c4pfel";
+    EXPECT_EQ(Held(), back) << "the keyring as it was";
+    OpenWatched();
+    boxes.clear();
+    ReadFromFile();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    EXPECT_EQ(ResetField(*dialog)->text(), reset);
+    EXPECT_EQ(IspField(*dialog)->text(), QStringLiteral("neu-\u00c4pfel"));
+    EXPECT_EQ(Send(), configtest::FullSendOrder());
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    back[1] = "logger 29: " + std::string(kNewIspBytes);
+    EXPECT_EQ(Held(), back);
+
+    OpenWatched();
+    ReadFromFile();
+    SaveToFile();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    EXPECT_TRUE(EveryLine(QStringLiteral("Please Wait...\nSaving to BKW.ini and the desktop secret store")));
+    back[2] = "file: Modem/passwordInSecretStore=1";
+    back[4] = "keyring password: neu-\u00c4pfel";
+    EXPECT_EQ(Held(), back);
 }
 
 }  // namespace

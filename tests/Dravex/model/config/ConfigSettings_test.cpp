@@ -71,6 +71,22 @@ protected:
             ReadConfigSection(s, image, notes, "BKW.ini", secrets);
         return notes;
     }
+    // The file's keys of the passwords and of their marks, in order, as
+    // "section/key=value".
+    std::vector<std::string> PasswordKeys() const
+    {
+        std::vector<std::string> keys;
+        for (const char* section : {"Modem", "Production"})
+            for (const std::string& key : plat::getProfileKeyNames(section, path.c_str()))
+                if (key.starts_with("password"))
+                    keys.push_back(std::string(section) + "/" + key + "=" +
+                                   plat::getProfileText(section, key.c_str(), "", path.c_str()));
+        return keys;
+    }
+    static std::vector<std::string> BothMarked()
+    {
+        return {"Modem/passwordInSecretStore=1", "Production/passwordToResetInSecretStore=1"};
+    }
 
     static ConfigImage Edited()
     {
@@ -176,6 +192,7 @@ TEST_F(ConfigSettingsTest, EverySectionRoundTripsThroughTheFileWithTheSecretsInT
     EXPECT_NE(text.find("unitName=North field\r\n"), std::string::npos);
     EXPECT_EQ(text.find("reset-secret"), std::string::npos) << "a password in clear";
     EXPECT_EQ(text.find("isp-secret"), std::string::npos) << "a password in clear";
+    EXPECT_EQ(PasswordKeys(), BothMarked()) << "marks, which hold nothing of the passwords";
     EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Production, "passwordToReset")), "reset-secret");
 
     ConfigImage read;
@@ -513,7 +530,141 @@ TEST_F(ConfigSettingsTest, AStoreThatGivesNoAnswerChangesNothingStored)
     EXPECT_EQ(secrets.unread, std::vector<SecretPlace>{isp});
     EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Production, "passwordToReset")), "typed-anew");
     EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Modem, "password")), "isp-secret");
-    EXPECT_EQ(FileText().find("password"), std::string::npos) << FileText();
+    EXPECT_EQ(PasswordKeys(), BothMarked()) << FileText();
+}
+
+// The file marks the passwords the store holds, and holds nothing of them.
+// A session with no store (none running, or none given) cannot know them:
+// it reads them as not read, and its writes leave them and their marks as
+// they are unless a new one is given, which goes into the file and is read
+// back before the store's; the store takes it with the next save it
+// answers.
+TEST_F(ConfigSettingsTest, ASessionWithNoStoreLeavesThePasswordsTheFileMarksAsTheStores)
+{
+    const SecretPlace isp{"Modem", "password", kItemIspPassword, true};
+    const SecretPlace reset{"Production", "passwordToReset", kItemPasswordToReset, true};
+    struct Case {
+        const char* name;
+        bool storeGiven;
+    };
+    const Case cases[] = {{"a store that does not run", true}, {"no store given", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        MemorySecretStore store;
+        SecretContext first{&store, path};
+        ASSERT_TRUE(WriteAll(Edited(), first));
+        ASSERT_EQ(PasswordKeys(), BothMarked());
+        const auto kept = store.secrets;
+
+        store.running = false;
+        ConfigImage read;
+        read.Reset(0);
+        SecretContext without{c.storeGiven ? &store : nullptr, path};
+        const ConfigReadNotes notes = ReadAll(read, without);
+        EXPECT_EQ(notes.missing, "");
+        EXPECT_EQ(without.unread, (std::vector<SecretPlace>{isp, reset}));
+        EXPECT_EQ(read.Text(kItemIspPassword).Bytes(), "");
+        EXPECT_EQ(read.Text(kItemPasswordToReset).Bytes(), "");
+
+        const std::string before = FileText();
+        ASSERT_TRUE(WriteAll(read, without));
+        EXPECT_EQ(FileText(), before) << "nothing given anew";
+        EXPECT_FALSE(without.storedInFile);
+        EXPECT_FALSE(without.keptInFile);
+        EXPECT_TRUE(without.unsaved.empty());
+        EXPECT_EQ(without.unread, (std::vector<SecretPlace>{isp, reset}));
+
+        read.SetText(kItemIspPassword, Bytes("typed-isp"));
+        ASSERT_TRUE(WriteAll(read, without));
+        EXPECT_TRUE(without.storedInFile);
+        EXPECT_EQ(without.unread, std::vector<SecretPlace>{reset});
+        EXPECT_EQ(PasswordKeys(),
+                  (std::vector<std::string>{"Modem/password=typed-isp", "Production/passwordToResetInSecretStore=1"}));
+        EXPECT_EQ(store.secrets, kept);
+
+        store.running = true;
+        ConfigImage again;
+        again.Reset(0);
+        SecretContext with{&store, path};
+        ReadAll(again, with);
+        EXPECT_TRUE(with.unread.empty());
+        EXPECT_EQ(again.Text(kItemIspPassword).Bytes(), "typed-isp") << "the file's, saved last";
+        EXPECT_EQ(again.Text(kItemPasswordToReset).Bytes(), "reset-secret");
+        ASSERT_TRUE(WriteAll(again, with));
+        EXPECT_EQ(PasswordKeys(), BothMarked());
+        EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Modem, "password")), "typed-isp");
+        EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Production, "passwordToReset")),
+                  "reset-secret");
+    }
+}
+
+// A session with no store writes an empty password into the file only over
+// a copy the file holds: where the file holds none (it marks the store's,
+// or it was written before marks were, or no password was ever set) an
+// empty one written would be read as the password saved last, over the
+// store's. Each row: the file's section before, whether it was read first,
+// the field at the write, the section after, and what a session with the
+// store (holding "kept-before") reads back then.
+TEST_F(ConfigSettingsTest, WithNoStoreAnEmptyPasswordIsWrittenOnlyOverTheFilesOwnCopy)
+{
+    struct Row {
+        const char* what;
+        const char* section;
+        bool readFirst;
+        bool unread;  // after the read
+        const char* field;
+        std::vector<std::string> after;
+        const char* readBack;
+    };
+    const std::vector<std::string> marked = {"Production/passwordToResetInSecretStore=1"};
+    const Row rows[] = {
+        {"marked, read, left empty", "passwordToResetInSecretStore=1\r\n", true, true, "", marked, "kept-before"},
+        {"marked, not read from the file", "passwordToResetInSecretStore=1\r\n", false, false, "", marked,
+         "kept-before"},
+        {"marked, read, typed", "passwordToResetInSecretStore=1\r\n", true, true, "typed",
+         {"Production/passwordToReset=typed"}, "typed"},
+        {"a copy, emptied", "passwordToReset=old\r\n", true, false, "", {"Production/passwordToReset="}, ""},
+        {"a copy, kept", "passwordToReset=old\r\n", true, false, "old", {"Production/passwordToReset=old"}, "old"},
+        {"an empty copy an earlier save left", "passwordToReset=\r\n", true, false, "",
+         {"Production/passwordToReset="}, ""},
+        {"neither: written before marks were, or never set", "", true, false, "", {}, "kept-before"},
+    };
+    const std::string key = SecretKeyName(path, ConfigSection::Production, "passwordToReset");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteFile("[Production]\r\n" + std::string(row.section));
+        MemorySecretStore store;
+        store.secrets[key] = "kept-before";
+        store.running = false;
+        SecretContext without{&store, path};
+        ConfigImage image;
+        image.Reset(0);
+        if (row.readFirst) {
+            ConfigReadNotes notes;
+            ReadConfigSection(ConfigSection::Production, image, notes, "BKW.ini", without);
+            EXPECT_EQ(!without.unread.empty(), row.unread);
+        }
+        image.SetText(kItemPasswordToReset, Bytes(row.field));
+        {
+            SettingsFileTransaction t("BKW.ini");
+            ASSERT_TRUE(t.Begin());
+            ASSERT_TRUE(
+                WriteConfigSection(ConfigSection::Production, image, t.WorkingPath().c_str(), without, unwritten));
+            ASSERT_TRUE(t.Commit());
+        }
+        EXPECT_EQ(PasswordKeys(), row.after);
+        EXPECT_EQ(store.secrets.at(key), "kept-before");
+
+        store.running = true;
+        SecretContext with{&store, path};
+        ConfigImage back;
+        back.Reset(0);
+        ConfigReadNotes notes;
+        ReadConfigSection(ConfigSection::Production, back, notes, "BKW.ini", with);
+        EXPECT_EQ(back.Text(kItemPasswordToReset).Bytes(), row.readBack);
+        EXPECT_TRUE(with.unread.empty());
+    }
 }
 
 // Passwords saved while the session had no store stay in the file, and are
@@ -580,7 +731,7 @@ TEST_F(ConfigSettingsTest, APasswordTheFileHoldsIsReadBeforeTheStoresAndMovesThe
         EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Production, "passwordToReset")), "reset-secret");
         EXPECT_EQ(store.secrets.at(SecretKeyName(path, ConfigSection::Modem, "password")), "isp-secret");
         const std::string text = FileText();
-        EXPECT_EQ(text.find("password"), std::string::npos) << text;
+        EXPECT_EQ(PasswordKeys(), BothMarked()) << text;
         EXPECT_NE(text.find("unitName=North field"), std::string::npos) << "the rest stays";
         ConfigImage last;
         last.Reset(0);
