@@ -232,6 +232,10 @@ std::vector<std::string> CCardDownloadDialog::SelectedSessions() const
 
 void CCardDownloadDialog::OnDownloadData()
 {
+    // A new run would lift the cancel that the worker still owes the
+    // requests of the one before.
+    if (m_RunLeft > 0)
+        return;
     const std::vector<std::string> sessions = SelectedSessions();
     if (sessions.empty()) {
         SelectSession();
@@ -344,8 +348,9 @@ std::vector<std::string> CCardDownloadDialog::OutputFilesOf(const std::string& c
 
 void CCardDownloadDialog::OnCancelDownload()
 {
+    // The run ends, and Download comes back, once the worker has answered
+    // every request of it as cancelled.
     m_Manager.CancelDownload();
-    SetDownloadRunning(false);
 }
 
 void CCardDownloadDialog::OnEraseSelected()

@@ -370,6 +370,38 @@ TEST_F(CardDialogTest, AFailedDownloadIsAbortedAndKeepsTheSessionAndTheFolderRem
     EXPECT_EQ(Remembered(), Out("x.csv"));
 }
 
+// A cancelled run ends once the worker has answered each of its requests:
+// until then no new run can start, which would lift the cancel and have the
+// worker write the sessions the user cancelled.
+TEST_F(CardDialogTest, ACancelledRunEndsBeforeAnotherCanStart)
+{
+    Open();
+    Select({0, 1, 2});
+    Download(Out("gone.csv"), 1);
+    ASSERT_TRUE(SaveTaken());
+    m_Dialog->OnCancelDownload();
+    pumpEvents();
+    EXPECT_TRUE(Running());
+    EXPECT_FALSE(Button(CCardDownloadDialog::IDC_DOWNLOAD)->isVisible());
+    Button(CCardDownloadDialog::IDC_DOWNLOAD)->click();
+    pumpEvents();
+    EXPECT_EQ(m_Dialog->GetSaveDialog(), nullptr);
+
+    RunWorker();
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Aborted."));
+    EXPECT_TRUE(OutFiles().empty());
+    EXPECT_EQ(List()->topLevelItemCount(), 3);
+
+    Select({1});
+    Download(Out("next.csv"));
+    ASSERT_TRUE(SaveTaken());
+    RunWorker();
+    EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Complete."));
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"next-000000.csv"});
+    EXPECT_TRUE(m_boxes.boxes().empty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+}
+
 // The save dialog tries each file the download writes (a conversion's first
 // part, "-000000" before its ending; with several sessions each session's
 // own) and refuses, saying why and before anything is copied, a name where
