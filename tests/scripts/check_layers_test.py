@@ -681,7 +681,7 @@ class Planted:
 class CheckLayersTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.mkdtemp(prefix='planted-layers-')
+        cls.scratch = tempfile.mkdtemp(prefix='planted layers-')
         cls.tree = Planted(cls.scratch)
 
     @classmethod

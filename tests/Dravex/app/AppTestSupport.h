@@ -12,6 +12,7 @@
 #include "ProgramLocale.h"
 
 #include "FreshComweave.h"
+#include "ScopedEnvironment.h"
 #include "plat/Clock.h"
 #include "plat/MessageThread.h"
 #include "plat/ui/MessageBox.h"
@@ -72,9 +73,10 @@ protected:
         setenv("DRAVEX_START_DIR", (m_root + "/start").c_str(), 1);
         setenv("DRAVEX_TEMP_DIR", (m_root + "/tmp").c_str(), 1);
         setenv("BRACKWEN_PROFILE_DIR", (m_root + "/config").c_str(), 1);
-        // The program's per-user data (its communication log) stays in the test's folder.
-        setenv("XDG_DATA_HOME", (m_root + "/data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_root + "/run").c_str(), 1);
+        // The program's per-user data (its communication log) stays in the
+        // test's folder; the test program's own are back after it.
+        m_dataHome.emplace("XDG_DATA_HOME", m_root + "/data");
+        m_runtimeDir.emplace("XDG_RUNTIME_DIR", m_root + "/run");
         setenv("BRACKWEN_SERIAL_PORT_MAP", (m_root + "/ports.conf").c_str(), 1);
         setenv("BRACKWEN_DEV_ROOT", (m_root + "/dev").c_str(), 1);
         setenv("BRACKWEN_SYSFS_ROOT", (m_root + "/sys").c_str(), 1);
@@ -91,9 +93,11 @@ protected:
         m_scopedClock.reset();
         m_comweave.reset();
         ::chdir(m_cwd.c_str());
-        for (const char* v : {"DRAVEX_START_DIR", "DRAVEX_TEMP_DIR", "BRACKWEN_PROFILE_DIR", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
-                              "BRACKWEN_SERIAL_PORT_MAP", "BRACKWEN_DEV_ROOT", "BRACKWEN_SYSFS_ROOT"})
+        for (const char* v : {"DRAVEX_START_DIR", "DRAVEX_TEMP_DIR", "BRACKWEN_PROFILE_DIR", "BRACKWEN_SERIAL_PORT_MAP",
+                              "BRACKWEN_DEV_ROOT", "BRACKWEN_SYSFS_ROOT"})
             unsetenv(v);
+        m_runtimeDir.reset();
+        m_dataHome.reset();
         std::error_code ec;
         std::filesystem::remove_all(m_root, ec);
     }
@@ -145,6 +149,8 @@ protected:
     std::string m_root;
     plat::ManualClock m_clock;
     std::optional<plat::ScopedClock> m_scopedClock;
+    std::optional<ScopedEnvironment> m_dataHome;
+    std::optional<ScopedEnvironment> m_runtimeDir;
     std::unique_ptr<comweavetest::FreshComweave> m_comweave;
     plat::ui::MessageBoxRecorder m_boxes;
     std::unique_ptr<CDravexApp> m_app;

@@ -414,10 +414,14 @@ TEST_F(CardDialogTest, TheSaveDialogRefusesANameWhoseFilesCannotBeWritten)
     fs::create_directory(Out("ordner.csv"));
     fs::create_directory(Out("teil-000000.csv"));
     // A folder where the name typed takes the download's 259 bytes to the
-    // byte, so that only its first part's name goes past them.
-    const std::string deep = Out(std::string(200, 'd'));
+    // byte, so that only its first part's name goes past them: its name
+    // takes what the temporary folder's path leaves beside a short file name.
+    const std::string edgeName = std::string(8, 'e') + ".csv";
+    const std::size_t edgeBeside = m_Out.str().size() + 2 + edgeName.size();
+    ASSERT_LT(edgeBeside, kMaxOutputPath) << "a temporary folder of a shorter path is needed: " << m_Out.str();
+    const std::string deep = Out(std::string(kMaxOutputPath - edgeBeside, 'd'));
     fs::create_directory(deep);
-    const std::string edge = deep + "/" + std::string(kMaxOutputPath - deep.size() - 1 - 4, 'e') + ".csv";
+    const std::string edge = deep + "/" + edgeName;
     ASSERT_EQ(edge.size(), kMaxOutputPath);
     // Folders nested far past the bound, each name within its folder's.
     fs::path nested = Out("tief");
