@@ -31,6 +31,18 @@ QStringList splitPath(std::string_view subkey)
     return parts;
 }
 
+// QSettings meets an access error as it starts or reads where the file
+// cannot be read, but also where a change another object of the same file
+// made and the file refused is still waiting to be written: such a file
+// reads as it holds.
+bool Unreadable(const QSettings& settings)
+{
+    if (settings.status() != QSettings::AccessError)
+        return false;
+    QFile file(settings.fileName());
+    return !file.open(QIODevice::ReadOnly);
+}
+
 }  // namespace
 
 RegistryStore::RegistryStore(std::unique_ptr<QSettings> settings) : m_settings(std::move(settings)) {}
@@ -79,7 +91,7 @@ std::unique_ptr<RegistryStore> RegistryStore::open(RegistryRoot root, std::strin
         if (!QDir().mkpath(QFileInfo(fileName).absolutePath()) || !file.open(QIODevice::WriteOnly))
             return nullptr;
     }
-    if (settings->status() == QSettings::AccessError)
+    if (Unreadable(*settings))
         return nullptr;
 
     // Groups are found without regard to case, as registry keys are; a
@@ -95,7 +107,7 @@ std::unique_ptr<RegistryStore> RegistryStore::open(RegistryRoot root, std::strin
 
 bool RegistryStore::values(std::vector<Value>& out) const
 {
-    if (m_settings->status() == QSettings::AccessError)
+    if (Unreadable(*m_settings))
         return false;
     for (const QString& key : m_settings->childKeys()) {
         const QVariant v = m_settings->value(key);

@@ -454,6 +454,39 @@ TEST_P(WritableAgainTest, TheSameOpenKeyWritesOnceTheFileTakesWrites)
     EXPECT_STREQ((*reread)["Last"].GetString(), "taken too");
 }
 
+// The refused change, undone, is still waiting in QSettings to be written
+// to the file while it refuses writes: every object opened on the file in
+// this process meets that refusal as it starts, yet the file reads as
+// before, and a key opened meanwhile reads it.
+TEST_P(WritableAgainTest, AKeyOpenedWhileTheFileRefusesWritesReadsIt)
+{
+    writeFile("Brackwen/Dravex.conf", GetParam().text);
+    setWritable(false);
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    auto key = openDravex();
+    EXPECT_FALSE((*key)["Kept"].SetString("refused"));
+    EXPECT_FALSE((*key)["New"].SetString("refused"));
+    CRegistryKey other;
+    ASSERT_TRUE(other.Open(kDravexKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE));
+    EXPECT_STREQ(other["Kept"].GetString(), "old");
+    EXPECT_EQ(other["Gone"].GetDword(), 5u);
+    EXPECT_FALSE(other["New"].Exists());
+    EXPECT_FALSE(other.Open("Software\\Brackwen\\Dravex\\Missing", HKEY_CURRENT_USER, KEY_QUERY_VALUE))
+        << "a group the file does not hold is still missing";
+}
+
+// A file that cannot be read is no key: its values would read as missing.
+TEST_F(RegistryKeyTest, AFileThatCannotBeReadOpensNoKey)
+{
+    writeFile("Brackwen/Locked.conf", "[General]\nKept=old\n");
+    std::filesystem::permissions(file("Brackwen/Locked.conf").toStdString(), std::filesystem::perms::none);
+    ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    CRegistryKey key;
+    EXPECT_FALSE(key.Open("Software\\Brackwen\\Locked", HKEY_CURRENT_USER, KEY_QUERY_VALUE));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, WritableAgainTest,
                          ::testing::Values(FileText{"Parsed", "[General]\nKept=old\nGone=5\n"},
                                            FileText{"UnterminatedSection",
