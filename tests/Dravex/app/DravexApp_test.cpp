@@ -403,6 +403,42 @@ TEST_F(AppTest, ASecondStartAgainstADravexThatDoesNotAnswerNamesTheFilesNotOpene
     }
 }
 
+// A runtime folder, or without one the temporary folder, whose path is
+// longer than a socket's address holds: Dravex starts all the same, its
+// instance's socket in that folder.
+TEST_F(AppTest, DravexStartsWhateverTheLengthOfItsRuntimeOrTemporaryFolder)
+{
+    const std::string name(100, 'r');
+    const std::string folder = m_root + "/" + name + "/" + name + " \u00e9";
+    std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), 0700);
+    const struct {
+        const char* what;
+        std::optional<std::string> runtime;
+        std::optional<std::string> temporary;
+    } cases[] = {
+        {"runtime folder", folder, std::nullopt},
+        {"no runtime folder, temporary folder", std::nullopt, folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtime);
+        std::optional<ScopedEnvironment> temporary;
+        if (c.temporary)
+            temporary.emplace("TMPDIR", c.temporary);
+        CDravexApp& app = start();
+        ASSERT_TRUE(m_started);
+        EXPECT_NE(app.GetMainFrame(), nullptr);
+        EXPECT_TRUE(m_boxes.boxes().empty());
+        struct stat st {};
+        EXPECT_EQ(::stat((folder + "/Dravex-" + std::to_string(::getuid())).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(app.ExitInstance(), 0);
+        m_started = false;
+        m_app.reset();
+    }
+}
+
 TEST_F(AppTest, OnlyTheSystemTopicIsAccepted)
 {
     CDravexApp& app = start();
