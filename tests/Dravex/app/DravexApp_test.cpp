@@ -119,6 +119,12 @@ TEST_F(AppTest, TheCommunicationLogGoesToTheLogFolderNotTheWorkingFolder)
     std::filesystem::create_directories(work);
     ASSERT_EQ(::chdir(work.c_str()), 0);
     writeIni("[CommFlags]\r\nBitmask=1\r\n");
+    const std::filesystem::path folder =
+        std::filesystem::path(m_root) / "data" / QCoreApplication::applicationName().toStdString() / "logs";
+    // The library takes a log's name of 259 bytes at most, and writes none longer.
+    ASSERT_LE((folder / "SerialA001.log").string().size(), 259u)
+        << "a temporary folder of a shorter path is needed: the log's name below it would be past the 259 bytes "
+           "the library takes: " << folder;
     start();
     ASSERT_EQ(CxAddEventToLog("a line of the test"), TS_COMM_OK);
 
@@ -131,8 +137,6 @@ TEST_F(AppTest, TheCommunicationLogGoesToTheLogFolderNotTheWorkingFolder)
                 names.push_back(it->path().filename().string());
         return names;
     };
-    const std::filesystem::path folder =
-        std::filesystem::path(m_root) / "data" / QCoreApplication::applicationName().toStdString() / "logs";
     EXPECT_EQ(logs(folder), std::vector<std::string>{"SerialA001.log"});
     EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
