@@ -1,8 +1,9 @@
-# Starts a test program (PROGRAM) as a user's session starts it, with a home,
-# XDG folders and a runtime folder of the user's, all empty, and a temporary
-# folder of its own; fails if the program fails, writes anything in the
-# user's folders, or leaves anything in the temporary folder.
-#   cmake -DPROGRAM=<test program> -P UsersHomeCheck.cmake
+# Starts a test program (PROGRAM, with the ARGUMENTS given) as a user's
+# session starts it, with a home, XDG folders and a runtime folder of the
+# user's, all empty, and a temporary folder of its own; fails if the program
+# fails, writes anything in the user's folders, or leaves anything in the
+# temporary folder.
+#   cmake -DPROGRAM=<test program> [-DARGUMENTS=<a;list>] -P UsersHomeCheck.cmake
 set(temp "$ENV{TMPDIR}")
 if(NOT temp)
   set(temp /tmp)
@@ -27,7 +28,7 @@ set(ENV{XDG_STATE_HOME} "${user}/state")
 set(ENV{XDG_RUNTIME_DIR} "${user}/run")
 set(ENV{TMPDIR} "${root}/tmp")
 set(ENV{QT_QPA_PLATFORM} offscreen)
-execute_process(COMMAND "${PROGRAM}" RESULT_VARIABLE result)
+execute_process(COMMAND "${PROGRAM}" ${ARGUMENTS} RESULT_VARIABLE result)
 # Hidden files too: the glob takes names that begin with a dot.
 file(GLOB_RECURSE written LIST_DIRECTORIES true RELATIVE "${root}" "${user}/*" "${root}/tmp/*")
 file(REMOVE_RECURSE "${root}")

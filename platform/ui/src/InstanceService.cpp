@@ -6,16 +6,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -51,23 +53,90 @@ QByteArray frame(char kind, const QByteArray& data)
     return bytes;
 }
 
+// The address of a socket at path, however long the path: sun_path holds
+// 107 bytes, so a longer path is named through its folder as
+// /proc/self/fd/N/<name>, N a descriptor of the folder that is held until
+// the bind or connect is done.
+class SocketAddress {
+public:
+    explicit SocketAddress(const QByteArray& path)
+    {
+        QByteArray name = path;
+        if (name.size() >= static_cast<qsizetype>(sizeof m_address.sun_path)) {
+            const qsizetype slash = path.lastIndexOf('/');
+            if (slash < 0)
+                return;
+            m_folder = ::open(slash == 0 ? "/" : path.left(slash).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (m_folder < 0)
+                return;
+            name = "/proc/self/fd/" + QByteArray::number(m_folder) + path.mid(slash);
+            if (name.size() >= static_cast<qsizetype>(sizeof m_address.sun_path))
+                return;
+        }
+        m_address.sun_family = AF_UNIX;
+        std::memcpy(m_address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        m_valid = true;
+    }
+    ~SocketAddress()
+    {
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    bool valid() const { return m_valid; }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&m_address); }
+    socklen_t size() const { return sizeof m_address; }
+
+private:
+    sockaddr_un m_address {};
+    int m_folder = -1;
+    bool m_valid = false;
+};
+
 // A connection that never blocks: a server that takes no connections (stopped
 // or hung) with its backlog full refuses at once rather than holding the
 // caller. -1 when nothing could be connected.
 int connectWithoutWaiting(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address {};
-    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+    const SocketAddress address(QFile::encodeName(path));
+    if (!address.valid())
         return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(fd, address.get(), address.size()) != 0) {
         ::close(fd);
         return -1;
+    }
+    return fd;
+}
+
+// A listening socket at path that only this user can connect to: bound in a
+// folder of mode 0700 beside it, so that nobody reaches it before it is made
+// 0600, then moved into place. -1 when it could not be made.
+int listenForUser(const QString& path)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray folder = target + ".XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        return -1;
+    const QByteArray bound = folder + "/s";
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    bool made = false;
+    if (fd >= 0) {
+        const SocketAddress address(bound);
+        made = address.valid() && ::bind(fd, address.get(), address.size()) == 0;
+    }
+    const bool listening = made && ::listen(fd, SOMAXCONN) == 0 && ::chmod(bound.constData(), 0600) == 0 &&
+                           ::rename(bound.constData(), target.constData()) == 0;
+    if (made && !listening)
+        ::unlink(bound.constData());
+    ::rmdir(folder.constData());
+    if (!listening && fd >= 0) {
+        ::close(fd);
+        fd = -1;
     }
     return fd;
 }
@@ -191,15 +260,12 @@ InstanceService::Registration InstanceService::tryRegister()
     if (!lock->tryLock(0))
         return lock->error() == QLockFile::LockFailedError ? Registration::Held : Registration::Failed;
     // Holding the lock, any socket file left here is a crashed instance's.
-    QLocalServer::removeServer(m_socketPath);
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(m_socketPath)) {
-        delete server;
+    QFile::remove(m_socketPath);
+    const int listener = listenForUser(m_socketPath);
+    if (listener < 0)
         return Registration::Failed;
-    }
-    connect(server, &QLocalServer::newConnection, this, &InstanceService::acceptConnections);
-    m_server = server;
+    m_server = new QSocketNotifier(listener, QSocketNotifier::Read, this);
+    connect(m_server, &QSocketNotifier::activated, this, &InstanceService::acceptConnections);
     m_lock = std::move(lock);
     return Registration::Done;
 }
@@ -207,9 +273,12 @@ InstanceService::Registration InstanceService::tryRegister()
 void InstanceService::unregisterService()
 {
     if (m_server) {
-        m_server->close();
+        const int listener = static_cast<int>(m_server->socket());
+        // Its conversations go with it.
         delete m_server;
         m_server = nullptr;
+        ::close(listener);
+        QFile::remove(m_socketPath);
     }
     if (m_lock) {
         m_lock->unlock();
@@ -224,7 +293,20 @@ bool InstanceService::isRegistered() const
 
 void InstanceService::acceptConnections()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    // A handler may end the service while it runs.
+    while (m_server) {
+        const int fd = ::accept4(static_cast<int>(m_server->socket()), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        auto* socket = new QLocalSocket(m_server);
+        if (!socket->setSocketDescriptor(fd)) {
+            delete socket;
+            ::close(fd);
+            continue;
+        }
         auto conversation = std::make_shared<Conversation>();
         conversation->socket = socket;
         connect(socket, &QLocalSocket::readyRead, this, [this, conversation] { readFrames(conversation.get()); });

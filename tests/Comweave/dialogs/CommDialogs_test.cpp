@@ -100,6 +100,8 @@ TEST_F(CommDialogsTest, OtherThreadsGetNoDialog)
 }
 
 // A host without Qt: run in a fresh process, where no QApplication exists.
+// That process makes the fixture anew and ends in std::exit, which ends no
+// fixture: it removes its folder itself.
 TEST_F(CommDialogsTest, WithoutQApplicationNothingIsShown)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -108,7 +110,10 @@ TEST_F(CommDialogsTest, WithoutQApplicationNothingIsShown)
             const bool noApp = QCoreApplication::instance() == nullptr;
             const int settings = ShowCommSettingsDialog(0, *m_link);
             const int log = ShowCommLogDialog(0, m_log);
-            std::exit(noApp && settings == 0 && log == 0 && QCoreApplication::instance() == nullptr ? 0 : 1);
+            const bool shown = !noApp || settings != 0 || log != 0 || QCoreApplication::instance() != nullptr;
+            m_link.reset();
+            m_dir.Remove();
+            std::exit(shown ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "not shown");
 }

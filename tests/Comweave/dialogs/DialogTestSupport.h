@@ -27,15 +27,17 @@ public:
             m_path = tmpl;
         EXPECT_FALSE(m_path.empty());
     }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
+    ~TempDir() { Remove(); }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     const fs::path& path() const { return m_path; }
+    // Before the object ends: what it made is gone.
+    void Remove()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
     fs::path operator/(const std::string& name) const { return m_path / name; }
 
 private:

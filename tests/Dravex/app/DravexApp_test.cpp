@@ -119,6 +119,12 @@ TEST_F(AppTest, TheCommunicationLogGoesToTheLogFolderNotTheWorkingFolder)
     std::filesystem::create_directories(work);
     ASSERT_EQ(::chdir(work.c_str()), 0);
     writeIni("[CommFlags]\r\nBitmask=1\r\n");
+    const std::filesystem::path folder =
+        std::filesystem::path(m_root) / "data" / QCoreApplication::applicationName().toStdString() / "logs";
+    // The library takes a log's name of 259 bytes at most, and writes none longer.
+    ASSERT_LE((folder / "SerialA001.log").string().size(), 259u)
+        << "a temporary folder of a shorter path is needed: the log's name below it would be past the 259 bytes "
+           "the library takes: " << folder;
     start();
     ASSERT_EQ(CxAddEventToLog("a line of the test"), TS_COMM_OK);
 
@@ -131,8 +137,6 @@ TEST_F(AppTest, TheCommunicationLogGoesToTheLogFolderNotTheWorkingFolder)
                 names.push_back(it->path().filename().string());
         return names;
     };
-    const std::filesystem::path folder =
-        std::filesystem::path(m_root) / "data" / QCoreApplication::applicationName().toStdString() / "logs";
     EXPECT_EQ(logs(folder), std::vector<std::string>{"SerialA001.log"});
     EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
@@ -400,6 +404,42 @@ TEST_F(AppTest, ASecondStartAgainstADravexThatDoesNotAnswerNamesTheFilesNotOpene
             ASSERT_TRUE(conversation->WaitForCommand());
             EXPECT_EQ(conversation->Command(), QStringLiteral("X[open(\"%1\")]").arg(plant).toUtf8());
         }
+    }
+}
+
+// A runtime folder, or without one the temporary folder, whose path is
+// longer than a socket's address holds: Dravex starts all the same, its
+// instance's socket in that folder.
+TEST_F(AppTest, DravexStartsWhateverTheLengthOfItsRuntimeOrTemporaryFolder)
+{
+    const std::string name(100, 'r');
+    const std::string folder = m_root + "/" + name + "/" + name + " \u00e9";
+    std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), 0700);
+    const struct {
+        const char* what;
+        std::optional<std::string> runtime;
+        std::optional<std::string> temporary;
+    } cases[] = {
+        {"runtime folder", folder, std::nullopt},
+        {"no runtime folder, temporary folder", std::nullopt, folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtime);
+        std::optional<ScopedEnvironment> temporary;
+        if (c.temporary)
+            temporary.emplace("TMPDIR", c.temporary);
+        CDravexApp& app = start();
+        ASSERT_TRUE(m_started);
+        EXPECT_NE(app.GetMainFrame(), nullptr);
+        EXPECT_TRUE(m_boxes.boxes().empty());
+        struct stat st {};
+        EXPECT_EQ(::stat((folder + "/Dravex-" + std::to_string(::getuid())).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(app.ExitInstance(), 0);
+        m_started = false;
+        m_app.reset();
     }
 }
 

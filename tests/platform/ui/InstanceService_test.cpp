@@ -10,7 +10,9 @@
 #include "SilentInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include <atomic>
 #include <optional>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -57,6 +60,17 @@ protected:
         // Let the server read whatever arrived last.
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    // The socket file of a server that is gone.
+    static void LeaveStaleSocket(const QString& path)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(BindUnixSocket(fd, QFile::encodeName(path)));
+        ::listen(fd, 1);
+        ::close(fd);
+        ASSERT_TRUE(QFileInfo(path).exists());
     }
 
     QTemporaryDir m_dir;
@@ -191,20 +205,7 @@ TEST_F(InstanceServiceTest, ACrashedInstancesLockAndSocketNeverBlockAStart)
         lock.write(QByteArray::number(child) + "\n" + QCoreApplication::applicationName().toUtf8() + "\n" +
                    QSysInfo::machineHostName().toUtf8() + "\n");
     }
-    // The socket file of a server that is gone.
-    {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ASSERT_GE(fd, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(service.socketPath());
-        ASSERT_LT(path.size(), static_cast<qsizetype>(sizeof address.sun_path));
-        std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ::listen(fd, 1);
-        ::close(fd);
-        ASSERT_TRUE(QFile::exists(service.socketPath()));
-    }
+    LeaveStaleSocket(service.socketPath());
 
     EXPECT_EQ(service.start("System", 1000), InstanceService::Role::First);
 
@@ -214,4 +215,61 @@ TEST_F(InstanceServiceTest, ACrashedInstancesLockAndSocketNeverBlockAStart)
         connected = second.connectToRunning("System", 2000);
     });
     EXPECT_TRUE(connected);
+}
+
+// A folder whose path is longer than a socket's address holds (107 bytes),
+// as a long TMPDIR or runtime folder makes it, counted from the test's own
+// folder: the service registers there, with its socket file in that folder
+// and private to the user, a second start reaches it and hands on its
+// command, a crashed instance's socket there is replaced, and the socket
+// goes when the service ends.
+TEST_F(InstanceServiceTest, AFolderOfAnyLengthHoldsTheService)
+{
+    const struct {
+        const char* what;
+        QString name;  // below the test's folder, twice
+    } cases[] = {
+        {"plain", QString(100, u'd')},
+        {"a blank and a letter beyond ASCII", QStringLiteral("f\u00e9 ") + QString(97, u'b')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = m_dir.filePath(c.name + u'/' + c.name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_GE(QFile::encodeName(folder).size() - QFile::encodeName(m_dir.path()).size(), 200);
+
+        InstanceService first("Dravex", folder);
+        ASSERT_EQ(QFileInfo(first.socketPath()).absolutePath(), folder);
+        LeaveStaleSocket(first.socketPath());
+        QList<QByteArray> commands;
+        first.setExecuteHandler([&](const QByteArray& command) { commands << command; });
+        ASSERT_EQ(first.start("System", 1000), InstanceService::Role::First);
+
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(first.socketPath()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::getuid());
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << std::oct << (st.st_mode & 0777);
+        // Nothing else is left beside it: no folder it was made in.
+        const QStringList left =
+            QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        EXPECT_EQ(left.join(u' ').toStdString(),
+                  QStringLiteral("Dravex-%1 Dravex-%1.lock").arg(::getuid()).toStdString());
+
+        InstanceService::Role role = InstanceService::Role::Failed;
+        bool sent = false;
+        runClient([&] {
+            InstanceService second("Dravex", folder);
+            role = second.start("System", 5000);
+            sent = second.execute("[open(\"/home/u/plant.nt2\")]", 5000);
+        });
+        EXPECT_EQ(role, InstanceService::Role::Second);
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(commands, QList<QByteArray>{"[open(\"/home/u/plant.nt2\")]"});
+
+        first.unregisterService();
+        EXPECT_FALSE(QFileInfo(first.socketPath()).exists());
+        InstanceService late("Dravex", folder);
+        EXPECT_FALSE(late.connectToRunning("System", 1000));
+    }
 }

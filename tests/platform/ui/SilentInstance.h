@@ -4,7 +4,8 @@
 // service's path that listens and never takes a connection itself, so the
 // kernel queues a client's connection and bytes and nothing answers. A test
 // may take the queued connection and play the running instance's side
-// (SilentInstanceFrame reads one client frame).
+// (SilentInstanceFrame reads one client frame). The path may be of any
+// length (BindUnixSocket).
 
 #include "plat/Clock.h"
 
@@ -17,21 +18,41 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
+// Binds fd to a socket file at path, however long the path: always through
+// a descriptor of its folder (/proc/self/fd/N/<name>), which sun_path holds.
+inline bool BindUnixSocket(int fd, const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash <= 0)
+        return false;
+    const int folder = ::open(path.left(slash).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(folder) + path.mid(slash);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    bool bound = false;
+    if (name.size() < static_cast<qsizetype>(sizeof address.sun_path)) {
+        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ::close(folder);
+    return bound;
+}
+
 class SilentInstance {
 public:
     explicit SilentInstance(const QString& socketPath) : m_path(QFile::encodeName(socketPath))
     {
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, m_path.constData(), static_cast<std::size_t>(m_path.size()));
         m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        EXPECT_EQ(::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_TRUE(BindUnixSocket(m_fd, m_path)) << m_path.constData();
         EXPECT_EQ(::listen(m_fd, 4), 0);
     }
     ~SilentInstance()

@@ -12,6 +12,7 @@
 #include "ProductionPage.h"
 #include "Screenshot.h"
 
+#include "ScopedEnvironment.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
 
@@ -32,11 +33,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -97,9 +100,10 @@ std::string XmlText(const std::string& text)
 // dismissed, as one the user cancels.
 class PrivateKeyring {
 public:
-    PrivateKeyring()
+    // In a folder of its own in base.
+    explicit PrivateKeyring(const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "keyring-test-XXXXXX").string();
+        std::string pattern = (base / "keyring-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             m_failure = "no private folder could be made for it";
             return;
@@ -114,22 +118,36 @@ public:
         }
         std::filesystem::create_directories(m_root + "/services");
         std::filesystem::create_directories(m_root + "/data");
-        // Its socket in the private folder too, not in /tmp.
+        // The sockets of the bus and the keyring's control lie in the private
+        // folder, whose path may be longer than a socket's name holds (107
+        // bytes): they are named through a descriptor of the folder that this
+        // process holds, /proc/<pid>/fd/<n>, which the daemons (the same
+        // user's) reach as well.
+        m_folder = ::open(m_root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_folder < 0) {
+            m_failure = "its folder, through whose descriptor its sockets are named (a socket's own path holds "
+                        "107 bytes, the folder's is " + std::to_string(m_root.size()) +
+                        "), could not be opened: " + std::strerror(errno);
+            return;
+        }
+        const std::string near = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(m_folder);
         std::ofstream(m_root + "/bus.conf")
             << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
                "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>session</type><listen>unix:dir="
-            << XmlText(BusAddressValue(m_root)) << "</listen><servicedir>" << XmlText(m_root + "/services")
+               "<busconfig><type>session</type><listen>unix:path="
+            << XmlText(BusAddressValue(near + "/bus")) << "</listen><auth>EXTERNAL</auth><servicedir>"
+            << XmlText(m_root + "/services")
             << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
         WriteServiceFile(true);
-        // What the bus starts has the folders of the keyring's own.
-        m_env = "HOME='" + m_root + "' XDG_DATA_HOME='" + m_root + "/data' XDG_RUNTIME_DIR='" + m_root + "'";
+        // What the bus starts has the folders of the keyring's own; its
+        // control socket goes in the runtime folder's "keyring".
+        m_env = "HOME='" + m_root + "' XDG_DATA_HOME='" + m_root + "/data' XDG_RUNTIME_DIR='" + near + "'";
         const std::string bus = Run(m_env + " dbus-daemon --config-file='" + m_root +
-                                    "/bus.conf' --fork --print-address=1 --print-pid=1 2>/dev/null");
+                                    "/bus.conf' --fork --print-address=1 --print-pid=1 2>'" + m_root + "/said'");
         const auto newline = bus.find('\n');
         if (newline == std::string::npos) {
-            m_failure = "dbus-daemon did not start a session bus";
+            m_failure = "dbus-daemon did not start a session bus: " + Said();
             return;
         }
         m_address = bus.substr(0, newline);
@@ -149,8 +167,11 @@ public:
             std::error_code ec;
             std::filesystem::remove_all(m_root, ec);
         }
+        if (m_folder >= 0)
+            ::close(m_folder);
     }
     bool Running() const { return m_running; }
+    const std::string& Root() const { return m_root; }
     // The keyring's daemon running, unlocked and to be started again by the
     // bus, as the tests begin.
     bool Ready()
@@ -268,6 +289,12 @@ private:
         }
         return reply;
     }
+    // What the daemon started last said on its way.
+    std::string Said() const
+    {
+        std::ifstream said(m_root + "/said");
+        return std::string(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
+    }
     void WriteServiceFile(bool startable) const
     {
         const std::string file = m_root + "/services/org.freedesktop.secrets.service";
@@ -284,8 +311,9 @@ private:
             return true;
         const std::string env = "DBUS_SESSION_BUS_ADDRESS='" + m_address + "' " + m_env;
         if (Run("printf " + std::string(kPassword) + " | " + env + " timeout 60 '" + m_daemon +
-                "' --unlock --components=secrets --daemonize >/dev/null 2>&1 && echo started") != "started\n") {
-            m_failure = "gnome-keyring-daemon did not start";
+                "' --unlock --components=secrets --daemonize >'" + m_root + "/said' 2>&1 && echo started") !=
+            "started\n") {
+            m_failure = "gnome-keyring-daemon did not start: " + Said();
             return false;
         }
         // The daemon takes its name on the bus a moment after it forks, later
@@ -298,6 +326,7 @@ private:
     }
 
     std::string m_root;
+    int m_folder = -1;  // names the sockets below m_root
     std::string m_daemon;
     std::string m_env;
     std::string m_address;
@@ -310,6 +339,46 @@ PrivateKeyring& Keyring()
 {
     static PrivateKeyring keyring;
     return keyring;
+}
+
+// The tests' bus and keyring in a folder of any length: their sockets (the
+// bus's, the keyring's control) are in it, however far past the 107 bytes
+// of a socket's path it lies, and nothing is left once they end, in it or
+// beside it (a socket's path cut at 107 bytes would fall in the folders
+// around it).
+TEST(PrivateKeyringTest, AFolderOfAnyLengthHoldsTheBusAndTheKeyring)
+{
+    struct Outer {
+        std::filesystem::path path;
+        ~Outer()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } made;
+    std::string pattern = (std::filesystem::temp_directory_path() / "keyring-base-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    made.path = pattern;
+    const std::filesystem::path& outer = made.path;
+    const std::filesystem::path base = outer / std::string(100, 'k') / (std::string(97, 'l') + " \u00e9");
+    std::filesystem::create_directories(base);
+    ASSERT_GE(base.string().size() - outer.string().size(), 200u);
+    {
+        // The process's session bus stays the one it had.
+        const ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+        PrivateKeyring keyring(base);
+        ASSERT_TRUE(keyring.Running()) << keyring.Failure();
+        EXPECT_EQ(keyring.Root().rfind(base.string(), 0), 0u);
+        EXPECT_TRUE(std::filesystem::is_socket(keyring.Root() + "/bus"));
+        EXPECT_TRUE(std::filesystem::is_socket(keyring.Root() + "/keyring/control"));
+        EXPECT_GT(keyring.DaemonPid(), 0);
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(outer))
+        left.push_back(entry.path().lexically_relative(outer).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{base.parent_path().filename().string(),
+                                              base.lexically_relative(outer).string()}));
 }
 
 // The keyring daemon held stopped: a call to it waits, unanswered, until the

@@ -26,8 +26,8 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 namespace plat::ui {
 
@@ -36,7 +36,9 @@ class InstanceService : public QObject {
 public:
     // Names per user: <folder>/<service>-<uid> for the socket, and ".lock"
     // after it for the lock file. Without a folder: $XDG_RUNTIME_DIR when it
-    // is a folder, else the system's temporary folder.
+    // is a folder, else the system's temporary folder. The folder's path may
+    // be of any length: a socket's path longer than a socket address holds
+    // is reached through the folder's descriptor.
     explicit InstanceService(const QString& service, const QString& folder = {}, QObject* parent = nullptr);
     ~InstanceService() override;
 
@@ -90,7 +92,7 @@ private:
     QString m_socketPath;
     QString m_lockPath;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    QSocketNotifier* m_server = nullptr;  // on the listening socket; owns the conversations
     int m_client = -1;  // the connection to the running instance
     ConnectHandler m_onConnect;
     ExecuteHandler m_onExecute;
