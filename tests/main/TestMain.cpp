@@ -16,6 +16,8 @@
 // own; and the session bus is one a test starts, or none, never the
 // user's keyring.
 
+#include "BusAddress.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -40,24 +42,6 @@ bool IsDeathTestChild(int argc, char** argv)
         if (std::string_view(argv[i]).starts_with("--gtest_internal_run_death_test"))
             return true;
     return false;
-}
-
-// A path as a D-Bus address value: bytes other than these escaped.
-std::string BusAddressValue(const std::string& path)
-{
-    static const char kHex[] = "0123456789abcdef";
-    std::string value;
-    for (const unsigned char c : path) {
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-            std::strchr("-_/.", c) != nullptr) {
-            value += static_cast<char>(c);
-        } else {
-            value += '%';
-            value += kHex[c >> 4];
-            value += kHex[c & 15];
-        }
-    }
-    return value;
 }
 
 class PrivateHome {

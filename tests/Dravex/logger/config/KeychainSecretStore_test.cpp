@@ -6,6 +6,7 @@
 // the dialog while it keeps the dialog waiting, and a session with no secret
 // service between two with the keyring, against the logger peer.
 
+#include "BusAddress.h"
 #include "ConfigTestSupport.h"
 #include "KeychainSecretStore.h"
 #include "ModemPage.h"
@@ -54,25 +55,6 @@
 #include <vector>
 
 namespace {
-
-// A value of a D-Bus address: a byte other than a letter, a digit or one of
-// "-_/.*" goes as %XX, as a blank of a TMPDIR must.
-std::string BusAddressValue(const std::string& text)
-{
-    static const char kHex[] = "0123456789abcdef";
-    std::string value;
-    for (const unsigned char c : text) {
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-            std::strchr("-_/.*", c) != nullptr) {
-            value += static_cast<char>(c);
-        } else {
-            value += '%';
-            value += kHex[c >> 4];
-            value += kHex[c & 15];
-        }
-    }
-    return value;
-}
 
 // A process's state as /proc tells it ('T' stopped, 'Z' ended); 'X' when it
 // is gone.
