@@ -282,7 +282,11 @@ CX_API int CxResetStatistics(void) CX_NOEXCEPT;
 CX_API int CxSetLoggingFlags(uint16_t mask) CX_NOEXCEPT;
 CX_API int CxGetLoggingFlags(uint16_t* mask) CX_NOEXCEPT;
 /* Closes the current log file and starts a new set under the prefix (it may
- * hold a folder path; empty means "Serial"). */
+ * hold a folder path; empty means "Serial"). While a category is on, the
+ * set's first file is opened at once: TS_COMM_ERROR, with errno the
+ * system's reason, when it cannot be (a folder missing or not writable, a
+ * name longer than the system takes); the prefix is kept and the next line
+ * logged tries again. While the mask is 0 nothing is opened. */
 CX_API int CxSetLogPrefixString(const char* prefix) CX_NOEXCEPT;
 /* Writes the text (UTF-8, as the whole log is) as an event line of the debug
  * category; 0 when written, 2 when the category is off or the line could not

@@ -36,6 +36,7 @@
 #include "WebView.h"
 
 #include "Comweave.h"
+#include "plat/ErrorText.h"
 #include "plat/Window.h"
 #include "plat/ui/DocTemplate.h"
 #include "plat/ui/InstanceService.h"
@@ -47,6 +48,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -420,8 +423,15 @@ void CDravexApp::ApplyCommLoggingFlags()
     std::string folder = GetCommLogFolder();
     if (folder.empty())
         folder = m_StartFolder;
+    errno = 0;
     result = CxSetLogPrefixString((folder + "/Serial").c_str());
+    const int error = errno;
     TraceStep("CxSetLogPrefixString " + std::to_string(result));
+    // With logging on the library opens the log at once; a log asked for
+    // that cannot be written would otherwise be lost without a word.
+    if (result != TS_COMM_OK)
+        failureBox(QString::fromStdString("The communication log cannot be written in " + folder +
+                                          (error != 0 ? ": " + plat::errorText(error) : std::string()) + "."));
 }
 
 void CDravexApp::StartCommsThread()

@@ -3,6 +3,8 @@
 
 #include "exports/ExportFrame.h"
 
+#include <cerrno>
+
 using namespace comweave;
 
 extern "C" {
@@ -30,8 +32,11 @@ int CxSetLogPrefixString(const char* prefix) noexcept
     return Guarded([prefix] {
         if (!prefix)
             return TS_COMM_BAD_PARAMETER;
-        App().GetLog().SetPrefix(prefix);
-        return TS_COMM_OK;
+        const int error = App().GetLog().SetPrefix(prefix);
+        if (error == 0)
+            return TS_COMM_OK;
+        errno = error;
+        return TS_COMM_ERROR;
     });
 }
 

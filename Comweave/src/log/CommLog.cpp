@@ -54,19 +54,22 @@ std::string timeStamp()
 // Opens a log file for writing, created or truncated. Other writers that
 // take the same advisory lock (another instance of the library) are denied;
 // the file is locked before it is truncated so that theirs is left intact.
+// On failure errno holds the reason.
 int openLogFile(const std::string& name)
 {
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    const auto fail = [fd] {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return -1;
-    }
-    if (::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        return -1;
-    }
+    };
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return fail();
+    if (::ftruncate(fd, 0) != 0)
+        return fail();
     return fd;
 }
 
@@ -156,15 +159,14 @@ int CCommLog::AddHexDump(const std::uint8_t* bytes, std::size_t length, int dire
     return WriteText(dump) ? 1 : 0;
 }
 
-void CCommLog::SetPrefix(std::string_view prefix)
+int CCommLog::SetPrefix(std::string_view prefix)
 {
     std::lock_guard g(m_LineLock);
     m_Prefix = prefix.empty() ? std::string("Serial") : std::string(prefix);
     CloseFile();
     // With every category off nothing may be written, not even the first
     // line of a set; the set then opens with the first line that is logged.
-    if (GetLoggingFlags() != 0)
-        OpenLogSet();
+    return GetLoggingFlags() != 0 ? OpenLogSet() : 0;
 }
 
 std::string CCommLog::GetPrefix() const
@@ -225,7 +227,7 @@ int CCommLog::GetNumberOfSets() const
     return m_NumberOfSets;
 }
 
-bool CCommLog::OpenLogSet()
+int CCommLog::OpenLogSet()
 {
     namespace fs = std::filesystem;
 
@@ -271,12 +273,12 @@ bool CCommLog::OpenLogSet()
     }
 
     CloseFile();
+    // The system alone bounds the name (ENAMETOOLONG past its path or a
+    // folder's name length).
     const std::string name = setFileName(prefix, chosen, 1);
-    if (name.size() > kMaxFileNameLength)
-        return false;
     m_FileDescriptor = openLogFile(name);
     if (m_FileDescriptor < 0)
-        return false;
+        return errno;
     m_FileName = name;
 
     std::string first = directionMark(LOG_DIRECTION_EVENT);
@@ -285,7 +287,7 @@ bool CCommLog::OpenLogSet()
     first += "    Communications Library Logging Started";
     first += kLineEnd;
     WriteToFile(first);
-    return true;
+    return 0;
 }
 
 bool CCommLog::RollOver()
@@ -313,7 +315,7 @@ bool CCommLog::RollOver()
 
 bool CCommLog::WriteText(const std::string& text)
 {
-    if (m_FileDescriptor < 0 && !OpenLogSet())
+    if (m_FileDescriptor < 0 && OpenLogSet() != 0)
         return false;
     return WriteToFile(text);
 }

@@ -32,7 +32,6 @@ public:
     static constexpr int kDefaultNumberOfSets = 5;
     static constexpr int kMinNumberOfSets = 2;
     static constexpr int kMaxNumberOfSets = 26;  // set letters A to Z
-    static constexpr std::size_t kMaxFileNameLength = 259;
     static constexpr std::size_t kMaxEventTextLength = 260;
 
     CCommLog();
@@ -46,8 +45,11 @@ public:
     int AddHexDump(const std::uint8_t* bytes, std::size_t length, int direction, std::uint16_t category);
 
     // Closes the current file and starts a new set under the new prefix (an
-    // empty prefix means "Serial"; it may hold a folder path).
-    void SetPrefix(std::string_view prefix);
+    // empty prefix means "Serial"; it may hold a folder path). Answers 0, or
+    // the system's error number when the set's first file could not be
+    // opened; its name is bound only by what the system takes. The prefix is
+    // kept either way: the next line logged tries the set again.
+    int SetPrefix(std::string_view prefix);
     std::string GetPrefix() const;
 
     void SetLoggingFlags(std::uint16_t mask);
@@ -65,8 +67,9 @@ public:
     int GetNumberOfSets() const;
 
 private:
-    // All of these run with m_LineLock held.
-    bool OpenLogSet();
+    // All of these run with m_LineLock held. OpenLogSet answers 0 or the
+    // error number of the failed open.
+    int OpenLogSet();
     bool RollOver();
     bool WriteText(const std::string& text);
     bool WriteToFile(const std::string& text);

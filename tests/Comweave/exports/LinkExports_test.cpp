@@ -2,12 +2,17 @@
 // (no transport started).
 
 #include "ExportTestSupport.h"
+#include "ScopedUnprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -301,6 +306,38 @@ TEST_F(LinkExports, APrefixChangeStartsANewSetUnderTheNewName)
     const std::string file = app().GetLog().GetFileName();
     EXPECT_EQ(file.rfind(folder + "/Trace", 0), 0u) << file;
     EXPECT_EQ(logText().find("second"), std::string::npos);  // not in the first set
+}
+
+// A set that cannot be opened is not taken silently: the caller gets an
+// error and the system's reason in errno, while logging is on.
+TEST_F(LinkExports, APrefixWhoseSetCannotBeOpenedAnswersAnErrorWithTheSystemsReason)
+{
+    const std::string locked = m_dir.dir("locked");
+    ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
+    const ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    struct Case {
+        const char* what;
+        std::string prefix;
+        std::uint16_t flags;
+        int result;
+        int error;
+    };
+    const Case cases[] = {
+        {"a folder not writable", locked + "/Serial", 15, TS_COMM_ERROR, EACCES},
+        {"a name longer than the system takes", m_dir.path().string() + "/" + std::string(PATH_MAX, 'n'), 15,
+         TS_COMM_ERROR, ENAMETOOLONG},
+        {"logging off", locked + "/Serial", 0, TS_COMM_OK, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(CxSetLoggingFlags(c.flags), TS_COMM_OK);
+        errno = 0;
+        EXPECT_EQ(CxSetLogPrefixString(c.prefix.c_str()), c.result);
+        EXPECT_EQ(errno, c.error);
+        EXPECT_EQ(app().GetLog().GetFileName(), "");
+    }
+    ::chmod(locked.c_str(), 0700);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "log/CommLog.h"
 
+#include "ScopedUnprivileged.h"
 #include "TimeZone.h"
 
 #include "plat/Clock.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using comweave::CCommLog;
@@ -562,22 +567,106 @@ TEST_F(CommLogTest, FailedRollOverDropsTheLineAndTheNextStartsANewSet)
     EXPECT_EQ(kStartLine + eventLine("again"), readFile(p + "B001.log"));
 }
 
-TEST_F(CommLogTest, FileNamesLongerThan259AreRefused)
+// The system alone bounds a log's name: far past Windows' 259 bytes, up to
+// the longest path it takes (PATH_MAX with its terminator) and a name in a
+// folder as long as that folder's file system takes; one byte more is
+// refused with the system's reason, and nothing is written.
+TEST_F(CommLogTest, FileNamesAreBoundOnlyByWhatTheSystemTakes)
 {
-    const std::size_t dirLength = m_dir.string().size() + 1;
-    ASSERT_LT(dirLength + 8, 259u);
-    const std::string fits = (m_dir / std::string(259 - dirLength - 8, 'f')).string();
-    const std::string tooLong = (m_dir / std::string(260 - dirLength - 8, 'g')).string();
+    const std::size_t tail = std::string("A001.log").size();
+    // A prefix whose set's first file name is `length` bytes, in folders of
+    // 200-byte names made below the test's folder as far as a folder's path
+    // fits the system.
+    const auto prefixOfNameLength = [&](std::size_t length) {
+        std::string folder = m_dir.string();
+        if (length < folder.size() + 1 + 1 + tail) {
+            ADD_FAILURE() << "the test's folder is too long for a name of " << length << " bytes";
+            return std::string();
+        }
+        while (length - folder.size() > 1 + 200) {
+            const std::size_t remaining = length - folder.size();
+            folder += "/" + std::string(std::min<std::size_t>(200, remaining - 1 - (1 + 1 + tail)), 'd');
+        }
+        if (folder.size() < PATH_MAX)
+            fs::create_directories(folder);
+        return folder + "/" + std::string(length - folder.size() - 1 - tail, 'p');
+    };
+    const long nameMax = ::pathconf(m_dir.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, static_cast<long>(tail));
+    const auto prefixOfLastName = [&](std::size_t length) {
+        return (m_dir / std::string(length - tail, 'n')).string();
+    };
 
-    CCommLog log;
-    log.SetPrefix(fits);
-    EXPECT_EQ(259u, log.GetFileName().size());
-    EXPECT_EQ(1, log.AddEvent("fits", comweave::LOG_DIRECTION_EVENT, comweave::LOG_CATEGORY_DEBUG));
+    struct Case {
+        std::string what;
+        std::string prefix;
+        int error;  // 0: written
+    };
+    const Case cases[] = {
+        {"a name of 300 bytes", prefixOfNameLength(300), 0},
+        {"a name of 1000 bytes", prefixOfNameLength(1000), 0},
+        {"a name of 4000 bytes", prefixOfNameLength(4000), 0},
+        {"the longest path", prefixOfNameLength(PATH_MAX - 1), 0},
+        {"a name the length of a folder's longest", prefixOfLastName(static_cast<std::size_t>(nameMax)), 0},
+        {"one byte past the longest path", prefixOfNameLength(PATH_MAX), ENAMETOOLONG},
+        {"three times the longest path", prefixOfNameLength(3 * PATH_MAX), ENAMETOOLONG},
+        {"one byte past a folder's longest name", prefixOfLastName(static_cast<std::size_t>(nameMax) + 1),
+         ENAMETOOLONG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = c.prefix + "A001.log";
+        CCommLog log;
+        EXPECT_EQ(c.error, log.SetPrefix(c.prefix));
+        EXPECT_EQ(c.prefix, log.GetPrefix());
+        const int written = log.AddEvent("line", comweave::LOG_DIRECTION_EVENT, comweave::LOG_CATEGORY_DEBUG);
+        if (c.error == 0) {
+            EXPECT_EQ(1, written);
+            EXPECT_EQ(name, log.GetFileName());
+            EXPECT_EQ(kStartLine + eventLine("line"), readFile(name));
+        } else {
+            EXPECT_EQ(0, written);
+            EXPECT_EQ("", log.GetFileName());
+        }
+    }
+    // The refused names left nothing behind, not even a shortened one.
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir))
+        files += entry.is_regular_file();
+    EXPECT_EQ(5u, files);
+}
 
-    log.SetPrefix(tooLong);
-    EXPECT_EQ("", log.GetFileName());
-    EXPECT_EQ(0, log.AddEvent("too long", comweave::LOG_DIRECTION_EVENT, comweave::LOG_CATEGORY_DEBUG));
-    EXPECT_FALSE(fs::exists(tooLong + "A001.log"));
+// A set that cannot be opened at once is told with the system's reason; with
+// every category off nothing is opened and nothing is told.
+TEST_F(CommLogTest, ASetThatCannotBeOpenedAnswersTheSystemsReason)
+{
+    const fs::path locked = m_dir / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+
+    struct Case {
+        std::string what;
+        std::string prefix;
+        std::uint16_t flags;
+        int error;
+    };
+    const Case cases[] = {
+        {"a folder not writable", (locked / "Serial").string(), 15, EACCES},
+        {"a missing folder", (m_dir / "missing" / "Serial").string(), 15, ENOENT},
+        {"a folder not writable, logging off", (locked / "Serial").string(), 0, 0},
+        {"a missing folder, logging off", (m_dir / "missing" / "Serial").string(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCommLog log;
+        log.SetLoggingFlags(c.flags);
+        EXPECT_EQ(c.error, log.SetPrefix(c.prefix));
+        EXPECT_EQ("", log.GetFileName());
+    }
+    EXPECT_TRUE(fs::is_empty(locked));
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST_F(CommLogTest, AFileHeldByAnotherLogIsNeitherTruncatedNorShared)

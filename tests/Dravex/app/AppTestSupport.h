@@ -129,6 +129,11 @@ protected:
     }
 
     void writeIni(const std::string& text) { std::ofstream(m_root + "/config/BKW.ini") << text; }
+    // The program's folder of the communication log, below its per-user data.
+    std::filesystem::path logFolder() const
+    {
+        return std::filesystem::path(m_root) / "data" / QCoreApplication::applicationName().toStdString() / "logs";
+    }
     // A program net without icons: nothing but the check value of no records.
     std::string emptyNet(const std::string& name) { return file(name, std::string(4, '\xFF')); }
     // A page file without controls.

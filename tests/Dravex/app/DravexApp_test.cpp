@@ -3,6 +3,7 @@
 
 #include "AppTestSupport.h"
 #include "ScopedLocale.h"
+#include "ScopedUnprivileged.h"
 #include "Screenshot.h"
 #include "SilentInstance.h"
 
@@ -16,6 +17,7 @@
 
 #include "Comweave.h"
 #include "RegistryKey.h"
+#include "plat/ErrorText.h"
 #include "plat/ui/View.h"
 
 #include <QLockFile>
@@ -23,6 +25,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <optional>
@@ -119,12 +122,6 @@ TEST_F(AppTest, TheCommunicationLogGoesToTheLogFolderNotTheWorkingFolder)
     std::filesystem::create_directories(work);
     ASSERT_EQ(::chdir(work.c_str()), 0);
     writeIni("[CommFlags]\r\nBitmask=1\r\n");
-    const std::filesystem::path folder =
-        std::filesystem::path(m_root) / "data" / QCoreApplication::applicationName().toStdString() / "logs";
-    // The library takes a log's name of 259 bytes at most, and writes none longer.
-    ASSERT_LE((folder / "SerialA001.log").string().size(), 259u)
-        << "a temporary folder of a shorter path is needed: the log's name below it would be past the 259 bytes "
-           "the library takes: " << folder;
     start();
     ASSERT_EQ(CxAddEventToLog("a line of the test"), TS_COMM_OK);
 
@@ -137,11 +134,47 @@ TEST_F(AppTest, TheCommunicationLogGoesToTheLogFolderNotTheWorkingFolder)
                 names.push_back(it->path().filename().string());
         return names;
     };
+    const std::filesystem::path folder = logFolder();
     EXPECT_EQ(logs(folder), std::vector<std::string>{"SerialA001.log"});
     EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
     EXPECT_TRUE(logs(work).empty());
     EXPECT_TRUE(logs(m_root + "/start").empty());
+}
+
+// A log the settings ask for that cannot be written is told once, naming its
+// folder and the system's reason, and start-up goes on; with logging off
+// nothing is opened and nothing is told.
+TEST_F(AppTest, ACommunicationLogThatCannotBeWrittenIsToldWhileLoggingIsOn)
+{
+    const std::filesystem::path folder = logFolder();
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    writeIni("[CommFlags]\r\nBitmask=1\r\n");
+    const ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    CDravexApp& app = start();
+    EXPECT_NE(app.GetMainFrame(), nullptr);
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes()[0].title, kDravexAppTitle);
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+              "The communication log cannot be written in " + folder.string() + ": " + plat::errorText(EACCES) + ".");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+}
+
+TEST_F(AppTest, ACommunicationLogThatCannotBeWrittenIsNotToldWhileLoggingIsOff)
+{
+    const std::filesystem::path folder = logFolder();
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    writeIni("[CommFlags]\r\nBitmask=0\r\n");
+    const ScopedUnprivileged unprivileged;
+    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    start();
+    EXPECT_TRUE(m_boxes.boxes().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 
 TEST_F(AppTest, AMissingCommsThreadIsReportedAndStartUpGoesOn)
