@@ -276,6 +276,10 @@ private:
     // lines of the box): two different pictures of one name, or one that
     // would replace a different file there. Empty when they can.
     static std::string PicturesRefused(const std::string& folder, const std::vector<PageToSave>& pages);
+    // Why pages cannot all be kept in folder (the lines of the box): a page
+    // file or a picture's copy there would have a longer path than this
+    // computer opens. Empty when they can.
+    static std::string PathsTooLong(const std::string& folder, const std::vector<PageToSave>& pages);
 
     std::string m_NetName;
     // The page folder of this net while it has no file; empty until asked.

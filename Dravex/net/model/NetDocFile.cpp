@@ -25,6 +25,7 @@
 
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,27 @@ struct CNetDoc::PageToSave {
     std::string target;  // the file written
     IWebPageIcon::PageState before;
 };
+
+std::string CNetDoc::PathsTooLong(const std::string& folder, const std::vector<PageToSave>& pages)
+{
+    // PATH_MAX counts the path's zero.
+    constexpr std::size_t kLongest = PATH_MAX - 1;
+    std::string refused;
+    const auto check = [&refused](const std::string& what, const CDravexIcon& icon, const std::string& file) {
+        if (file.size() <= kLongest)
+            return;
+        refused += (refused.empty() ? "" : "\n") + what + " of the web icon " + icon.GetName().ToUtf8() +
+                   " would be kept as " + file + ", a path of " + std::to_string(file.size()) +
+                   " bytes; this computer opens paths of at most " + std::to_string(kLongest) + ".";
+    };
+    for (const PageToSave& page : pages) {
+        check("The page", *page.icon, page.target);
+        for (const std::string& picture : page.web->PagePictures())
+            if (const std::string name = WholeLocalFileName(picture); !name.empty())
+                check("The picture " + name, *page.icon, folder + name);
+    }
+    return refused;
+}
 
 bool CNetDoc::ConfirmReplacingFiles(const std::string& path, const std::vector<PageToSave>& pages) const
 {
@@ -289,6 +311,13 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
         const std::string pageName = PageFileToSave(*icon, savedPages);
         pages.push_back({icon, web, pageName, web->PageFileToWrite(path, pageName), web->GetPageState()});
     }
+    // Refused before anything is asked or written.
+    if (const std::string refused = PathsTooLong(PageFolderOfNet(path), pages); !refused.empty()) {
+        PostNotice(refused + "\nNet File " + path + " Could Not be Saved: nothing was written. Save the net in a "
+                   "folder less deep.",
+                   kNoticeSaveFile);
+        return false;
+    }
     if (!ConfirmReplacingFiles(path, pages))
         return false;
 
@@ -477,6 +506,7 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
         if (!web)
             continue;
         // The page lives in its own file beside the net.
+        web->FindFilesBesideNet(PageFolderOfNet(path));
         web->LoadPageFile(web->GetPageFileName());
         web->SetPageOpen(0);
         pageIcons.push_back(added);

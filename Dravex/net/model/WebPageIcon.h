@@ -35,6 +35,9 @@ public:
     };
     // The page text from the page file at path.
     virtual PageFileRead LoadPageFile(const std::string& path) = 0;
+    // The files of a record just read, found where the net keeps its pages
+    // (pageFolder, the folder beside the net file): see CWebIcon.
+    virtual void FindFilesBesideNet(const std::string& pageFolder) = 0;
     // The page file SavePage writes for netPath and pageName; empty when
     // pageName gives no file name.
     virtual std::string PageFileToWrite(const std::string& netPath, const std::string& pageName) const = 0;

@@ -11,6 +11,8 @@
 #include "WebPageDesignTest.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -135,7 +137,97 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The pictures of web pages against the logger, which keeps one file per
 // name whatever its letter case and at most 44 characters of a name.
-class WebPagePictures : public WebPageDesignTest {};
+class WebPagePictures : public WebPageDesignTest {
+protected:
+    // Lobby's page, designed in a net saved as <deep>/plant.nt2 with the
+    // picture on its image control: the page file and the picture's copy
+    // beside it stay whole through the design window, the net's save and
+    // its opening again, and the page shows the picture when designed again.
+    // The net's record holds the page file's path whole when it fits (519
+    // bytes), else its file name, found again beside the net; the upload
+    // sends the picture.
+    void PictureStaysWhole(const std::string& deep, const std::string& picture)
+    {
+        fs::create_directories(deep);
+        std::string netPath = deep + "/plant.nt2";
+        fs::copy_file(std::string(testpaths::kExamplesDir) + "/boiler-room.nt2", netPath);
+        ASSERT_TRUE(net().OpenNet(false, true, netPath));
+        const std::string blue = WebPageDesignReadFile(picture);
+        ASSERT_FALSE(blue.empty()) << picture;
+        const std::string folder = deep + "/plant/";
+
+        CWebIcon* web = AddWebIcon(300, 300);
+        ASSERT_TRUE(Design(*web, "Lobby"));
+        m_boxes.clear();
+        ASSERT_TRUE(ChoosePicture(0, picture));
+        EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+        ExitDesign(plat::ui::Answer::Yes);
+        EXPECT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+        const auto expectWhole = [&](CWebIcon& icon) {
+            std::string path;
+            std::string shortName;
+            ASSERT_EQ(icon.GetImageCount(), 1);
+            icon.GetImage(0, path, shortName);
+            EXPECT_EQ(path, folder + "Logo.png");
+            EXPECT_EQ(WebPageDesignReadFile(path), blue);
+            EXPECT_EQ(icon.GetPageFileName(), folder + "Lobby.xml");
+        };
+        expectWhole(*web);
+
+        m_boxes.clear();
+        ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+        EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+        const std::string record = WebPageDesignReadFile(netPath);
+        const std::string pageFile = folder + "Lobby.xml";
+        if (pageFile.size() <= CWebIcon::kMaxStoredNameChars)
+            EXPECT_NE(record.find(pageFile + '\0'), std::string::npos);
+        else
+            EXPECT_NE(record.find(std::string("\0Lobby.xml\0", 11)), std::string::npos);
+        ASSERT_TRUE(net().OpenNet(false, true, netPath));
+        CWebIcon* reopened = WebIconNamed("Lobby");
+        ASSERT_NE(reopened, nullptr);
+        expectWhole(*reopened);
+
+        // Designed again, the page shows it from there.
+        ASSERT_TRUE(Design(*reopened, "Lobby"));
+        CControlLibrary& library = *m_app->GetMainFrame()->GetControlLibrary();
+        std::vector<char> text(4096);
+        library.GetOriginalFileLocation(webView().GetPageKey(), 0, text.data(), static_cast<int>(text.size()));
+        EXPECT_EQ(std::string(text.data()), folder + "Logo.png");
+        library.GetFilename(webView().GetPageKey(), 0, text.data(), static_cast<int>(text.size()));
+        EXPECT_EQ(std::string(text.data()), folder + "Logo.png");
+        shot(*m_app->GetMainFrame(), "web-page-picture-on-a-long-path");
+        m_boxes.clear();
+        ExitDesign(std::nullopt);
+        EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+
+        // The web bundle takes the page and its picture from there.
+        ASSERT_TRUE(command(ID_VIEW_COMMS));
+        const QString status = UploadNet();
+        ASSERT_TRUE(status.startsWith(QStringLiteral("Program Net Uploaded Successfully"))) << status.toStdString();
+        EXPECT_EQ(Served("Logo.png"), blue);
+    }
+};
+
+// base and folders below it, each name at most 200 bytes, to a path of
+// exactly length bytes (base.size() + 2 at least). The names are of "\u20AC"
+// (three bytes each): a path cut by bytes would end inside a character.
+std::string DeepFolder(std::string base, std::size_t length)
+{
+    while (base.size() < length) {
+        const std::size_t left = length - base.size() - 1;
+        std::size_t room = std::min<std::size_t>(left, 200);
+        // Never a last folder of no name.
+        if (left - room == 1)
+            --room;
+        std::string name;
+        while (name.size() + 3 <= room)
+            name += "\xE2\x82\xAC";
+        name.append(room - name.size(), 'e');
+        base += "/" + name;
+    }
+    return base;
+}
 
 // Alpha's page shows Logo.png (blue), Beta's LOGO.png (red): the logger
 // would keep one of them for both, so the net's check refuses the upload
@@ -260,8 +352,7 @@ TEST_F(WebPagePictures, APictureNameLongerThanTheLoggerKeepsIsRefusedAtThePageAn
 }
 
 // A picture on a path of more than 300 characters, on a page of a net saved
-// in a folder as deep: each path stays whole through the design window, the
-// net's save and its opening again, and the page shows the picture.
+// in a folder as deep.
 TEST_F(WebPagePictures, APictureOnALongPathStaysWholeThroughDesignSaveAndReopen)
 {
     ConnectWithExampleNet();
@@ -269,55 +360,103 @@ TEST_F(WebPagePictures, APictureOnALongPathStaysWholeThroughDesignSaveAndReopen)
     std::string deep = m_root + "/nets";
     for (const char c : {'a', 'b', 'c'})
         deep += "/" + std::string(100, c);
-    fs::create_directories(deep);
-    std::string netPath = deep + "/plant.nt2";
-    fs::copy_file(std::string(testpaths::kExamplesDir) + "/boiler-room.nt2", netPath);
-    ASSERT_TRUE(net().OpenNet(false, true, netPath));
     const std::string picture =
         PictureIn(std::string(120, 'p') + "/" + std::string(120, 'q') + "/" + std::string(60, 'r'), "Logo.png", Qt::blue);
     ASSERT_GT(picture.size(), 300u);
-    const std::string blue = WebPageDesignReadFile(picture);
-    const std::string folder = deep + "/plant/";
-
-    CWebIcon* web = AddWebIcon(300, 300);
-    ASSERT_TRUE(Design(*web, "Lobby"));
-    m_boxes.clear();
-    ASSERT_TRUE(ChoosePicture(0, picture));
-    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
-    ExitDesign(plat::ui::Answer::Yes);
-    EXPECT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
-    const auto expectWhole = [&](CWebIcon& icon) {
-        std::string path;
-        std::string shortName;
-        ASSERT_EQ(icon.GetImageCount(), 1);
-        icon.GetImage(0, path, shortName);
-        EXPECT_EQ(path, folder + "Logo.png");
-        EXPECT_EQ(WebPageDesignReadFile(path), blue);
-        EXPECT_EQ(icon.GetPageFileName(), folder + "Lobby.xml");
-    };
-    expectWhole(*web);
-
-    m_boxes.clear();
-    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
-    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
-    ASSERT_TRUE(net().OpenNet(false, true, netPath));
-    CWebIcon* reopened = WebIconNamed("Lobby");
-    ASSERT_NE(reopened, nullptr);
-    expectWhole(*reopened);
-
-    // Designed again, the page shows it from there.
-    ASSERT_TRUE(Design(*reopened, "Lobby"));
-    CControlLibrary& library = *m_app->GetMainFrame()->GetControlLibrary();
-    std::vector<char> text(4096);
-    library.GetOriginalFileLocation(webView().GetPageKey(), 0, text.data(), static_cast<int>(text.size()));
-    EXPECT_EQ(std::string(text.data()), folder + "Logo.png");
-    library.GetFilename(webView().GetPageKey(), 0, text.data(), static_cast<int>(text.size()));
-    EXPECT_EQ(std::string(text.data()), folder + "Logo.png");
-    shot(*m_app->GetMainFrame(), "web-page-picture-on-a-long-path");
-    m_boxes.clear();
-    ExitDesign(std::nullopt);
-    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    PictureStaysWhole(deep, picture);
 }
+
+// The page file's path and the picture's, each of a length in bytes: up to
+// what the net's record holds and far past it, up to near the most this
+// computer opens.
+struct LongPaths {
+    const char* label;
+    std::size_t pagePath;
+    std::size_t picturePath;
+};
+
+class WebPagePicturePaths : public WebPagePictures, public testing::WithParamInterface<LongPaths> {};
+
+TEST_P(WebPagePicturePaths, StayWholeThroughDesignSaveAndReopen)
+{
+    const LongPaths& row = GetParam();
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string nets = m_root + "/nets";
+    const std::string pictures = m_root + "/pictures";
+    const std::size_t pageSuffix = std::string("/plant/Lobby.xml").size();
+    const std::size_t pictureSuffix = std::string("/Logo.png").size();
+    if (nets.size() + 2 + pageSuffix > row.pagePath || pictures.size() + 2 + pictureSuffix > row.picturePath)
+        GTEST_SKIP() << "the temporary folder " << m_root << " is longer than the paths of this row";
+    const std::string deep = DeepFolder(nets, row.pagePath - pageSuffix);
+    const std::string pictureFolder = DeepFolder(pictures, row.picturePath - pictureSuffix);
+    const std::string picture = PictureIn(pictureFolder.substr(pictures.size() + 1), "Logo.png", Qt::blue);
+    ASSERT_EQ(picture.size(), row.picturePath);
+    ASSERT_EQ((deep + "/plant/Lobby.xml").size(), row.pagePath);
+    PictureStaysWhole(deep, picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WebPagePicturePaths,
+    testing::Values(LongPaths{"Short", 400, 400}, LongPaths{"AtTheRecordsBound", 519, 519},
+                    LongPaths{"PastTheRecordsBound", 520, 520}, LongPaths{"Bytes600", 600, 600},
+                    LongPaths{"Bytes2000", 2000, 2000}, LongPaths{"Bytes4000", 4000, 4000},
+                    LongPaths{"ShortPageLongPicture", 400, 4000}, LongPaths{"LongPageShortPicture", 4000, 400}),
+    [](const testing::TestParamInfo<LongPaths>& info) { return std::string(info.param.label); });
+
+// A net saved as a file whose page folder is so deep that a page file or a
+// picture's copy there would have a longer path than this computer opens
+// (PATH_MAX bytes with its zero): the save tells which page or picture, its
+// path and why, before anything is written; the net keeps its pages as they
+// were.
+struct TooDeep {
+    const char* label;
+    const char* page;
+    const char* picture;
+    std::string told;  // the file that cannot be kept
+};
+
+class WebPageTooDeep : public WebPagePictures, public testing::WithParamInterface<TooDeep> {};
+
+TEST_P(WebPageTooDeep, IsToldAndNothingIsWritten)
+{
+    const TooDeep& row = GetParam();
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    CWebIcon* web = PageWithPicture(row.page, PictureIn("a", row.picture, Qt::blue), 300);
+    const std::string formerPage = web->GetPageFileName();
+    const std::string formerText = web->GetPageText();
+
+    // The longer of the two names ends exactly one byte past the most a path may hold.
+    const std::size_t longest = std::max(std::strlen(row.page) + 4, std::strlen(row.picture));
+    const std::string nets = m_root + "/nets";
+    const std::string deep = DeepFolder(nets, PATH_MAX - std::string("/plant/").size() - longest);
+    fs::create_directories(deep);
+    const std::string netFile = deep + "/plant.nt2";
+    const std::string kept = deep + "/plant/" + row.told;
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(PATH_MAX));
+    m_boxes.clear();
+    m_files.scriptAnswer({QString::fromStdString(netFile)});
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    const std::string what = row.told.ends_with(".xml") ? "The page" : "The picture " + row.told;
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+              what + " of the web icon " + row.page + " would be kept as " + kept + ", a path of " +
+                  std::to_string(PATH_MAX) + " bytes; this computer opens paths of at most " +
+                  std::to_string(PATH_MAX - 1) + ".\nNet File " + netFile +
+                  " Could Not be Saved: nothing was written. Save the net in a folder less deep.");
+    EXPECT_FALSE(fs::exists(netFile));
+    EXPECT_FALSE(fs::exists(deep + "/plant"));
+    EXPECT_EQ(web->GetPageFileName(), formerPage);
+    EXPECT_EQ(web->GetPageText(), formerText);
+    EXPECT_TRUE(net().isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WebPageTooDeep,
+    testing::Values(TooDeep{"ThePage", "Eingangshalle_Nord", "Logo.png", "Eingangshalle_Nord.xml"},
+                    TooDeep{"APicture", "Hall", "Anlagenuebersicht.png", "Anlagenuebersicht.png"}),
+    [](const testing::TestParamInfo<TooDeep>& info) { return std::string(info.param.label); });
 
 // Two pictures of one name from different folders would be one file beside
 // the pages of a net: the second is never copied over the first. Chosen in

@@ -39,14 +39,42 @@ std::string Clipped(const std::string& text, std::size_t limit)
     return std::string(FitUtf8(text.c_str(), limit).text);
 }
 
+// text up to its first zero: no path holds one.
+std::string UpToZero(const std::string& text)
+{
+    return text.substr(0, text.find('\0'));
+}
+
 bool HasFileNamePart(const std::string& path)
 {
     return !LocalFileNameOf(path).name.empty();
 }
 
+bool HasFolder(const std::string& path)
+{
+    return path.find_first_of("/\\") != std::string::npos;
+}
+
+std::string LastPartOf(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+// What the record keeps of path: the whole path when it fits, else its file
+// name, which is found again beside the net (where a net's save keeps its
+// pages and their pictures). A path cut short would name no file at all.
+std::string StoredName(const std::string& path)
+{
+    const std::string whole = UpToZero(path);
+    if (whole.size() <= CWebIcon::kMaxStoredNameChars)
+        return whole;
+    return Clipped(LastPartOf(whole), CWebIcon::kMaxStoredNameChars);
+}
+
 void WriteTailString(RecordIo& io, const std::string& text)
 {
-    const std::string stored = Clipped(text, CWebIcon::kMaxStoredNameChars);
+    const std::string stored = StoredName(text);
     io.Bytes(const_cast<char*>(stored.data()), stored.size());
     io.Zeros(1);
 }
@@ -158,21 +186,42 @@ int CWebIcon::CheckConnections(bool& whollyUnconnected)
 
 void CWebIcon::SetPageFileName(const std::string& path)
 {
-    std::string name = Clipped(path.empty() ? LocalPageFileName(m_Name) : path, kMaxStoredNameChars);
+    std::string name = UpToZero(path.empty() ? LocalPageFileName(m_Name) : path);
     // Only the file name part counts: folders with a '.' (hidden ones
     // among them) are common here.
     const std::size_t separator = name.find_last_of("/\\");
     const std::size_t fileStart = separator == std::string::npos ? 0 : separator + 1;
-    if (!name.empty() && name.find('.', fileStart) == std::string::npos) {
-        name = Clipped(name, kMaxStoredNameChars - 4);
+    if (!name.empty() && name.find('.', fileStart) == std::string::npos)
         name += ".xml";
-    }
     m_PageFileName = std::move(name);
 }
 
 void CWebIcon::SetPagePath(const std::string& path)
 {
-    m_BackgroundPath = Clipped(path, kMaxStoredNameChars);
+    m_BackgroundPath = UpToZero(path);
+}
+
+void CWebIcon::FindFilesBesideNet(const std::string& pageFolder)
+{
+    if (pageFolder.empty())
+        return;
+    if (!m_BackgroundPath.empty() && !HasFolder(m_BackgroundPath))
+        m_BackgroundPath = pageFolder + m_BackgroundPath;
+    if (m_PageFileName.empty())
+        return;
+    std::string found = m_PageFileName;
+    if (HasFolder(m_PageFileName) && FindPageFile(found))
+        return;
+    for (const std::string& name : {LastPartOf(m_PageFileName), LocalPageFileName(m_Name)}) {
+        found = pageFolder + name;
+        if (!name.empty() && OpensForReading(found)) {
+            m_PageFileName = found;
+            return;
+        }
+    }
+    // Where the net's save would keep it.
+    if (!HasFolder(m_PageFileName))
+        m_PageFileName = pageFolder + m_PageFileName;
 }
 
 bool CWebIcon::FindPageFile(std::string& path) const

@@ -3,7 +3,10 @@
 // the net (its page text, the page file it is kept in, its background
 // picture and the pictures of its image controls). The page travels beside
 // the net as a page file and to the logger in the web bundle; the icon's
-// record keeps only the two file names.
+// record keeps only the two file names. The icon keeps them whole however
+// long; a path longer than the record holds is kept there by its file name
+// alone, which is found again beside the net (FindFilesBesideNet): the page
+// and its pictures are saved there.
 
 #include "DravexIcon.h"
 #include "WebPageIcon.h"
@@ -22,7 +25,8 @@ public:
     static constexpr int kPaletteTypeId = 10038;
     static constexpr int kHeaderLength = 74;
     static constexpr int kMaxImages = 20;
-    // The page file name and the background path: what the record holds.
+    // The page file name and the background path: what the record holds
+    // (in bytes, and a zero).
     static constexpr std::size_t kMaxStoredNameChars = 519;
     static constexpr std::size_t kMaxShortNameChars = 32;
     static constexpr int kImageControlType = 25;
@@ -51,9 +55,10 @@ public:
     // Page file name, background path and an empty page text, each
     // zero-terminated; the two names only when the icon has page text.
     // Answers the tail's length rounded up to even. A stored name longer
-    // than 519 characters makes the record malformed. The names are local
-    // paths in UTF-8; a part of one that is not (an older program's, in the
-    // Windows code page) is read as Windows-1252.
+    // than 519 bytes makes the record malformed. A path longer than that is
+    // written as its file name alone (never cut inside it or a character).
+    // The names are local paths in UTF-8; a part of one that is not (an
+    // older program's, in the Windows code page) is read as Windows-1252.
     int ExchangeTail(RecordIo& io) override;
     // Nothing is ever missing: an unwired web icon is valid.
     int CheckConnections(bool& whollyUnconnected) override;
@@ -66,13 +71,13 @@ public:
     const std::string& GetPageFileName() const override { return m_PageFileName; }
     // An empty path means the local file of the icon's page
     // (LocalPageFileName); ".xml" is added when the file name part has no
-    // '.'; cut to 519 characters (what the record holds).
+    // '.'. Kept whole (up to a zero, which no path holds).
     void SetPageFileName(const std::string& path) override;
     // No page file (a blank icon on compile).
     void ClearPageFileName() override { m_PageFileName.clear(); }
     bool RecordNamesPage() const override { return m_RecordNamesPage; }
-    // The background picture (the page path buffer of the icon); cut to
-    // 519 characters.
+    // The background picture (the page path buffer of the icon); kept whole
+    // as the page file name is.
     const std::string& GetPagePath() const override { return m_BackgroundPath; }
     void SetPagePath(const std::string& path) override;
     const std::string& GetBackgroundPath() const { return m_BackgroundPath; }
@@ -91,6 +96,13 @@ public:
     // its root) is told to the user by name and leaves the icon's page and
     // flag as they were: the net could not be saved with it.
     PageFileRead LoadPageFile(const std::string& path) override;
+    // The record keeps a path too long for it by its file name alone, and a
+    // net's save keeps its pages and their pictures in pageFolder: a page
+    // file or background named without a folder becomes that file there.
+    // A page file not found where the record names it (a path an earlier
+    // save cut short, or a net moved with its folder) is looked for there
+    // under its file name, then under the icon's page file name.
+    void FindFilesBesideNet(const std::string& pageFolder) override;
     // "<folder><name>.xml": folder is the one named after the net file
     // netPath beside it, or without a net the page name's folder (the
     // start folder for none); name is pageName's local file name without

@@ -243,6 +243,64 @@ INSTANTIATE_TEST_SUITE_P(
                                 "/home/j\xC3\xBCrgen/K\xC3\xBC" "che.xml", ""}),
     [](const testing::TestParamInfo<NamelessRow>& info) { return std::string(info.param.label); });
 
+// A path longer than the record holds (519 bytes) is written as its file
+// name alone, never cut inside it or a character; the icon keeps it whole.
+struct LongNameRow {
+    const char* label;
+    std::size_t pageFileBytes;
+    std::size_t backgroundBytes;
+};
+
+// "/" and folders of "\u20AC" (three bytes each, the last of one byte more
+// when needed) ending in "/<name>", of exactly bytes bytes.
+std::string PathOfBytes(std::size_t bytes, const std::string& name)
+{
+    std::string path;
+    const std::size_t folders = bytes - name.size() - 1;
+    while (path.size() < folders) {
+        std::string part;
+        while (part.size() + 3 <= 201 && path.size() + 1 + part.size() + 3 <= folders)
+            part += "\xE2\x82\xAC";
+        part.append(std::min<std::size_t>(folders - path.size() - 1 - part.size(), 201 - part.size()), 'e');
+        path += "/" + part;
+    }
+    return path + "/" + name;
+}
+
+class WebIconLongNames : public testing::TestWithParam<LongNameRow> {};
+
+TEST_P(WebIconLongNames, AreWrittenByTheirFileNameAndKeptWhole)
+{
+    const LongNameRow& row = GetParam();
+    const std::string pageFile = PathOfBytes(row.pageFileBytes, "Lobby.xml");
+    const std::string background = PathOfBytes(row.backgroundBytes, "Logo.png");
+    ASSERT_EQ(pageFile.size(), row.pageFileBytes);
+    ASSERT_EQ(background.size(), row.backgroundBytes);
+    CIconNumberAllocator::UpdateIconNumberMax(std::vector<std::uint16_t>{6});
+    CWebIcon icon(40, 60);
+    icon.SetPageText("<page/>");
+    icon.SetPageFileName(pageFile);
+    icon.SetPagePath(background);
+    EXPECT_EQ(icon.GetPageFileName(), pageFile);
+    EXPECT_EQ(icon.GetPagePath(), background);
+
+    const auto stored = [](const std::string& path) {
+        return path.size() <= CWebIcon::kMaxStoredNameChars ? path : path.substr(path.rfind('/') + 1);
+    };
+    Bytes tail = Join({WebText(stored(pageFile)), WebText(stored(background)), {0}});
+    if (tail.size() % 2 != 0)
+        tail.push_back(0);
+    EXPECT_EQ(Written(icon), recordtest::Build(WebRecord(tail)));
+    EXPECT_EQ(icon.GetPageFileName(), pageFile) << "the icon keeps its path whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WebIconLongNames,
+                         testing::Values(LongNameRow{"AtTheBound", 519, 519}, LongNameRow{"OnePast", 520, 520},
+                                         LongNameRow{"TwoPast", 521, 521}, LongNameRow{"Bytes600", 600, 600},
+                                         LongNameRow{"Bytes4000", 4000, 4000}, LongNameRow{"PageOnly", 2000, 10},
+                                         LongNameRow{"BackgroundOnly", 10, 2000}),
+                         [](const testing::TestParamInfo<LongNameRow>& info) { return std::string(info.param.label); });
+
 TEST(WebIconRecord, APageTextInARecordIsTaken)
 {
     const std::string page(3000, 'p');
@@ -326,14 +384,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "/home/u/.config/pages/boiler.xml"},
                     PageNameRow{"AWindowsFolderWithADot", "C:\\My.Pages\\boiler", "C:\\My.Pages\\boiler.xml"},
                     PageNameRow{"AFullPathWithExtension", "/home/u/nets/room/Web3.xml", "/home/u/nets/room/Web3.xml"},
-                    PageNameRow{"CutToWhatTheRecordHolds", kLongFolder + "page.xml", kLongFolder.substr(0, 515) + ".xml"},
-                    PageNameRow{"CutBeforeXmlIsAdded", std::string(600, 'p'), std::string(515, 'p') + ".xml"},
+                    PageNameRow{"KeptWholePastWhatTheRecordHolds", kLongFolder + "page.xml", kLongFolder + "page.xml"},
+                    PageNameRow{"XmlAddedToALongName", std::string(600, 'p'), std::string(600, 'p') + ".xml"},
                     PageNameRow{"EndsAtAZero", std::string("page\0.htm", 9), "page.xml"}),
     [](const testing::TestParamInfo<PageNameRow>& info) { return std::string(info.param.label); });
 
-TEST(WebIconPagePath, IsTheBackgroundPathCutWithoutSplittingACharacter)
+// Kept whole; a name without a folder longer than the record holds is
+// written cut there in whole characters (no file has such a name).
+TEST(WebIconPagePath, IsTheBackgroundPathKeptWholeAndWrittenWithoutSplittingACharacter)
 {
-    CWebIcon icon;
+    CIconNumberAllocator::UpdateIconNumberMax(std::vector<std::uint16_t>{6});
+    CWebIcon icon(40, 60);
     icon.SetBackgroundPath("/pics/back.png");
     EXPECT_EQ(icon.GetPagePath(), "/pics/back.png");
     EXPECT_EQ(icon.GetBackgroundPath(), "/pics/back.png");
@@ -342,7 +403,14 @@ TEST(WebIconPagePath, IsTheBackgroundPathCutWithoutSplittingACharacter)
     for (int i = 0; i < 300; ++i)
         accented += "\xC3\xA9";  // é, two bytes
     icon.SetPagePath(accented);
-    EXPECT_EQ(icon.GetPagePath(), accented.substr(0, 518));
+    EXPECT_EQ(icon.GetPagePath(), accented);
+    icon.SetPageText("<page/>");
+    icon.SetPageFileName("/n/a.xml");
+    Bytes tail = Join({WebText("/n/a.xml"), WebText(accented.substr(0, 518)), {0}});
+    if (tail.size() % 2 != 0)
+        tail.push_back(0);
+    EXPECT_EQ(Written(icon), recordtest::Build(WebRecord(tail)));
+    EXPECT_EQ(icon.GetPagePath(), accented);
     icon.SetPagePath("");
     EXPECT_EQ(icon.GetPagePath(), "");
 }
@@ -561,6 +629,66 @@ INSTANTIATE_TEST_SUITE_P(
         // 44 characters, as many as the logger keeps, in more bytes.
         FindRow{"ANameOf44Characters", k44Characters, {k44Characters}, true, ""}),
     [](const testing::TestParamInfo<FindRow>& info) { return std::string(info.param.label); });
+
+// The files a record names, found where the net keeps its pages (the
+// net's folder "room"). Names below the net's folder; "@" names a path
+// below the test's root, "=" a path taken literally.
+struct BesideNetRow {
+    const char* label;
+    std::string pageFile;    // as the record holds it ("@" and "=" as below)
+    std::string background;  // likewise
+    std::vector<std::string> files;
+    std::string foundPage;
+    std::string foundBackground;
+};
+
+class WebIconFilesBesideNet : public WebIconPageFiles, public testing::WithParamInterface<BesideNetRow> {
+protected:
+    std::string Literal(const std::string& name) const
+    {
+        if (name.rfind('@', 0) == 0)
+            return m_root + name.substr(1);
+        return name.rfind('=', 0) == 0 ? name.substr(1) : name;
+    }
+    std::string Resolve(const std::string& name) const
+    {
+        if (name.empty() || name.front() == '@' || name.front() == '=')
+            return Literal(name);
+        return Net(name);
+    }
+};
+
+TEST_P(WebIconFilesBesideNet, AreFoundThereByName)
+{
+    const BesideNetRow& row = GetParam();
+    for (const std::string& file : row.files)
+        Write(Resolve(file), PageBytes(Resolve(file)));
+    std::unique_ptr<CWebIcon> icon = ReadWeb(recordtest::Build(
+        WebRecord(Join({WebText(Literal(row.pageFile)), WebText(Literal(row.background)), {0}}))));
+    ASSERT_TRUE(icon);
+    icon->FindFilesBesideNet(Net(""));
+    EXPECT_EQ(icon->GetPageFileName(), Resolve(row.foundPage));
+    EXPECT_EQ(icon->GetPagePath(), Resolve(row.foundBackground));
+    const bool there = std::filesystem::exists(icon->GetPageFileName());
+    EXPECT_EQ(icon->LoadPageFile(icon->GetPageFileName()),
+              there ? CWebIcon::PageFileRead::Read : CWebIcon::PageFileRead::Missing);
+}
+
+// 519 bytes, as a save that cut a path short left it: no file of that name.
+const std::string kCutPath = "/gone/" + std::string(513, 'c');
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WebIconFilesBesideNet,
+    testing::Values(
+        BesideNetRow{"ByTheirNamesAlone", "Lobby.xml", "Logo.png", {"Lobby.xml"}, "Lobby.xml", "Logo.png"},
+        BesideNetRow{"WhereTheSaveKeepsThemBeforeTheyAreThere", "Lobby.xml", "Logo.png", {}, "Lobby.xml",
+                     "Logo.png"},
+        BesideNetRow{"APathCutShortUnderTheIconsPageName", kCutPath, "", {"Web7.xml"}, "Web7.xml", ""},
+        BesideNetRow{"APathCutShortNowhereStaysAsItWas", kCutPath, "", {}, "=" + kCutPath + ".xml", ""},
+        BesideNetRow{"AWholePathFoundStays", "@/nets/old/Lobby.xml", "@/nets/old/Logo.png",
+                     {"@/nets/old/Lobby.xml", "Lobby.xml"}, "@/nets/old/Lobby.xml", "@/nets/old/Logo.png"},
+        BesideNetRow{"AWholePathGoneByItsName", "@/nets/old/Lobby.xml", "", {"Lobby.xml"}, "Lobby.xml", ""}),
+    [](const testing::TestParamInfo<BesideNetRow>& info) { return std::string(info.param.label); });
 
 TEST_F(WebIconPageFiles, LoadingNothingEmptiesThePage)
 {
