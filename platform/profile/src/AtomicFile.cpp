@@ -2,6 +2,7 @@
 
 #include "plat/ErrorText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -52,12 +53,15 @@ std::string targetOf(const std::string& path)
 
 // As much of the target's name as the temporary file's may hold, its dot
 // and ending added, within the longest name of the folder's file system
-// (NAME_MAX where it does not say): a file named as long as a name may be is
-// written too. Cut between UTF-8 characters, so that a listing shows it whole.
+// (NAME_MAX where it does not say) and the longest path the system opens
+// (PATH_MAX with its zero): a file named or placed as long as a name or a
+// path may be is written too. Cut between UTF-8 characters, so that a
+// listing shows it whole.
 std::string temporaryStem(const std::string& folder, const std::string& base)
 {
     const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
-    const std::size_t name = longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+    const std::size_t pathRoom = folder.size() + 1 < PATH_MAX - 1 ? PATH_MAX - 1 - (folder.size() + 1) : 0;
+    const std::size_t name = std::min(longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX, pathRoom);
     const std::size_t added = sizeof("..XXXXXX") - 1;
     if (base.size() + added <= name)
         return base;

@@ -5,7 +5,9 @@
 #include "ScopedLocale.h"
 #include "ScopedUnprivileged.h"
 
+#include <climits>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <sys/resource.h>
@@ -164,4 +166,35 @@ TEST_F(AtomicWrite, AFileNamedAsLongAsANameMayBeIsWritten)
         EXPECT_TRUE(std::filesystem::is_empty(folder));
         std::filesystem::remove_all(folder);
     }
+}
+
+// A path as long as the system opens (PATH_MAX with its zero) is written
+// too: the temporary file beside it takes as much of the name as its own
+// path may hold. One byte more is refused for its length, and leaves nothing.
+TEST_F(AtomicWrite, AFileOnAPathAsLongAsThePathMayBeIsWritten)
+{
+    const std::string top = m_folder + "/deep";
+    std::string folder = top;
+    // Folders of 200 bytes each, up to where a name of 40 to 239 bytes fills the path.
+    while (folder.size() + 1 + 200 + 1 + 40 <= PATH_MAX - 1)
+        folder += "/" + std::string(200, 'd');
+    std::filesystem::create_directories(folder);
+    const std::size_t name = PATH_MAX - 1 - folder.size() - 1;
+    ASSERT_LT(name, 256u);
+    for (const std::size_t length : {name - 9, name - 8, name - 1, name}) {
+        SCOPED_TRACE(length);
+        const std::string path = folder + "/" + std::string(length, 'n');
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(path, "first", 5, 0640, &error)) << error;
+        ASSERT_TRUE(writeFileAtomically(path, "second", 6, 0600, &error)) << error;
+        EXPECT_EQ(readBytes(path), "second");
+        EXPECT_TRUE(onlyFileIn(folder, std::string(length, 'n')));
+        std::filesystem::remove(path);
+    }
+    std::string error;
+    AtomicWriteFailure failure;
+    EXPECT_FALSE(writeFileAtomically(folder + "/" + std::string(name + 1, 'n'), "x", 1, 0644, &error, &failure));
+    EXPECT_EQ(failure.errorNumber, ENAMETOOLONG) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(top);
 }
