@@ -6,6 +6,7 @@
 #include "LoggerRights.h"
 #include "LoggerSession.h"
 #include "LoggerString.h"
+#include "NumberEdit.h"
 #include "OptionEditors.h"
 #include "PictureBitmaps.h"
 #include "ReplyErrors.h"
@@ -203,7 +204,7 @@ bool CRemoteControlDialog::ReadConstants(std::vector<float>& values)
         // An untouched value goes back as it came, bit for bit.
         const std::optional<float> value = text == RemoteControlDialogText(constant->m_ValueText)
                                                ? std::optional<float>(constant->m_Value)
-                                               : ParseRemoteConstant(text.toStdString());
+                                               : ParseRemoteConstant(text.toStdString(), DecimalCommaLocale());
         if (!value) {
             plat::ui::messageBox(QStringLiteral("The value of the remote constant \"%1\" is not a number.\n\n"
                                                 "No values were sent to the logger.")

@@ -3,8 +3,6 @@
 #include "ByteOrder.h"
 #include "DecimalText.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <bit>
 #include <cctype>
@@ -62,11 +60,11 @@ RemoteIconData RemoteSwitchRequest(bool high)
     return {0, 1, std::uint8_t(high ? 1 : 0), 0, 0, 0};
 }
 
-std::optional<float> ParseRemoteConstant(const std::string& text)
+std::optional<float> ParseRemoteConstant(const std::string& text, bool decimalComma)
 {
     // A comma is only ever the user's decimal mark, never a thousands one.
     std::string number = text;
-    if (QLocale().decimalPoint() == QLatin1String(","))
+    if (decimalComma)
         std::replace(number.begin(), number.end(), ',', '.');
     // Read as a float at once: the float nearest the text's double can be a
     // step off the one the text was written of.

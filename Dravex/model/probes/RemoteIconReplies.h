@@ -50,6 +50,6 @@ RemoteIconData RemoteSwitchRequest(bool high);
 // text decimal::FormatGeneralShortest shows of a float reads back as it, bit
 // for bit. The whole text must be a number that rounds to a finite float
 // (blanks around it allowed); else empty. Its decimal mark is a point,
-// or a comma under a user's locale that writes a decimal comma (QLocale());
-// no thousands separator is read.
-std::optional<float> ParseRemoteConstant(const std::string& text);
+// or a comma too with decimalComma (the user's locale writes one:
+// DecimalCommaLocale); no thousands separator is read.
+std::optional<float> ParseRemoteConstant(const std::string& text, bool decimalComma);

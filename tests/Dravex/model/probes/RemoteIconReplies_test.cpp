@@ -5,7 +5,6 @@
 
 #include "DecimalText.h"
 #include "LoggerTextCases.h"
-#include "UserLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -112,12 +111,13 @@ TEST(RemoteIconReplies, ConstantTexts)
         // The float nearest the text, not the float nearest its double.
         {"7.038531e-26", std::bit_cast<float>(0x15ae43fdu)},
     };
-    for (const auto& [text, value] : cases)
-        EXPECT_EQ(ParseRemoteConstant(text), value) << text;
+    for (const bool comma : {false, true})
+        for (const auto& [text, value] : cases)
+            EXPECT_EQ(ParseRemoteConstant(text, comma), value) << text << (comma ? " (comma)" : "");
 }
 
-// The decimal mark is the point under any locale, and the comma too under a
-// user's locale that writes one; no thousands separator is ever read.
+// The decimal mark is the point always, and the comma too where the user's
+// locale writes one; no thousands separator is ever read.
 TEST(RemoteIconReplies, ConstantTextsUnderTheUsersLocale)
 {
     const struct {
@@ -136,17 +136,13 @@ TEST(RemoteIconReplies, ConstantTextsUnderTheUsersLocale)
         {"1 500", std::nullopt, std::nullopt},
         {"3,4028236e+38", std::nullopt, std::nullopt},
     };
-    const std::pair<const char*, bool> locales[] = {{"en_US", false}, {"C", false}, {"de_DE", true}, {"tr_TR", true}};
-    for (const auto& [locale, comma] : locales) {
-        const ScopedUserLocale user(locale);
-        ASSERT_EQ(QLocale().decimalPoint() == QLatin1String(","), comma) << locale;
+    for (const bool comma : {false, true})
         for (const auto& c : cases)
-            EXPECT_EQ(ParseRemoteConstant(c.text), comma ? c.comma : c.point) << locale << ' ' << c.text;
-    }
+            EXPECT_EQ(ParseRemoteConstant(c.text, comma), comma ? c.comma : c.point) << comma << ' ' << c.text;
 }
 
 // What Remote Control shows of a constant reads back as that very float, bit
-// for bit, under a user's locale with a decimal comma or without, typed with
+// for bit, where the user's locale writes a decimal comma or not, typed with
 // a point or, under the first, a comma: every power of two of either sign,
 // the subnormals' too, the largest and smallest normal floats, a pattern
 // whose text the float nearest its double reads one step off, and seeded
@@ -166,10 +162,8 @@ TEST(RemoteIconReplies, ShownConstantsReadBackBitForBit)
         if (std::isfinite(value))
             values.push_back(value);
     }
-    const std::pair<const char*, bool> locales[] = {{"en_US", false}, {"de_DE", true}};
-    for (const auto& [locale, comma] : locales) {
-        const ScopedUserLocale user(locale);
-        ASSERT_EQ(QLocale().decimalPoint() == QLatin1String(","), comma) << locale;
+    for (const bool comma : {false, true}) {
+        const char* const locale = comma ? "decimal comma" : "decimal point";
         for (const float number : values) {
             for (const float value : {number, -number}) {
                 const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
@@ -177,7 +171,7 @@ TEST(RemoteIconReplies, ShownConstantsReadBackBitForBit)
                 std::string typed = shown;
                 std::replace(typed.begin(), typed.end(), '.', ',');
                 for (const std::string& text : {shown, typed}) {
-                    const std::optional<float> read = ParseRemoteConstant(text);
+                    const std::optional<float> read = ParseRemoteConstant(text, comma);
                     if (!comma && text.find(',') != std::string::npos) {
                         EXPECT_FALSE(read) << locale << ' ' << text;
                         continue;
