@@ -283,7 +283,6 @@ void CCardDownloadDialog::OnSaveDialogDone(bool ok, const std::vector<std::strin
         request.outputPath =
             CardOutputPath(path, extension, static_cast<int>(sessions.size()), static_cast<int>(n), naming, name);
         request.outputKind = kind;
-        m_Manager.ResetCancel();
         if (m_Manager.QueueDownload(std::move(request), erase) == 0)
             ++m_RunLeft;
         else
