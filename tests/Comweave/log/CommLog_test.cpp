@@ -612,6 +612,8 @@ TEST_F(CommLogTest, FileNamesAreBoundOnlyByWhatTheSystemTakes)
         {"three times the longest path", prefixOfNameLength(3 * PATH_MAX), ENAMETOOLONG},
         {"one byte past a folder's longest name", prefixOfLastName(static_cast<std::size_t>(nameMax) + 1),
          ENAMETOOLONG},
+        {"four times a folder's longest name", prefixOfLastName(4 * static_cast<std::size_t>(nameMax)),
+         ENAMETOOLONG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

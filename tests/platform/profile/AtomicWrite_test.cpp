@@ -191,10 +191,17 @@ TEST_F(AtomicWrite, AFileOnAPathAsLongAsThePathMayBeIsWritten)
         EXPECT_TRUE(onlyFileIn(folder, std::string(length, 'n')));
         std::filesystem::remove(path);
     }
-    std::string error;
-    AtomicWriteFailure failure;
-    EXPECT_FALSE(writeFileAtomically(folder + "/" + std::string(name + 1, 'n'), "x", 1, 0644, &error, &failure));
-    EXPECT_EQ(failure.errorNumber, ENAMETOOLONG) << error;
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    // One byte past the bound, and three times it in names a folder takes.
+    std::string far = folder;
+    while (far.size() <= 3 * PATH_MAX)
+        far += "/" + std::string(200, 'f');
+    for (const std::string& path : {folder + "/" + std::string(name + 1, 'n'), far + "/x"}) {
+        SCOPED_TRACE(path.size());
+        std::string error;
+        AtomicWriteFailure failure;
+        EXPECT_FALSE(writeFileAtomically(path, "x", 1, 0644, &error, &failure));
+        EXPECT_EQ(failure.errorNumber, ENAMETOOLONG) << error;
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
     std::filesystem::remove_all(top);
 }

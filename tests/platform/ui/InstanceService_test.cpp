@@ -236,10 +236,11 @@ TEST_F(InstanceServiceTest, AFolderOfAnyLengthHoldsTheService)
         SCOPED_TRACE(c.what);
         const QString folder = m_dir.filePath(c.name + u'/' + c.name);
         ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_GE(QFile::encodeName(folder).size() - QFile::encodeName(m_dir.path()).size(), 200);
 
         InstanceService first("Dravex", folder);
         ASSERT_EQ(QFileInfo(first.socketPath()).absolutePath(), folder);
+        ASSERT_GE(QFile::encodeName(first.socketPath()).size(), qsizetype(sizeof(sockaddr_un::sun_path)))
+            << "the socket's path fits a socket address: the test shows nothing";
         LeaveStaleSocket(first.socketPath());
         QList<QByteArray> commands;
         first.setExecuteHandler([&](const QByteArray& command) { commands << command; });
