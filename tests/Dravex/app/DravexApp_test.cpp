@@ -2,6 +2,7 @@
 // the single-instance service, window placement and shut-down.
 
 #include "AppTestSupport.h"
+#include "LockableFolder.h"
 #include "ScopedLocale.h"
 #include "ScopedUnprivileged.h"
 #include "Screenshot.h"
@@ -145,37 +146,37 @@ TEST_F(AppTest, TheCommunicationLogGoesToTheLogFolderNotTheWorkingFolder)
 // A log the settings ask for that cannot be written is told once, naming its
 // folder and the system's reason, and start-up goes on; with logging off
 // nothing is opened and nothing is told.
-TEST_F(AppTest, ACommunicationLogThatCannotBeWrittenIsToldWhileLoggingIsOn)
+struct UnwritableLog {
+    const char* label;
+    int bitmask;  // CommFlags
+    bool told;
+};
+
+class ACommunicationLogThatCannotBeWritten : public AppTest, public testing::WithParamInterface<UnwritableLog> {};
+
+TEST_P(ACommunicationLogThatCannotBeWritten, IsToldOnlyWhileLoggingIsOn)
 {
-    const std::filesystem::path folder = logFolder();
-    std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    writeIni("[CommFlags]\r\nBitmask=1\r\n");
+    LockableFolder folder(logFolder());
+    folder.Lock();
+    writeIni("[CommFlags]\r\nBitmask=" + std::to_string(GetParam().bitmask) + "\r\n");
     const ScopedUnprivileged unprivileged;
     ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
     CDravexApp& app = start();
     EXPECT_NE(app.GetMainFrame(), nullptr);
-    ASSERT_EQ(m_boxes.boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.boxes()[0].title, kDravexAppTitle);
-    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
-              "The communication log cannot be written in " + folder.string() + ": " + plat::errorText(EACCES) + ".");
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    if (GetParam().told) {
+        ASSERT_EQ(m_boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_boxes.boxes()[0].title, kDravexAppTitle);
+        EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+                  "The communication log cannot be written in " + folder.str() + ": " + plat::errorText(EACCES) + ".");
+    } else {
+        EXPECT_TRUE(m_boxes.boxes().empty());
+    }
+    EXPECT_TRUE(folder.Files().empty());
 }
 
-TEST_F(AppTest, ACommunicationLogThatCannotBeWrittenIsNotToldWhileLoggingIsOff)
-{
-    const std::filesystem::path folder = logFolder();
-    std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    writeIni("[CommFlags]\r\nBitmask=0\r\n");
-    const ScopedUnprivileged unprivileged;
-    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
-    start();
-    EXPECT_TRUE(m_boxes.boxes().empty());
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-}
+INSTANTIATE_TEST_SUITE_P(Rows, ACommunicationLogThatCannotBeWritten,
+                         testing::Values(UnwritableLog{"LoggingOn", 1, true}, UnwritableLog{"LoggingOff", 0, false}),
+                         [](const testing::TestParamInfo<UnwritableLog>& info) { return std::string(info.param.label); });
 
 TEST_F(AppTest, AMissingCommsThreadIsReportedAndStartUpGoesOn)
 {

@@ -8,6 +8,7 @@
 // picture, and a picture name longer than the logger keeps, which is
 // refused where it is chosen too.
 
+#include "DeepFolder.h"
 #include "WebPageDesignTest.h"
 
 #include <algorithm>
@@ -144,9 +145,10 @@ protected:
     // beside it stay whole through the design window, the net's save and
     // its opening again, and the page shows the picture when designed again.
     // The net's record holds the page file's path whole when it fits (519
-    // bytes), else its file name, found again beside the net; the upload
-    // sends the picture.
-    void PictureStaysWhole(const std::string& deep, const std::string& picture)
+    // bytes: wholeInRecord), else its file name, found again beside the net;
+    // the upload sends the picture. label names the screenshot.
+    void PictureStaysWhole(const std::string& deep, const std::string& picture, bool wholeInRecord,
+                           const std::string& label)
     {
         fs::create_directories(deep);
         std::string netPath = deep + "/plant.nt2";
@@ -179,7 +181,7 @@ protected:
         EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
         const std::string record = WebPageDesignReadFile(netPath);
         const std::string pageFile = folder + "Lobby.xml";
-        if (pageFile.size() <= CWebIcon::kMaxStoredNameChars)
+        if (wholeInRecord)
             EXPECT_NE(record.find(pageFile + '\0'), std::string::npos);
         else
             EXPECT_NE(record.find(std::string("\0Lobby.xml\0", 11)), std::string::npos);
@@ -196,7 +198,7 @@ protected:
         EXPECT_EQ(std::string(text.data()), folder + "Logo.png");
         library.GetFilename(webView().GetPageKey(), 0, text.data(), static_cast<int>(text.size()));
         EXPECT_EQ(std::string(text.data()), folder + "Logo.png");
-        shot(*m_app->GetMainFrame(), "web-page-picture-on-a-long-path");
+        shot(*m_app->GetMainFrame(), ("web-page-picture-on-a-long-path-" + label).c_str());
         m_boxes.clear();
         ExitDesign(std::nullopt);
         EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
@@ -207,27 +209,23 @@ protected:
         ASSERT_TRUE(status.startsWith(QStringLiteral("Program Net Uploaded Successfully"))) << status.toStdString();
         EXPECT_EQ(Served("Logo.png"), blue);
     }
+
+    // The folder below m_root + "/" + top whose file suffix is of exactly
+    // bytes bytes; empty, with a failure naming the cause, when the temporary
+    // folder is too long for that.
+    std::string FolderFor(const std::string& top, std::size_t bytes, const std::string& suffix)
+    {
+        const std::string base = m_root + "/" + top;
+        if (base.size() + 2 + suffix.size() > bytes) {
+            ADD_FAILURE() << "the temporary folder " << m_root << " (" << m_root.size()
+                          << " bytes) leaves no path of " << bytes << " bytes ending in " << suffix
+                          << " below it: set TMPDIR to a shorter folder";
+            return {};
+        }
+        return DeepFolder(base, bytes - suffix.size());
+    }
 };
 
-// base and folders below it, each name at most 200 bytes, to a path of
-// exactly length bytes (base.size() + 2 at least). The names are of "\u20AC"
-// (three bytes each): a path cut by bytes would end inside a character.
-std::string DeepFolder(std::string base, std::size_t length)
-{
-    while (base.size() < length) {
-        const std::size_t left = length - base.size() - 1;
-        std::size_t room = std::min<std::size_t>(left, 200);
-        // Never a last folder of no name.
-        if (left - room == 1)
-            --room;
-        std::string name;
-        while (name.size() + 3 <= room)
-            name += "\xE2\x82\xAC";
-        name.append(room - name.size(), 'e');
-        base += "/" + name;
-    }
-    return base;
-}
 
 // Alpha's page shows Logo.png (blue), Beta's LOGO.png (red): the logger
 // would keep one of them for both, so the net's check refuses the upload
@@ -357,22 +355,25 @@ TEST_F(WebPagePictures, APictureOnALongPathStaysWholeThroughDesignSaveAndReopen)
 {
     ConnectWithExampleNet();
     ASSERT_FALSE(HasFatalFailure());
-    std::string deep = m_root + "/nets";
-    for (const char c : {'a', 'b', 'c'})
-        deep += "/" + std::string(100, c);
+    // A page file's path of 450 bytes, which the net's record holds whole.
+    const std::string deep = FolderFor("nets", 450, "/plant/Lobby.xml");
+    ASSERT_FALSE(deep.empty());
     const std::string picture =
         PictureIn(std::string(120, 'p') + "/" + std::string(120, 'q') + "/" + std::string(60, 'r'), "Logo.png", Qt::blue);
     ASSERT_GT(picture.size(), 300u);
-    PictureStaysWhole(deep, picture);
+    PictureStaysWhole(deep, picture, true, "picture-only");
 }
 
-// The page file's path and the picture's, each of a length in bytes: up to
-// what the net's record holds and far past it, up to near the most this
-// computer opens.
+// The page file's path and the picture's, each of a length in bytes: from
+// the shortest the temporary folder allows, up to what the net's record
+// holds and far past it, up to near the most this computer opens.
+constexpr std::size_t kShortest = 0;
+
 struct LongPaths {
     const char* label;
-    std::size_t pagePath;
+    std::size_t pagePath;  // kShortest: the shortest below the temporary folder
     std::size_t picturePath;
+    bool wholeInRecord;  // the net's record holds the page file's path whole
 };
 
 class WebPagePicturePaths : public WebPagePictures, public testing::WithParamInterface<LongPaths> {};
@@ -382,38 +383,48 @@ TEST_P(WebPagePicturePaths, StayWholeThroughDesignSaveAndReopen)
     const LongPaths& row = GetParam();
     ConnectWithExampleNet();
     ASSERT_FALSE(HasFatalFailure());
-    const std::string nets = m_root + "/nets";
-    const std::string pictures = m_root + "/pictures";
-    const std::size_t pageSuffix = std::string("/plant/Lobby.xml").size();
-    const std::size_t pictureSuffix = std::string("/Logo.png").size();
-    if (nets.size() + 2 + pageSuffix > row.pagePath || pictures.size() + 2 + pictureSuffix > row.picturePath)
-        GTEST_SKIP() << "the temporary folder " << m_root << " is longer than the paths of this row";
-    const std::string deep = DeepFolder(nets, row.pagePath - pageSuffix);
-    const std::string pictureFolder = DeepFolder(pictures, row.picturePath - pictureSuffix);
-    const std::string picture = PictureIn(pictureFolder.substr(pictures.size() + 1), "Logo.png", Qt::blue);
-    ASSERT_EQ(picture.size(), row.picturePath);
-    ASSERT_EQ((deep + "/plant/Lobby.xml").size(), row.pagePath);
-    PictureStaysWhole(deep, picture);
+    const std::string pageSuffix = "/plant/Lobby.xml";
+    const std::string pictureSuffix = "/Logo.png";
+    const std::size_t pagePath =
+        row.pagePath == kShortest ? m_root.size() + std::string("/nets").size() + 2 + pageSuffix.size() : row.pagePath;
+    const std::size_t picturePath = row.picturePath == kShortest
+                                        ? m_root.size() + std::string("/pictures").size() + 2 + pictureSuffix.size()
+                                        : row.picturePath;
+    if (row.wholeInRecord) {
+        ASSERT_LE(pagePath, 519u) << "the temporary folder " << m_root << " (" << m_root.size()
+                                  << " bytes) is too long for a page path the net's record holds whole: set TMPDIR "
+                                     "to a shorter folder";
+    }
+    const std::string deep = FolderFor("nets", pagePath, pageSuffix);
+    const std::string pictureFolder = FolderFor("pictures", picturePath, pictureSuffix);
+    ASSERT_FALSE(deep.empty() || pictureFolder.empty());
+    const std::string picture =
+        PictureIn(pictureFolder.substr((m_root + "/pictures").size() + 1), "Logo.png", Qt::blue);
+    ASSERT_EQ(picture.size(), picturePath);
+    ASSERT_EQ((deep + pageSuffix).size(), pagePath);
+    PictureStaysWhole(deep, picture, row.wholeInRecord, row.label);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WebPagePicturePaths,
-    testing::Values(LongPaths{"Short", 400, 400}, LongPaths{"AtTheRecordsBound", 519, 519},
-                    LongPaths{"PastTheRecordsBound", 520, 520}, LongPaths{"Bytes600", 600, 600},
-                    LongPaths{"Bytes2000", 2000, 2000}, LongPaths{"Bytes4000", 4000, 4000},
-                    LongPaths{"ShortPageLongPicture", 400, 4000}, LongPaths{"LongPageShortPicture", 4000, 400}),
+    testing::Values(LongPaths{"Short", kShortest, kShortest, true}, LongPaths{"AtTheRecordsBound", 519, 519, true},
+                    LongPaths{"PastTheRecordsBound", 520, 520, false}, LongPaths{"Bytes600", 600, 600, false},
+                    LongPaths{"Bytes2000", 2000, 2000, false}, LongPaths{"Bytes4000", 4000, 4000, false},
+                    LongPaths{"ShortPageLongPicture", kShortest, 4000, true},
+                    LongPaths{"LongPageShortPicture", 4000, kShortest, false}),
     [](const testing::TestParamInfo<LongPaths>& info) { return std::string(info.param.label); });
 
 // A net saved as a file whose page folder is so deep that a page file or a
 // picture's copy there would have a longer path than this computer opens
 // (PATH_MAX bytes with its zero): the save tells which page or picture, its
 // path and why, before anything is written; the net keeps its pages as they
-// were.
+// were. A folder where both fit exactly is taken.
 struct TooDeep {
     const char* label;
     const char* page;
     const char* picture;
-    std::string told;  // the file that cannot be kept
+    std::size_t past;  // bytes by which the longer kept path passes the most a path may hold
+    std::vector<std::string> told;  // the files that cannot be kept, in the order told
 };
 
 class WebPageTooDeep : public WebPagePictures, public testing::WithParamInterface<TooDeep> {};
@@ -427,23 +438,37 @@ TEST_P(WebPageTooDeep, IsToldAndNothingIsWritten)
     const std::string formerPage = web->GetPageFileName();
     const std::string formerText = web->GetPageText();
 
-    // The longer of the two names ends exactly one byte past the most a path may hold.
+    // The longer of the two names ends exactly row.past bytes past the most a path may hold.
     const std::size_t longest = std::max(std::strlen(row.page) + 4, std::strlen(row.picture));
-    const std::string nets = m_root + "/nets";
-    const std::string deep = DeepFolder(nets, PATH_MAX - std::string("/plant/").size() - longest);
+    const std::size_t most = PATH_MAX - 1;
+    const std::string deep = DeepFolder(m_root + "/nets", most + row.past - std::string("/plant/").size() - longest);
     fs::create_directories(deep);
     const std::string netFile = deep + "/plant.nt2";
-    const std::string kept = deep + "/plant/" + row.told;
-    ASSERT_EQ(kept.size(), static_cast<std::size_t>(PATH_MAX));
     m_boxes.clear();
     m_files.scriptAnswer({QString::fromStdString(netFile)});
     ASSERT_TRUE(command(CNetView::ID_NET_SAVE_AS));
+    if (row.told.empty()) {
+        EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+        const std::string pageFile = deep + "/plant/" + row.page + ".xml";
+        ASSERT_EQ(std::max(pageFile.size(), (deep + "/plant/" + row.picture).size()), most);
+        EXPECT_TRUE(fs::exists(netFile));
+        EXPECT_TRUE(fs::exists(pageFile));
+        EXPECT_TRUE(fs::exists(deep + "/plant/" + row.picture));
+        EXPECT_FALSE(net().isModified());
+        return;
+    }
+    std::string told;
+    for (const std::string& file : row.told) {
+        const std::string kept = deep + "/plant/" + file;
+        ASSERT_GT(kept.size(), most);
+        const std::string what = file.ends_with(".xml") ? "The page" : "The picture " + file;
+        told += what + " of the web icon " + row.page + " would be kept as " + kept + ", a path of " +
+                std::to_string(kept.size()) + " bytes; this computer opens paths of at most " + std::to_string(most) +
+                ".\n";
+    }
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
-    const std::string what = row.told.ends_with(".xml") ? "The page" : "The picture " + row.told;
     EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
-              what + " of the web icon " + row.page + " would be kept as " + kept + ", a path of " +
-                  std::to_string(PATH_MAX) + " bytes; this computer opens paths of at most " +
-                  std::to_string(PATH_MAX - 1) + ".\nNet File " + netFile +
+              told + "Net File " + netFile +
                   " Could Not be Saved: nothing was written. Save the net in a folder less deep.");
     EXPECT_FALSE(fs::exists(netFile));
     EXPECT_FALSE(fs::exists(deep + "/plant"));
@@ -454,8 +479,16 @@ TEST_P(WebPageTooDeep, IsToldAndNothingIsWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WebPageTooDeep,
-    testing::Values(TooDeep{"ThePage", "Eingangshalle_Nord", "Logo.png", "Eingangshalle_Nord.xml"},
-                    TooDeep{"APicture", "Hall", "Anlagenuebersicht.png", "Anlagenuebersicht.png"}),
+    testing::Values(
+        TooDeep{"ThePage", "Eingangshalle_Nord", "Logo.png", 1, {"Eingangshalle_Nord.xml"}},
+        TooDeep{"APicture", "Hall", "Anlagenuebersicht.png", 1, {"Anlagenuebersicht.png"}},
+        // The picture's copy there just fits.
+        TooDeep{"ThePageFarPast", "Eingangshalle_Nord_1", "L.png", 18, {"Eingangshalle_Nord_1.xml"}},
+        TooDeep{"APictureFarPast", "Hall", "Anlagenuebersicht_Kesselhaus_Nord.png", 25,
+                {"Anlagenuebersicht_Kesselhaus_Nord.png"}},
+        TooDeep{"ThePageAndThePicture", "Eingangshalle_Nord_1", "Anlagenuebersicht_Kesselhaus_Nord.png", 30,
+                {"Eingangshalle_Nord_1.xml", "Anlagenuebersicht_Kesselhaus_Nord.png"}},
+        TooDeep{"BothAtTheMostAreTaken", "Eingangshalle_Nord", "Anlagenuebersicht.png", 0, {}}),
     [](const testing::TestParamInfo<TooDeep>& info) { return std::string(info.param.label); });
 
 // Two pictures of one name from different folders would be one file beside

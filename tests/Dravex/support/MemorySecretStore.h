@@ -25,8 +25,10 @@ public:
     }
     Result Write(const std::string& key, const std::string& secret) override
     {
-        if (!running)
+        if (!running) {
+            ++changesWhileDown;
             return Result::Unavailable;
+        }
         if (!answering)
             return Result::NoAnswer;
         secrets[key] = secret;
@@ -34,8 +36,10 @@ public:
     }
     Result Remove(const std::string& key) override
     {
-        if (!running)
+        if (!running) {
+            ++changesWhileDown;
             return Result::Unavailable;
+        }
         if (!answering)
             return Result::NoAnswer;
         secrets.erase(key);
@@ -47,6 +51,9 @@ public:
     bool running = true;
     bool answering = true;
     std::map<std::string, std::string> secrets;
+    // Writes and removals tried while it did not run: it refuses them all,
+    // so its secrets alone cannot show what a session tried.
+    int changesWhileDown = 0;
 };
 
 }  // namespace configtest

@@ -717,7 +717,6 @@ TEST_F(CardDialogTest, OfSeveralSessionsOneNotWrittenIsNamedWithItsReasonAtTheEn
         const QString status = m_Dialog->GetStatusText();
         EXPECT_EQ(status.toStdString(),
                   QStringLiteral("Not written: the data of session %1 was not saved.").arg(missing).toStdString());
-        EXPECT_FALSE(status.contains(QStringLiteral("omplete"))) << status.toStdString();
         const QString why = QStringLiteral("Unable to write to %1:\n%2")
                                 .arg(QString::fromStdString(Out(run + "1-000000.csv")),
                                      QString::fromStdString(GermanErrorText(EFBIG)));

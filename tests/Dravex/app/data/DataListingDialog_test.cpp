@@ -15,6 +15,8 @@
 #include "loggersim/DemoLogger.h"
 #include "loggersim/MessageCodes.h"
 
+#include <optional>
+
 using loggersim::SessionChannelDescription;
 using loggersim::SessionDescription;
 using loggersim::SessionFault;
@@ -484,10 +486,16 @@ TEST_F(DataListingTest, ADownloadWhoseConversionCannotBeWrittenEndsFailed)
 }
 
 // The output's folder can no longer be written when the session has come
-// in: the user is asked for another name, and giving it up leaves the session
-// on the logger; the download is told as not written, naming the session,
-// never as a success, and the folder is not remembered.
-TEST_F(DataListingTest, AnOutputGivenUpAtTheSecondNameIsToldAsNotWritten)
+// in (taken from the user's rights after the save dialog's check): the box
+// says why the output cannot be opened, as the check says it, in the
+// language and character set of the user's messages; the user is asked for
+// another name, and giving it up leaves the session on the logger; the
+// download is told as not written, naming the session, never as a success,
+// and the folder is not remembered. Each row: whether the user's messages
+// are German in Latin-1.
+class DataListingOutputGivenUp : public DataListingTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DataListingOutputGivenUp, AtTheSecondNameIsToldAsNotWritten)
 {
     CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
@@ -496,14 +504,19 @@ TEST_F(DataListingTest, AnOutputGivenUpAtTheSecondNameIsToldAsNotWritten)
     LockableFolder folder(Output("nur-lesen"));
     ScopedUnprivileged unprivileged;
     ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
+    std::optional<ScopedLatin1Messages> latin1;
+    if (GetParam()) {
+        latin1.emplace();
+        ASSERT_TRUE(latin1->IsSet()) << kMissingLatin1Locale;
+    }
+    const std::string reason = GetParam() ? GermanErrorText(EACCES) : plat::errorText(EACCES);
     StatusTap tap;
     CFileChildDialog* again = AskedAgainAfter(folder, tap, "messung.csv");
     ASSERT_NE(again, nullptr);
     const QString unopened = QStringLiteral("Writing Translated File: Unable to open %1.\n\nmessung.csv cannot be "
                                             "written in %2:\n%3")
                                  .arg(QString::fromStdString(folder.In("messung.csv")),
-                                      QString::fromStdString(folder.str()),
-                                      QString::fromStdString(plat::errorText(EACCES)));
+                                      QString::fromStdString(folder.str()), QString::fromStdString(reason));
     EXPECT_EQ(boxTexts(), QStringList{unopened});
     qobject_cast<QPushButton*>(plat::ui::findControl(again, 2))->click();
     pumpEvents();
@@ -522,6 +535,11 @@ TEST_F(DataListingTest, AnOutputGivenUpAtTheSecondNameIsToldAsNotWritten)
     EXPECT_TRUE(WorkFiles().empty());
     EXPECT_EQ(RememberedDownload(), remembered) << "nothing was written there";
 }
+
+INSTANTIATE_TEST_SUITE_P(Messages, DataListingOutputGivenUp, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "GermanInLatin1" : "TheUsers");
+                         });
 
 // Of several sessions, one given up at the second name is named as not
 // written, the others are saved (and erased), and the folder is remembered
@@ -622,33 +640,6 @@ TEST_F(DataListingTest, OfSeveralSessionsErasedOneOutOfDiskSpaceIsToldAtTheEnd)
     ASSERT_EQ(m.sessions.size(), 1u);
     EXPECT_EQ(m.sessions[0].name, nameA) << "the session not saved stays on the logger";
     EXPECT_TRUE(WorkFiles().empty());
-}
-
-// The output's folder taken from the user's rights after the save dialog's
-// check: the box says why the output cannot be opened, as the check says it,
-// in the language and character set of the user's messages.
-TEST_F(DataListingTest, AnOutputThatCannotBeOpenedIsToldWithTheSystemsReason)
-{
-    CDataListingDialog* d = OpenListingOfOneSession();
-    ASSERT_NE(d, nullptr);
-    LockableFolder folder(Output("nur-lesen"));
-    ScopedUnprivileged unprivileged;
-    ASSERT_TRUE(unprivileged.IsHeld()) << kRootsRightsKept;
-    const ScopedLatin1Messages latin1;
-    ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
-    StatusTap tap;
-    CFileChildDialog* again = AskedAgainAfter(folder, tap, "lesen.csv");
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(boxTexts().join('\n').toStdString(),
-              (QStringLiteral("Writing Translated File: Unable to open %1.\n\nlesen.csv cannot be written in %2:\n")
-                   .arg(QString::fromStdString(folder.In("lesen.csv")), QString::fromStdString(folder.str())) +
-               QString::fromStdString(GermanErrorText(EACCES)))
-                  .toStdString());
-    qobject_cast<QPushButton*>(plat::ui::findControl(again, 2))->click();
-    pumpEvents();
-    ASSERT_TRUE(WaitForDownload());
-    EXPECT_EQ(SessionsOnLogger(), 1u);
-    EXPECT_EQ(folder.Files(), std::vector<std::string>{});
 }
 
 // The save dialog refuses a name whose ending is none of the formats the

@@ -14,6 +14,7 @@
 #include "Screenshot.h"
 
 #include "ScopedEnvironment.h"
+#include "SettingsPasswordKeys.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
 
@@ -344,12 +345,12 @@ TEST(PrivateKeyringTest, AFolderOfAnyLengthHoldsTheBusAndTheKeyring)
     const std::filesystem::path& outer = made.path;
     const std::filesystem::path base = outer / std::string(100, 'k') / (std::string(97, 'l') + " \u00e9");
     std::filesystem::create_directories(base);
-    ASSERT_GE(base.string().size() - outer.string().size(), 200u);
     {
         // The process's session bus stays the one it had.
         const ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
         PrivateKeyring keyring(base);
         ASSERT_TRUE(keyring.Running()) << keyring.Failure();
+        ASSERT_GT(keyring.Root().size(), 107u) << "the sockets lie past what a socket's path holds";
         EXPECT_EQ(keyring.Root().rfind(base.string(), 0), 0u);
         EXPECT_TRUE(std::filesystem::is_socket(keyring.Root() + "/bus"));
         EXPECT_TRUE(std::filesystem::is_socket(keyring.Root() + "/keyring/control"));
@@ -1108,11 +1109,8 @@ protected:
             held.push_back("logger " + std::to_string(item) + ": " +
                            std::string(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0)));
         }
-        for (const char* section : {"Modem", "Production"})
-            for (const std::string& key : plat::getProfileKeyNames(section, SettingsPath().c_str()))
-                if (key.starts_with("password"))
-                    held.push_back("file: " + std::string(section) + "/" + key + "=" +
-                                   plat::getProfileText(section, key.c_str(), "", SettingsPath().c_str()));
+        for (const std::string& key : configtest::PasswordKeysOf(SettingsPath()))
+            held.push_back("file: " + key);
         for (const auto& [section, key] : {std::pair{ConfigSection::Modem, "password"},
                                            std::pair{ConfigSection::Production, "passwordToReset"}}) {
             std::string kept;

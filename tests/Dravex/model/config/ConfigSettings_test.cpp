@@ -7,6 +7,7 @@
 #include "LoggerTextCases.h"
 #include "MemorySecretStore.h"
 #include "ScopedLocale.h"
+#include "SettingsPasswordKeys.h"
 #include "ShellTestFolders.h"
 
 #include "plat/PrivateProfile.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -73,16 +75,7 @@ protected:
     }
     // The file's keys of the passwords and of their marks, in order, as
     // "section/key=value".
-    std::vector<std::string> PasswordKeys() const
-    {
-        std::vector<std::string> keys;
-        for (const char* section : {"Modem", "Production"})
-            for (const std::string& key : plat::getProfileKeyNames(section, path.c_str()))
-                if (key.starts_with("password"))
-                    keys.push_back(std::string(section) + "/" + key + "=" +
-                                   plat::getProfileText(section, key.c_str(), "", path.c_str()));
-        return keys;
-    }
+    std::vector<std::string> PasswordKeys() const { return configtest::PasswordKeysOf(path); }
     static std::vector<std::string> BothMarked()
     {
         return {"Modem/passwordInSecretStore=1", "Production/passwordToResetInSecretStore=1"};
@@ -555,9 +548,9 @@ TEST_F(ConfigSettingsTest, ASessionWithNoStoreLeavesThePasswordsTheFileMarksAsTh
         SecretContext first{&store, path};
         ASSERT_TRUE(WriteAll(Edited(), first));
         ASSERT_EQ(PasswordKeys(), BothMarked());
-        const auto kept = store.secrets;
 
-        store.running = false;
+        if (c.storeGiven)
+            store.running = false;
         ConfigImage read;
         read.Reset(0);
         SecretContext without{c.storeGiven ? &store : nullptr, path};
@@ -570,6 +563,7 @@ TEST_F(ConfigSettingsTest, ASessionWithNoStoreLeavesThePasswordsTheFileMarksAsTh
         const std::string before = FileText();
         ASSERT_TRUE(WriteAll(read, without));
         EXPECT_EQ(FileText(), before) << "nothing given anew";
+        EXPECT_EQ(store.changesWhileDown, 0) << "no password not read is given to the store";
         EXPECT_FALSE(without.storedInFile);
         EXPECT_FALSE(without.keptInFile);
         EXPECT_TRUE(without.unsaved.empty());
@@ -581,7 +575,7 @@ TEST_F(ConfigSettingsTest, ASessionWithNoStoreLeavesThePasswordsTheFileMarksAsTh
         EXPECT_EQ(without.unread, std::vector<SecretPlace>{reset});
         EXPECT_EQ(PasswordKeys(),
                   (std::vector<std::string>{"Modem/password=typed-isp", "Production/passwordToResetInSecretStore=1"}));
-        EXPECT_EQ(store.secrets, kept);
+        EXPECT_EQ(store.changesWhileDown, c.storeGiven ? 1 : 0) << "the store is tried with the typed one alone";
 
         store.running = true;
         ConfigImage again;
@@ -611,24 +605,23 @@ TEST_F(ConfigSettingsTest, WithNoStoreAnEmptyPasswordIsWrittenOnlyOverTheFilesOw
     struct Row {
         const char* what;
         const char* section;
-        bool readFirst;
-        bool unread;  // after the read
+        std::optional<bool> unread;  // after a read first; none: not read first
         const char* field;
         std::vector<std::string> after;
         const char* readBack;
     };
     const std::vector<std::string> marked = {"Production/passwordToResetInSecretStore=1"};
     const Row rows[] = {
-        {"marked, read, left empty", "passwordToResetInSecretStore=1\r\n", true, true, "", marked, "kept-before"},
-        {"marked, not read from the file", "passwordToResetInSecretStore=1\r\n", false, false, "", marked,
+        {"marked, read, left empty", "passwordToResetInSecretStore=1\r\n", true, "", marked, "kept-before"},
+        {"marked, not read from the file", "passwordToResetInSecretStore=1\r\n", std::nullopt, "", marked,
          "kept-before"},
-        {"marked, read, typed", "passwordToResetInSecretStore=1\r\n", true, true, "typed",
+        {"marked, read, typed", "passwordToResetInSecretStore=1\r\n", true, "typed",
          {"Production/passwordToReset=typed"}, "typed"},
-        {"a copy, emptied", "passwordToReset=old\r\n", true, false, "", {"Production/passwordToReset="}, ""},
-        {"a copy, kept", "passwordToReset=old\r\n", true, false, "old", {"Production/passwordToReset=old"}, "old"},
-        {"an empty copy an earlier save left", "passwordToReset=\r\n", true, false, "",
+        {"a copy, emptied", "passwordToReset=old\r\n", false, "", {"Production/passwordToReset="}, ""},
+        {"a copy, kept", "passwordToReset=old\r\n", false, "old", {"Production/passwordToReset=old"}, "old"},
+        {"an empty copy an earlier save left", "passwordToReset=\r\n", false, "",
          {"Production/passwordToReset="}, ""},
-        {"neither: written before marks were, or never set", "", true, false, "", {}, "kept-before"},
+        {"neither: written before marks were, or never set", "", false, "", {}, "kept-before"},
     };
     const std::string key = SecretKeyName(path, ConfigSection::Production, "passwordToReset");
     for (const Row& row : rows) {
@@ -640,10 +633,10 @@ TEST_F(ConfigSettingsTest, WithNoStoreAnEmptyPasswordIsWrittenOnlyOverTheFilesOw
         SecretContext without{&store, path};
         ConfigImage image;
         image.Reset(0);
-        if (row.readFirst) {
+        if (row.unread) {
             ConfigReadNotes notes;
             ReadConfigSection(ConfigSection::Production, image, notes, "BKW.ini", without);
-            EXPECT_EQ(!without.unread.empty(), row.unread);
+            EXPECT_EQ(!without.unread.empty(), *row.unread);
         }
         image.SetText(kItemPasswordToReset, Bytes(row.field));
         {
@@ -654,7 +647,6 @@ TEST_F(ConfigSettingsTest, WithNoStoreAnEmptyPasswordIsWrittenOnlyOverTheFilesOw
             ASSERT_TRUE(t.Commit());
         }
         EXPECT_EQ(PasswordKeys(), row.after);
-        EXPECT_EQ(store.secrets.at(key), "kept-before");
 
         store.running = true;
         SecretContext with{&store, path};

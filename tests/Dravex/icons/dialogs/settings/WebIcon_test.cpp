@@ -7,6 +7,7 @@
 #include "AllIconKinds.h"
 #include "WebIcon.h"
 
+#include "DeepFolder.h"
 #include "IconNetTestSupport.h"
 #include "LoggerTextCases.h"
 #include "StoredRecordBuilder.h"
@@ -249,22 +250,15 @@ struct LongNameRow {
     const char* label;
     std::size_t pageFileBytes;
     std::size_t backgroundBytes;
+    bool pageFileWhole;  // the record holds the whole path, else its file name alone
+    bool backgroundWhole;
 };
 
-// "/" and folders of "\u20AC" (three bytes each, the last of one byte more
-// when needed) ending in "/<name>", of exactly bytes bytes.
+// A path of exactly bytes bytes ending in "/<name>", in folders whose names
+// a cut by bytes would end inside a character.
 std::string PathOfBytes(std::size_t bytes, const std::string& name)
 {
-    std::string path;
-    const std::size_t folders = bytes - name.size() - 1;
-    while (path.size() < folders) {
-        std::string part;
-        while (part.size() + 3 <= 201 && path.size() + 1 + part.size() + 3 <= folders)
-            part += "\xE2\x82\xAC";
-        part.append(std::min<std::size_t>(folders - path.size() - 1 - part.size(), 201 - part.size()), 'e');
-        path += "/" + part;
-    }
-    return path + "/" + name;
+    return DeepFolder("", bytes - name.size() - 1) + "/" + name;
 }
 
 class WebIconLongNames : public testing::TestWithParam<LongNameRow> {};
@@ -284,10 +278,9 @@ TEST_P(WebIconLongNames, AreWrittenByTheirFileNameAndKeptWhole)
     EXPECT_EQ(icon.GetPageFileName(), pageFile);
     EXPECT_EQ(icon.GetPagePath(), background);
 
-    const auto stored = [](const std::string& path) {
-        return path.size() <= CWebIcon::kMaxStoredNameChars ? path : path.substr(path.rfind('/') + 1);
-    };
-    Bytes tail = Join({WebText(stored(pageFile)), WebText(stored(background)), {0}});
+    const std::string storedPageFile = row.pageFileWhole ? pageFile : "Lobby.xml";
+    const std::string storedBackground = row.backgroundWhole ? background : "Logo.png";
+    Bytes tail = Join({WebText(storedPageFile), WebText(storedBackground), {0}});
     if (tail.size() % 2 != 0)
         tail.push_back(0);
     EXPECT_EQ(Written(icon), recordtest::Build(WebRecord(tail)));
@@ -295,10 +288,13 @@ TEST_P(WebIconLongNames, AreWrittenByTheirFileNameAndKeptWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WebIconLongNames,
-                         testing::Values(LongNameRow{"AtTheBound", 519, 519}, LongNameRow{"OnePast", 520, 520},
-                                         LongNameRow{"TwoPast", 521, 521}, LongNameRow{"Bytes600", 600, 600},
-                                         LongNameRow{"Bytes4000", 4000, 4000}, LongNameRow{"PageOnly", 2000, 10},
-                                         LongNameRow{"BackgroundOnly", 10, 2000}),
+                         testing::Values(LongNameRow{"AtTheBound", 519, 519, true, true},
+                                         LongNameRow{"OnePast", 520, 520, false, false},
+                                         LongNameRow{"TwoPast", 521, 521, false, false},
+                                         LongNameRow{"Bytes600", 600, 600, false, false},
+                                         LongNameRow{"Bytes4000", 4000, 4000, false, false},
+                                         LongNameRow{"PageOnly", 2000, 10, false, true},
+                                         LongNameRow{"BackgroundOnly", 10, 2000, true, false}),
                          [](const testing::TestParamInfo<LongNameRow>& info) { return std::string(info.param.label); });
 
 TEST(WebIconRecord, APageTextInARecordIsTaken)
@@ -640,6 +636,7 @@ struct BesideNetRow {
     std::vector<std::string> files;
     std::string foundPage;
     std::string foundBackground;
+    CWebIcon::PageFileRead load;  // what loading the found page gives
 };
 
 class WebIconFilesBesideNet : public WebIconPageFiles, public testing::WithParamInterface<BesideNetRow> {
@@ -669,25 +666,26 @@ TEST_P(WebIconFilesBesideNet, AreFoundThereByName)
     icon->FindFilesBesideNet(Net(""));
     EXPECT_EQ(icon->GetPageFileName(), Resolve(row.foundPage));
     EXPECT_EQ(icon->GetPagePath(), Resolve(row.foundBackground));
-    const bool there = std::filesystem::exists(icon->GetPageFileName());
-    EXPECT_EQ(icon->LoadPageFile(icon->GetPageFileName()),
-              there ? CWebIcon::PageFileRead::Read : CWebIcon::PageFileRead::Missing);
+    EXPECT_EQ(icon->LoadPageFile(icon->GetPageFileName()), row.load);
 }
 
 // 519 bytes, as a save that cut a path short left it: no file of that name.
 const std::string kCutPath = "/gone/" + std::string(513, 'c');
+constexpr CWebIcon::PageFileRead kRead = CWebIcon::PageFileRead::Read;
+constexpr CWebIcon::PageFileRead kMissing = CWebIcon::PageFileRead::Missing;
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WebIconFilesBesideNet,
     testing::Values(
-        BesideNetRow{"ByTheirNamesAlone", "Lobby.xml", "Logo.png", {"Lobby.xml"}, "Lobby.xml", "Logo.png"},
+        BesideNetRow{"ByTheirNamesAlone", "Lobby.xml", "Logo.png", {"Lobby.xml"}, "Lobby.xml", "Logo.png", kRead},
         BesideNetRow{"WhereTheSaveKeepsThemBeforeTheyAreThere", "Lobby.xml", "Logo.png", {}, "Lobby.xml",
-                     "Logo.png"},
-        BesideNetRow{"APathCutShortUnderTheIconsPageName", kCutPath, "", {"Web7.xml"}, "Web7.xml", ""},
-        BesideNetRow{"APathCutShortNowhereStaysAsItWas", kCutPath, "", {}, "=" + kCutPath + ".xml", ""},
+                     "Logo.png", kMissing},
+        BesideNetRow{"APathCutShortUnderTheIconsPageName", kCutPath, "", {"Web7.xml"}, "Web7.xml", "", kRead},
+        BesideNetRow{"APathCutShortNowhereStaysAsItWas", kCutPath, "", {}, "=" + kCutPath + ".xml", "",
+                     kMissing},
         BesideNetRow{"AWholePathFoundStays", "@/nets/old/Lobby.xml", "@/nets/old/Logo.png",
-                     {"@/nets/old/Lobby.xml", "Lobby.xml"}, "@/nets/old/Lobby.xml", "@/nets/old/Logo.png"},
-        BesideNetRow{"AWholePathGoneByItsName", "@/nets/old/Lobby.xml", "", {"Lobby.xml"}, "Lobby.xml", ""}),
+                     {"@/nets/old/Lobby.xml", "Lobby.xml"}, "@/nets/old/Lobby.xml", "@/nets/old/Logo.png", kRead},
+        BesideNetRow{"AWholePathGoneByItsName", "@/nets/old/Lobby.xml", "", {"Lobby.xml"}, "Lobby.xml", "", kRead}),
     [](const testing::TestParamInfo<BesideNetRow>& info) { return std::string(info.param.label); });
 
 TEST_F(WebIconPageFiles, LoadingNothingEmptiesThePage)
