@@ -71,13 +71,7 @@ protected:
     bool ShowsInk() const
     {
         QWidget* page = m_View->GetHtmlView()->viewport();
-        const QImage shot = page->grab().toImage();
-        const QColor ink = page->palette().color(QPalette::Text);
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                if (shot.pixelColor(x, y) == ink)
-                    return true;
-        return false;
+        return ShowsColour(page->palette().color(QPalette::Text), page);
     }
     // The start of a PNG whose header claims width by height, of 8-bit RGB.
     static std::string PngClaiming(std::uint32_t width, std::uint32_t height)

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,11 @@ protected:
             paths.push_back(r.path);
         return paths;
     }
+    std::ptrdiff_t TimesRequested(const std::string& path) const
+    {
+        const auto paths = Requested();
+        return std::count(paths.begin(), paths.end(), path);
+    }
     bool WasRequested(const std::string& path) const
     {
         const auto paths = Requested();
@@ -137,9 +143,10 @@ protected:
                           button, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &press);
     }
-    bool ShowsColour(QColor colour) const
+    // Some pixel of the view (or of one of its widgets) is of that colour.
+    bool ShowsColour(QColor colour, QWidget* widget = nullptr) const
     {
-        const QImage shot = m_View->grab().toImage();
+        const QImage shot = (widget ? widget : m_View)->grab().toImage();
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
                 if (shot.pixelColor(x, y) == colour)

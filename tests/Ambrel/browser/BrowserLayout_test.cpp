@@ -466,8 +466,7 @@ TEST_F(BrowserLayout, APagesPicturesAreAskedForWhileItIsLaidOut)
         }
         EXPECT_TRUE(Shown().contains(QString::fromUtf8(row.shown))) << Shown().toStdString();
         EXPECT_EQ(m_View->GetPictureBytes(), row.picture);
-        const auto paths = Requested();
-        EXPECT_EQ(std::count(paths.begin(), paths.end(), folder + "/pic.png"), 1);
+        EXPECT_EQ(TimesRequested(folder + "/pic.png"), 1);
     }
     // The page shown draws its own picture, at its size.
     EXPECT_GE(m_View->GetHtmlView()->document()->size().width(), 32.0);
@@ -1036,14 +1035,10 @@ TEST_F(BrowserLayout, APageChosenIsShownOnceLaidOutItsPicturesDrawnAsTheyCome)
     Serve("/pic.png", PictureBytes(Qt::red));
     Serve("/readings.htm", "<p><img src=\"pic.png\"></p>" + ReadingsTable(2000));
     const StatusTips status(m_Frame.m_Window);
-    const auto pictureAsked = [&] {
-        const auto paths = Requested();
-        return std::count(paths.begin(), paths.end(), std::string("/pic.png"));
-    };
     // Chooses the short page's offer with the picture held, and waits until
     // the child has laid the page out.
     const auto chooseWithPictureHeld = [&] {
-        const auto askedBefore = pictureAsked();
+        const auto askedBefore = TimesRequested("/pic.png");
         const std::size_t toldBefore = status.m_Tips.size();
         m_Web.Hold("/pic.png");
         ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
@@ -1051,7 +1046,7 @@ TEST_F(BrowserLayout, APageChosenIsShownOnceLaidOutItsPicturesDrawnAsTheyCome)
         EXPECT_EQ(status.m_Tips.back(), QString::fromUtf8(kLayingOut));
         EXPECT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
         ASSERT_TRUE(processEventsUntil(
-            [&] { return pictureAsked() > askedBefore && CBrowserLayout::UnderWay() == 0; }, kLayoutGuard));
+            [&] { return TimesRequested("/pic.png") > askedBefore && CBrowserLayout::UnderWay() == 0; }, kLayoutGuard));
         Settle();
     };
     // The page shown, its picture not yet drawn.
@@ -1095,6 +1090,9 @@ TEST_F(BrowserLayout, APageChosenIsShownOnceLaidOutItsPicturesDrawnAsTheyCome)
     expectShownWithoutPicture();
     m_View->OnStop();
     ASSERT_TRUE(processEventsUntil([&] { return !m_View->IsBusy(); }, kLayoutGuard));
+    // The picture's connection closed by Stop: released, nothing of it can
+    // still come.
+    ASSERT_TRUE(m_Web.WaitForConnectionsClosed());
     m_Web.Release("/pic.png");
     Settle();
     expectShownWithoutPicture();
@@ -1152,7 +1150,9 @@ TEST_F(BrowserLayout, TheStatusBarTellsOfAChosenLayoutWhileItRuns)
 TEST_F(BrowserLayout, PicturesThatTakeAChosenPagePastItsFarBoundAreTold)
 {
     const int pictures = kSanitizerSlowdown > 1 ? 3600 : 1700;
-    CBrowserLayout::SetBounds(10, CBrowserLayout::kLayoutDeadlineMs);
+    // The least deadline there is: the page's first layout, of pictures
+    // not yet come, is past it however fast the machine.
+    CBrowserLayout::SetBounds(1, CBrowserLayout::kLayoutDeadlineMs);
     const int width = static_cast<int>(m_View->GetHtmlView()->document()->textWidth()) - 10;
     ASSERT_GT(width, 400);
     Serve("/floats/p.png", PictureBytes(Qt::red, width, 2000));
@@ -1161,15 +1161,11 @@ TEST_F(BrowserLayout, PicturesThatTakeAChosenPagePastItsFarBoundAreTold)
     ASSERT_TRUE(LoadedAndShown(1, kLayoutGuard));
     ASSERT_TRUE(Shown().contains(QString::fromUtf8(kOffer))) << Shown().left(300).toStdString();
 
-    const auto asked = [&] {
-        const auto paths = Requested();
-        return std::count(paths.begin(), paths.end(), std::string("/floats/p.png"));
-    };
-    const auto askedBefore = asked();
+    const auto askedBefore = TimesRequested("/floats/p.png");
     m_Web.Hold("/floats/p.png");
     ASSERT_TRUE(ClickLink(QString::fromLatin1(kOfferLink)));
     ASSERT_TRUE(
-        processEventsUntil([&] { return asked() > askedBefore && CBrowserLayout::UnderWay() == 0; }, kLayoutGuard));
+        processEventsUntil([&] { return TimesRequested("/floats/p.png") > askedBefore && CBrowserLayout::UnderWay() == 0; }, kLayoutGuard));
     Settle();
     EXPECT_TRUE(Shown().startsWith(QStringLiteral("floats"))) << Shown().left(300).toStdString();
     m_Web.Release("/floats/p.png");

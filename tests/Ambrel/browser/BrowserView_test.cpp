@@ -6,6 +6,7 @@
 #include "HtmlLists.h"
 
 #include "Screenshot.h"
+#include "WholeFile.h"
 
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/WebServer.h"
@@ -28,8 +29,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 using namespace pagetest;
@@ -357,9 +356,7 @@ TEST_F(BrowserView, AddToFavoritesStartsFromTheTitle)
     EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_ADD_TO_FAVORITES));
     ASSERT_EQ(dialogs.requests().size(), 1u);
     EXPECT_EQ(dialogs.requests()[0].selected, QStringLiteral("Boiler house.url"));
-    std::ifstream in(shortcut, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(text.find("URL=" + Url("/index.htm")), std::string::npos);
+    EXPECT_NE(ReadWholeFile(shortcut).find("URL=" + Url("/index.htm")), std::string::npos);
     Settle();
     ASSERT_FALSE(m_Frame.m_ToMain.empty());
     EXPECT_EQ(m_Frame.m_ToMain.back().message, WM_REBUILD_FAVORITES);
@@ -396,10 +393,8 @@ TEST_F(BrowserView, AddToFavoritesOfAShortPageOrAPictureProposesANameAFileCanTak
         dialogs.scriptAnswer({asked.folder + u'/' + asked.selected});
         EXPECT_TRUE(m_View->OnCommand(CBrowserView::ID_ADD_TO_FAVORITES));
         EXPECT_TRUE(m_Boxes.boxes().empty()) << m_Boxes.boxes()[0].text.toStdString();
-        std::ifstream in(std::filesystem::path(asked.folder.toStdString()) / row.proposed.toStdString(),
-                         std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_EQ(text, "[InternetShortcut]\r\nURL=" + Url(row.path) + "\r\n");
+        EXPECT_EQ(ReadWholeFile(std::filesystem::path(asked.folder.toStdString()) / row.proposed.toStdString()),
+                  "[InternetShortcut]\r\nURL=" + Url(row.path) + "\r\n");
     }
 }
 

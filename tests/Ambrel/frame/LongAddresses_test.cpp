@@ -79,7 +79,7 @@ protected:
     void OpenFavorite(const std::string& name)
     {
         const std::vector<std::string>& urls = Frame().GetFavoriteUrls();
-        const std::string url = frametest::ReadWholeFile(Favorites() / name);
+        const std::string url = ReadWholeFile(Favorites() / name);
         for (std::size_t i = 0; i < urls.size(); ++i) {
             if (url.find("URL=" + urls[i] + "\r\n") != std::string::npos) {
                 Frame().OnCommand(CMainFrame::ID_FAVORITE_FIRST + static_cast<int>(i));

@@ -11,6 +11,7 @@
 #include "PagePropertiesDialog.h"
 #include "PictureStore.h"
 #include "Screenshot.h"
+#include "WholeFile.h"
 
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
@@ -27,6 +28,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace pagetest;
 
@@ -443,9 +446,7 @@ TEST_F(PageView, AddToFavoritesWritesAnInternetShortcut)
     EXPECT_EQ(dialogs.requests()[0].folder.toStdString(), folder);
     EXPECT_EQ(dialogs.requests()[0].selected, QStringLiteral("Custom Page Name.url"));
     EXPECT_EQ(dialogs.requests()[0].defaultSuffix, QStringLiteral("url"));
-    std::ifstream in(chosen, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(bytes, "[InternetShortcut]\r\nURL=http://host:8080/custom/page1.xml\r\n");
+    EXPECT_EQ(ReadWholeFile(chosen), "[InternetShortcut]\r\nURL=http://host:8080/custom/page1.xml\r\n");
     EXPECT_EQ(m_Frame.m_ToMain, (std::vector<Posted>{{WM_REBUILD_FAVORITES, 0, ""}}));
 
     // Cancelled: nothing written, nothing posted.
@@ -497,12 +498,6 @@ TEST_F(PageView, AFavouriteThatCannotBeWrittenIsTold)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_TRUE(boxes.boxes()[0].text.contains(QString::fromStdString((file / "favs").string())));
     EXPECT_TRUE(m_Frame.m_ToMain.empty());
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Saves a favourite through the dialog as a user who takes the name it
@@ -576,7 +571,7 @@ TEST_F(PageView, AFavouritesProposedNameIsOneAFileCanTake)
         ASSERT_EQ(SaveAsProposed(*m_Doc, row.title, row.url, m_View, told).toStdString(), row.proposed.toStdString());
         EXPECT_TRUE(told.empty()) << told[0].toStdString();
         const std::filesystem::path saved = folder / row.proposed.toStdString();
-        EXPECT_EQ(ReadFile(saved), CAmbrelView::InternetShortcutText(row.url)) << saved;
+        EXPECT_EQ(ReadWholeFile(saved), CAmbrelView::InternetShortcutText(row.url)) << saved;
         std::filesystem::remove(saved);
     }
 }
@@ -586,8 +581,11 @@ TEST_F(PageView, AFavouritesProposedNameIsOneAFileCanTake)
 // the name proposed is saved as it is.
 TEST_F(PageView, AFavouritesLongNameIsCutInWholeCharacters)
 {
+    const std::filesystem::path folder = m_Folder / "work" / "Favorites";
+    std::filesystem::create_directories(folder);
+    // The most a file name takes in the folder favourites are saved in.
+    ASSERT_EQ(static_cast<long>(CAmbrelView::kFileNameBytes), ::pathconf(folder.c_str(), _PC_NAME_MAX));
     const std::size_t most = CAmbrelView::kFileNameBytes - 4;
-    ASSERT_EQ(CAmbrelView::kFileNameBytes, 255u);
     // Each text, with a byte or two ahead of it so that the cut falls at
     // every place in a character.
     std::vector<std::pair<QString, std::string>> named;
@@ -599,7 +597,6 @@ TEST_F(PageView, AFavouritesLongNameIsCutInWholeCharacters)
                 named.emplace_back(text, "http://10.0.0.5/index.htm");
                 named.emplace_back(QString(), "http://10.0.0.5/" + QUrl::toPercentEncoding(text).toStdString());
             }
-    const std::filesystem::path folder = m_Folder / "work" / "Favorites";
     for (const auto& [title, url] : named) {
         SCOPED_TRACE(url.substr(0, 80) + " " + title.left(8).toStdString());
         const QString proposed = CAmbrelView::FavoriteFileName(title, url);
@@ -609,7 +606,9 @@ TEST_F(PageView, AFavouritesLongNameIsCutInWholeCharacters)
         // As long as it may be: the next character would take it past.
         EXPECT_LE(static_cast<std::size_t>(name.size()), most);
         EXPECT_GT(static_cast<std::size_t>(name.size()), most - 4);
-        EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "whole characters";
+        // Whole characters: neither half of a pair alone nor a character's
+        // bytes taken apart (read back as U+FFFD).
+        EXPECT_TRUE(proposed.isValidUtf16());
         EXPECT_FALSE(proposed.contains(QChar::ReplacementCharacter));
         const QString whole = title.isEmpty() ? QStringLiteral("10.0.0.5 - ") + QUrl::fromPercentEncoding(
                                                                                      QByteArray::fromStdString(url.substr(16)))
@@ -623,7 +622,33 @@ TEST_F(PageView, AFavouritesLongNameIsCutInWholeCharacters)
         ASSERT_EQ(SaveAsProposed(*m_Doc, title, url, m_View, told).toStdString(), proposed.toStdString());
         EXPECT_TRUE(told.empty()) << told[0].toStdString();
         const std::filesystem::path saved = folder / bytes.toStdString();
-        EXPECT_EQ(ReadFile(saved), CAmbrelView::InternetShortcutText(url));
+        EXPECT_EQ(ReadWholeFile(saved), CAmbrelView::InternetShortcutText(url));
+        std::filesystem::remove(saved);
+    }
+
+    // At the edge: a title that with ".url" takes just the most is kept
+    // whole, and one byte more loses the character that passes it; of each
+    // length of character, a byte or more ahead of them to end on the edge.
+    std::vector<std::pair<QString, QString>> edges;
+    for (const QString& character : {QStringLiteral("a"), QStringLiteral("\u00E4"), QStringLiteral("\u20AC"),
+                                     QStringLiteral("\U0001F600")}) {
+        const std::size_t size = static_cast<std::size_t>(character.toUtf8().size());
+        const auto lead = static_cast<qsizetype>(most % size);
+        const auto count = static_cast<qsizetype>(most / size);
+        const QString whole = QString(lead, u'x') + character.repeated(count);
+        ASSERT_EQ(static_cast<std::size_t>(whole.toUtf8().size()), most);
+        edges.emplace_back(whole, whole + QStringLiteral(".url"));
+        edges.emplace_back(u'x' + whole, u'x' + whole.chopped(character.size()) + QStringLiteral(".url"));
+    }
+    for (const auto& [title, proposed] : edges) {
+        SCOPED_TRACE(title.left(8).toStdString() + " " + std::to_string(title.toUtf8().size()));
+        EXPECT_EQ(CAmbrelView::FavoriteFileName(title, "http://10.0.0.5/").toStdString(), proposed.toStdString());
+        std::vector<QString> told;
+        ASSERT_EQ(SaveAsProposed(*m_Doc, title, "http://10.0.0.5/", m_View, told).toStdString(),
+                  proposed.toStdString());
+        EXPECT_TRUE(told.empty()) << told[0].toStdString();
+        const std::filesystem::path saved = folder / proposed.toStdString();
+        EXPECT_EQ(ReadWholeFile(saved), CAmbrelView::InternetShortcutText("http://10.0.0.5/"));
         std::filesystem::remove(saved);
     }
 }

@@ -16,6 +16,7 @@
 #include "Settle.h"
 #include "PageFile.h"
 #include "ProgramLocale.h"
+#include "WholeFile.h"
 
 #include "Comweave.h"
 #include "FreshComweave.h"
@@ -34,9 +35,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,12 +56,6 @@ inline QApplication& FrameTestApp()
         return made;
     }();
     return *app;
-}
-
-inline std::string ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A private folder with the settings' files in it.
