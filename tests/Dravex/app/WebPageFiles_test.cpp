@@ -5,8 +5,9 @@
 // icon's own file, and only when the user says so; a file of another icon's
 // page chosen in Save As is refused before anything is asked. A net keeps
 // its pages in its own folder: one renamed or copied in the file manager
-// takes the pages it names elsewhere into its own folder as copies, a Save
-// As asks before it replaces a file there that is not the net's, and a net
+// takes the pages it names elsewhere into its own folder as copies, one
+// copied with its folder keeps the pages and pictures there, a Save As
+// asks before it replaces a file there that is not the net's, and a net
 // file is written only when every page and picture it names was.
 
 #include "FullDisk.h"
@@ -558,7 +559,7 @@ TEST_F(WebPageFiles, ANetCopiedInTheFileManagerWritesItsPagesIntoItsOwnFolder)
     EXPECT_EQ(ControlsIn(WebIconNamed("Beta")->GetPageText()), 1);
 }
 
-// page with its checksum made anew after each of its texts from became to.
+// page with the first of each text from made to, and its checksum made anew.
 std::string ChangedPage(std::string page, const std::vector<std::pair<std::string, std::string>>& changes)
 {
     page.resize(page.size() - kPageChecksumLength);
