@@ -6,8 +6,6 @@
 
 #include "WebPageDesignTest.h"
 
-#include "BackgroundImageDialog.h"
-#include "ControlHandlingView.h"
 #include "LoggerString.h"
 
 namespace fs = std::filesystem;
@@ -26,19 +24,6 @@ bool NamesPicture(const std::string& text, const std::string& picture)
 
 class WebPageBackgrounds : public WebPageDesignTest {
 protected:
-    // The design window's Background command: the picture chosen, shown.
-    void ChooseBackground(const std::string& picture)
-    {
-        m_files.scriptAnswer({QString::fromStdString(picture)});
-        ASSERT_TRUE(whileModal<CBackgroundImageDialog>([&] { command(CControlHandlingView::ID_PAGE_BACKGROUND); },
-                                                       [&](CBackgroundImageDialog& dialog) {
-                                                           click(dialog, CBackgroundImageDialog::IDC_ENABLED);
-                                                           click(dialog, CBackgroundImageDialog::IDC_BROWSE);
-                                                           click(dialog, CBackgroundImageDialog::IDC_OK);
-                                                       }));
-        ASSERT_FALSE(Background().empty());
-    }
-    std::string Background() { return m_app->GetWebDoc()->GetBackgroundImagePath(); }
     // The icon's page designed with one control of the palette, on picture
     // when one is named, Exit, Yes.
     void DesignPage(CWebIcon& web, const std::string& name, int control, const std::string& picture = {})

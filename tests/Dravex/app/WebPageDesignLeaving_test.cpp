@@ -5,8 +5,6 @@
 
 #include "WebPageDesignTest.h"
 
-#include "BackgroundImageDialog.h"
-#include "ControlHandlingView.h"
 #include "PageFile.h"
 
 namespace fs = std::filesystem;
@@ -98,15 +96,8 @@ TEST_F(WebPageDesignLeaving, NoKeepsThePageAsItWasAndCancelStays)
     ASSERT_TRUE(Design(*web, name));
     AddControl(kLedPalettePosition);
     ASSERT_EQ(DesignControls(), 3);
-    m_files.scriptAnswer({QString::fromStdString(Picture("back.png", Qt::yellow))});
-    ASSERT_TRUE(whileModal<CBackgroundImageDialog>(
-        [&] { command(CControlHandlingView::ID_PAGE_BACKGROUND); },
-        [&](CBackgroundImageDialog& dialog) {
-            click(dialog, CBackgroundImageDialog::IDC_ENABLED);
-            click(dialog, CBackgroundImageDialog::IDC_BROWSE);
-            click(dialog, CBackgroundImageDialog::IDC_OK);
-        }));
-    ASSERT_FALSE(m_app->GetWebDoc()->GetBackgroundImagePath().empty());
+    ChooseBackground(Picture("back.png", Qt::yellow));
+    ASSERT_FALSE(HasFatalFailure());
     m_boxes.clear();
     EXPECT_EQ(ExitDesign(Answer::Cancel), QStringLiteral("(no dialog)"));
     ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();

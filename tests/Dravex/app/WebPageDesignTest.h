@@ -7,6 +7,8 @@
 
 #include "ConnectedAppTest.h"
 
+#include "BackgroundImageDialog.h"
+#include "ControlHandlingView.h"
 #include "NetDoc.h"
 #include "NetDownloadDialog.h"
 #include "NetUploadDialog.h"
@@ -190,6 +192,19 @@ protected:
         EXPECT_EQ(web->GetImageCount(), 1) << boxTexts().join('\n').toStdString();
         return web;
     }
+    // The design window's Background command: the picture chosen, shown.
+    void ChooseBackground(const std::string& picture)
+    {
+        m_files.scriptAnswer({QString::fromStdString(picture)});
+        ASSERT_TRUE(whileModal<CBackgroundImageDialog>([&] { command(CControlHandlingView::ID_PAGE_BACKGROUND); },
+                                                       [&](CBackgroundImageDialog& dialog) {
+                                                           click(dialog, CBackgroundImageDialog::IDC_ENABLED);
+                                                           click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+                                                           click(dialog, CBackgroundImageDialog::IDC_OK);
+                                                       }));
+        ASSERT_FALSE(Background().empty());
+    }
+    std::string Background() { return m_app->GetWebDoc()->GetBackgroundImagePath(); }
     // A picture named name in <root>/pictures/<folder>/.
     std::string PictureIn(const std::string& folder, const std::string& name, Qt::GlobalColor color)
     {

@@ -5,8 +5,9 @@
 // icon's own file, and only when the user says so; a file of another icon's
 // page chosen in Save As is refused before anything is asked. A net keeps
 // its pages in its own folder: one renamed or copied in the file manager
-// takes the pages it names elsewhere into its own folder as copies, a Save
-// As asks before it replaces a file there that is not the net's, and a net
+// takes the pages it names elsewhere into its own folder as copies, one
+// copied with its folder keeps the pages and pictures there, a Save As
+// asks before it replaces a file there that is not the net's, and a net
 // file is written only when every page and picture it names was.
 
 #include "FullDisk.h"
@@ -556,6 +557,110 @@ TEST_F(WebPageFiles, ANetCopiedInTheFileManagerWritesItsPagesIntoItsOwnFolder)
     ASSERT_TRUE(net().OpenNet(false, true, path));
     ASSERT_NE(WebIconNamed("Beta"), nullptr);
     EXPECT_EQ(ControlsIn(WebIconNamed("Beta")->GetPageText()), 1);
+}
+
+// page with the first of each text from made to, and its checksum made anew.
+std::string ChangedPage(std::string page, const std::vector<std::pair<std::string, std::string>>& changes)
+{
+    page.resize(page.size() - kPageChecksumLength);
+    for (const auto& [from, to] : changes) {
+        const std::size_t at = page.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            page.replace(at, from.size(), to);
+    }
+    AppendChecksum(page);
+    return page;
+}
+
+// A net copied with its page folder, as a variant for a second site, and
+// the copy's page, picture and background changed there: the copy opens,
+// shows, saves, designs and uploads its own page with its own pictures,
+// and the original's files stay byte for byte.
+TEST_F(WebPageFiles, ANetCopiedWithItsPageFolderKeepsItsOwnPageAndPictures)
+{
+    const std::string nets = m_root + "/nets/";
+    fs::create_directories(nets + "kurz1");
+    ConnectWithExampleNet("kurz1/kessel");
+    ASSERT_FALSE(HasFatalFailure());
+    CWebIcon* web = AddWebIcon(400, 300);
+    ASSERT_TRUE(Design(*web, "Web9"));
+    AddControl(kLedPalettePosition);
+    ASSERT_TRUE(ChoosePicture(1, PictureIn("a", "Logo.png", Qt::blue)));
+    ChooseBackground(Picture("bg.png", Qt::yellow));
+    ASSERT_FALSE(HasFatalFailure());
+    m_boxes.clear();
+    ExitDesign(Answer::Yes);
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    const std::string original = nets + "kurz1/kessel/Web9.xml";
+    const std::string originalPage = WebPageDesignReadFile(original);
+    ASSERT_EQ(web->GetPageFileName(), original) << boxTexts().join('\n').toStdString();
+    ASSERT_EQ(web->GetPagePath(), nets + "kurz1/kessel/bg.png");
+    const std::size_t ledX = originalPage.find("<X>");
+    ASSERT_NE(ledX, std::string::npos);
+    const std::string x = originalPage.substr(ledX, originalPage.find("</X>", ledX) + 4 - ledX);
+    ASSERT_NE(x, "<X>600</X>");
+    const auto originals = FilesUnder(nets + "kurz1");
+
+    // The copy, its LED moved and its pictures other ones, as the design
+    // window saves a page there (naming its own file).
+    fs::copy(nets + "kurz1", nets + "kopie2", fs::copy_options::recursive);
+    const std::string copy = nets + "kopie2/kessel/Web9.xml";
+    const std::string copyPage = ChangedPage(originalPage, {{x, "<X>600</X>"}, {original, copy}});
+    {
+        std::ofstream(copy, std::ios::binary) << copyPage;
+    }
+    fs::copy_file(Picture("Logo.png", Qt::red), nets + "kopie2/kessel/Logo.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(Picture("bg.png", Qt::green), nets + "kopie2/kessel/bg.png", fs::copy_options::overwrite_existing);
+    const auto copied = FilesUnder(nets + "kopie2/kessel");
+
+    // Opened: the icon names and holds the copy's page and pictures, and its
+    // dialog shows them.
+    std::string path = nets + "kopie2/kessel.nt2";
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    web = WebIconNamed("Web9");
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->GetPageFileName(), copy);
+    EXPECT_EQ(web->GetPagePath(), nets + "kopie2/kessel/bg.png");
+    EXPECT_EQ(web->GetPageText(), copyPage);
+    std::string picture;
+    std::string shortName;
+    EXPECT_EQ(web->GetImage(0, picture, shortName), 1);
+    EXPECT_EQ(picture, nets + "kopie2/kessel/Logo.png");
+    QString layout = QStringLiteral("(no dialog)");
+    QString background = layout;
+    whileModal<CWebIconDialog>([&] { web->EditProperties(netView()); }, [&](CWebIconDialog& dialog) {
+        layout = edit(dialog, CWebIconDialog::IDC_LAYOUT_FILE)->text();
+        background = edit(dialog, CWebIconDialog::IDC_BACKGROUND_FILE)->text();
+        click(dialog, CIconDialog::IDC_CANCEL);
+    });
+    EXPECT_EQ(layout.toStdString(), copy);
+    EXPECT_EQ(background.toStdString(), nets + "kopie2/kessel/bg.png");
+
+    // Saved unchanged, then designed and left unchanged: nothing asked, each
+    // net's files as they were.
+    m_boxes.clear();
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(FilesUnder(nets + "kopie2/kessel"), copied);
+    ASSERT_TRUE(Design(*web, "Web9"));
+    EXPECT_EQ(m_app->GetWebDoc()->GetPageXml(), copyPage);
+    EXPECT_EQ(Background(), nets + "kopie2/kessel/bg.png");
+    EXPECT_EQ(ExitDesign(std::nullopt).toStdString(), copy);
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    EXPECT_EQ(FilesUnder(nets + "kopie2/kessel"), copied);
+    EXPECT_EQ(FilesUnder(nets + "kurz1"), originals);
+
+    // The logger is sent the copy's page and pictures.
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    const QString uploaded = UploadNet();
+    ASSERT_TRUE(uploaded.startsWith(QStringLiteral("Program Net Uploaded Successfully"))) << uploaded.toStdString();
+    EXPECT_EQ(Served("Web9.xml"), copyPage);
+    EXPECT_EQ(Served("Logo.png"), copied.at(nets + "kopie2/kessel/Logo.png"));
+    EXPECT_EQ(Served("bg.png"), copied.at(nets + "kopie2/kessel/bg.png"));
+    EXPECT_EQ(FilesUnder(nets + "kopie2/kessel"), copied);
+    EXPECT_EQ(FilesUnder(nets + "kurz1"), originals);
 }
 
 // A Save As whose page cannot be written (its picture would replace a

@@ -21,6 +21,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -85,6 +86,29 @@ bool OpensForReading(const std::string& path)
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return false;
     return std::ifstream(path, std::ios::binary).is_open();
+}
+
+// Whether a file lies at path, readable or not: a folder is none.
+bool FileIsThere(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// The first of names whose file name lies in pageFolder, where the net's
+// save keeps its pages and pictures (an older program's name for it in the
+// Windows code page counts), named as shown; empty when none does.
+std::string FileBesideNet(const std::string& pageFolder, std::initializer_list<std::string> names)
+{
+    for (const std::string& named : names) {
+        const std::string name = WholeLocalFileName(named);
+        if (name.empty())
+            continue;
+        const std::string beside = pageFolder + name;
+        if (FileIsThere(beside) || FileIsThere(OlderPageFilePath(beside)))
+            return beside;
+    }
+    return {};
 }
 
 }  // namespace
@@ -205,21 +229,20 @@ void CWebIcon::FindFilesBesideNet(const std::string& pageFolder)
 {
     if (pageFolder.empty())
         return;
-    if (!m_BackgroundPath.empty() && !HasFolder(m_BackgroundPath))
-        m_BackgroundPath = pageFolder + m_BackgroundPath;
+    if (!m_BackgroundPath.empty()) {
+        if (std::string beside = FileBesideNet(pageFolder, {m_BackgroundPath}); !beside.empty())
+            m_BackgroundPath = std::move(beside);
+        else if (!HasFolder(m_BackgroundPath))
+            m_BackgroundPath = pageFolder + m_BackgroundPath;
+    }
     if (m_PageFileName.empty())
         return;
-    std::string found = m_PageFileName;
-    if (HasFolder(m_PageFileName) && FindPageFile(found))
+    if (std::string beside = FileBesideNet(pageFolder, {m_PageFileName, LocalPageFileName(m_Name)}); !beside.empty()) {
+        m_PageFileName = std::move(beside);
         return;
-    for (const std::string& name : {LastPartOf(m_PageFileName), LocalPageFileName(m_Name)}) {
-        found = pageFolder + name;
-        if (!name.empty() && OpensForReading(found)) {
-            m_PageFileName = found;
-            return;
-        }
     }
-    // Where the net's save would keep it.
+    // The record's path as it names it (LoadPageFile looks for it there and
+    // in the net cache); a bare name where the net's save would keep it.
     if (!HasFolder(m_PageFileName))
         m_PageFileName = pageFolder + m_PageFileName;
 }

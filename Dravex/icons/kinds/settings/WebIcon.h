@@ -5,8 +5,9 @@
 // the net as a page file and to the logger in the web bundle; the icon's
 // record keeps only the two file names. The icon keeps them whole however
 // long; a path longer than the record holds is kept there by its file name
-// alone, which is found again beside the net (FindFilesBesideNet): the page
-// and its pictures are saved there.
+// alone. The page and its pictures are saved beside the net, and a file of
+// their name there is the net's whatever folder the record names
+// (FindFilesBesideNet).
 
 #include "DravexIcon.h"
 #include "WebPageIcon.h"
@@ -96,12 +97,16 @@ public:
     // its root) is told to the user by name and leaves the icon's page and
     // flag as they were: the net could not be saved with it.
     PageFileRead LoadPageFile(const std::string& path) override;
-    // The record keeps a path too long for it by its file name alone, and a
-    // net's save keeps its pages and their pictures in pageFolder: a page
-    // file or background named without a folder becomes that file there.
-    // A page file not found where the record names it (a path an earlier
-    // save cut short, or a net moved with its folder) is looked for there
-    // under its file name, then under the icon's page file name.
+    // Which files are the net's page and background, for opening, Design,
+    // Save and Upload alike. A net's save keeps its pages and their pictures
+    // in pageFolder, beside the net: a file there is the net's, whatever
+    // folder the record names (a net copied with its folder names the
+    // original's). The page is looked for there under its file name, then
+    // under the icon's page file name; the background under its file name.
+    // Only where none lies there does the record's path serve (a net moved
+    // without its folder, whose save then copies the files beside it); a
+    // name without a folder, or cut to it (the record keeps a path too long
+    // for it by its file name alone), becomes that file in pageFolder.
     void FindFilesBesideNet(const std::string& pageFolder) override;
     // "<folder><name>.xml": folder is the one named after the net file
     // netPath beside it, or without a net the page name's folder (the

@@ -627,7 +627,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FindRow>& info) { return std::string(info.param.label); });
 
 // The files a record names, found where the net keeps its pages (the
-// net's folder "room"). Names below the net's folder; "@" names a path
+// net's folder "room"): a file of their name there is the net's whatever
+// folder the record names (a net copied with its folder names the
+// original's); the record's path serves only where none lies there (a net
+// moved without its folder). Names below the net's folder; "@" names a path
 // below the test's root, "=" a path taken literally.
 struct BesideNetRow {
     const char* label;
@@ -637,6 +640,7 @@ struct BesideNetRow {
     std::string foundPage;
     std::string foundBackground;
     CWebIcon::PageFileRead load;  // what loading the found page gives
+    std::string readFrom = {};    // the file that page is read from; empty: the one found
 };
 
 class WebIconFilesBesideNet : public WebIconPageFiles, public testing::WithParamInterface<BesideNetRow> {
@@ -655,24 +659,54 @@ protected:
     }
 };
 
+// 519 bytes, as a save that cut a path short left it: no file of that name.
+const std::string kCutPath = "/gone/" + std::string(513, 'c');
+constexpr CWebIcon::PageFileRead kRead = CWebIcon::PageFileRead::Read;
+constexpr CWebIcon::PageFileRead kMissing = CWebIcon::PageFileRead::Missing;
+const std::string kOldPage = "@/nets/old/Lobby.xml";
+const std::string kOldPicture = "@/nets/old/Logo.png";
+
 TEST_P(WebIconFilesBesideNet, AreFoundThereByName)
 {
     const BesideNetRow& row = GetParam();
+    FakeMainWindow notices;
     for (const std::string& file : row.files)
         Write(Resolve(file), PageBytes(Resolve(file)));
-    std::unique_ptr<CWebIcon> icon = ReadWeb(recordtest::Build(
-        WebRecord(Join({WebText(Literal(row.pageFile)), WebText(Literal(row.background)), {0}}))));
+    const Bytes record = recordtest::Build(
+        WebRecord(Join({WebText(Literal(row.pageFile)), WebText(Literal(row.background)), {0}})));
+    std::unique_ptr<CWebIcon> icon = ReadWeb(record);
     ASSERT_TRUE(icon);
     icon->FindFilesBesideNet(Net(""));
     EXPECT_EQ(icon->GetPageFileName(), Resolve(row.foundPage));
     EXPECT_EQ(icon->GetPagePath(), Resolve(row.foundBackground));
     EXPECT_EQ(icon->LoadPageFile(icon->GetPageFileName()), row.load);
-}
+    const std::string page =
+        row.load == kRead ? PageBytes(Resolve(row.readFrom.empty() ? row.foundPage : row.readFrom)) : "";
+    EXPECT_EQ(icon->GetPageText(), page);
 
-// 519 bytes, as a save that cut a path short left it: no file of that name.
-const std::string kCutPath = "/gone/" + std::string(513, 'c');
-constexpr CWebIcon::PageFileRead kRead = CWebIcon::PageFileRead::Read;
-constexpr CWebIcon::PageFileRead kMissing = CWebIcon::PageFileRead::Missing;
+    // The net of that record, opened, has the same files and page; saved,
+    // it keeps the page beside it under its icon's name, and every other
+    // file stays as it was.
+    const std::string netPath = m_root + "/nets/room.nt2";
+    const Bytes netFile = BuildNetFile({record});
+    Write(netPath, std::string(netFile.begin(), netFile.end()));
+    nettest::IconNet net{AllIconKinds()};
+    std::string path = netPath;
+    ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
+    auto* opened = dynamic_cast<CWebIcon*>(net.Doc().GetObjects()[0].get());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetPageFileName(), Resolve(row.foundPage));
+    EXPECT_EQ(opened->GetPagePath(), Resolve(row.foundBackground));
+    EXPECT_EQ(opened->GetPageText(), page);
+    ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
+    if (row.load == kRead) {
+        EXPECT_EQ(opened->GetPageFileName(), Net("Web7.xml"));
+        EXPECT_EQ(WebIconReadFile(Net("Web7.xml")), page);
+    }
+    for (const std::string& file : row.files)
+        EXPECT_EQ(WebIconReadFile(Resolve(file)), PageBytes(Resolve(file))) << file;
+    EXPECT_TRUE(notices.noticeTexts().empty());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WebIconFilesBesideNet,
@@ -683,9 +717,23 @@ INSTANTIATE_TEST_SUITE_P(
         BesideNetRow{"APathCutShortUnderTheIconsPageName", kCutPath, "", {"Web7.xml"}, "Web7.xml", "", kRead},
         BesideNetRow{"APathCutShortNowhereStaysAsItWas", kCutPath, "", {}, "=" + kCutPath + ".xml", "",
                      kMissing},
-        BesideNetRow{"AWholePathFoundStays", "@/nets/old/Lobby.xml", "@/nets/old/Logo.png",
-                     {"@/nets/old/Lobby.xml", "Lobby.xml"}, "@/nets/old/Lobby.xml", "@/nets/old/Logo.png", kRead},
-        BesideNetRow{"AWholePathGoneByItsName", "@/nets/old/Lobby.xml", "", {"Lobby.xml"}, "Lobby.xml", "", kRead}),
+        // A net moved without its folder.
+        BesideNetRow{"OnlyWhereTheRecordNamesThem", kOldPage, kOldPicture, {kOldPage, kOldPicture}, kOldPage,
+                     kOldPicture, kRead},
+        // A net copied with its folder.
+        BesideNetRow{"BesideTheNetAndWhereTheRecordNamesThem", kOldPage, kOldPicture,
+                     {kOldPage, kOldPicture, "Lobby.xml", "Logo.png"}, "Lobby.xml", "Logo.png", kRead},
+        BesideNetRow{"OnlyBesideTheNet", kOldPage, kOldPicture, {"Lobby.xml", "Logo.png"}, "Lobby.xml", "Logo.png",
+                     kRead},
+        BesideNetRow{"NeitherBesideTheNetNorWhereTheRecordNamesThem", kOldPage, kOldPicture, {}, kOldPage,
+                     kOldPicture, kMissing},
+        BesideNetRow{"BesideTheNetUnderTheIconsPageName", kOldPage, "", {kOldPage, "Web7.xml"}, "Web7.xml", "",
+                     kRead},
+        BesideNetRow{"BesideTheNetUnderAnOlderProgramsName", "@/nets/old/K\xC3\xBC" "che.xml", "",
+                     {"@/nets/old/K\xC3\xBC" "che.xml", "K\xFC" "che.xml"}, "K\xC3\xBC" "che.xml", "", kRead,
+                     "K\xFC" "che.xml"},
+        BesideNetRow{"AFolderBesideTheNetIsNoPage", kOldPage, "", {kOldPage, "Lobby.xml/inside"}, kOldPage, "",
+                     kRead}),
     [](const testing::TestParamInfo<BesideNetRow>& info) { return std::string(info.param.label); });
 
 TEST_F(WebIconPageFiles, LoadingNothingEmptiesThePage)
