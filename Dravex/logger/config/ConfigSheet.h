@@ -114,6 +114,9 @@ private:
     // Each field of a password in m_UnreadSecrets says it was not read; the
     // others say nothing.
     void MarkUnreadSecrets();
+    // The passwords' fields by their labels, a line each.
+    QString PasswordList(const std::vector<SecretPlace>& places) const;
+    QString SettingsFileName() const { return QString::fromStdString(m_SettingsFile); }
     void WindowProc(plat::Message& m);
 
     CLoggerSession& m_Session;
