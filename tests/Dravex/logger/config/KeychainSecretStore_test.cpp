@@ -1065,6 +1065,30 @@ protected:
         ConfigKeyringWait::TearDown();
     }
 
+    // The logger peer, connected, with the modem alone and both passwords.
+    void ConnectHoldingBothPasswords()
+    {
+        Connect();
+        peer.WithModel([](loggersim::LoggerModel& m) {
+            m.SetConfigU16(14, 0x8000);
+            m.SetConfigText(16, "Tank 7");
+            m.SetConfigText(20, kResetBytes);
+            m.SetConfigText(29, kIspBytes);
+        });
+    }
+    // Where the passwords are once the logger's were saved with the keyring.
+    static std::vector<std::string> HeldOnceSaved()
+    {
+        return {"logger 20: " + std::string(kResetBytes),
+                "logger 29: " + std::string(kIspBytes),
+                "file: Modem/passwordInSecretStore=1",
+                "file: Production/passwordToResetInSecretStore=1",
+                "keyring password: geheim-\u00d6l\u20ac",
+                "keyring passwordToReset: Pa\u00dfwort\u2013S\u00fcd\u20ac\u2026"};
+    }
+    // The fields the boxes name, a line each.
+    const std::vector<QString> bothFields = {QStringLiteral(" ISP Password \n"), QStringLiteral(" Reset Password \n")};
+
     // Opens the dialog, which reads the logger first, as the program does.
     void OpenWatched()
     {
@@ -1157,17 +1181,8 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
 {
     const QString reset = QStringLiteral("Pa\u00dfwort\u2013S\u00fcd\u20ac\u2026");
     const QString isp = QStringLiteral("geheim-\u00d6l\u20ac");
-    const std::vector<QString> both = {QStringLiteral(" ISP Password \n"), QStringLiteral(" Reset Password \n")};
     const QString noServiceHint = QStringLiteral("not read: kept in a secret store, and this session has none");
-    Connect();
-    peer.WithModel([](loggersim::LoggerModel& m) {
-        m.SetConfigU16(14, 0x8000);  // the modem alone
-        m.SetConfigText(16, "Tank 7");
-        m.SetConfigText(20, kResetBytes);
-        m.SetConfigText(29, kIspBytes);
-    });
-    const std::string resetUtf8 = reset.toStdString();
-    const std::string ispUtf8 = isp.toStdString();
+    ConnectHoldingBothPasswords();
 
     // With the keyring: the passwords the logger gave go there, not into the file.
     OpenWatched();
@@ -1176,12 +1191,7 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
     SaveToFile();
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
     EXPECT_TRUE(EveryLine(QStringLiteral("Please Wait...\nSaving to BKW.ini and the desktop secret store")));
-    const std::vector<std::string> saved = {"logger 20: " + std::string(kResetBytes),
-                                            "logger 29: " + std::string(kIspBytes),
-                                            "file: Modem/passwordInSecretStore=1",
-                                            "file: Production/passwordToResetInSecretStore=1",
-                                            "keyring password: " + ispUtf8,
-                                            "keyring passwordToReset: " + resetUtf8};
+    const std::vector<std::string> saved = HeldOnceSaved();
     EXPECT_EQ(Held(), saved);
     dialog.reset();
 
@@ -1196,7 +1206,7 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
     OpenWatched();
     boxes.clear();
     ReadFromFile();
-    EXPECT_TRUE(OneBoxNaming(QStringLiteral("this session has none running"), both, plat::ui::Buttons::Ok));
+    EXPECT_TRUE(OneBoxNaming(QStringLiteral("this session has none running"), bothFields, plat::ui::Buttons::Ok));
     EXPECT_EQ(ResetField(*dialog)->text(), QString());
     EXPECT_EQ(ResetField(*dialog)->placeholderText(), noServiceHint);
     EXPECT_EQ(IspField(*dialog)->text(), QString());
@@ -1206,7 +1216,7 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
     std::vector<unsigned> leftOut = configtest::FullSendOrder();
     std::erase_if(leftOut, [](unsigned item) { return item == 20 || item == 29; });
     EXPECT_EQ(Send(), leftOut);
-    EXPECT_TRUE(OneBoxNaming(QStringLiteral("this session had none running"), both, plat::ui::Buttons::OkCancel));
+    EXPECT_TRUE(OneBoxNaming(QStringLiteral("this session had none running"), bothFields, plat::ui::Buttons::OkCancel));
     EXPECT_EQ(Held(), away);
 
     // Read from File, the ISP password typed, Save to File: it goes into
@@ -1270,24 +1280,12 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
 // keyring nothing, until a password is typed.
 TEST_F(ConfigKeyringAway, AKeyringThatHoldsNoCopyOfThePasswordsChangesNoneTheUserDidNotTouch)
 {
-    const std::vector<QString> both = {QStringLiteral(" ISP Password \n"), QStringLiteral(" Reset Password \n")};
     const std::string holdsNoneHint = "not read: the desktop secret store holds no copy of it";
-    Connect();
-    peer.WithModel([](loggersim::LoggerModel& m) {
-        m.SetConfigU16(14, 0x8000);  // the modem alone
-        m.SetConfigText(16, "Tank 7");
-        m.SetConfigText(20, kResetBytes);
-        m.SetConfigText(29, kIspBytes);
-    });
+    ConnectHoldingBothPasswords();
     OpenWatched();
     SaveToFile();
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
-    std::vector<std::string> held = {"logger 20: " + std::string(kResetBytes),
-                                     "logger 29: " + std::string(kIspBytes),
-                                     "file: Modem/passwordInSecretStore=1",
-                                     "file: Production/passwordToResetInSecretStore=1",
-                                     "keyring password: geheim-\u00d6l\u20ac",
-                                     "keyring passwordToReset: Pa\u00dfwort\u2013S\u00fcd\u20ac\u2026"};
+    std::vector<std::string> held = HeldOnceSaved();
     EXPECT_EQ(Held(), held);
     dialog.reset();
 
@@ -1302,7 +1300,7 @@ TEST_F(ConfigKeyringAway, AKeyringThatHoldsNoCopyOfThePasswordsChangesNoneTheUse
     boxes.clear();
     ReadFromFile();
     EXPECT_TRUE(OneBoxNaming(QStringLiteral("desktop secret store keeps these passwords, but it holds no copy of them"),
-                             both, plat::ui::Buttons::Ok));
+                             bothFields, plat::ui::Buttons::Ok));
     for (QLineEdit* field : {ResetField(*dialog), IspField(*dialog)}) {
         EXPECT_EQ(field->text().toStdString(), "");
         EXPECT_EQ(field->placeholderText().toStdString(), holdsNoneHint);
@@ -1314,7 +1312,7 @@ TEST_F(ConfigKeyringAway, AKeyringThatHoldsNoCopyOfThePasswordsChangesNoneTheUse
     std::vector<unsigned> leftOut = configtest::FullSendOrder();
     std::erase_if(leftOut, [](unsigned item) { return item == 20 || item == 29; });
     EXPECT_EQ(Send(), leftOut);
-    EXPECT_TRUE(OneBoxNaming(QStringLiteral("desktop secret store held no copy of these passwords"), both,
+    EXPECT_TRUE(OneBoxNaming(QStringLiteral("desktop secret store held no copy of these passwords"), bothFields,
                              plat::ui::Buttons::OkCancel));
     const loggersim::LoggerModel after = peer.Model();
     EXPECT_EQ(after.configItems.at(20), before.configItems.at(20));
