@@ -11,7 +11,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 class CConfigSheet;
@@ -19,6 +18,13 @@ class CLoggerSession;
 class LoggerText;
 class QLineEdit;
 struct ConfigImage;
+
+// A password field of a page, its item, and its name as the user knows it.
+struct PasswordField {
+    int item;
+    QLineEdit* edit;
+    QString label;
+};
 
 class CConfigPage : public QWidget {
 public:
@@ -44,8 +50,8 @@ public:
     // WM_CONFIG_REFRESH_ENABLES: the link flags may have changed.
     virtual void RefreshEnables() {}
 
-    // The fields of the password items the page shows, with their items.
-    virtual std::vector<std::pair<int, QLineEdit*>> PasswordFields() const { return {}; }
+    // The fields of the password items the page shows.
+    virtual std::vector<PasswordField> PasswordFields() const { return {}; }
 
 protected:
     ConfigImage& Image();

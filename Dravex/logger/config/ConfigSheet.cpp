@@ -78,22 +78,56 @@ QString ConfigSheetUnwrittenText(const std::string& settingsFile, const std::vec
     return text;
 }
 
-// The secrets the store gave no answer for, a line each.
-QString ConfigSheetSecretList(const std::vector<SecretPlace>& places)
+// Why a password was not read, as the read's box, the field's hint and the
+// question before a send tell it, the boxes naming the fields in list.
+struct UnknownSecretWords {
+    QString read;
+    QString hint;
+    QString send;
+};
+
+UnknownSecretWords WordsFor(SecretUnknown why, const ISecretStore* store, const QString& file, const QString& list)
 {
-    QString list;
-    for (const SecretPlace& p : places)
-        list += QStringLiteral(" %1 in section %2 \n")
-                    .arg(QString::fromStdString(p.key), QString::fromStdString(p.section));
-    return list;
+    const QString name = store ? QString::fromStdString(store->Name()) : QString();
+    switch (why) {
+    case SecretUnknown::NoAnswer:
+        return {QStringLiteral("The %1 is locked or did not answer, so these passwords were not read and are not "
+                               "shown: \n%2Saving keeps them as they are stored unless you type new ones.")
+                    .arg(name, list),
+                QStringLiteral("not read: the %1 is locked or did not answer").arg(name),
+                QStringLiteral("The %1 did not answer when the file was read, so these passwords were not read: \n%2")
+                    .arg(name, list)};
+    case SecretUnknown::NotInStore:
+        return {QStringLiteral("%1 says the %2 keeps these passwords, but it holds no copy of them (as when the "
+                               "settings come from another computer, account or folder, or the keyring was made "
+                               "anew), so they were not read and are not shown: \n%3Saving leaves them as they are "
+                               "unless you type new ones.")
+                    .arg(file, name, list),
+                QStringLiteral("not read: the %1 holds no copy of it").arg(name),
+                QStringLiteral("The %1 held no copy of these passwords when the file was read, so they were not "
+                               "read: \n%2")
+                    .arg(name, list)};
+    case SecretUnknown::NoStore: break;
+    }
+    return {QStringLiteral("These passwords are kept in a secret store, and this session has none running, so they "
+                           "were not read and are not shown: \n%1Saving keeps them as they are stored unless you "
+                           "type new ones.")
+                .arg(list),
+            QStringLiteral("not read: kept in a secret store, and this session has none"),
+            QStringLiteral("These passwords are kept in a secret store, and this session had none running when the "
+                           "file was read, so they were not read: \n%1")
+                .arg(list)};
 }
 
+constexpr SecretUnknown kUnknownSecretReasons[] = {SecretUnknown::NoAnswer, SecretUnknown::NotInStore,
+                                                   SecretUnknown::NoStore};
+
 // Those of the secrets not read for the one reason.
-std::vector<SecretPlace> UnreadFor(const std::vector<SecretPlace>& unread, bool noStore)
+std::vector<SecretPlace> UnreadFor(const std::vector<SecretPlace>& unread, SecretUnknown why)
 {
     std::vector<SecretPlace> places;
     std::copy_if(unread.begin(), unread.end(), std::back_inserter(places),
-                 [noStore](const SecretPlace& p) { return p.noStore == noStore; });
+                 [why](const SecretPlace& p) { return p.why == why; });
     return places;
 }
 
@@ -197,18 +231,10 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
         }
         UpdateLinkFlags();
         m_UnreadSecrets = secrets.unread;
-        if (const auto unanswered = UnreadFor(m_UnreadSecrets, false); !unanswered.empty())
-            plat::ui::messageBox(QStringLiteral("The %1 is locked or did not answer, so these passwords were not read "
-                                                "and are not shown: \n%2Saving keeps them as they are stored unless "
-                                                "you type new ones.")
-                                     .arg(QString::fromStdString(m_Secrets->Name()), ConfigSheetSecretList(unanswered)),
-                                 QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);
-        if (const auto elsewhere = UnreadFor(m_UnreadSecrets, true); !elsewhere.empty())
-            plat::ui::messageBox(QStringLiteral("These passwords are kept in a secret store, and this session has none "
-                                                "running, so they were not read and are not shown: \n%1Saving keeps "
-                                                "them as they are stored unless you type new ones.")
-                                     .arg(ConfigSheetSecretList(elsewhere)),
-                                 QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);
+        for (const SecretUnknown why : kUnknownSecretReasons)
+            if (const auto unread = UnreadFor(m_UnreadSecrets, why); !unread.empty())
+                plat::ui::messageBox(WordsFor(why, m_Secrets, SettingsFileName(), PasswordList(unread)).read,
+                                     QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);
         if (failed)
             plat::ui::messageBox(
                 QStringLiteral("Warning: An error was encountered while reading\ndata from the settings file."),
@@ -227,18 +253,24 @@ void CConfigSheet::ReadPagesFromSettings(int fromFile)
 void CConfigSheet::MarkUnreadSecrets()
 {
     for (CConfigPage* page : PresentPages(Order::Settings))
-        for (const auto& password : page->PasswordFields()) {
-            const int item = password.first;
+        for (const PasswordField& password : page->PasswordFields()) {
             const auto unread = std::find_if(m_UnreadSecrets.begin(), m_UnreadSecrets.end(),
-                                             [item](const SecretPlace& p) { return p.item == item; });
-            QString hint;
-            if (unread != m_UnreadSecrets.end() && unread->noStore)
-                hint = QStringLiteral("not read: kept in a secret store, and this session has none");
-            else if (unread != m_UnreadSecrets.end())
-                hint = QStringLiteral("not read: the %1 is locked or did not answer")
-                           .arg(QString::fromStdString(m_Secrets->Name()));
-            password.second->setPlaceholderText(hint);
+                                             [&password](const SecretPlace& p) { return p.item == password.item; });
+            const bool listed = unread != m_UnreadSecrets.end();
+            password.edit->setPlaceholderText(
+                listed ? WordsFor(unread->why, m_Secrets, SettingsFileName(), {}).hint : QString());
         }
+}
+
+QString CConfigSheet::PasswordList(const std::vector<SecretPlace>& places) const
+{
+    QString list;
+    for (const SecretPlace& place : places)
+        for (CConfigPage* page : PresentPages(Order::Settings))
+            for (const PasswordField& password : page->PasswordFields())
+                if (password.item == place.item)
+                    list += QStringLiteral(" %1 \n").arg(password.label);
+    return list;
 }
 
 bool CConfigSheet::ValidatePages()
@@ -264,13 +296,7 @@ bool CConfigSheet::SavePages(int toFile)
 
 bool CConfigSheet::IsUnreadSecret(int item) const
 {
-    if (std::none_of(m_UnreadSecrets.begin(), m_UnreadSecrets.end(),
-                     [item](const SecretPlace& p) { return p.item == item; }))
-        return false;
-    LoggerText held = m_Image.Text(item);
-    const bool empty = held.empty();
-    WipeSecret(held);
-    return empty;
+    return UnknownSecret(m_UnreadSecrets, m_Image, item) != nullptr;
 }
 
 bool CConfigSheet::AskToSendWithoutUnreadSecrets()
@@ -281,13 +307,9 @@ bool CConfigSheet::AskToSendWithoutUnreadSecrets()
     if (unread.empty())
         return true;
     QString why;
-    if (const auto unanswered = UnreadFor(unread, false); !unanswered.empty())
-        why += QStringLiteral("The %1 did not answer when the file was read, so these passwords were not read: \n%2")
-                   .arg(QString::fromStdString(m_Secrets->Name()), ConfigSheetSecretList(unanswered));
-    if (const auto elsewhere = UnreadFor(unread, true); !elsewhere.empty())
-        why += QStringLiteral("These passwords are kept in a secret store, and this session had none running when the "
-                              "file was read, so they were not read: \n%1")
-                   .arg(ConfigSheetSecretList(elsewhere));
+    for (const SecretUnknown reason : kUnknownSecretReasons)
+        if (const auto places = UnreadFor(unread, reason); !places.empty())
+            why += WordsFor(reason, m_Secrets, SettingsFileName(), PasswordList(places)).send;
     return plat::ui::messageBox(why + QStringLiteral("They are left out of the send, and the logger keeps its own. "
                                                      "Send the rest?"),
                                 QStringLiteral("Send to Logger"), Buttons::OkCancel, Icon::Warning,
@@ -341,7 +363,7 @@ bool CConfigSheet::WriteSections(const std::vector<CConfigPage*>& pages)
                                             "been saved; they were not put in %2 in its place, and everything else "
                                             "was saved: \n%3Save again once it is unlocked and answers.")
                                  .arg(QString::fromStdString(m_Secrets->Name()), file,
-                                      ConfigSheetSecretList(secrets.unsaved)),
+                                      PasswordList(secrets.unsaved)),
                              QStringLiteral("Configuration"), Buttons::Ok, Icon::Warning, this);
         return false;
     }

@@ -45,11 +45,12 @@ public:
     std::uint8_t* GetItemBuffer(int sending, int item, int* length);
 
     // fromFile 1: every present page reads its section into the image (the
-    // missing struct keys are listed in one warning, the passwords the
-    // secret store gave no answer for in another, and those the file marks
-    // as a store's, in a session with none, in a third: they read as empty,
-    // and their fields say they were not read and why); then every page
-    // loads its controls from the image.
+    // missing struct keys are listed in one warning, and the passwords not
+    // read in one for each reason, by their fields' labels: those the
+    // secret store gave no answer for, those the file marks as the store's
+    // and it holds none of, and those the file marks as a store's in a
+    // session with none; they read as empty, and their fields say they were
+    // not read and why); then every page loads its controls from the image.
     void ReadPagesFromSettings(int fromFile);
     bool ValidatePages();
     // Validates, commits every page into the image and, with toFile 1,
@@ -60,8 +61,8 @@ public:
     // unless the page was given a new one.
     bool SavePages(int toFile);
     // Whether item is a password the last read from the file could not get
-    // from a secret store (none answered, or the session has none) and that
-    // holds nothing since (no new one typed, none read from the logger): it
+    // from a secret store (none answered, it holds none, or the session has
+    // none) and that holds nothing since (no new one typed, none read from the logger): it
     // reads as empty, but what it is stays unknown, so it is never sent as
     // empty.
     bool IsUnreadSecret(int item) const;
@@ -111,9 +112,12 @@ private:
     CConfigPage* PageAt(int index) const;
     void OnCurrentChanged(int index);
     bool WriteSections(const std::vector<CConfigPage*>& pages);
-    // Each field of a password in m_UnreadSecrets says it was not read; the
-    // others say nothing.
+    // Each field of a password in m_UnreadSecrets says it was not read and
+    // why; the others say nothing.
     void MarkUnreadSecrets();
+    // The passwords' fields by their labels, a line each.
+    QString PasswordList(const std::vector<SecretPlace>& places) const;
+    QString SettingsFileName() const { return QString::fromStdString(m_SettingsFile); }
     void WindowProc(plat::Message& m);
 
     CLoggerSession& m_Session;

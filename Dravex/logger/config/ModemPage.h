@@ -33,7 +33,10 @@ public:
     bool OnOK() override;
     std::optional<ConfigSection> Section() const override { return ConfigSection::Modem; }
     QString WriteErrorTitle() const override { return QStringLiteral("Modem Configuration"); }
-    std::vector<std::pair<int, QLineEdit*>> PasswordFields() const override { return {{kItemIspPassword, m_Password}}; }
+    std::vector<PasswordField> PasswordFields() const override
+    {
+        return {{kItemIspPassword, m_Password, QStringLiteral("ISP Password")}};
+    }
     void OnSetActive() override;
     void RefreshEnables() override { UpdateEnables(); }
 

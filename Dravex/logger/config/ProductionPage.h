@@ -27,9 +27,9 @@ public:
     bool OnOK() override;
     std::optional<ConfigSection> Section() const override { return ConfigSection::Production; }
     QString WriteErrorTitle() const override { return QStringLiteral("Production Configuration"); }
-    std::vector<std::pair<int, QLineEdit*>> PasswordFields() const override
+    std::vector<PasswordField> PasswordFields() const override
     {
-        return {{kItemPasswordToReset, m_Password}};
+        return {{kItemPasswordToReset, m_Password, QStringLiteral("Reset Password")}};
     }
 
 private:

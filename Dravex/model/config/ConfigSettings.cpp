@@ -191,6 +191,23 @@ void ListUnread(SecretContext& secrets, const SecretPlace& place)
         *listed = place;
 }
 
+// Whether the store's answer to a read makes a password the file holds no
+// copy of known, and why not. Only the store's own password is the stored
+// one where the file marks the store as holding it; one never marked (never
+// set, or saved before marks were) is empty unless a store that answers
+// holds one.
+std::optional<SecretUnknown> WhyNotKnown(ISecretStore::Result answer, bool marked)
+{
+    switch (answer) {
+    case ISecretStore::Result::Ok: return std::nullopt;
+    case ISecretStore::Result::NoAnswer: return SecretUnknown::NoAnswer;
+    case ISecretStore::Result::NotFound:
+        return marked ? std::optional(SecretUnknown::NotInStore) : std::nullopt;
+    case ISecretStore::Result::Unavailable: break;
+    }
+    return marked ? std::optional(SecretUnknown::NoStore) : std::nullopt;
+}
+
 std::string ReadSecret(ConfigSection section, const SettingsKey& k, const char* file, SecretContext& secrets)
 {
     const char* name = ConfigSectionName(section);
@@ -199,24 +216,19 @@ std::string ReadSecret(ConfigSection section, const SettingsKey& k, const char* 
     // no answer to, leaves it), and the save the store takes drops it.
     if (std::optional<std::string> copy = FileSecret(name, k.key, file))
         return std::move(*copy);
-    auto result = ISecretStore::Result::Unavailable;
+    auto answer = ISecretStore::Result::Unavailable;
+    std::string text;
     if (secrets.store) {
         std::string value;
-        result = secrets.store->Read(SecretKeyName(secrets.scope, section, k.key), value);
-        if (result == ISecretStore::Result::Ok) {
-            std::string text = Utf8OrCp1252(value);
-            WipeSecret(value);
-            return text;
-        }
+        answer = secrets.store->Read(SecretKeyName(secrets.scope, section, k.key), value);
+        if (answer == ISecretStore::Result::Ok)
+            text = Utf8OrCp1252(value);
+        WipeSecret(value);
     }
-    // An empty password is not the stored one: not when the store gave no
-    // answer, nor when the session has no store and the file says one holds
-    // the password.
-    const bool noStore = result == ISecretStore::Result::Unavailable;
-    if (result == ISecretStore::Result::NoAnswer || (noStore && MarkedInStore(name, k.key, file)))
-        ListUnread(secrets, {name, k.key, k.item, noStore});
+    if (const auto why = WhyNotKnown(answer, MarkedInStore(name, k.key, file)))
+        ListUnread(secrets, {name, k.key, k.item, *why});
     // A missing key is an empty password, never a built-in one.
-    return {};
+    return text;
 }
 
 void ReadBitRate(ConfigImage& image, const SettingsKey& k, const char* section, const char* file)
@@ -243,15 +255,16 @@ struct HeldSecret {
 
 // Writes a secret to the store, or to the file in its place; the section
 // was deleted. Answers whether the file could be written.
-bool WriteSecret(ConfigSection section, const SettingsKey& k, const std::string& text, const HeldSecret& held,
-                 const char* file, SecretContext& secrets, std::vector<RefusedSettingsText>& unwritten)
+bool WriteSecret(ConfigSection section, const SettingsKey& k, const ConfigImage& image, const std::string& text,
+                 const HeldSecret& held, const char* file, SecretContext& secrets,
+                 std::vector<RefusedSettingsText>& unwritten)
 {
     const char* name = Table(section).name;
     const SecretPlace place{name, k.key, k.item};
     const auto unread = FindPlace(secrets.unread, place);
     const bool wasUnread = unread != secrets.unread.end();
-    // Not read and no new one given: whatever holds it keeps it as it is.
-    const bool unknown = wasUnread && text.empty();
+    // Not known: whatever holds it keeps it as it is.
+    const bool unknown = UnknownSecret(secrets.unread, image, k.item) != nullptr;
     auto stored = ISecretStore::Result::Unavailable;
     if (secrets.store && !unknown)
         stored = secrets.store->Write(SecretKeyName(secrets.scope, section, k.key), text);
@@ -266,8 +279,11 @@ bool WriteSecret(ConfigSection section, const SettingsKey& k, const std::string&
         mark = !text.empty();
     } else if (stored == ISecretStore::Result::NoAnswer) {
         secrets.unsaved.push_back(place);
-        if (!wasUnread)
-            secrets.unread.push_back(place);
+        // What the store now holds is not known, which the field tells; an
+        // empty password stays known all the same: listed, it would read as
+        // one never given, left out of a send and never tried again.
+        if (!text.empty())
+            ListUnread(secrets, place);
         keepHeld = true;
     } else if (unknown) {
         keepHeld = true;
@@ -302,6 +318,18 @@ bool WriteSecret(ConfigSection section, const SettingsKey& k, const std::string&
 const char* ConfigSectionName(ConfigSection section)
 {
     return Table(section).name;
+}
+
+const SecretPlace* UnknownSecret(const std::vector<SecretPlace>& unread, const ConfigImage& image, int item)
+{
+    const auto listed =
+        std::find_if(unread.begin(), unread.end(), [item](const SecretPlace& p) { return p.item == item; });
+    if (listed == unread.end())
+        return nullptr;
+    LoggerText held = image.Text(item);
+    const bool given = !held.empty();
+    WipeSecret(held);
+    return given ? nullptr : &*listed;
 }
 
 std::string SecretKeyName(const std::string& scope, ConfigSection section, const char* key)
@@ -379,7 +407,7 @@ bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const c
         } else if (k.secret) {
             LoggerText given = image.Text(k.item);
             std::string text = given.ToUtf8();
-            ok = WriteSecret(section, k, text, held[i], file, secrets, unwritten);
+            ok = WriteSecret(section, k, image, text, held[i], file, secrets, unwritten);
             WipeSecret(given);
             WipeSecret(text);
         } else {

@@ -16,12 +16,14 @@
 // before the store's: it is the one saved last, and the next save the store
 // takes moves it there.
 //
-// A session with no store cannot know a password the file marks as the
-// store's: it is not read, and a write leaves it, and its mark, as stored
-// unless a new one is given. Nor does such a session write an empty
-// password where the file holds no copy: a file written before marks were
-// (or with none needed) keeps leaving that password to whatever store holds
-// it.
+// A password the file marks as the store's is known only when the store
+// gives it (or the file holds a copy): whatever else the store answers (it
+// is not on the session, gives no answer, is locked or refuses, or holds
+// none) leaves it not read, and a write leaves it, and its mark, as stored
+// unless a new one is given. Nor does a session write an empty password
+// where the file holds no copy and the store does not take it: a file
+// written before marks were (or with none needed) keeps leaving that
+// password to whatever store holds it.
 
 #include "ConfigImage.h"
 
@@ -34,29 +36,36 @@ enum class ConfigSection { SysConfig, CfgCalib, CfgComm, Network, Modem, Product
 
 const char* ConfigSectionName(ConfigSection section);
 
+// Why a password is not known.
+enum class SecretUnknown {
+    NoAnswer,    // the store is there and gave no answer (locked, refused, failed)
+    NoStore,     // the file marks it as a store's, and the session has none
+    NotInStore,  // the file marks it as the store's, and the store holds none
+};
+
 // A secret by its key in the file, and the image's item that holds it.
 struct SecretPlace {
     std::string section;
     std::string key;
     int item = kItemNone;
-    // Of one not read: the session has no store, and the file marks the
-    // password as kept in one (else the store gave no answer).
-    bool noStore = false;
+    // Of one not read.
+    SecretUnknown why = SecretUnknown::NoAnswer;
     bool operator==(const SecretPlace&) const = default;
 };
 
 // How the sections reach the secret store. The scope names the settings file
 // the secrets belong with (its path), so that two files keep two secrets.
 //
-// A store that is there and gives no answer (ISecretStore::NoAnswer) leaves
-// what it holds unknown: a read of a secret the file does not hold lists it
-// in unread and reads it as empty; a write leaves one still unread and empty
-// as it is stored, in the store and in the file, and writes one given a
-// value to the store or nowhere: one the store did not take is listed in
-// unsaved and stays unread, and the file keeps its own copy as it was. With
-// no store (none given, or one that is Unavailable) a secret the file marks
-// as the store's is unread the same way (noStore), and a write leaves it as
-// stored until a value is given, which goes into the file.
+// A read lists in unread each secret it could not know, and why, and reads
+// it as empty: one the store gave no answer for (ISecretStore::NoAnswer),
+// and one the file marks as the store's where the session has no store
+// (none given, or one that is Unavailable) or the store holds none of it
+// (NotFound). A write leaves one still unknown (see UnknownSecret) as it
+// is stored, in the store and in the file, and writes one given a value to
+// the store, or to the file where the session has no store: one the store
+// gave no answer to is listed in unsaved, and in unread unless it is empty
+// (an empty one given stays known), and the file keeps its own copy as it
+// was.
 struct SecretContext {
     ISecretStore* store = nullptr;  // none: the file holds them
     std::string scope;
@@ -110,6 +119,11 @@ void ReadConfigSection(ConfigSection section, ConfigImage& image, ConfigReadNote
 // leaves the real file untouched.
 bool WriteConfigSection(ConfigSection section, const ConfigImage& image, const char* file, SecretContext& secrets,
                         std::vector<RefusedSettingsText>& unwritten);
+
+// The place of item's password when it is not known, else null: a read
+// listed it in unread and no new one was given since (the image holds none).
+// Such a password is what a write leaves as stored and a send leaves out.
+const SecretPlace* UnknownSecret(const std::vector<SecretPlace>& unread, const ConfigImage& image, int item);
 
 // The key of a secret in the store: "<scope>|<section>/<key>".
 std::string SecretKeyName(const std::string& scope, ConfigSection section, const char* key);

@@ -108,7 +108,7 @@ TEST_F(ConfigSheetTest, APasswordTheStoreDidNotTakeIsToldAndNotPutInTheFile)
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("memory is locked or did not answer, so these passwords may "
                                                      "not have been saved")))
         << told[0].text.toStdString();
-    EXPECT_TRUE(told[0].text.contains(QStringLiteral(" passwordToReset in section Production \n")));
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral(" Reset Password \n"))) << told[0].text.toStdString();
     EXPECT_NE(FileText().find("[SysConfig]"), std::string::npos) << "the rest was saved";
     EXPECT_EQ(FileText().find("password"), std::string::npos) << FileText();
     EXPECT_TRUE(store.secrets.empty());
@@ -146,9 +146,9 @@ TEST_F(ConfigSheetTest, WithNoStoreThePasswordsTheFileLeavesToOneAreToldAsNotRea
     const auto read = boxes.boxes();
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].text, QStringLiteral("These passwords are kept in a secret store, and this session has none "
-                                           "running, so they were not read and are not shown: \n password in section "
-                                           "Modem \n passwordToReset in section Production \nSaving keeps them as "
-                                           "they are stored unless you type new ones."));
+                                           "running, so they were not read and are not shown: \n ISP Password \n "
+                                           "Reset Password \nSaving keeps them as they are stored unless you type new "
+                                           "ones."));
     for (int id : {int(CProductionPage::IDC_RESET_PASSWORD), int(CModemPage::IDC_PASSWORD)}) {
         EXPECT_EQ(Control(id)->text(), QString()) << id;
         EXPECT_EQ(Control(id)->placeholderText(),
@@ -163,9 +163,8 @@ TEST_F(ConfigSheetTest, WithNoStoreThePasswordsTheFileLeavesToOneAreToldAsNotRea
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text,
               QStringLiteral("These passwords are kept in a secret store, and this session had none running when the "
-                             "file was read, so they were not read: \n password in section Modem \n passwordToReset "
-                             "in section Production \nThey are left out of the send, and the logger keeps its own. "
-                             "Send the rest?"));
+                             "file was read, so they were not read: \n ISP Password \n Reset Password \nThey are "
+                             "left out of the send, and the logger keeps its own. Send the rest?"));
     boxes.clear();
     ASSERT_TRUE(sheet->SavePages(1));
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();

@@ -1,7 +1,8 @@
 // Send to Logger after a Read from File whose passwords the secret store did
 // not give (it did not answer, or refused: a locked keyring whose unlock the
-// user cancelled), or that the file leaves to a store the session does not
-// have: such a password reads as empty but is unknown, so the send names it
+// user cancelled; or it holds none, though the file says it keeps them), or
+// that the file leaves to a store the session does not have: such a
+// password reads as empty but is unknown, so the send names it by its field
 // and why, leaves it out and the logger keeps its own, byte for byte; one
 // the user typed anew, or that a read from the logger filled, goes as any.
 
@@ -43,7 +44,7 @@ struct UnreadPasswordSend {
     const char* what;
     // What the user does between the read from the file and the send.
     std::function<void(CLoggerConfigDialog&)> between;
-    // The box before the send names these keys (none: no box).
+    // The box before the send names these fields (none: no box).
     std::vector<std::string> named;
     plat::ui::Answer answer;
     // The items the send leaves out; every item, when the box is cancelled.
@@ -58,13 +59,13 @@ std::vector<UnreadPasswordSend> UnreadPasswordSends()
     return {
         {"nothing typed: both are left out",
          [](CLoggerConfigDialog&) {},
-         {"passwordToReset in section Production", "password in section Modem"},
+         {"Reset Password", "ISP Password"},
          plat::ui::Answer::Ok,
          {20, 29},
          {}},
         {"the user cancels the send at the box",
          [](CLoggerConfigDialog&) {},
-         {"passwordToReset in section Production", "password in section Modem"},
+         {"Reset Password", "ISP Password"},
          plat::ui::Answer::Cancel,
          FullSendOrder(),
          {}},
@@ -73,7 +74,7 @@ std::vector<UnreadPasswordSend> UnreadPasswordSends()
              qobject_cast<QLineEdit*>(plat::ui::findControl(d.Sheet().ModemPage(), CModemPage::IDC_PASSWORD))
                  ->setText(QStringLiteral("neu-\u00c4pfel"));
          },
-         {"passwordToReset in section Production"},
+         {"Reset Password"},
          plat::ui::Answer::Ok,
          {20},
          {'n', 'e', 'u', '-', 0xC4, 'p', 'f', 'e', 'l'}},
@@ -92,13 +93,17 @@ struct StoreAtRead {
     const char* what;
     bool running;
     bool answering;
+    bool holdsNone;  // it lost what the save gave it
     const char* toldAtRead;
     const char* toldAtSend;
 };
 
 constexpr StoreAtRead kStoresAtRead[] = {
-    {"the store runs and does not answer", true, false, "did not answer", "did not answer"},
-    {"the session has no store", false, true, "this session has none running", "this session had none running"},
+    {"the store runs and does not answer", true, false, false, "did not answer", "did not answer"},
+    {"the session has no store", false, true, false, "this session has none running",
+     "this session had none running"},
+    {"the store holds none of them", true, true, true, "it holds no copy of them",
+     "held no copy of these passwords"},
 };
 
 class ConfigUnreadPasswordSend : public ConfigDialogTest {};
@@ -124,6 +129,8 @@ TEST_F(ConfigUnreadPasswordSend, APasswordTheStoreDidNotGiveIsNeverSentAsEmpty)
 
             secrets.running = store.running;
             secrets.answering = store.answering;
+            if (store.holdsNone)
+                secrets.secrets.clear();
             Press(CLoggerConfigDialog::IDC_READ_FROM_FILE);
             ASSERT_EQ(boxes.boxes().size(), 1u);
             ASSERT_TRUE(boxes.boxes()[0].text.contains(QString::fromLatin1(store.toldAtRead)))
@@ -151,10 +158,11 @@ TEST_F(ConfigUnreadPasswordSend, APasswordTheStoreDidNotGiveIsNeverSentAsEmpty)
                 EXPECT_EQ(shown[0].buttons, plat::ui::Buttons::OkCancel);
                 const QString& text = shown[0].text;
                 EXPECT_TRUE(text.contains(QString::fromLatin1(store.toldAtSend))) << text.toStdString();
-                for (const std::string& key : row.named)
-                    EXPECT_TRUE(text.contains(QString::fromStdString(key))) << text.toStdString();
+                for (const std::string& field : row.named)
+                    EXPECT_TRUE(text.contains(QStringLiteral(" %1 \n").arg(QString::fromStdString(field))))
+                        << text.toStdString();
                 if (row.named.size() == 1) {
-                    EXPECT_FALSE(text.contains(QStringLiteral("section Modem"))) << text.toStdString();
+                    EXPECT_FALSE(text.contains(QStringLiteral("ISP Password"))) << text.toStdString();
                 }
             }
             EXPECT_EQ(dialog->IsSendComplete(), row.answer == plat::ui::Answer::Ok);

@@ -550,7 +550,7 @@ TEST_F(DesktopSecretStoreSheetTest, APasswordTheKeyringDidNotGiveIsToldAndNotWri
             return box.text.contains(QStringLiteral("desktop secret store is locked or did not answer"));
         });
         ASSERT_NE(told, read.end());
-        EXPECT_TRUE(told->text.contains(QStringLiteral("passwordToReset in section Production")))
+        EXPECT_TRUE(told->text.contains(QStringLiteral(" Reset Password \n")))
             << told->text.toStdString();
         const auto* field =
             qobject_cast<QLineEdit*>(plat::ui::findControl(&sheet, CProductionPage::IDC_RESET_PASSWORD));
@@ -679,7 +679,7 @@ TEST_F(DesktopSecretStoreSheetTest, ThePasswordSavedLastIsReadBackWhicheverStore
         ASSERT_TRUE(Keyring().Stop());
         sheet.ReadPagesFromSettings(1);
         EXPECT_TRUE(Told(boxes.boxes(), QStringLiteral("passwords were not read")));
-        EXPECT_TRUE(Told(boxes.boxes(), QStringLiteral("passwordToReset in section Production")));
+        EXPECT_TRUE(Told(boxes.boxes(), QStringLiteral(" Reset Password \n")));
         EXPECT_EQ(ResetPassword(sheet)->text(), QString());
         EXPECT_TRUE(ResetPassword(sheet)->placeholderText().startsWith(QStringLiteral("not read: ")));
         for (int i = 0; i < sheet.count(); ++i) {
@@ -724,7 +724,7 @@ TEST_F(DesktopSecretStoreSheetTest, ThePasswordSavedLastIsReadBackWhicheverStore
     // still not read; the reset password is.
     const auto read = boxes.boxes();
     EXPECT_FALSE(std::any_of(read.begin(), read.end(), [](const auto& box) {
-        return box.text.contains(QStringLiteral("not read")) && box.text.contains(QStringLiteral("passwordToReset"));
+        return box.text.contains(QStringLiteral("not read")) && box.text.contains(QStringLiteral("Reset Password"));
     }));
     EXPECT_FALSE(again.SavePages(1)) << "the keyring is locked";
     EXPECT_TRUE(Told(boxes.boxes(), QStringLiteral("may not have been saved")));
@@ -1065,6 +1065,30 @@ protected:
         ConfigKeyringWait::TearDown();
     }
 
+    // The logger peer, connected, with the modem alone and both passwords.
+    void ConnectHoldingBothPasswords()
+    {
+        Connect();
+        peer.WithModel([](loggersim::LoggerModel& m) {
+            m.SetConfigU16(14, 0x8000);
+            m.SetConfigText(16, "Tank 7");
+            m.SetConfigText(20, kResetBytes);
+            m.SetConfigText(29, kIspBytes);
+        });
+    }
+    // Where the passwords are once the logger's were saved with the keyring.
+    static std::vector<std::string> HeldOnceSaved()
+    {
+        return {"logger 20: " + std::string(kResetBytes),
+                "logger 29: " + std::string(kIspBytes),
+                "file: Modem/passwordInSecretStore=1",
+                "file: Production/passwordToResetInSecretStore=1",
+                "keyring password: geheim-\u00d6l\u20ac",
+                "keyring passwordToReset: Pa\u00dfwort\u2013S\u00fcd\u20ac\u2026"};
+    }
+    // The fields the boxes name, a line each.
+    const std::vector<QString> bothFields = {QStringLiteral(" ISP Password \n"), QStringLiteral(" Reset Password \n")};
+
     // Opens the dialog, which reads the logger first, as the program does.
     void OpenWatched()
     {
@@ -1157,18 +1181,8 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
 {
     const QString reset = QStringLiteral("Pa\u00dfwort\u2013S\u00fcd\u20ac\u2026");
     const QString isp = QStringLiteral("geheim-\u00d6l\u20ac");
-    const std::vector<QString> both = {QStringLiteral("passwordToReset in section Production"),
-                                       QStringLiteral("password in section Modem")};
     const QString noServiceHint = QStringLiteral("not read: kept in a secret store, and this session has none");
-    Connect();
-    peer.WithModel([](loggersim::LoggerModel& m) {
-        m.SetConfigU16(14, 0x8000);  // the modem alone
-        m.SetConfigText(16, "Tank 7");
-        m.SetConfigText(20, kResetBytes);
-        m.SetConfigText(29, kIspBytes);
-    });
-    const std::string resetUtf8 = reset.toStdString();
-    const std::string ispUtf8 = isp.toStdString();
+    ConnectHoldingBothPasswords();
 
     // With the keyring: the passwords the logger gave go there, not into the file.
     OpenWatched();
@@ -1177,12 +1191,7 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
     SaveToFile();
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
     EXPECT_TRUE(EveryLine(QStringLiteral("Please Wait...\nSaving to BKW.ini and the desktop secret store")));
-    const std::vector<std::string> saved = {"logger 20: " + std::string(kResetBytes),
-                                            "logger 29: " + std::string(kIspBytes),
-                                            "file: Modem/passwordInSecretStore=1",
-                                            "file: Production/passwordToResetInSecretStore=1",
-                                            "keyring password: " + ispUtf8,
-                                            "keyring passwordToReset: " + resetUtf8};
+    const std::vector<std::string> saved = HeldOnceSaved();
     EXPECT_EQ(Held(), saved);
     dialog.reset();
 
@@ -1197,7 +1206,7 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
     OpenWatched();
     boxes.clear();
     ReadFromFile();
-    EXPECT_TRUE(OneBoxNaming(QStringLiteral("this session has none running"), both, plat::ui::Buttons::Ok));
+    EXPECT_TRUE(OneBoxNaming(QStringLiteral("this session has none running"), bothFields, plat::ui::Buttons::Ok));
     EXPECT_EQ(ResetField(*dialog)->text(), QString());
     EXPECT_EQ(ResetField(*dialog)->placeholderText(), noServiceHint);
     EXPECT_EQ(IspField(*dialog)->text(), QString());
@@ -1207,7 +1216,7 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
     std::vector<unsigned> leftOut = configtest::FullSendOrder();
     std::erase_if(leftOut, [](unsigned item) { return item == 20 || item == 29; });
     EXPECT_EQ(Send(), leftOut);
-    EXPECT_TRUE(OneBoxNaming(QStringLiteral("this session had none running"), both, plat::ui::Buttons::OkCancel));
+    EXPECT_TRUE(OneBoxNaming(QStringLiteral("this session had none running"), bothFields, plat::ui::Buttons::OkCancel));
     EXPECT_EQ(Held(), away);
 
     // Read from File, the ISP password typed, Save to File: it goes into
@@ -1261,6 +1270,71 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
     back[2] = "file: Modem/passwordInSecretStore=1";
     back[4] = "keyring password: neu-\u00c4pfel";
     EXPECT_EQ(Held(), back);
+}
+
+// The passwords saved with the keyring, which then holds no copy of them
+// (the settings copied to another computer or account, the keyring made
+// anew, the entries deleted) while BKW.ini still says it keeps them: the
+// read tells both as not read by their fields, the send leaves the logger's
+// items 20 and 29 byte for byte, and the save keeps the marks and gives the
+// keyring nothing, until a password is typed.
+TEST_F(ConfigKeyringAway, AKeyringThatHoldsNoCopyOfThePasswordsChangesNoneTheUserDidNotTouch)
+{
+    const std::string holdsNoneHint = "not read: the desktop secret store holds no copy of it";
+    ConnectHoldingBothPasswords();
+    OpenWatched();
+    SaveToFile();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    std::vector<std::string> held = HeldOnceSaved();
+    EXPECT_EQ(Held(), held);
+    dialog.reset();
+
+    ForgetPasswords();
+    held[4] = "keyring password: (none)";
+    held[5] = "keyring passwordToReset: (none)";
+    ASSERT_EQ(Held(), held);
+    const loggersim::LoggerModel before = peer.Model();
+
+    // Read from File: told, by the fields' names, in the box and the fields.
+    OpenWatched();
+    boxes.clear();
+    ReadFromFile();
+    EXPECT_TRUE(OneBoxNaming(QStringLiteral("desktop secret store keeps these passwords, but it holds no copy of them"),
+                             bothFields, plat::ui::Buttons::Ok));
+    for (QLineEdit* field : {ResetField(*dialog), IspField(*dialog)}) {
+        EXPECT_EQ(field->text().toStdString(), "");
+        EXPECT_EQ(field->placeholderText().toStdString(), holdsNoneHint);
+    }
+    EXPECT_EQ(Held(), held);
+
+    // Send to Logger: asked, and both left out; the logger keeps its own.
+    boxes.clear();
+    std::vector<unsigned> leftOut = configtest::FullSendOrder();
+    std::erase_if(leftOut, [](unsigned item) { return item == 20 || item == 29; });
+    EXPECT_EQ(Send(), leftOut);
+    EXPECT_TRUE(OneBoxNaming(QStringLiteral("desktop secret store held no copy of these passwords"), bothFields,
+                             plat::ui::Buttons::OkCancel));
+    const loggersim::LoggerModel after = peer.Model();
+    EXPECT_EQ(after.configItems.at(20), before.configItems.at(20));
+    EXPECT_EQ(after.configItems.at(29), before.configItems.at(29));
+    EXPECT_EQ(Held(), held);
+
+    // Save to File: the marks stay, the keyring is given nothing.
+    OpenWatched();
+    ReadFromFile();
+    boxes.clear();
+    SaveToFile();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    EXPECT_EQ(ResetField(*dialog)->placeholderText().toStdString(), holdsNoneHint);
+    EXPECT_EQ(Held(), held);
+
+    // A password typed is saved; the other stays as it was.
+    IspField(*dialog)->setText(QStringLiteral("neu-\u00c4pfel"));
+    SaveToFile();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    EXPECT_EQ(IspField(*dialog)->placeholderText().toStdString(), "");
+    held[4] = "keyring password: neu-\u00c4pfel";
+    EXPECT_EQ(Held(), held);
 }
 
 }  // namespace

@@ -22,6 +22,12 @@
 #include <sstream>
 #include <sys/stat.h>
 
+// For the tests' messages; found beside the type.
+void PrintTo(SecretUnknown why, std::ostream* os)
+{
+    *os << (why == SecretUnknown::NoAnswer ? "no answer" : why == SecretUnknown::NoStore ? "no store" : "not in store");
+}
+
 namespace {
 
 constexpr ConfigSection kAllSections[] = {ConfigSection::SysConfig, ConfigSection::CfgCalib, ConfigSection::CfgComm,
@@ -534,8 +540,8 @@ TEST_F(ConfigSettingsTest, AStoreThatGivesNoAnswerChangesNothingStored)
 // answers.
 TEST_F(ConfigSettingsTest, ASessionWithNoStoreLeavesThePasswordsTheFileMarksAsTheStores)
 {
-    const SecretPlace isp{"Modem", "password", kItemIspPassword, true};
-    const SecretPlace reset{"Production", "passwordToReset", kItemPasswordToReset, true};
+    const SecretPlace isp{"Modem", "password", kItemIspPassword, SecretUnknown::NoStore};
+    const SecretPlace reset{"Production", "passwordToReset", kItemPasswordToReset, SecretUnknown::NoStore};
     struct Case {
         const char* name;
         bool storeGiven;
@@ -656,6 +662,138 @@ TEST_F(ConfigSettingsTest, WithNoStoreAnEmptyPasswordIsWrittenOnlyOverTheFilesOw
         ReadConfigSection(ConfigSection::Production, back, notes, "BKW.ini", with);
         EXPECT_EQ(back.Text(kItemPasswordToReset).Bytes(), row.readBack);
         EXPECT_TRUE(with.unread.empty());
+    }
+}
+
+// Each state the file can hold a password in, against each answer the store
+// can give as the file is read (it keeps answering so through the save),
+// and each thing the user can do with the field: what is read, whether it
+// is known, and so sent, or why not, and what the file and the store hold
+// after a save. A password the file marks as the store's is known only
+// where the store gives it or the file holds a copy; one not known is never
+// sent nor saved, whatever the store answers, unless one is typed.
+TEST_F(ConfigSettingsTest, APasswordIsKnownOnlyWhereTheFileOrTheStoreGivesIt)
+{
+    enum class Store { Gives, GivesEmpty, HoldsNone, NoAnswer, NotRunning, NoneGiven };
+    enum class Field { Untouched, Typed, Emptied };
+    const std::string copy = "passwordToReset=in-file\r\n";
+    const std::string mark = "passwordToResetInSecretStore=1\r\n";
+    struct Row {
+        std::string file;  // its Production section
+        Store store;
+        const char* read;
+        std::optional<SecretUnknown> why;
+        // After the save, with the field untouched, typed ("typed") and emptied.
+        std::string untouched, typed, emptied;
+    };
+    const std::string inFile = "mark; store: in-file", typedIn = "mark; store: typed", emptiedIn = "nothing; store: ";
+    const std::string keptOff = "copy; store: in-store", typedOff = "typed copy; store: in-store",
+                      emptiedOff = "empty copy; store: in-store";
+    const std::string copyUnsaved = "copy; store: in-store; unsaved";
+    const Row rows[] = {
+        {copy, Store::Gives, "in-file", {}, inFile, typedIn, emptiedIn},
+        {copy, Store::GivesEmpty, "in-file", {}, inFile, typedIn, emptiedIn},
+        {copy, Store::HoldsNone, "in-file", {}, inFile, typedIn, emptiedIn},
+        {copy, Store::NoAnswer, "in-file", {}, copyUnsaved, copyUnsaved, copyUnsaved},
+        {copy, Store::NotRunning, "in-file", {}, keptOff, typedOff, emptiedOff},
+        {copy, Store::NoneGiven, "in-file", {}, keptOff, typedOff, emptiedOff},
+
+        {"passwordToReset=\r\n", Store::Gives, "", {}, emptiedIn, typedIn, emptiedIn},
+        {"passwordToReset=\r\n", Store::GivesEmpty, "", {}, emptiedIn, typedIn, emptiedIn},
+        {"passwordToReset=\r\n", Store::HoldsNone, "", {}, emptiedIn, typedIn, emptiedIn},
+        {"passwordToReset=\r\n", Store::NoAnswer, "", {}, "empty copy; store: in-store; unsaved",
+         "empty copy; store: in-store; unsaved", "empty copy; store: in-store; unsaved"},
+        {"passwordToReset=\r\n", Store::NotRunning, "", {}, emptiedOff, typedOff, emptiedOff},
+        {"passwordToReset=\r\n", Store::NoneGiven, "", {}, emptiedOff, typedOff, emptiedOff},
+
+        {mark, Store::Gives, "in-store", {}, "mark; store: in-store", typedIn, emptiedIn},
+        {mark, Store::GivesEmpty, "", {}, emptiedIn, typedIn, emptiedIn},
+        {mark, Store::HoldsNone, "", SecretUnknown::NotInStore, "mark; store: (none)", typedIn,
+         "mark; store: (none)"},
+        {mark, Store::NoAnswer, "", SecretUnknown::NoAnswer, "mark; store: in-store",
+         "mark; store: in-store; unsaved", "mark; store: in-store"},
+        {mark, Store::NotRunning, "", SecretUnknown::NoStore, "mark; store: in-store", typedOff,
+         "mark; store: in-store"},
+        {mark, Store::NoneGiven, "", SecretUnknown::NoStore, "mark; store: in-store", typedOff,
+         "mark; store: in-store"},
+
+        {copy + mark, Store::Gives, "in-file", {}, inFile, typedIn, emptiedIn},
+        {copy + mark, Store::GivesEmpty, "in-file", {}, inFile, typedIn, emptiedIn},
+        {copy + mark, Store::HoldsNone, "in-file", {}, inFile, typedIn, emptiedIn},
+        {copy + mark, Store::NoAnswer, "in-file", {}, "copy, mark; store: in-store; unsaved",
+         "copy, mark; store: in-store; unsaved", "copy, mark; store: in-store; unsaved"},
+        {copy + mark, Store::NotRunning, "in-file", {}, keptOff, typedOff, emptiedOff},
+        {copy + mark, Store::NoneGiven, "in-file", {}, keptOff, typedOff, emptiedOff},
+
+        // Written before marks were, or never set.
+        {"", Store::Gives, "in-store", {}, "mark; store: in-store", typedIn, emptiedIn},
+        {"", Store::GivesEmpty, "", {}, emptiedIn, typedIn, emptiedIn},
+        {"", Store::HoldsNone, "", {}, emptiedIn, typedIn, emptiedIn},
+        {"", Store::NoAnswer, "", SecretUnknown::NoAnswer, "nothing; store: in-store",
+         "nothing; store: in-store; unsaved", "nothing; store: in-store"},
+        {"", Store::NotRunning, "", {}, "nothing; store: in-store", typedOff, "nothing; store: in-store"},
+        {"", Store::NoneGiven, "", {}, "nothing; store: in-store", typedOff, "nothing; store: in-store"},
+    };
+    const std::map<std::string, std::string> shortNames = {
+        {"Production/passwordToReset=in-file", "copy"},
+        {"Production/passwordToReset=", "empty copy"},
+        {"Production/passwordToReset=typed", "typed copy"},
+        {"Production/passwordToResetInSecretStore=1", "mark"},
+    };
+    const char* storeNames[] = {"gives", "gives empty", "holds none", "no answer", "not running", "none given"};
+    const char* fieldNames[] = {"untouched", "typed", "emptied"};
+    // Known, or why not.
+    auto known = [](const SecretPlace* unknown) {
+        return unknown ? std::optional(unknown->why) : std::optional<SecretUnknown>();
+    };
+    const std::string key = SecretKeyName(path, ConfigSection::Production, "passwordToReset");
+    for (const Row& row : rows) {
+        for (const Field field : {Field::Untouched, Field::Typed, Field::Emptied}) {
+            SCOPED_TRACE("file [" + row.file + "], store " + storeNames[int(row.store)] + ", field " +
+                         fieldNames[int(field)]);
+            WriteFile("[Production]\r\n" + row.file);
+            MemorySecretStore store;
+            if (row.store == Store::GivesEmpty)
+                store.secrets[key] = "";
+            else if (row.store != Store::HoldsNone)
+                store.secrets[key] = "in-store";
+            store.answering = row.store != Store::NoAnswer;
+            store.running = row.store != Store::NotRunning;
+            SecretContext secrets{row.store == Store::NoneGiven ? nullptr : &store, path};
+            ConfigImage image;
+            image.Reset(0);
+            ConfigReadNotes notes;
+            ReadConfigSection(ConfigSection::Production, image, notes, "BKW.ini", secrets);
+            EXPECT_EQ(image.Text(kItemPasswordToReset).Bytes(), row.read);
+
+            if (field == Field::Typed)
+                image.SetText(kItemPasswordToReset, Bytes("typed"));
+            else if (field == Field::Emptied)
+                image.SetText(kItemPasswordToReset, Bytes(""));
+            const std::optional<SecretUnknown> stillUnknown = field == Field::Typed ? std::nullopt : row.why;
+            EXPECT_EQ(known(UnknownSecret(secrets.unread, image, kItemPasswordToReset)), stillUnknown)
+                << "sent only when known";
+
+            {
+                SettingsFileTransaction t("BKW.ini");
+                ASSERT_TRUE(t.Begin());
+                ASSERT_TRUE(
+                    WriteConfigSection(ConfigSection::Production, image, t.WorkingPath().c_str(), secrets, unwritten));
+                ASSERT_TRUE(t.Commit());
+            }
+            std::string saved;
+            for (const std::string& held : PasswordKeys())
+                saved += (saved.empty() ? "" : ", ") + (shortNames.count(held) ? shortNames.at(held) : held);
+            const auto kept = store.secrets.find(key);
+            saved = (saved.empty() ? "nothing" : saved) + "; store: " +
+                    (kept == store.secrets.end() ? "(none)" : kept->second) +
+                    (secrets.unsaved.empty() ? "" : "; unsaved");
+            EXPECT_EQ(saved, field == Field::Untouched ? row.untouched
+                             : field == Field::Typed   ? row.typed
+                                                       : row.emptied);
+            EXPECT_EQ(known(UnknownSecret(secrets.unread, image, kItemPasswordToReset)), stillUnknown)
+                << "after the save";
+        }
     }
 }
 
