@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QPointer>
 
-#include <cmath>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -185,21 +184,18 @@ std::optional<float> ReadFloatField(QStringView text, float kept, QString* refus
 {
     if (text == FloatFieldText(kept))
         return kept;
-    const std::optional<double> read = ReadNumberText(text, refusal);
-    if (!read)
+    if (!ReadNumberText(text, refusal))
         return std::nullopt;
-    constexpr float kLargest = std::numeric_limits<float>::max();
-    // Half a step past the largest float rounds to no float at all.
-    constexpr double kBeyondFloat = 0x1.ffffffp127;
-    if (std::fabs(*read) >= kBeyondFloat) {
-        if (refusal)
-            *refusal = QStringLiteral("Please enter a number from %1 to %2.")
-                           .arg(FloatFieldText(-kLargest), FloatFieldText(kLargest));
-        return std::nullopt;
+    // The text read again as a float, not through its double: the double's
+    // rounding can end on the midpoint of two floats, from where the nearer
+    // is no longer known, the one half a step past the largest float too.
+    const std::optional<float> value = decimal::ParseFloat(*FieldNumberAscii(text));
+    if (!value && refusal) {
+        constexpr float kLargest = std::numeric_limits<float>::max();
+        *refusal = QStringLiteral("Please enter a number from %1 to %2.")
+                       .arg(FloatFieldText(-kLargest), FloatFieldText(kLargest));
     }
-    // The text read again as a float: the double's rounding can end on the
-    // midpoint of two floats, from where the nearer is no longer known.
-    return decimal::ParseFloat(*FieldNumberAscii(text));
+    return value;
 }
 
 QString GroupedNumberMessage(QStringView text)

@@ -1,6 +1,5 @@
 #include "RemoteControlDialog.h"
 
-#include "DecimalText.h"
 #include "DialogHelpers.h"
 #include "LoggerReply.h"
 #include "LoggerRights.h"
@@ -18,11 +17,10 @@
 
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <cstdio>
 
 using plat::ui::Answer;
 using plat::ui::Buttons;
@@ -35,17 +33,6 @@ enum TreeImage { kGroupImage = 0, kConstantImage = 1, kSwitchImage = 2 };
 constexpr const char* kEditorClass = "COptionsEdit";
 
 const QString kRemoteControlDialogTitle = QStringLiteral("Remote Control Options...");
-
-QString RemoteControlDialogText(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Edited in place and read back on Send: every digit the float needs.
-std::string ValueText(float value)
-{
-    return decimal::FormatGeneralShortest(value);
-}
 
 QImage ImageStrip()
 {
@@ -66,8 +53,10 @@ CRemoteControlDialog::CRemoteControlDialog(const CLoggerSession& session, QWidge
     m_Tree->setMinimumSize(340, 300);
     auto* send = plat::ui::withControlId(new QPushButton(QStringLiteral("&Send Values to Logger"), this), IDC_SEND);
     send->setAutoDefault(false);
+    // No button is the default, so that Return closes no dialog that holds
+    // values not yet sent (keyPressEvent).
     const auto [close, help] = plat::ui::MakeDialogButtons(
-        this, {plat::ui::CloseButton(IDC_CLOSE).Text(QStringLiteral("&Close")).Default(),
+        this, {plat::ui::CloseButton(IDC_CLOSE).Text(QStringLiteral("&Close")).AutoDefault(false),
                plat::ui::HelpButton(IDC_HELP, [this] { OpenHelpFile(this, 0, kRemoteControlDialogTitle); })
                    .Text(QStringLiteral("&Help"))});
     connect(send, &QPushButton::clicked, this, [this] { OnSend(); });
@@ -83,6 +72,22 @@ CRemoteControlDialog::CRemoteControlDialog(const CLoggerSession& session, QWidge
 }
 
 CRemoteControlDialog::~CRemoteControlDialog() = default;
+
+void CRemoteControlDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        CCommsDialog::keyPressEvent(event);
+        return;
+    }
+    // Return presses the button that has the focus; in a value it ends the
+    // editing, the text kept in the tree for Send.
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+        button->click();
+    } else if (plat::ui::CTreeOptionsEditor* editor = m_Tree->ActiveEditor()) {
+        m_Tree->SelectItem(editor->GetTreeItem()->parent());
+        m_Tree->setFocus();
+    }
+}
 
 void CRemoteControlDialog::OnInitDialog()
 {
@@ -146,7 +151,6 @@ void CRemoteControlDialog::OnListReply(const CReplyMessage& reply)
             m_Switches.push_back(std::move(item));
         } else {
             item->m_Value = record.value;
-            item->m_ValueText = ValueText(record.value);
             m_Constants.push_back(std::move(item));
         }
     }
@@ -175,7 +179,7 @@ void CRemoteControlDialog::BuildTree()
     for (auto& constant : m_Constants) {
         // The name above its value, which is edited in place.
         constant->m_hItem = m_Tree->InsertGroup(FromLoggerText(constant->m_Name), kConstantImage, constants);
-        constant->m_hValue = m_Tree->InsertItem(RemoteControlDialogText(constant->m_ValueText), -1, constant->m_hItem);
+        constant->m_hValue = m_Tree->InsertItem(FloatFieldText(constant->m_Value), -1, constant->m_hItem);
         m_Tree->AddEditBox(constant->m_hValue, kEditorClass);
         m_Tree->Expand(constant->m_hItem);
     }
@@ -200,16 +204,17 @@ bool CRemoteControlDialog::ReadConstants(std::vector<float>& values)
         editor->StoreToItem();
     values.clear();
     for (const auto& constant : m_Constants) {
-        const QString text = m_Tree->GetItemText(constant->m_hValue);
         // An untouched value goes back as it came, bit for bit.
-        const std::optional<float> value = text == RemoteControlDialogText(constant->m_ValueText)
-                                               ? std::optional<float>(constant->m_Value)
-                                               : ParseRemoteConstant(text.toStdString(), DecimalCommaLocale());
+        QString refusal;
+        const std::optional<float> value =
+            ReadFloatField(m_Tree->GetItemText(constant->m_hValue), constant->m_Value, &refusal);
         if (!value) {
-            plat::ui::messageBox(QStringLiteral("The value of the remote constant \"%1\" is not a number.\n\n"
+            plat::ui::messageBox(QStringLiteral("The value of the remote constant \"%1\" was not taken.\n\n%2\n\n"
                                                 "No values were sent to the logger.")
-                                     .arg(FromLoggerText(constant->m_Name)),
+                                     .arg(FromLoggerText(constant->m_Name), refusal),
                                  QStringLiteral("Remote Control"), Buttons::Ok, Icon::Warning, this);
+            // Open for mending, as a refused field is.
+            m_Tree->SelectItem(constant->m_hValue);
             return false;
         }
         values.push_back(*value);
@@ -274,10 +279,8 @@ void CRemoteControlDialog::OnValueReply(const CReplyMessage& reply)
         return;
     for (auto& remoteSwitch : m_Switches)
         remoteSwitch->m_State = remoteSwitch->m_PendingState;
-    for (auto& constant : m_Constants) {
+    for (auto& constant : m_Constants)
         constant->m_Value = constant->m_PendingValue;
-        constant->m_ValueText = ValueText(constant->m_Value);
-    }
     // One report per sending.
     m_SentCount = 0;
     m_AckCount = 0;

@@ -2,7 +2,9 @@
 // "Remote Control Options...": the running net's remote constants and
 // remote switches, read from the logger in parts, edited in an option tree
 // and sent back switches first. "Remote Control Values Updated." comes once
-// every request of a sending has gone out and been acknowledged.
+// every request of a sending has gone out and been acknowledged. A value is
+// a number field's: shown and read as every number field of the program
+// shows and reads it (NumberEdit.h).
 
 #include "CommsDialog.h"
 #include "RemoteIconReplies.h"
@@ -11,7 +13,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 class CLoggerSession;
@@ -28,7 +29,6 @@ struct CRemoteControlItem {
     float m_PendingValue = 0.0f;
     std::uint16_t m_IconId = 0;
     LoggerText m_Name;
-    std::string m_ValueText;  // a constant's value, with every digit the float needs
 };
 
 class CRemoteControlDialog final : public CCommsDialog {
@@ -48,6 +48,7 @@ public:
     const std::vector<std::unique_ptr<CRemoteControlItem>>& Switches() const { return m_Switches; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void OnCommsReply(const CReplyMessage& reply) override;
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
 
@@ -61,7 +62,7 @@ private:
     void BuildTree();
     void OnSend();
     // The constants' texts as values; false, with a message naming the
-    // first one that is not a number, when one is not.
+    // first one a number field refuses and why, when one is refused.
     bool ReadConstants(std::vector<float>& values);
     bool SendValue(CRemoteControlItem& item, const RemoteIconData& data);
     void ShowUnableToSend();

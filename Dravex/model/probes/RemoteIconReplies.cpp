@@ -1,14 +1,9 @@
 #include "RemoteIconReplies.h"
 
 #include "ByteOrder.h"
-#include "DecimalText.h"
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -58,18 +53,4 @@ RemoteIconData RemoteConstantRequest(float value)
 RemoteIconData RemoteSwitchRequest(bool high)
 {
     return {0, 1, std::uint8_t(high ? 1 : 0), 0, 0, 0};
-}
-
-std::optional<float> ParseRemoteConstant(const std::string& text, bool decimalComma)
-{
-    // A comma is only ever the user's decimal mark, never a thousands one.
-    std::string number = text;
-    if (decimalComma)
-        std::replace(number.begin(), number.end(), ',', '.');
-    // Read as a float at once: the float nearest the text's double can be a
-    // step off the one the text was written of.
-    const std::optional<float> value = decimal::ParseFloat(number);
-    if (!value || !std::isfinite(*value))
-        return std::nullopt;
-    return value;
 }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 inline constexpr std::uint16_t kRemoteIconType = 260;
@@ -45,11 +44,3 @@ RemoteIconData RemoteIconListRequest(const std::array<std::uint8_t, 4>& next = {
 // constant, or a switch's state byte and three zeros.
 RemoteIconData RemoteConstantRequest(float value);
 RemoteIconData RemoteSwitchRequest(bool high);
-
-// A constant's text as its value: the float nearest the text, so that the
-// text decimal::FormatGeneralShortest shows of a float reads back as it, bit
-// for bit. The whole text must be a number that rounds to a finite float
-// (blanks around it allowed); else empty. Its decimal mark is a point,
-// or a comma too with decimalComma (the user's locale writes one:
-// DecimalCommaLocale); no thousands separator is read.
-std::optional<float> ParseRemoteConstant(const std::string& text, bool decimalComma);

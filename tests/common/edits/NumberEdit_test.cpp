@@ -428,14 +428,23 @@ TEST_F(NumberEditTest, AnUntouchedFieldGivesBackTheNumberKeptBitForBit)
         field->setText(written("3.4028235e+38"));
         EXPECT_TRUE(form.Exchange(true, kept));
         EXPECT_EQ(kept, std::numeric_limits<float>::max());
-        // What rounds to the largest float is taken; from half a step past it,
-        // where no float is left, to far beyond, refused, either sign.
+        // What rounds to the largest float is taken, also a text just below
+        // half a step past it, whose double is that half step; from the half
+        // step, where no float is left, to far beyond, refused, either sign.
         const struct {
             const char* text;
             bool taken;
-        } edges[] = {{"3.4028235677973362e+38", true},  {"-3.4028235677973362e+38", true},
-                     {"3.4028235677973366e+38", false}, {"-3.4028235677973366e+38", false},
-                     {"1e300", false},                  {"-1.7976931348623157e+308", false}};
+        } edges[] = {{"3.4028235677973362e+38", true},
+                     {"-3.4028235677973362e+38", true},
+                     {"3.4028235677973366e+38", true},
+                     {"340282356779733661637539395458142568447", true},
+                     {"-340282356779733661637539395458142568447.9999", true},
+                     {"340282356779733661637539395458142568448", false},
+                     {"-340282356779733661637539395458142568448", false},
+                     {"3.4028235677973367e+38", false},
+                     {"-3.4028235677973367e+38", false},
+                     {"1e300", false},
+                     {"-1.7976931348623157e+308", false}};
         for (const auto& edge : edges) {
             SCOPED_TRACE(testing::Message() << name << " " << edge.text);
             boxes.clear();

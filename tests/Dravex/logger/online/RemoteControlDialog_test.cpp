@@ -1,8 +1,10 @@
 // "Remote Control Options..." against the logger peer over loopback TCP: the
 // remote icon list read in parts into the option tree, sending switches and
-// constants, and the refusals, rights, bad numbers and time-outs on the way.
+// constants, the constants shown and read as the number fields do, Return in
+// a value, and the refusals, rights, bad numbers and time-outs on the way.
 
 #include "DialogHelpers.h"
+#include "NumberEdit.h"
 #include "OptionEditors.h"
 #include "RemoteControlDialog.h"
 
@@ -14,7 +16,12 @@
 
 #include "loggersim/WireBytes.h"
 
+#include <QKeyEvent>
+
 #include <bit>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 using namespace logintest;
@@ -79,6 +86,15 @@ protected:
     {
         dialog.Tree().SetItemText(dialog.Constants()[index]->m_hValue, text);
     }
+    // The value's editor open, holding the text as typed.
+    static QLineEdit* TypeConstant(RemoteDlg& dialog, std::size_t index, const QString& text)
+    {
+        dialog.Tree().SelectItem(dialog.Constants()[index]->m_hValue);
+        auto* editor = dynamic_cast<QLineEdit*>(dialog.Tree().ActiveEditor());
+        if (editor)
+            editor->setText(text);
+        return editor;
+    }
     std::vector<std::string> BoxTexts() const
     {
         std::vector<std::string> texts;
@@ -90,6 +106,8 @@ protected:
 
 TEST_F(RemoteControlDialogTest, ReadsTheListInPartsIntoTheTree)
 {
+    // The values as a locale with a decimal point shows them.
+    const ScopedUserLocale user("en_US");
     Connect();
     SetIcons({
         {3, false, RemoteControlDialogFloatBits(1.5f), "Setpoint"},
@@ -199,20 +217,30 @@ TEST_F(RemoteControlDialogTest, SendsSwitchesFirstAndReportsOnceBothAreAcknowled
     EXPECT_EQ(boxes.boxes().size(), 2u);
 }
 
-// A constant's value is shown with every digit its float needs, under any
-// locale: sent untouched, it goes back bit for bit; edited, as typed, with
-// the user's decimal comma under a locale that writes one.
+// A constant's value is shown as a number field shows it, with every digit
+// its float needs and the user's decimal comma under a locale that writes
+// one: sent untouched, it goes back bit for bit, the largest float, a
+// subnormal, infinity and a not-a-number of its own pattern too; edited, as
+// typed.
 TEST_F(RemoteControlDialogTest, AnUntouchedConstantIsSentBackBitForBit)
 {
     Connect();
     const struct {
-        float value;
-        const char* shown;
-    } rows[] = {{0.00012345f, "0.00012345"}, {123456789.0f, "1.2345679e+08"}, {2.345678f, "2.345678"}};
+        std::uint32_t bits;
+        const char* shown;  // with a decimal point
+    } rows[] = {{RemoteControlDialogFloatBits(0.00012345f), "0.00012345"},
+                {RemoteControlDialogFloatBits(123456789.0f), "1.2345679e+08"},
+                {RemoteControlDialogFloatBits(-std::numeric_limits<float>::max()), "-3.4028235e+38"},
+                {RemoteControlDialogFloatBits(std::numeric_limits<float>::denorm_min()), "1e-45"},
+                {0x15ae43fdu, "7.038531e-26"},
+                {0x7fc00123u, "nan"},
+                {RemoteControlDialogFloatBits(-std::numeric_limits<float>::infinity()), "-inf"},
+                {RemoteControlDialogFloatBits(2.345678f), "2.345678"}};
+    constexpr std::size_t kEdited = std::size(rows) - 1;
     std::vector<RemoteIcon> icons;
-    for (std::uint16_t i = 0; i < 3; ++i)
-        icons.push_back({static_cast<std::uint16_t>(20 + i), false, RemoteControlDialogFloatBits(rows[i].value), "Set"});
-    const std::pair<const char*, const char*> typings[] = {{"de_DE", "7,25"}, {"C", "7.25"}};
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        icons.push_back({static_cast<std::uint16_t>(20 + i), false, rows[i].bits, "Set"});
+    const std::pair<const char*, const char*> typings[] = {{"de_DE", "7,25"}, {"tr_TR", "7,25"}, {"C", "7.25"}};
     for (const auto& [locale, typed] : typings) {
         SCOPED_TRACE(locale);
         const ScopedUserLocale user(locale);
@@ -220,17 +248,200 @@ TEST_F(RemoteControlDialogTest, AnUntouchedConstantIsSentBackBitForBit)
         boxes.clear();
         auto dialog = OpenDialog();
         ASSERT_TRUE(PumpUntil([&] { return dialog->Tree().topLevelItemCount() == 2; }));
-        for (std::size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(dialog->Tree().GetItemText(dialog->Constants()[i]->m_hValue), rows[i].shown);
-        SetConstantText(*dialog, 2, QString::fromLatin1(typed));
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            QString shown = QString::fromLatin1(rows[i].shown);
+            if (DecimalCommaLocale())
+                shown.replace(QLatin1Char('.'), QLatin1Char(','));
+            const QString text = dialog->Tree().GetItemText(dialog->Constants()[i]->m_hValue);
+            EXPECT_EQ(text, shown) << rows[i].shown;
+            EXPECT_EQ(text, FloatFieldText(std::bit_cast<float>(rows[i].bits))) << rows[i].shown;
+        }
+        SetConstantText(*dialog, kEdited, QString::fromLatin1(typed));
         boxes.scriptAnswer(Answer::Yes);
         Press(*dialog, RemoteDlg::IDC_SEND);
         ASSERT_TRUE(WaitForBoxes(2));
         EXPECT_EQ(boxes.boxes()[1].text, "Remote Control Values Updated.");
         const loggersim::LoggerModel model = peer.Model();
-        EXPECT_EQ(model.remoteIcons[0].value, RemoteControlDialogFloatBits(rows[0].value));
-        EXPECT_EQ(model.remoteIcons[1].value, RemoteControlDialogFloatBits(rows[1].value));
-        EXPECT_EQ(model.remoteIcons[2].value, RemoteControlDialogFloatBits(7.25f));
+        for (std::size_t i = 0; i < kEdited; ++i)
+            EXPECT_EQ(model.remoteIcons[i].value, rows[i].bits) << rows[i].shown;
+        EXPECT_EQ(model.remoteIcons[kEdited].value, RemoteControlDialogFloatBits(7.25f));
+        Settle();
+    }
+}
+
+// A constant's text is read as every number field of the program reads it
+// (typed into its editor, as the field's ReadFloatField of it), under a
+// locale with a decimal point and two that write a decimal comma and a
+// point between thousands: there "1.500" is fifteen hundred as the locale
+// writes it and one and a half as a point reads it, and is refused with the
+// field's words, nothing sent. What is taken goes as the float nearest the
+// text, up to the largest float of either sign; past it, infinity and
+// not-a-number are refused.
+TEST_F(RemoteControlDialogTest, AConstantIsReadAsEveryNumberFieldReadsIt)
+{
+    Connect();
+    OneOfEach();
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    constexpr float kLeast = std::numeric_limits<float>::denorm_min();
+    const std::optional<float> no;
+    const struct {
+        const char* text;
+        std::optional<float> point;  // under a decimal point (en_US)
+        std::optional<float> comma;  // under a decimal comma and a thousands point (de_DE, tr_TR)
+    } rows[] = {
+        {"1.500", 1.5f, no},
+        {"1.000", 1.0f, no},
+        {"-12.000", -12.0f, no},
+        {"+999.999", 999.999f, no},
+        {" 1.500 ", 1.5f, no},
+        {"1.5", 1.5f, 1.5f},
+        {"0.250", 0.25f, 0.25f},
+        {"1.5000", 1.5f, 1.5f},
+        {"1000.000", 1000.0f, 1000.0f},
+        {"1.5e3", 1500.0f, 1500.0f},
+        {"1,5", no, 1.5f},
+        {"1,500", no, 1.5f},
+        {" -2,5E-2 ", no, -0.025f},
+        {"1.500,5", no, no},
+        {"1,500.5", no, no},
+        {"1.500.000", no, no},
+        {"1,500,000", no, no},
+        {"1 500", no, no},
+        {"1.5 2", no, no},
+        {"1e3", 1000.0f, 1000.0f},
+        {"", no, no},
+        {"-", no, no},
+        {"abc", no, no},
+        {"1.5x", no, no},
+        {"0x10", no, no},
+        {"nan", no, no},
+        {"-inf", no, no},
+        {"infinity", no, no},
+        {"3.4028235e+38", kLargest, kLargest},
+        {"-340282356779733661637539395458142568447", -kLargest, -kLargest},
+        {"340282356779733661637539395458142568448", no, no},
+        {"-3.4028236e+38", no, no},
+        {"1e39", no, no},
+        {"-1e400", no, no},
+        // The float nearest the text, not the float nearest its double.
+        {"7.038531e-26", std::bit_cast<float>(0x15ae43fdu), std::bit_cast<float>(0x15ae43fdu)},
+        {"1.4e-45", kLeast, kLeast},
+        {"-1e-46", -0.0f, -0.0f},
+    };
+    for (const char* locale : {"en_US", "de_DE", "tr_TR"}) {
+        const ScopedUserLocale user(locale);
+        boxes.clear();
+        auto dialog = OpenWithTree();
+        const bool comma = DecimalCommaLocale();
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << locale << " \"" << row.text << '"');
+            const std::optional<float> expected = comma ? row.comma : row.point;
+            const QString text = QString::fromLatin1(row.text);
+            QString refusal;
+            const std::optional<float> field = ReadFloatField(text, dialog->Constants()[0]->m_Value, &refusal);
+            ASSERT_EQ(field.has_value(), expected.has_value());
+            if (field) {
+                ASSERT_EQ(RemoteControlDialogFloatBits(*field), RemoteControlDialogFloatBits(*expected));
+            }
+
+            const std::uint32_t before = peer.Model().remoteIcons[0].value;
+            const int sent = Requests(TSM_ICONMSG);
+            boxes.clear();
+            ASSERT_NE(TypeConstant(*dialog, 0, text), nullptr);
+            boxes.scriptAnswer(Answer::Yes);
+            Press(*dialog, RemoteDlg::IDC_SEND);
+            if (expected) {
+                ASSERT_TRUE(WaitForBoxes(2));
+                EXPECT_EQ(boxes.boxes()[1].text, "Remote Control Values Updated.");
+                EXPECT_EQ(peer.Model().remoteIcons[0].value, RemoteControlDialogFloatBits(*expected));
+                continue;
+            }
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("The value of the remote constant \"Setpoint\" was not "
+                                                            "taken.\n\n%1\n\nNo values were sent to the logger.")
+                                                 .arg(refusal));
+            EXPECT_EQ(boxes.boxes()[0].icon, Icon::Warning);
+            // Open again for mending.
+            ASSERT_NE(dialog->Tree().ActiveEditor(), nullptr);
+            EXPECT_EQ(dialog->Tree().ActiveEditor()->GetTreeItem(), dialog->Constants()[0]->m_hValue);
+            Settle();
+            EXPECT_EQ(Requests(TSM_ICONMSG), sent);
+            EXPECT_EQ(peer.Model().remoteIcons[0].value, before);
+        }
+        if (comma) {
+            boxes.clear();
+            TypeConstant(*dialog, 0, QStringLiteral("1.500"));
+            Press(*dialog, RemoteDlg::IDC_SEND);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text,
+                      "The value of the remote constant \"Setpoint\" was not taken.\n\n"
+                      "\u201C1.500\u201D can be read as 1.5 or as 1500. Please write it without the thousands "
+                      "separator, as 1500 or 1,5.\n\nNo values were sent to the logger.");
+        }
+        Settle();
+    }
+}
+
+// Return closes nothing that holds a typed value, on every road: Return or
+// the keypad's Enter in the open editor, which ends the edit, Return in the
+// tree once the edit has ended, and Return on a focused button, which
+// presses that one (Help) and no other. Send then sends what was typed.
+TEST_F(RemoteControlDialogTest, ReturnKeepsWhatWasTyped)
+{
+    HelpRecorder help;
+    Connect();
+    OneOfEach();
+    enum class In { kEditor, kTree, kHelp };
+    const struct {
+        const char* road;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        In in;
+    } roads[] = {{"Return in the editor", Qt::Key_Return, Qt::NoModifier, In::kEditor},
+                 {"Enter in the editor", Qt::Key_Enter, Qt::KeypadModifier, In::kEditor},
+                 {"Return in the tree", Qt::Key_Return, Qt::NoModifier, In::kTree},
+                 {"Enter in the tree", Qt::Key_Enter, Qt::KeypadModifier, In::kTree},
+                 {"Return on Help", Qt::Key_Return, Qt::NoModifier, In::kHelp}};
+    float typed = 7.25f;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        boxes.clear();
+        auto dialog = OpenWithTree();
+        typed += 1.0f;
+        const QString text = FloatFieldText(typed);
+        QWidget* target = TypeConstant(*dialog, 0, text);
+        ASSERT_NE(target, nullptr);
+        if (road.in == In::kTree) {
+            dialog->Tree().SelectItem(dialog->Switches()[0]->m_hItem);
+            target = &dialog->Tree();
+        } else if (road.in == In::kHelp) {
+            target = Control<QPushButton>(*dialog, RemoteDlg::IDC_HELP);
+        }
+        target->setFocus();
+        const std::size_t helped = help.Topics().size();
+        QKeyEvent press(QEvent::KeyPress, road.key, road.modifiers);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, road.key, road.modifiers);
+        QApplication::sendEvent(target, &release);
+        QCoreApplication::processEvents();
+
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(help.Topics().size(), helped + (road.in == In::kHelp ? 1 : 0));
+        // Ended, the edit left its text in the tree; else the editor holds it.
+        if (road.in == In::kHelp) {
+            auto* editor = dynamic_cast<QLineEdit*>(dialog->Tree().ActiveEditor());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), text);
+        } else {
+            EXPECT_EQ(dialog->Tree().ActiveEditor(), nullptr);
+            EXPECT_EQ(dialog->Tree().GetItemText(dialog->Constants()[0]->m_hValue), text);
+        }
+        EXPECT_TRUE(boxes.boxes().empty());
+        boxes.scriptAnswer(Answer::Yes);
+        Press(*dialog, RemoteDlg::IDC_SEND);
+        ASSERT_TRUE(WaitForBoxes(2));
+        EXPECT_EQ(boxes.boxes()[1].text, "Remote Control Values Updated.");
+        EXPECT_EQ(peer.Model().remoteIcons[0].value, RemoteControlDialogFloatBits(typed));
         Settle();
     }
 }
@@ -244,13 +455,13 @@ TEST_F(RemoteControlDialogTest, NothingIsSentWithoutRightsOrConsentOrANumber)
     // A constant that is not wholly a number: named, and nothing asked or sent.
     for (const char* text : {"12abc", "", "abc", "1e99"}) {
         boxes.clear();
-        SetConstantText(*dialog, 0, QString::fromLatin1(text));
+        TypeConstant(*dialog, 0, QString::fromLatin1(text));
         Press(*dialog, RemoteDlg::IDC_SEND);
         ASSERT_EQ(boxes.boxes().size(), 1u) << text;
         EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("\"Setpoint\""))) << text;
         EXPECT_EQ(boxes.boxes()[0].icon, Icon::Warning);
     }
-    SetConstantText(*dialog, 0, QStringLiteral("2"));
+    TypeConstant(*dialog, 0, QStringLiteral("2"));
 
     // The user says no.
     boxes.clear();

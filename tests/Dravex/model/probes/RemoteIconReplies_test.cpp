@@ -3,26 +3,18 @@
 
 #include "RemoteIconReplies.h"
 
-#include "DecimalText.h"
 #include "LoggerTextCases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <cstring>
-#include <limits>
-#include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr float kLargest = std::numeric_limits<float>::max();
 
 void AddIcon(Bytes& b, std::uint16_t id, std::uint8_t kind, std::array<std::uint8_t, 4> value,
              const std::string& name)
@@ -90,98 +82,6 @@ TEST(RemoteIconReplies, Requests)
     EXPECT_EQ(RemoteConstantRequest(-2.0f), (RemoteIconData{0x00, 0x01, 0xC0, 0x00, 0x00, 0x00}));
     EXPECT_EQ(RemoteSwitchRequest(true), (RemoteIconData{0x00, 0x01, 0x01, 0x00, 0x00, 0x00}));
     EXPECT_EQ(RemoteSwitchRequest(false), (RemoteIconData{0x00, 0x01, 0x00, 0x00, 0x00, 0x00}));
-}
-
-TEST(RemoteIconReplies, ConstantTexts)
-{
-    const std::pair<const char*, std::optional<float>> cases[] = {
-        {"1.5", 1.5f},       {"  -2.250000 ", -2.25f}, {"1e3", 1000.0f}, {"0", 0.0f},
-        {"", std::nullopt},  {"abc", std::nullopt},   {"1.5x", std::nullopt}, {"1.5 2", std::nullopt},
-        {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e39", std::nullopt}, {"1e400", std::nullopt},
-        {"-nan", std::nullopt}, {"-inf", std::nullopt}, {"infinity", std::nullopt}, {"-1e39", std::nullopt},
-        // The largest float, and texts past it up to where they round to
-        // infinity: half a step past it, a tie, goes to the even, infinity.
-        {"3.4028235e+38", kLargest},
-        {"-3.4028235e+38", -kLargest},
-        {"340282356779733661637539395458142568447", kLargest},
-        {"340282356779733661637539395458142568448", std::nullopt},
-        {"-340282356779733661637539395458142568448", std::nullopt},
-        {"3.4028236e+38", std::nullopt},
-        {"-3.4028236e+38", std::nullopt},
-        // The float nearest the text, not the float nearest its double.
-        {"7.038531e-26", std::bit_cast<float>(0x15ae43fdu)},
-    };
-    for (const bool comma : {false, true})
-        for (const auto& [text, value] : cases)
-            EXPECT_EQ(ParseRemoteConstant(text, comma), value) << text << (comma ? " (comma)" : "");
-}
-
-// The decimal mark is the point always, and the comma too where the user's
-// locale writes one; no thousands separator is ever read.
-TEST(RemoteIconReplies, ConstantTextsUnderTheUsersLocale)
-{
-    const struct {
-        const char* text;
-        std::optional<float> point;  // under a locale with a decimal point
-        std::optional<float> comma;  // under one with a decimal comma
-    } cases[] = {
-        {"1.5", 1.5f, 1.5f},
-        {"1.500", 1.5f, 1.5f},
-        {"1,5", std::nullopt, 1.5f},
-        {" -2,5e3 ", std::nullopt, -2500.0f},
-        {"1,500", std::nullopt, 1.5f},
-        {"1,500.5", std::nullopt, std::nullopt},
-        {"1.500,5", std::nullopt, std::nullopt},
-        {"1,500,000", std::nullopt, std::nullopt},
-        {"1 500", std::nullopt, std::nullopt},
-        {"3,4028236e+38", std::nullopt, std::nullopt},
-    };
-    for (const bool comma : {false, true})
-        for (const auto& c : cases)
-            EXPECT_EQ(ParseRemoteConstant(c.text, comma), comma ? c.comma : c.point) << comma << ' ' << c.text;
-}
-
-// What Remote Control shows of a constant reads back as that very float, bit
-// for bit, where the user's locale writes a decimal comma or not, typed with
-// a point or, under the first, a comma: every power of two of either sign,
-// the subnormals' too, the largest and smallest normal floats, a pattern
-// whose text the float nearest its double reads one step off, and seeded
-// random patterns.
-TEST(RemoteIconReplies, ShownConstantsReadBackBitForBit)
-{
-    EXPECT_EQ(decimal::FormatGeneralShortest(kLargest), "3.4028235e+38");
-    EXPECT_EQ(decimal::FormatGeneralShortest(std::bit_cast<float>(0x15ae43fdu)), "7.038531e-26");
-
-    std::vector<float> values = {0.0f, kLargest, std::numeric_limits<float>::min(),
-                                 std::bit_cast<float>(0x15ae43fdu)};
-    for (int exponent = -149; exponent <= 127; ++exponent)
-        values.push_back(std::ldexp(1.0f, exponent));
-    std::mt19937 random(0x7c390d68u);
-    for (int i = 0; i < 2000; ++i) {
-        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-        if (std::isfinite(value))
-            values.push_back(value);
-    }
-    for (const bool comma : {false, true}) {
-        const char* const locale = comma ? "decimal comma" : "decimal point";
-        for (const float number : values) {
-            for (const float value : {number, -number}) {
-                const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-                const std::string shown = decimal::FormatGeneralShortest(value);
-                std::string typed = shown;
-                std::replace(typed.begin(), typed.end(), '.', ',');
-                for (const std::string& text : {shown, typed}) {
-                    const std::optional<float> read = ParseRemoteConstant(text, comma);
-                    if (!comma && text.find(',') != std::string::npos) {
-                        EXPECT_FALSE(read) << locale << ' ' << text;
-                        continue;
-                    }
-                    ASSERT_TRUE(read) << locale << ' ' << text;
-                    EXPECT_EQ(std::bit_cast<std::uint32_t>(*read), bits) << locale << ' ' << text;
-                }
-            }
-        }
-    }
 }
 
 }  // namespace
