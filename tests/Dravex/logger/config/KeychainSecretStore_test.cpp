@@ -88,8 +88,8 @@ std::string XmlText(const std::string& text)
 // locked), and no prompt, so that an unlock the keyring asks for ends
 // dismissed, as one the user cancels. Its bus and the daemon it starts end
 // with the tests' process however it ends (a kill too), and the daemons the
-// bus starts end with the bus; a folder a killed run left is removed by the
-// next run's main.
+// bus starts end with the bus (one held stopped then stays, stopped); a
+// folder a killed run left is removed by the next run's main.
 class PrivateKeyring {
 public:
     // In a folder of its own in base.
