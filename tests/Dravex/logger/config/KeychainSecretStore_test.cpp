@@ -52,9 +52,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <poll.h>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
