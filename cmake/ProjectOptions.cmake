@@ -106,9 +106,11 @@ endfunction()
 #
 # TIMEOUT <seconds> gives each of its tests that limit in place of the test
 # command's, for a program whose tests take minutes on two busy cores (a
-# guard against a hang only).
+# guard against a hang only). SLOW_TESTS <Suite.Name...> gives those tests
+# alone such a limit, 1800 s: tests of seconds on a quiet machine that take
+# minutes on a starved one. The sanitizer build's shards have it already.
 function(brackwen_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;SLOW_TESTS" ${ARGN})
   list(APPEND T_LABELS ${T_NAME})
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES BRACKWEN_TEST TRUE)
@@ -154,9 +156,15 @@ function(brackwen_add_test)
     if(T_TIMEOUT)
       set(timeout " TIMEOUT ${T_TIMEOUT}")
     endif()
+    set(slow "")
+    if(T_SLOW_TESTS)
+      # A name no test of the program has any more is an error here.
+      set(slow "  set_tests_properties(${T_SLOW_TESTS} PROPERTIES TIMEOUT 1800)\n")
+    endif()
     file(WRITE "${labels_file}"
       "if(${T_NAME}_TESTS)\n"
       "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\"${timeout})\n"
+      "${slow}"
       "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
   endif()

@@ -7,6 +7,7 @@
 
 #include "PeerTestSupport.h"
 #include "TestPaths.h"
+#include "TiedProcess.h"
 
 #include "loggersim/MessageCodes.h"
 
@@ -22,10 +23,7 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace loggersim {
 namespace {
@@ -241,30 +239,22 @@ TEST(DemoLogger, ItsStateRecordAndNetworkItemsAreFilled)
 }
 
 // The peer program, started as scripts/demo starts it (holding the example
-// net), on a free port.
+// net), on a free port; it runs until told to end, or the test's process ends.
 class DemoProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
         int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
         std::vector<std::string> args = {testpaths::kLoggersimProgram, "--tcp", "0"};
         if (m_WebSide)  // as scripts/demo --ambrel starts it
             args.insert(args.end(), {"--http", "0", "--web-folder", std::string(testpaths::kExamplesDir) + "/ambrel"});
         args.insert(args.end(), {"--quiet", "--demo", "--net", std::string(testpaths::kExamplesDir) + "/boiler-room.nt2"});
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int spawned = posix_spawn(&m_Pid, testpaths::kLoggersimProgram, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const TiedProcess started = StartTied(args, {}, -1, out[1]);
+        m_Pid = started.pid;
         ::close(out[1]);
         RawEnd output(out[0]);
-        ASSERT_EQ(spawned, 0);
+        ASSERT_GT(m_Pid, 0) << started.failure;
         // Its first lines name the ports.
         const auto readLine = [&] {
             std::string line;
@@ -448,21 +438,14 @@ TEST_F(DemoWebProgram, ServesTheDemosPagesOnItsWebSideAndNothingOutsideThem)
 int DemoProgramExitCode(std::vector<std::string> args)
 {
     args.insert(args.begin(), testpaths::kLoggersimProgram);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, testpaths::kLoggersimProgram, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const int dropped = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    // One that took them would serve until the test's process ends.
+    const TiedProcess started = StartTied(args, {}, -1, dropped, dropped);
+    ::close(dropped);
+    if (started.pid <= 0)
         return -1;
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    ::waitpid(started.pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

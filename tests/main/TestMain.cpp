@@ -14,9 +14,12 @@
 // the code under test keeps per user (Qt's file dialog history, the
 // programs' settings, caches and sockets) never reads or writes the user's
 // own; and the session bus is one a test starts, or none, never the
-// user's keyring.
+// user's keyring. A program killed before it could remove that folder (or
+// another of its own, OwnedTempFolder.h) leaves it to the next one, which
+// removes it as it starts.
 
 #include "BusAddress.h"
+#include "OwnedTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -55,12 +57,12 @@ public:
             m_Failure = "no temporary folder: " + error.message();
             return false;
         }
-        std::string pattern = (temp / "test-home-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            m_Failure = "cannot make " + pattern + ": " + std::strerror(errno);
+        RemoveLeftOwnedFolders(temp);
+        if (!m_Owned.Make(temp, "test-home")) {
+            m_Failure = m_Owned.Failure();
             return false;
         }
-        m_Root = pattern;
+        m_Root = m_Owned.Path();
         const std::filesystem::path home = m_Root / "home";
         const std::filesystem::path run = m_Root / "run";
         std::filesystem::create_directory(home, error);
@@ -99,6 +101,7 @@ public:
     const std::string& Failure() const { return m_Failure; }
 
 private:
+    OwnedTempFolder m_Owned;
     std::filesystem::path m_Root;
     std::string m_Failure;
 };

@@ -93,9 +93,9 @@ TEST_F(StartUp, APageFileNamedAtStartIsShownInsteadOfTheStartPage)
     EXPECT_EQ(Frame().GetAddressBar().currentText().toStdString(), page.string());
     EXPECT_EQ(Frame().GetCurrentUrl(), page.string());
     EXPECT_EQ(Doc().GetHistory(), std::vector<std::string>{page.string()}) << "the file is where Back comes to";
-    char picture[260] = {};
-    Doc().GetControlLibrary().GetFilename(Doc().GetPageView()->GetWindowKey(), 3, picture, sizeof picture);
-    EXPECT_EQ(std::string(picture), (page.parent_path() / "pump.png").string());
+    std::string picture;
+    Doc().GetControlLibrary().GetFilename(Doc().GetPageView()->GetWindowKey(), 3, picture);
+    EXPECT_EQ(picture, (page.parent_path() / "pump.png").string());
     EXPECT_TRUE(m_Boxes.boxes().empty());
 
     // Home never ran: nothing in the log, nothing asked of the peer. The

@@ -50,9 +50,9 @@ protected:
     }
     std::string Filename(int index)
     {
-        char buffer[512] = {};
-        Library().GetFilename(Key(), index, buffer, sizeof buffer);
-        return std::string(buffer, strnlen(buffer, sizeof buffer));
+        std::string name;
+        Library().GetFilename(Key(), index, name);
+        return name;
     }
 };
 

@@ -24,8 +24,8 @@ protected:
     }
     std::string FilenameOf(int index)
     {
-        char name[260] = {};
-        Library().GetFilename(Key(), index, name, sizeof name);
+        std::string name;
+        Library().GetFilename(Key(), index, name);
         return name;
     }
     QColor ShownAt(QPoint at) { return m_View->GetPageWidget()->grab().toImage().pixel(at); }

@@ -118,9 +118,9 @@ TEST_F(PageView, MissingPicturesAreRequestedOnceByTheirSafeNames)
     Settle();
     EXPECT_TRUE(m_Frame.m_ToComms.empty());
     EXPECT_TRUE(m_View->IsBackgroundLoaded());
-    char name[260] = {};
-    ASSERT_EQ(Library().GetFilename(Key(), 0, name, sizeof name), 0);
-    EXPECT_EQ(std::string(name), (Cache() / "pic.png").string());
+    std::string name;
+    ASSERT_EQ(Library().GetFilename(Key(), 0, name), 0);
+    EXPECT_EQ(name, (Cache() / "pic.png").string());
 
     // Hint 6 for a picture still missing asks for nothing either.
     std::filesystem::remove(Cache() / "bg.png");

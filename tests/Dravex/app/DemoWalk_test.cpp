@@ -21,6 +21,7 @@
 #include "OwnerDrawStatusBar.h"
 #include "ProbeIcon.h"
 #include "Screenshot.h"
+#include "SessionList.h"
 #include "SystemConfigPage.h"
 #include "TestPaths.h"
 #include "TrackDoc.h"
@@ -58,6 +59,7 @@ protected:
     }
 
     static constexpr std::uint32_t kDemoStart = 1'718'100'000;
+    static constexpr const char* kCsvName = "warm-up.csv";
 
     // The demo's logger, its directory entry, the user's folder with a copy
     // of the example net, and the program's folders pointing at it.
@@ -79,6 +81,12 @@ protected:
         ASSERT_TRUE(WriteLoggerDirectory(m_root + "/start/dir.bin", directory).Succeeded());
 
         m_demo = m_root + "/DravexDemo";
+        // The walk's longest path, the data it downloads, must be one the
+        // program takes: the temporary folder may leave no room for it.
+        const std::string longest = m_demo + "/" + kCsvName;
+        ASSERT_LE(longest.size(), kMaxOutputPath)
+            << "the walk's folder " << m_demo << " is too deep: its data file takes " << longest.size()
+            << " bytes, the program takes paths of " << kMaxOutputPath << " at most (a shorter TMPDIR is needed)";
         std::filesystem::create_directories(m_demo);
         std::filesystem::copy_file(std::string(testpaths::kExamplesDir) + "/boiler-room.nt2",
                                    m_demo + "/boiler-room.nt2");
@@ -200,11 +208,12 @@ TEST_F(DemoWalk, TheReadmesWalkWorksAsWritten)
     pumpEvents();
     CFileChildDialog* save = listing()->GetSaveDialog();
     ASSERT_NE(save, nullptr);
-    const std::string csv = m_demo + "/warm-up.csv";
+    const std::string csv = m_demo + "/" + kCsvName;
     qobject_cast<QLineEdit*>(plat::ui::findControl(save, CFileChildDialog::IDC_FILE_NAME))
         ->setText(QString::fromStdString(csv));
     qobject_cast<QPushButton*>(plat::ui::findControl(save, 1))->click();
     pumpEvents();
+    ASSERT_TRUE(boxTexts().isEmpty()) << "the name refused: " << boxTexts().join('\n').toStdString();
     ASSERT_TRUE(waitUntil([&] {
         return !listing() || listing()->GetStatusText() == QStringLiteral("Download Complete") ||
                listing()->GetStatusText() == QStringLiteral("Download Failed");

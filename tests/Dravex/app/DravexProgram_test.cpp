@@ -23,6 +23,7 @@
 
 #include "ScopedLocale.h"
 #include "TestPaths.h"
+#include "TiedProcess.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
 {
     QProcess first;
     first.setProcessEnvironment(environment("first.log"));
+    first.setChildProcessModifier(EndsWithThisProcess());
     first.setWorkingDirectory(m_dir.filePath("work"));
     first.start(testpaths::kDravexProgram, {"-nosplash"});
     ASSERT_TRUE(first.waitForStarted(kGuardMs));
@@ -214,6 +216,7 @@ TEST_F(DravexProgram, StartsOnceAndTakesFilesFromASecondStart)
     }
     QProcess second;
     second.setProcessEnvironment(environment("second.log"));
+    second.setChildProcessModifier(EndsWithThisProcess());
     second.start(testpaths::kDravexProgram, {net});
     ASSERT_TRUE(second.waitForFinished(kGuardMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -246,6 +249,7 @@ TEST_F(DravexProgram, ASecondStartAgainstAStoppedDravexSaysItDoesNotAnswer)
 {
     QProcess first;
     first.setProcessEnvironment(environment("first.log"));
+    first.setChildProcessModifier(EndsWithThisProcess());
     first.start(testpaths::kDravexProgram, {"-nosplash"});
     ASSERT_TRUE(first.waitForStarted(kGuardMs));
     ASSERT_TRUE(waitForLine("first.log", "started")) << first.readAllStandardError().toStdString();
@@ -266,6 +270,7 @@ TEST_F(DravexProgram, ASecondStartAgainstAStoppedDravexSaysItDoesNotAnswer)
     ASSERT_EQ(ProcessState(firstPid), "T") << report({{&first, "first.log"}});
     QProcess second;
     second.setProcessEnvironment(environment("second.log"));
+    second.setChildProcessModifier(EndsWithThisProcess());
     second.start(testpaths::kDravexProgram, {net});
     const bool ended = second.waitForFinished(kGuardMs);
     const std::string stopped = ended ? std::string() : report({{&first, "first.log"}, {&second, "second.log"}});
@@ -305,6 +310,7 @@ TEST_F(DravexProgram, KeepsItsSettingsInOnePlaceAndReadsTheOldProfileOnce)
 
     QProcess program;
     program.setProcessEnvironment(environment("run.log"));
+    program.setChildProcessModifier(EndsWithThisProcess());
     program.start(testpaths::kDravexProgram, {"-nosplash"});
     ASSERT_TRUE(program.waitForStarted(kGuardMs));
     ASSERT_TRUE(waitForLine("run.log", "started")) << program.readAllStandardError().toStdString();
@@ -335,6 +341,7 @@ TEST_F(DravexProgram, ASigtermWhileItStartsClosesItOnceStarted)
 {
     QProcess program;
     program.setProcessEnvironment(environment("run.log"));
+    program.setChildProcessModifier(EndsWithThisProcess());
     program.start(testpaths::kDravexProgram, {"-nosplash"});
     ASSERT_TRUE(program.waitForStarted(kGuardMs));
     ASSERT_TRUE(waitForLine("run.log", "service registered")) << program.readAllStandardError().toStdString();
@@ -370,6 +377,7 @@ TEST_F(DravexProgram, WritesItsNumbersWithAPointUnderADecimalCommaLocale)
     QProcessEnvironment env = environment("run.log");
     env.insert("LC_ALL", kDecimalCommaLocale);
     program.setProcessEnvironment(env);
+    program.setChildProcessModifier(EndsWithThisProcess());
     program.start(testpaths::kDravexProgram, {"--measure-startup", "-nosplash"});
     ASSERT_TRUE(program.waitForFinished(kGuardMs));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

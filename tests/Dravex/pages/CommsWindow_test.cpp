@@ -439,7 +439,7 @@ TEST_F(CommsWindowTest, APageIsAttachedToItsWebIconAndItsPicturesFetchedAfterIt)
     EXPECT_EQ(shortName, "logo.gif");
     EXPECT_EQ(icon.GetPagePath(), Cache() + "back.jpg");
     EXPECT_EQ(webDoc->GetBackgroundImagePath(), Cache() + "back.jpg");
-    char location[260] = {};
+    char location[4096] = {};  // as much as the program reads
     library.GetOriginalFileLocation(webView->GetPageKey(), icon.GetImageControlIndex(0), location, sizeof location);
     EXPECT_EQ(std::string(location), Cache() + "logo.gif");
     std::string text = icon.GetPageText();

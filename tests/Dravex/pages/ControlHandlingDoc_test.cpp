@@ -109,7 +109,7 @@ protected:
     }
     std::string SourceOf(int index)
     {
-        char buffer[305] = {};
+        char buffer[4096] = {};  // as much as the program reads
         library.GetOriginalFileLocation(key(), index, buffer, sizeof buffer);
         return buffer;
     }

@@ -3,6 +3,7 @@
 
 #include "Comweave.h"
 #include "FreshComweave.h"
+#include "OwnedTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,8 @@ class ComweaveInstance {
 public:
     ComweaveInstance()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "commsthread-XXXXXX").string();
-        EXPECT_NE(nullptr, mkdtemp(tmpl.data()));
-        m_dir = tmpl;
+        EXPECT_TRUE(m_owned.Make(std::filesystem::temp_directory_path(), "commsthread")) << m_owned.Failure();
+        m_dir = m_owned.Path();
         m_app = std::make_unique<comweavetest::FreshComweave>();
         EXPECT_EQ(CxSetLogPrefixString((m_dir / "Serial").c_str()), TS_COMM_OK);
     }
@@ -64,6 +64,7 @@ public:
     }
 
 private:
+    OwnedTempFolder m_owned;  // a killed run's is the next run's to remove
     std::filesystem::path m_dir;
     std::unique_ptr<comweavetest::FreshComweave> m_app;
 };

@@ -8,6 +8,7 @@
 #include "ConfigSheet.h"
 #include "LoggerConfigDialog.h"
 #include "MemorySecretStore.h"
+#include "OwnedTempFolder.h"
 #include "PasswordDialogTestSupport.h"
 #include "SecretStore.h"
 #include "SystemConfigPage.h"
@@ -50,9 +51,8 @@ protected:
     void SetUp() override
     {
         logintest::PasswordDialogTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "config-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        ASSERT_TRUE(m_rootOwned.Make(std::filesystem::temp_directory_path(), "config-test")) << m_rootOwned.Failure();
+        m_root = m_rootOwned.Path().string();
         setenv("BRACKWEN_PROFILE_DIR", (m_root + "/config").c_str(), 1);
         std::filesystem::create_directories(m_root + "/config");
         // Passwords off on a logger without users: every right.
@@ -143,6 +143,7 @@ protected:
     std::unique_ptr<CLoggerConfigDialog> dialog;
 
 private:
+    OwnedTempFolder m_rootOwned;  // a killed run's is the next run's to remove
     std::string m_root;
 };
 

@@ -11,6 +11,7 @@
 #include "EventWait.h"
 #include "PeerConnection.h"
 #include "LoggerSession.h"
+#include "OwnedTempFolder.h"
 #include "ShellTestSupport.h"
 #include "StatusBar.h"
 
@@ -91,9 +92,8 @@ protected:
         }
         SetStatusFrame(&statusFrame);
 
-        std::string pattern = (std::filesystem::temp_directory_path() / "login-log-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_logDir = pattern;
+        ASSERT_TRUE(m_logOwned.Make(std::filesystem::temp_directory_path(), "login-log")) << m_logOwned.Failure();
+        m_logDir = m_logOwned.Path();
         ASSERT_EQ(CxSetLogPrefixString((m_logDir / "Serial").c_str()), TS_COMM_OK);
 
         ASSERT_TRUE(peer.ListenTcp());
@@ -252,6 +252,7 @@ protected:
     std::unique_ptr<serialtest::ScopedPortMap> ports;
 
 private:
+    OwnedTempFolder m_logOwned;  // a killed run's is the next run's to remove
     std::filesystem::path m_logDir;
     std::vector<std::string> m_secrets;
     QtMessageHandler m_previousHandler = nullptr;

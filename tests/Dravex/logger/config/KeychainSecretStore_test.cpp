@@ -9,6 +9,7 @@
 #include "BusAddress.h"
 #include "ConfigTestSupport.h"
 #include "KeychainSecretStore.h"
+#include "OwnedTempFolder.h"
 #include "ModemPage.h"
 #include "ProductionPage.h"
 #include "Screenshot.h"
@@ -17,6 +18,7 @@
 #include "SettingsPasswordKeys.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
+#include "TiedProcess.h"
 
 #include "plat/Clock.h"
 #include "plat/PrivateProfile.h"
@@ -40,6 +42,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -49,8 +52,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -80,18 +86,20 @@ std::string XmlText(const std::string& text)
 // bus starts only what the tests name: the keyring's daemon when a call
 // comes for it and none runs (as a desktop's bus does, the keyring then
 // locked), and no prompt, so that an unlock the keyring asks for ends
-// dismissed, as one the user cancels.
+// dismissed, as one the user cancels. Its bus and the daemon it starts end
+// with the tests' process however it ends (a kill too), and the daemons the
+// bus starts end with the bus (one held stopped then stays, stopped); a
+// folder a killed run left is removed by the next run's main.
 class PrivateKeyring {
 public:
     // In a folder of its own in base.
     explicit PrivateKeyring(const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (base / "keyring-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            m_failure = "no private folder could be made for it";
+        if (!m_folderOwned.Make(base, "keyring-test")) {
+            m_failure = "no private folder could be made for it: " + m_folderOwned.Failure();
             return;
         }
-        m_root = pattern;
+        m_root = m_folderOwned.Path().string();
         m_daemon = Run("command -v gnome-keyring-daemon");
         if (!m_daemon.empty() && m_daemon.back() == '\n')
             m_daemon.pop_back();
@@ -125,16 +133,29 @@ public:
         WriteServiceFile(true);
         // What the bus starts has the folders of the keyring's own; its
         // control socket goes in the runtime folder's "keyring".
-        m_env = "HOME='" + m_root + "' XDG_DATA_HOME='" + m_root + "/data' XDG_RUNTIME_DIR='" + near + "'";
-        const std::string bus = Run(m_env + " dbus-daemon --config-file='" + m_root +
-                                    "/bus.conf' --fork --print-address=1 --print-pid=1 2>'" + m_root + "/said'");
-        const auto newline = bus.find('\n');
-        if (newline == std::string::npos) {
-            m_failure = "dbus-daemon did not start a session bus: " + Said();
+        m_env = {{"HOME", m_root}, {"XDG_DATA_HOME", m_root + "/data"}, {"XDG_RUNTIME_DIR", near}};
+        // It tells its address once it listens, on a pipe kept open while
+        // it runs (what the bus starts may write there too).
+        int address[2];
+        if (::pipe2(address, O_CLOEXEC) != 0) {
+            m_failure = std::string("no pipe for the bus's address: ") + std::strerror(errno);
             return;
         }
-        m_address = bus.substr(0, newline);
-        m_busPid = std::atoi(bus.c_str() + newline + 1);
+        m_busOutput = address[0];
+        const int said = SaidFile();
+        const TiedProcess bus = StartTied({"dbus-daemon", "--config-file=" + m_root + "/bus.conf", "--nofork",
+                                           "--print-address=1"},
+                                          m_env, -1, address[1], said);
+        ::close(address[1]);
+        ::close(said);
+        m_busPid = bus.pid;
+        char c = 0;
+        while (bus.pid > 0 && ::read(m_busOutput, &c, 1) == 1 && c != '\n')
+            m_address += c;
+        if (c != '\n') {
+            m_failure = "dbus-daemon did not start a session bus: " + bus.failure + Said();
+            return;
+        }
         // Before anything in this process talks to a session bus.
         setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
         m_running = Start();
@@ -142,10 +163,15 @@ public:
     ~PrivateKeyring()
     {
         const int daemon = m_running ? DaemonPid() : 0;
-        if (m_busPid > 0)
+        if (m_busPid > 0) {
             ::kill(m_busPid, SIGTERM);  // the keyring daemon ends with its bus
+            ::waitpid(m_busPid, nullptr, 0);
+        }
         // It writes its keyring files as it ends: its folder goes once it has.
         WaitFor([daemon] { return daemon <= 0 || std::strchr("ZX", ProcessState(daemon)) != nullptr; });
+        Reap();
+        if (m_busOutput >= 0)
+            ::close(m_busOutput);
         if (!m_root.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_root, ec);
@@ -161,6 +187,8 @@ public:
     {
         return m_running && SetStartable(true) && Start() && Unlock();
     }
+    // The bus's process.
+    int BusPid() const { return m_busPid; }
     // The keyring's daemon process, as the bus knows it (0: none).
     int DaemonPid() const
     {
@@ -278,6 +306,17 @@ private:
         std::ifstream said(m_root + "/said");
         return std::string(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
     }
+    // The file what the daemon started next says goes to, emptied.
+    int SaidFile() const
+    {
+        return ::open((m_root + "/said").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }
+    // Collects the daemon this process started, once it has ended.
+    void Reap()
+    {
+        if (m_daemonStarted > 0 && ::waitpid(m_daemonStarted, nullptr, WNOHANG) != 0)
+            m_daemonStarted = 0;
+    }
     void WriteServiceFile(bool startable) const
     {
         const std::string file = m_root + "/services/org.freedesktop.secrets.service";
@@ -292,28 +331,52 @@ private:
     {
         if (DaemonPid() > 0)
             return true;
-        const std::string env = "DBUS_SESSION_BUS_ADDRESS='" + m_address + "' " + m_env;
-        if (Run("printf " + std::string(kPassword) + " | " + env + " timeout 60 '" + m_daemon +
-                "' --unlock --components=secrets --daemonize >'" + m_root + "/said' 2>&1 && echo started") !=
-            "started\n") {
-            m_failure = "gnome-keyring-daemon did not start: " + Said();
+        Reap();
+        // Its password on its input, as a session's login gives it.
+        int password[2];
+        if (::pipe2(password, O_CLOEXEC) != 0) {
+            m_failure = std::string("no pipe for the keyring's password: ") + std::strerror(errno);
             return false;
         }
-        // The daemon takes its name on the bus a moment after it forks, later
-        // on a busy machine.
-        if (!WaitFor([this] { return DaemonPid() > 0; })) {
-            m_failure = "gnome-keyring-daemon never took its name on the bus";
+        auto env = m_env;
+        env.emplace_back("DBUS_SESSION_BUS_ADDRESS", m_address);
+        const int said = SaidFile();
+        const TiedProcess daemon =
+            StartTied({m_daemon, "--unlock", "--components=secrets", "--foreground"}, env, password[0], said, said);
+        ::close(said);
+        ::close(password[0]);
+        (void)!::write(password[1], kPassword, std::strlen(kPassword));
+        ::close(password[1]);
+        if (daemon.pid <= 0) {
+            m_failure = "gnome-keyring-daemon did not start: " + daemon.failure;
+            return false;
+        }
+        m_daemonStarted = daemon.pid;
+        // The daemon takes its name on the bus a moment after it starts,
+        // later on a busy machine; one that ends first has failed.
+        bool ended = false;
+        if (!WaitFor([&] {
+                ended = ::waitpid(daemon.pid, nullptr, WNOHANG) == daemon.pid;
+                return ended || DaemonPid() > 0;
+            }) ||
+            ended) {
+            if (ended)
+                m_daemonStarted = 0;
+            m_failure = "gnome-keyring-daemon never took its name on the bus: " + Said();
             return false;
         }
         return true;
     }
 
+    OwnedTempFolder m_folderOwned;
     std::string m_root;
     int m_folder = -1;  // names the sockets below m_root
     std::string m_daemon;
-    std::string m_env;
+    std::vector<std::pair<std::string, std::string>> m_env;  // what the daemons are started with
     std::string m_address;
     int m_busPid = 0;
+    int m_busOutput = -1;  // the bus's output, open while it runs
+    int m_daemonStarted = 0;  // the keyring's daemon this process started, until collected
     bool m_running = false;
     std::string m_failure;
 };
@@ -324,6 +387,31 @@ PrivateKeyring& Keyring()
     return keyring;
 }
 
+// A folder of a test's own in the temporary folder, removed after it.
+struct TestFolder {
+    std::filesystem::path path;
+    explicit TestFolder(const std::string& kind)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / (kind + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~TestFolder()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
 // The tests' bus and keyring in a folder of any length: their sockets (the
 // bus's, the keyring's control) are in it, however far past the 107 bytes
 // of a socket's path it lies, and nothing is left once they end, in it or
@@ -331,17 +419,8 @@ PrivateKeyring& Keyring()
 // around it).
 TEST(PrivateKeyringTest, AFolderOfAnyLengthHoldsTheBusAndTheKeyring)
 {
-    struct Outer {
-        std::filesystem::path path;
-        ~Outer()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } made;
-    std::string pattern = (std::filesystem::temp_directory_path() / "keyring-base-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    made.path = pattern;
+    const TestFolder made("keyring-base");
+    ASSERT_FALSE(made.path.empty());
     const std::filesystem::path& outer = made.path;
     const std::filesystem::path base = outer / std::string(100, 'k') / (std::string(97, 'l') + " \u00e9");
     std::filesystem::create_directories(base);
@@ -362,6 +441,93 @@ TEST(PrivateKeyringTest, AFolderOfAnyLengthHoldsTheBusAndTheKeyring)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{base.parent_path().filename().string(),
                                               base.lexically_relative(outer).string()}));
+}
+
+// A run of the tests killed while its keyring runs leaves no daemon: its bus,
+// the keyring's daemon it started and the one its bus started end with it,
+// however it ends. The folder it could not remove is the next run's to
+// remove, which meanwhile starts a keyring of its own beside it; a folder of
+// a run still going, or of anything else, stays.
+TEST(PrivateKeyringTest, ARunKilledLeavesNoDaemonAndItsFolderToTheNextRun)
+{
+    const TestFolder base("keyring-killed");
+    ASSERT_FALSE(base.path.empty());
+    int report[2];
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    const pid_t parent = ::getpid();
+    const pid_t run = ::fork();
+    ASSERT_GE(run, 0);
+    if (run == 0) {
+        EndWithParent(parent);
+        std::string told;
+        PrivateKeyring started(base.path);
+        PrivateKeyring byTheBus(base.path);
+        if (started.Running() && byTheBus.Running() && byTheBus.Stop()) {
+            // A call for the keyring on the bus with none running: the bus
+            // starts one.
+            if (std::system("timeout 60 dbus-send --session --print-reply --dest=org.freedesktop.secrets "
+                            "/org/freedesktop/secrets org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1") == 0)
+                told = std::to_string(started.BusPid()) + " " + std::to_string(started.DaemonPid()) + " " +
+                       std::to_string(byTheBus.BusPid()) + " " + std::to_string(byTheBus.DaemonPid()) + "\n";
+            else
+                told = "the bus started no keyring\n";
+        } else {
+            told = (started.Running() ? byTheBus : started).Failure() + "\n";
+        }
+        (void)!::write(report[1], told.data(), told.size());
+        for (;;)
+            ::pause();
+    }
+    ::close(report[1]);
+    std::string told;
+    char c = 0;
+    while (::read(report[0], &c, 1) == 1 && c != '\n')
+        told += c;
+    ::close(report[0]);
+    // Each of its daemons, held by a descriptor that tells when it ends.
+    std::vector<int> daemons;
+    std::istringstream pids(told);
+    for (int pid = 0; pids >> pid;)
+        if (pid > 0)
+            daemons.push_back(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    ::kill(run, SIGKILL);
+    ::waitpid(run, nullptr, 0);
+    ASSERT_EQ(daemons.size(), 4u) << told;
+    for (const int daemon : daemons)
+        ASSERT_GE(daemon, 0) << told << ": " << std::strerror(errno);
+    // Until each has ended, within a guard against one that never does.
+    std::vector<pollfd> running;
+    for (const int daemon : daemons)
+        running.push_back({daemon, POLLIN, 0});
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::any_of(running.begin(), running.end(), [](const pollfd& d) { return d.fd >= 0; })) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(guard - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || ::poll(running.data(), running.size(), static_cast<int>(left.count())) < 0)
+            break;
+        for (pollfd& daemon : running)
+            if (daemon.revents != 0)
+                daemon.fd = -1;  // ended: no longer polled
+    }
+    for (std::size_t i = 0; i < daemons.size(); ++i) {
+        EXPECT_LT(running[i].fd, 0) << "daemon " << i << " of the killed run still runs (its bus, keyring, bus, keyring: "
+                                    << told << ")";
+        ::syscall(SYS_pidfd_send_signal, daemons[i], SIGKILL, nullptr, 0);  // not past this test
+        ::close(daemons[i]);
+    }
+
+    // Its two folders are left; a keyring starts beside them and another
+    // run's folder is there too.
+    const std::vector<std::string> left = base.Entries();
+    ASSERT_EQ(left.size(), 2u);
+    const ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    PrivateKeyring next(base.path);
+    ASSERT_TRUE(next.Running()) << next.Failure();
+    std::filesystem::create_directory(base.path / "keyring-test-made-by-hand");
+    RemoveLeftOwnedFolders(base.path);
+    std::vector<std::string> stay{std::filesystem::path(next.Root()).filename().string(), "keyring-test-made-by-hand"};
+    std::sort(stay.begin(), stay.end());
+    EXPECT_EQ(base.Entries(), stay);
+    EXPECT_GT(next.DaemonPid(), 0);
 }
 
 // The keyring daemon held stopped: a call to it waits, unanswered, until the

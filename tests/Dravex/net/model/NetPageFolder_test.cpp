@@ -10,6 +10,7 @@
 #include "UnsavedPageFolders.h"
 
 #include "ShellTestFolders.h"
+#include "TiedProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +79,10 @@ public:
         int ready[2];
         if (::pipe(ready) != 0)
             return;
+        const pid_t parent = ::getpid();
         m_Pid = ::fork();
         if (m_Pid == 0) {
+            EndWithParent(parent);  // it runs until killed: not past the test
             ::close(ready[0]);
             const std::string folder = MakeUnsavedPageFolder();
             std::ofstream(folder + "Lobby.xml") << "lobby";
@@ -162,8 +165,10 @@ public:
         int ready[2];
         if (::pipe(ready) != 0)
             return;
+        const pid_t parent = ::getpid();
         m_Pid = ::fork();
         if (m_Pid == 0) {
+            EndWithParent(parent);  // it runs until killed: not past the test
             ::close(ready[0]);
             CNetDoc saved;
             const std::string savedFolder = saved.GetWebPageFolder();

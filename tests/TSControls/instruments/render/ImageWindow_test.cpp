@@ -114,7 +114,7 @@ TEST_F(ImageWindow, AnAnimatedGifTakesItsSizeAndPlays)
     EXPECT_EQ(Pixel(210, 25), QColor(0, 0, 255));
     m_host->resize(260, 60);
     EXPECT_FALSE(SaveScreenshot(*m_host, "tscontrols_image_animated").isEmpty());
-    char name[512] = {};
+    char name[4096] = {};  // a path below the temporary folder, whatever its depth
     image.GetFilename(name, sizeof name);
     EXPECT_EQ(QString::fromUtf8(name), gif);
 }
