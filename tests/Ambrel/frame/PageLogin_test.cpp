@@ -833,7 +833,8 @@ TEST_F(RefusedLogin, ARefusedLoginGoesWithNoRequestStartedAfterTheRefusal)
             return request.first.ends_with(".png") && request.second == login;
         });
     };
-    const QString needsLogin = QStringLiteral("This page needs a login");
+    // Refused either way: for the login it carried, or for want of one.
+    const QString refusedPage = QStringLiteral("Plant floor");
 
     protect("op:pw2");
     TypeAddress(WithLogin("op:pw2", "/prot/la.htm"));
@@ -852,7 +853,7 @@ TEST_F(RefusedLogin, ARefusedLoginGoesWithNoRequestStartedAfterTheRefusal)
     EXPECT_EQ(picturesWith("op:pw2"), 5);
     m_Web.ClearRequests();
     ClickLink("../prot/lb.htm");
-    ASSERT_TRUE(Shown(At("/prot/lb.htm"), needsLogin));
+    ASSERT_TRUE(Shown(At("/prot/lb.htm"), refusedPage));
     EXPECT_EQ(Carried(), (Carriage{{"/prot/lb.htm", ""}}));
 
     // The new password, then another change: of 20 pictures, those started
@@ -876,7 +877,7 @@ TEST_F(RefusedLogin, ARefusedLoginGoesWithNoRequestStartedAfterTheRefusal)
     ClickLink("lc.htm");
     ASSERT_TRUE(Shown(At("/open/lc.htm"), QStringLiteral("Open link")));
     TypeAddress(At("/prot/la.htm"));
-    ASSERT_TRUE(Shown(At("/prot/la.htm"), needsLogin));
+    ASSERT_TRUE(Shown(At("/prot/la.htm"), refusedPage));
     ASSERT_TRUE(m_Web.WaitForIdle());
     EXPECT_EQ(Carried(), (Carriage{{"/open/lc.htm", ""}, {"/prot/la.htm", ""}}));
     EXPECT_TRUE(m_Boxes.boxes().empty());
