@@ -153,7 +153,8 @@ std::optional<double> PageOnTheRoad(const std::string& url)
                               [&](CBrowserTransfer& done, CBrowserTransfer::End e) {
                                   held = done.Held();
                                   end = e;
-                              });
+                              },
+                              nullptr);
     if (!WaitFor([&] { return end.has_value(); }, std::chrono::seconds(60)))
         return std::nullopt;
     const double ms = Ms(Clock::now() - start);

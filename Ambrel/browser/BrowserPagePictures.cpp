@@ -52,7 +52,7 @@ void CBrowserPagePictures::StartWaiting()
         // of this computer.
         auto transfer = std::make_unique<CBrowserTransfer>(
             url, CBrowserTransfer::kRedirectLimit, take,
-            [this](CBrowserTransfer& done, CBrowserTransfer::End end) { OnReply(&done, end); });
+            [this](CBrowserTransfer& done, CBrowserTransfer::End end) { OnReply(&done, end); }, m_Logins);
         CBrowserTransfer* const started = transfer.get();
         m_Transfers[started] = {std::move(transfer), url.toString()};
     }
@@ -102,8 +102,6 @@ void CBrowserPagePictures::OnReply(CBrowserTransfer* transfer, CBrowserTransfer:
     m_Bytes -= owned->Held();
     if (end == CBrowserTransfer::End::Done)
         Keep(name, owned->TakeBody());
-    if (owned->Status() == 401)
-        m_Refused(owned->Url());
     StartWaiting();
     // Last: the owner may end the page, and this with it.
     const Ended ended = m_Ended;

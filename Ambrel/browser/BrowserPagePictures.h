@@ -5,9 +5,11 @@
 // for it: it ends with this object, and what it brings comes to this page
 // alone. The memory the page's pictures take, their bytes as they come and
 // once decoded, is counted here, for this page alone, and bounded by
-// kMemoryBytes: a picture that would pass it is not kept. A picture the
-// server refuses for its login (401) is told to the owner, which keeps the
-// logins.
+// kMemoryBytes: a picture that would pass it is not kept. A picture's
+// address holds no login but the one its page wrote in it: each request
+// takes the session's login for its server as it starts (ServerLogins.h),
+// whether the page named it relatively or in full, and a 401 to it lets
+// that go.
 
 #include "BrowserTransfer.h"
 
@@ -38,11 +40,11 @@ public:
     // Told once a transfer has ended, its picture kept or not; may destroy
     // this object.
     using Ended = std::function<void(CBrowserPagePictures& pictures)>;
-    // Told of a picture the server refused (401), by the address it was
-    // asked for at, its login with it.
-    using Refused = std::function<void(const QUrl& url)>;
-
-    CBrowserPagePictures(Refused refused, Ended ended) : m_Refused(std::move(refused)), m_Ended(std::move(ended)) {}
+    // logins: the session's; null: a picture's own alone.
+    CBrowserPagePictures(std::shared_ptr<CServerLogins> logins, Ended ended)
+        : m_Logins(std::move(logins)), m_Ended(std::move(ended))
+    {
+    }
     CBrowserPagePictures(const CBrowserPagePictures&) = delete;
     CBrowserPagePictures& operator=(const CBrowserPagePictures&) = delete;
 
@@ -70,7 +72,7 @@ private:
     void StartWaiting();
     void OnReply(CBrowserTransfer* transfer, CBrowserTransfer::End end);
 
-    Refused m_Refused;
+    std::shared_ptr<CServerLogins> m_Logins;
     Ended m_Ended;
     struct Transfer {
         std::unique_ptr<CBrowserTransfer> transfer;

@@ -13,8 +13,13 @@ bool NoLessSafe(const QUrl& from, const QUrl& to)
 
 }  // namespace
 
-CBrowserTransfer::CBrowserTransfer(const QUrl& url, int redirects, Take take, Finished finished)
-    : m_Url(url), m_RedirectsLeft(redirects), m_Take(std::move(take)), m_Finished(std::move(finished))
+CBrowserTransfer::CBrowserTransfer(const QUrl& url, int redirects, Take take, Finished finished,
+                                   std::shared_ptr<CServerLogins> logins)
+    : m_Url(url),
+      m_RedirectsLeft(redirects),
+      m_Logins(std::move(logins)),
+      m_Take(std::move(take)),
+      m_Finished(std::move(finished))
 {
     Start();
 }
@@ -26,7 +31,7 @@ void CBrowserTransfer::Start()
 {
     m_Get = std::make_unique<CHttpGet>(
         m_Url.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toStdString(),
-        CHttpGet::Asking{.accept = "*/*", .agent = "Ambrel", .https = true},
+        CHttpGet::Asking{.accept = "*/*", .agent = "Ambrel", .https = true, .logins = m_Logins},
         [this](const CHttpGet&) { return TakeHead(); },
         [this](std::string_view bytes) { return Keep(bytes); }, [this](CHttpGet::End end) { OnEnd(end); });
 }
@@ -84,7 +89,7 @@ QString CBrowserTransfer::LoginAsked() const
         realm = QString::fromUtf8(value);
     }
     const QString where = realm.isEmpty() ? QString() : QStringLiteral(" for \u201C%1\u201D").arg(realm);
-    if (!m_Url.userName().isEmpty())
+    if (m_Get->SentLogin())
         return QStringLiteral("The server refused the user name and password given%1.").arg(where);
     const QString server = m_Url.port() < 0 ? m_Url.host() : m_Url.host() + QLatin1Char(':') + QString::number(m_Url.port());
     return QStringLiteral("This page needs a login: the server asks for a user name and password%1. Give them in "

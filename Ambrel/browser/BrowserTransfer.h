@@ -13,7 +13,9 @@
 // it follow redirects itself: then each step within the web that is no less
 // safe (http to http or https, https to https) is taken, up to that many.
 // An https address goes over TLS, its server's certificate verified
-// (HttpGet.h).
+// (HttpGet.h). Each request, each step of a redirect too, carries the
+// address's own login, or else the one the session keeps for its server as
+// it starts; a 401 to it lets that go (ServerLogins.h).
 
 #include "HttpGet.h"
 
@@ -25,6 +27,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class CServerLogins;
 
 class CBrowserTransfer {
 public:
@@ -46,12 +50,15 @@ public:
     // `redirects` redirects itself; finished gets the end once, later, on
     // this thread (never from inside a call of this object), and may destroy it.
     // Destroying it first abandons the transfer without calling finished.
-    CBrowserTransfer(const QUrl& url, int redirects, Take take, Finished finished);
+    // logins: the session's; null: the address's own alone.
+    CBrowserTransfer(const QUrl& url, int redirects, Take take, Finished finished,
+                     std::shared_ptr<CServerLogins> logins);
     ~CBrowserTransfer();
     CBrowserTransfer(const CBrowserTransfer&) = delete;
     CBrowserTransfer& operator=(const CBrowserTransfer&) = delete;
 
-    // The address the reply came from (the last redirect's).
+    // The address the reply came from (the last redirect's), with its own
+    // login and never the session's.
     const QUrl& Url() const { return m_Url; }
     // The reply's status; 0 without one.
     int Status() const;
@@ -76,6 +83,7 @@ private:
 
     QUrl m_Url;
     int m_RedirectsLeft = 0;
+    std::shared_ptr<CServerLogins> m_Logins;
     Take m_Take;
     Finished m_Finished;
     // The body in the pieces it came in, joined once it is taken: a body

@@ -15,6 +15,7 @@
 #include "AmbrelView.h"
 #include "HttpDownload.h"
 #include "PageLinks.h"
+#include "ServerLogins.h"
 
 #include "BoundedFile.h"
 
@@ -85,14 +86,6 @@ std::string BrowserAddressOf(const QUrl& url)
 std::string LinkAddressOf(const QUrl& url)
 {
     return url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString();
-}
-
-// The web server a login is kept for: scheme, host and port, the scheme's
-// own port written out.
-QString ServerOf(const QUrl& url)
-{
-    return url.scheme() + QLatin1String("://") + url.host(QUrl::FullyEncoded) + QLatin1Char(':') +
-           QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
 }
 
 bool IsPictureName(const QString& path)
@@ -224,9 +217,9 @@ CBrowserView::CBrowserView(QWidget* parent) : plat::ui::View(parent)
             LayOutAnyway();
             return;
         }
-        // A relative link keeps the login of the page's own address; one to
-        // a server a page was opened with a login for carries that login.
-        const QUrl target = WithKeptLogin(m_BaseUrl.resolved(link));
+        // A link carries a login only where the page wrote one in it: the
+        // session's for its server goes with its request as that starts.
+        const QUrl target = m_BaseUrl.resolved(link);
         if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == m_BaseUrl.adjusted(QUrl::RemoveFragment)) {
             m_Html->scrollToAnchor(target.fragment());
             return;
@@ -393,51 +386,39 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
         return;
     }
     if (!IsWebUrl(url)) {
-        ShowError(url, tr("Addresses of this kind (%1:) cannot be opened here.").arg(url.scheme()));
+        ShowError(url.adjusted(QUrl::RemoveUserInfo),
+                  tr("Addresses of this kind (%1:) cannot be opened here.").arg(url.scheme()));
         return;
     }
     Fetch(url, 0);
 }
 
-QUrl CBrowserView::WithKeptLogin(QUrl url) const
+std::shared_ptr<CServerLogins> CBrowserView::Logins() const
 {
-    if (!IsWebUrl(url) || !url.userInfo().isEmpty())
-        return url;
-    if (const auto kept = m_Logins.find(ServerOf(url)); kept != m_Logins.end())
-        url.setUserInfo(kept->second, QUrl::StrictMode);
-    return url;
-}
-
-void CBrowserView::KeepLogin(const QUrl& url, int status)
-{
-    const QString login = url.userInfo(QUrl::FullyEncoded);
-    if (login.isEmpty())
-        return;
-    // A login the server refused is not sent again unasked.
-    if (status == 401) {
-        if (const auto kept = m_Logins.find(ServerOf(url)); kept != m_Logins.end() && kept->second == login)
-            m_Logins.erase(kept);
-        return;
-    }
-    m_Logins[ServerOf(url)] = login;
+    const CAmbrelDoc* doc = GetDocument();
+    return doc && doc->GetApp() ? doc->GetApp()->logins : nullptr;
 }
 
 void CBrowserView::Fetch(const QUrl& url, int redirects)
 {
-    // Every step of a redirect passes the view's decision: the transfer follows none.
+    // Every step of a redirect passes the view's decision: the transfer
+    // follows none. A login typed or a link's own goes with its address.
     m_PageTransfer = std::make_unique<CBrowserTransfer>(
-        WithKeptLogin(url), 0, nullptr,
-        [this, redirects](CBrowserTransfer&, CBrowserTransfer::End end) { OnPageReply(end, redirects); });
+        url, 0, nullptr,
+        [this, redirects](CBrowserTransfer&, CBrowserTransfer::End end) { OnPageReply(end, redirects); }, Logins());
 }
 
 void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
 {
     const std::unique_ptr<CBrowserTransfer> transfer = std::move(m_PageTransfer);
-    const QUrl url = transfer->Url();
     const int status = transfer->Status();
-    // A refusal, which ends the transfer as failed, lets its login go.
-    if (end == CBrowserTransfer::End::Done || status == 401)
-        KeepLogin(url, status);
+    // A login of the address's own that its server answered is the
+    // session's for that server from now on (a refusal let it go already).
+    if (const std::shared_ptr<CServerLogins> logins = Logins(); logins && end == CBrowserTransfer::End::Done)
+        logins->Keep(transfer->Url());
+    // The page, and what it names, holds no login: each request takes the
+    // session's as it starts.
+    const QUrl url = transfer->Url().adjusted(QUrl::RemoveUserInfo);
     if (const QString limit = TransferEndText(end); !limit.isEmpty()) {
         ShowError(url, limit);
         return;
@@ -463,8 +444,9 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
             return;
         }
         m_Url = BrowserAddressOf(next);
-        // A custom page it leads to is asked for with the login too.
-        if (OnBeforeNavigate2(LinkAddressOf(WithKeptLogin(next))))
+        // A custom page it leads to goes to the frame, its requests the
+        // comms window's, with the session's login too.
+        if (OnBeforeNavigate2(LinkAddressOf(next)))
             return;
         Fetch(next, redirects + 1);
         return;
@@ -798,10 +780,8 @@ void CBrowserView::FetchPictures()
 
 std::unique_ptr<CBrowserPagePictures> CBrowserView::MakePagePictures()
 {
-    // A picture refused for the login it carried lets that login go, and
-    // that login alone: a later page's may be kept since.
-    const auto refused = [this](const QUrl& url) { KeepLogin(url, 401); };
-    return std::make_unique<CBrowserPagePictures>(refused, [this](CBrowserPagePictures& pictures) {
+    // Each asks with the session's login for its server as it starts.
+    return std::make_unique<CBrowserPagePictures>(Logins(), [this](CBrowserPagePictures& pictures) {
         // Those asked for a page on its way are laid out with it.
         if (&pictures != m_Pictures.get())
             return;

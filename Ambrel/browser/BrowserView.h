@@ -46,13 +46,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CAmbrelDoc;
+class CServerLogins;
 class QDialog;
 class QTextBrowser;
 
@@ -185,11 +185,9 @@ private:
     enum class PageKind { Picture, Html, Plain };
 
     void Load(const QUrl& url, LoadKind kind);
-    // url with the login kept for its web server, unless it has one of its own.
-    QUrl WithKeptLogin(QUrl url) const;
-    // The login url was asked for with, kept for its web server once the
-    // server answered with status, or let go when it refused it.
-    void KeepLogin(const QUrl& url, int status);
+    // The session's logins (the application's, ServerLogins.h); null
+    // without an application.
+    std::shared_ptr<CServerLogins> Logins() const;
     void Fetch(const QUrl& url, int redirects);
     void OnPageReply(CBrowserTransfer::End end, int redirects);
     void ShowPage(const QUrl& url, const QByteArray& bytes, const QString& contentType);
@@ -293,8 +291,9 @@ private:
     // asked for ahead.
     std::unique_ptr<CBrowserPagePictures> m_Pictures;
     std::unique_ptr<CBrowserPagePictures> m_PicturesAhead;
-    // The page shown: its address, as m_Url was when it was asked for, and
-    // its places in the view's history and the document's.
+    // The page shown: its address, as m_Url was when it was asked for (no
+    // login in it, which its links and pictures would carry), and its
+    // places in the view's history and the document's.
     QUrl m_BaseUrl;
     std::string m_ShownUrl;
     int m_ShownOwnIndex = -1;
@@ -311,11 +310,6 @@ private:
     std::int64_t m_RelayoutEndMs = 0;
     std::int64_t m_RelayoutTookMs = 0;
     int m_PictureLayouts = 0;
-    // The name and password of each web server (scheme, host and port) a
-    // page was asked for with, as the address holds them, in memory alone
-    // for the session: links, Refresh, Back and Forward to it carry them
-    // until a request that carried them is refused.
-    std::map<QString, QString> m_Logins;
     std::vector<std::string> m_OwnHistory;
     int m_OwnIndex = -1;
     int m_TextSize = kNormalTextSize;

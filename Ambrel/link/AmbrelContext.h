@@ -3,10 +3,13 @@
 // it in, tests fill it themselves. Read at every use, so that it may be
 // filled after the window is made.
 
+#include "ServerLogins.h"
+
 #include "plat/Message.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,4 +34,8 @@ struct AmbrelContext {
     // The page's link in words for the status bar (LinkNotice.h), told each
     // time it changes; empty: nobody shows it.
     std::function<void(std::string_view)> linkStatus;
+    // The session's logins, one for each web server, which the comms window
+    // and the browser view both keep and ask by (ServerLogins.h); one of
+    // its own unless the application gives another.
+    std::shared_ptr<CServerLogins> logins = std::make_shared<CServerLogins>();
 };

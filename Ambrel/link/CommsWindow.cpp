@@ -76,12 +76,7 @@ std::string CCommsWindow::UrlOf(const std::string& host, const std::string& path
     if (path.empty() || path.front() != '/')
         url += '/';
     url += path;
-    const auto login = m_Logins.find(AsciiUpperCopy(host) + ":" + std::to_string(m_WebPort));
-    if (login == m_Logins.end())
-        return url;
-    QUrl withLogin(QString::fromStdString(url), QUrl::TolerantMode);
-    SetUrlLogin(withLogin, login->second);
-    return withLogin.toString(QUrl::FullyEncoded).toStdString();
+    return url;
 }
 
 std::string CCommsWindow::CacheFolder() const
@@ -347,11 +342,15 @@ void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
 void CCommsWindow::DownloadFile(const std::string& url, const std::string& localPath, std::function<void(int)> done)
 {
     m_DownloadWhy.clear();
-    m_Download = std::make_unique<CHttpDownload>(url, localPath, [this, done](int result) {
-        m_DownloadWhy = m_Download->GetError();
-        m_Download.reset();
-        done(result);
-    });
+    // The request carries the login the session keeps for its server as it starts.
+    m_Download = std::make_unique<CHttpDownload>(
+        url, localPath,
+        [this, done](int result) {
+            m_DownloadWhy = m_Download->GetError();
+            m_Download.reset();
+            done(result);
+        },
+        m_Context.logins);
 }
 
 int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
@@ -361,8 +360,11 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
     if (!server)
         return 0;
     const std::string host = server->host;
-    if (!server->login.empty())
-        m_Logins[AsciiUpperCopy(host) + ":" + std::to_string(m_WebPort)] = server->login;
+    if (!server->login.empty() && m_Context.logins) {
+        QUrl webServer(QString::fromStdString(UrlOf(host, "/")), QUrl::TolerantMode);
+        SetUrlLogin(webServer, server->login);
+        m_Context.logins->Keep(webServer);
+    }
     const bool sameHost = EqualsAsciiNoCase(host, m_Host);
     const bool loopback = EqualsAsciiNoCase(host, "loopback");
     // The same web server again; or this machine, whose link no web server names.

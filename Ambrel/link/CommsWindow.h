@@ -54,7 +54,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -138,10 +137,10 @@ public:
     std::int64_t GetDownloadedBytes() const;
 
     // "http://host/path", or "http://host:port/path" when the web port is
-    // not 80 (with the name and password given for that web server set on
-    // it by the URL's own setters, LoginUrl.h, so "name:pa%23ss@" for
-    // "pa#ss"); the path, UTF-8 as queued, in the logger's bytes escaped
+    // not 80; the path, UTF-8 as queued, in the logger's bytes escaped
     // (LoggerRequestPath). Empty when no logger keeps a character of it.
+    // Its request carries the login the session keeps for that web server
+    // as it starts (ServerLogins.h).
     std::string MakeUrl(const std::string& path) const;
     // "FileCache/" and the safe base name of the path's last component, in
     // the working folder; empty when no safe name is left.
@@ -153,8 +152,9 @@ public:
     int OnQueueFile(const std::string* path);
     // server: null stores the web port alone. A login
     // given is kept for that web server (host and port) for the session,
-    // in memory alone, and every request to it carries it; one given for
-    // the web server the link has already changes nothing else.
+    // in memory alone, among the session's logins (the context's): every
+    // request to it carries it until a 401 to one that carried it; one given
+    // for the web server the link has already changes nothing else.
     int OnSetServer(plat::WPARAM webPort, const CommsServer* server);
     int OnStartDownload(plat::WPARAM left);
     void OnTimer();
@@ -179,7 +179,8 @@ public:
     // How long the stream may be silent before it is asked for again.
     std::uint32_t GetSilenceLimitMs() const;
 
-    // One HTTP GET of url into localPath; done gets 0 (written), 4 (not an
+    // One HTTP GET of url into localPath, with the session's login for its
+    // server; done gets 0 (written), 4 (not an
     // HTTP URL, 401, any status but 200 and 404), 6 (404) or -1 (transport
     // failure), later, from the event loop.
     void DownloadFile(const std::string& url, const std::string& localPath, std::function<void(int)> done);
@@ -238,8 +239,6 @@ private:
     std::deque<std::string> m_Queue;
     std::string m_Host;
     int m_WebPort = 0;
-    // The logins given, by web server ("HOST:port", the host upper case).
-    std::map<std::string, std::string> m_Logins;
     std::uint16_t m_TcpPort = 0;
     // The main frame's number of the address the downloads are made for.
     plat::WPARAM m_Request = 0;

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+class CServerLogins;
 class QTemporaryFile;
 
 // Results of a download.
@@ -52,8 +53,10 @@ public:
 
     // Starts the GET; done gets the result once, later, on this thread (not
     // from inside the constructor). Destroying the object first abandons the
-    // transfer without calling done.
-    CHttpDownload(const std::string& url, const std::string& localPath, Done done);
+    // transfer without calling done. logins: the session's, whose login for
+    // the server the request carries (HttpGet.h); null: none.
+    CHttpDownload(const std::string& url, const std::string& localPath, Done done,
+                  std::shared_ptr<CServerLogins> logins = nullptr);
     ~CHttpDownload();
     CHttpDownload(const CHttpDownload&) = delete;
     CHttpDownload& operator=(const CHttpDownload&) = delete;
@@ -61,8 +64,9 @@ public:
     // Body bytes written so far.
     std::int64_t GetWritten() const { return m_Written; }
     // Why a download Broken, ProxyFailed or Refused failed, a sentence for
-    // the user ("The server answered with status 403."); empty where the
-    // result says all.
+    // the user ("The server answered with status 403."; for a 401 to the
+    // login remembered for the server, that it was refused and let go);
+    // empty where the result says all.
     const std::string& GetError() const { return m_Error; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 #include "DialledHost.h"
+#include "ServerLogins.h"
 #include "WebRoad.h"
 
 #include "plat/ui/ClockTimer.h"
@@ -77,6 +78,7 @@ CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, 
     : m_Head(std::move(head)),
       m_Body(std::move(body)),
       m_Done(std::move(done)),
+      m_Logins(std::move(asking.logins)),
       // Both give up on what the server brings: time-outs on the clock.
       m_Silence(std::make_unique<plat::ui::ClockTimer>(nullptr, plat::ClockWait::kTimeOut)),
       m_TimeLimit(std::make_unique<plat::ui::ClockTimer>(nullptr, plat::ClockWait::kTimeOut))
@@ -99,6 +101,11 @@ CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, 
         Finish(End::BadAddress);
         return;
     }
+    // The session's login for its server, as it is now: one refused since
+    // an earlier request goes no more.
+    if (m_Logins)
+        target = m_Logins->Asking(target);
+    m_Asked = target;
     target.setHost(QString::fromStdString(DialledHost(target.host(QUrl::FullyEncoded).toStdString())));
     const std::string address = target.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toStdString();
 
@@ -242,6 +249,10 @@ bool CHttpGet::TakeHeaderLine(std::string_view line)
     if (m_Status < 200)
         return true;
     m_HeadTold = true;
+    // A login refused is let go before anyone hears of the refusal, so that
+    // no request started after it sends it again.
+    if (m_Status == 401 && m_Logins && SentLogin())
+        m_Logins->Refused(m_Asked);
     // A refusal's body, or a redirect's, is not read when its status is the answer.
     if (!m_Head(*this)) {
         m_EndedBy = End::Whole;

@@ -13,7 +13,9 @@
 // kept in memory for the session and sent back (one share for every
 // transfer), credentials set on the address (user:password@, escaped by
 // QUrl's setters: LoginUrl.h) sent with
-// that request alone, header lines ended by LF alone, and connections kept
+// that request alone, or else those the session keeps for its server, where
+// the owner gives the session's logins (ServerLogins.h: taken as the request
+// starts, let go as a 401 to it is read), header lines ended by LF alone, and connections kept
 // for the next page. A transfer that must never be sent twice (Asking::own,
 // a logger's download, which it counts: curl sends a request again on a
 // reused connection found dead) takes a connection of its own, closed once
@@ -45,6 +47,7 @@
 #include <curl/curl.h>
 
 #include <QPointer>
+#include <QUrl>
 
 #include <cstdint>
 #include <functional>
@@ -55,6 +58,7 @@
 #include <utility>
 #include <vector>
 
+class CServerLogins;
 class CWebRoad;
 
 namespace plat::ui {
@@ -89,13 +93,15 @@ public:
     };
 
     // The request's media types (its Accept field), the program's name (its
-    // User-Agent), whether an https address may be asked for, and whether
-    // the request goes on a connection of its own.
+    // User-Agent), whether an https address may be asked for, whether
+    // the request goes on a connection of its own, and the session's logins
+    // (null: the address's own alone).
     struct Asking {
         std::string_view accept;
         std::string_view agent;
         bool https = false;
         bool own = false;
+        std::shared_ptr<CServerLogins> logins;
     };
     // Told once the final reply's head is read: true to read its body,
     // false to end the transfer there, Whole.
@@ -126,6 +132,8 @@ public:
     bool IsProxyFailure() const { return m_ProxyFailed; }
     // Body bytes taken by the owner so far.
     std::int64_t GetBodyBytes() const { return m_BodyBytes; }
+    // The request carried a login, its address's own or the session's.
+    bool SentLogin() const { return !m_Asked.userInfo().isEmpty(); }
 
 private:
     friend class CWebRoad;
@@ -147,6 +155,9 @@ private:
     Head m_Head;
     Body m_Body;
     Done m_Done;
+    // The session's logins, and the address as asked, with the login it carried.
+    std::shared_ptr<CServerLogins> m_Logins;
+    QUrl m_Asked;
     CURL* m_Easy = nullptr;
     QPointer<CWebRoad> m_Road;
     curl_slist* m_Fields = nullptr;

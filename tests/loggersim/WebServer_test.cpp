@@ -131,6 +131,45 @@ TEST_F(WebServerTest, AnswersByPathAsScripted)
               "HTTP/1.1 200 OK\r\nContent-Length: 14\r\nConnection: close\r\n\r\n5001\r\nname=x\r\n");
 }
 
+// A folder that asks for a login answers as nginx's basic authentication:
+// 401 naming its realm unless the request carries that login; its password
+// changed, the old one is refused and the new one taken. Other paths and
+// folders are served as ever.
+TEST_F(WebServerTest, AFolderAskingForALoginAnswersOnlyThatLogin)
+{
+    m_Peer.WithModel([](loggersim::LoggerModel& m) { m.files["/open/a.htm"] = BytesOfText("<p/>"); });
+    const auto get = [&](const std::string& path, const std::string& basic) {
+        const std::string answer =
+            Exchange(m_Web.Port(), "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                                       (basic.empty() ? "" : "Authorization: Basic " + basic + "\r\n") + "\r\n");
+        return answer.substr(0, answer.find("\r\n"));
+    };
+    const std::string ok = "HTTP/1.1 200 OK";
+    const std::string refused = "HTTP/1.1 401 Unauthorized";
+    // "op:pw1", "op:pw2" and "op:p" in Base64: each padding, and none.
+    const std::string pw1 = "b3A6cHcx", pw2 = "b3A6cHcy", p = "b3A6cA==";
+    m_Web.RequireLogin("/Custom/", "op:pw1", "Plant floor");
+    const struct {
+        const char* path;
+        std::string basic;
+        std::string head;
+    } rows[] = {
+        {"/custom/boiler.xml", "", refused}, {"/CUSTOM/boiler.xml", pw1, ok}, {"/custom/boiler.xml", pw2, refused},
+        {"/custom/none.xml", "", refused},   {"/open/a.htm", "", ok},         {"/settings.cgi", "", ok},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(get(row.path, row.basic), row.head) << row.path << " " << row.basic;
+    const std::string whole = Exchange(m_Web.Port(), "GET /custom/boiler.xml HTTP/1.1\r\n\r\n");
+    EXPECT_NE(whole.find("\r\nWWW-Authenticate: Basic realm=\"Plant floor\"\r\n"), std::string::npos) << whole;
+    EXPECT_NE(whole.find("<center>nginx</center>"), std::string::npos) << whole;
+
+    m_Web.RequireLogin("/custom/", "op:pw2", "Plant floor");
+    EXPECT_EQ(get("/custom/boiler.xml", pw1), refused);
+    EXPECT_EQ(get("/custom/boiler.xml", pw2), ok);
+    m_Web.RequireLogin("/custom/", "op:p", "Plant floor");
+    EXPECT_EQ(get("/custom/boiler.xml", p), ok);
+}
+
 // The logger keeps its files under its own bytes (Windows-1252): an address
 // asks for them with those bytes percent-encoded, letter case ignored in
 // ASCII only, as the logger compares names. The same name in UTF-8 is

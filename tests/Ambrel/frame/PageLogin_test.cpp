@@ -7,6 +7,7 @@
 // none.
 
 #include "FrameFixture.h"
+#include "PictureBytes.h"
 
 #include "AviAnimWnd.h"
 #include "BrowserView.h"
@@ -17,6 +18,8 @@
 #include <QStatusBar>
 #include <QTextBrowser>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -424,23 +427,57 @@ loggersim::WebAnswer Refusal()
 const QString kRefusedText =
     QStringLiteral("The server refused the user name and password given for \u201CPlant floor\u201D.");
 
+// A custom page of the logger's web server, with its picture.
+std::string CustomPage(const std::string& picture)
+{
+    PageSetup setup;
+    setup.width = 320;
+    setup.height = 200;
+    setup.backgroundImage = picture;
+    std::string page = WritePageText({}, setup);
+    AppendChecksum(page);
+    return page;
+}
+
 class RefusedLogin : public PageLogin {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(m_Other.Listen());
+        AlsoSettle(m_Peer, m_Other);
         const auto page = [](const std::string& body) {
             return "<html><head><title>Plant</title></head><body>" + body + "</body></html>";
         };
         ServeFile("/auth/la.htm", page("<p>Boiler room</p>"));
         ServeFile("/auth/lb.htm", page("<p>Pump room</p>"));
         ServeFile("/auth/pic.htm", page("<p>Picture page</p><img src=\"refuse.png\">"));
+        ServeFile("/auth/picfull.htm", page("<p>Picture page</p><img src=\"" + At("/auth/refuse.png") + "\">"));
         ServeFile("/auth/late.htm", page("<p>Late picture</p><img src=\"late.png\">"));
+        // Pictures named relatively, in full on the server, moved there by a
+        // redirect in full, and on another server.
+        ServeFile("/auth/pics.htm", page("<p>Pictures</p><img src=\"rel.png\"><img src=\"" + At("/auth/full.png") +
+                                         "\"><img src=\"moved.png\"><img src=\"http://127.0.0.1:" +
+                                         std::to_string(m_Other.Port()) + "/auth/rel.png\">"));
+        for (const char* picture : {"/auth/rel.png", "/auth/full.png", "/auth/there.png"})
+            ServeFile(picture, OneColourPng(Qt::green, QSize(4, 4)));
+        ServeFile("/custom/boiler.xml", CustomPage("pump.png"));
+        ServeFile("/custom/refpic.xml", CustomPage("refuse.png"));
+        ServeFile("/custom/pump.png", OneColourPng(Qt::blue, QSize(4, 4)));
+        ScriptAnswers();
+        Start();
+    }
+    // The answers of the server's script, none refusing but those named so.
+    void ScriptAnswers()
+    {
+        m_Web.ClearAnswers();
         m_Web.SetAnswer("/auth/refuse.htm", Refusal());
         m_Web.SetAnswer("/auth/refuse.png", Refusal());
         m_Web.SetAnswer("/auth/late.png", Refusal());
+        m_Web.SetAnswer("/custom/refuse.xml", Refusal());
+        m_Web.SetAnswer("/custom/refuse.png", Refusal());
         m_Web.SetAnswer("/auth/go.htm", loggersim::WebAnswer::Redirect(302, "/auth/refuse.htm"));
         m_Web.SetAnswer("/auth/golb.htm", loggersim::WebAnswer::Redirect(302, "/auth/lb.htm"));
-        Start();
+        m_Web.SetAnswer("/auth/moved.png", loggersim::WebAnswer::Redirect(302, At("/auth/there.png")));
     }
     std::string At(const std::string& path) const { return "http://" + Site() + path; }
     std::string WithLogin(const std::string& login, const std::string& path) const
@@ -448,78 +485,236 @@ protected:
         return "http://" + login + "@" + Site() + path;
     }
     using Carriage = std::vector<std::pair<std::string, std::string>>;
-    // The path of each request since the last clearing, with the login it
-    // carried; "" for none.
-    Carriage Carried() const
+    // The path of each request to a server since the last clearing, with the
+    // login it carried ("" for none); in path order where they went at once.
+    static Carriage Carried(const loggersim::WebServer& web, bool sorted = false)
     {
         Carriage carried;
-        for (const auto& request : m_Web.Requests()) {
+        for (const auto& request : web.Requests()) {
             const std::string basic = request.Header("Authorization").value_or("");
             const std::string login =
                 basic.empty() ? basic : QByteArray::fromBase64(QByteArray::fromStdString(basic.substr(6))).toStdString();
             EXPECT_TRUE(basic.empty() || basic.starts_with("Basic ")) << basic;
             carried.emplace_back(request.path, login);
         }
+        if (sorted)
+            std::sort(carried.begin(), carried.end());
         return carried;
     }
-    // The pages of the server asked for next, typed without a login, a
-    // relative link and Refresh: the login each carried.
-    Carriage NextPagesCarried()
+    Carriage Carried() const { return Carried(m_Web); }
+    // The custom page of that web server is in, its picture too.
+    bool CustomPageIn()
     {
+        return StepUntil([&] {
+            return Doc().WasPageRead() && std::filesystem::exists(Work() / "FileCache" / "pump.png") &&
+                   !Comms().HasDownloads() && GlobeRests();
+        });
+    }
+    // Every road of a request to the server, each once: a typed address, a
+    // relative link, Back, Refresh, a redirect's target, a page's pictures
+    // (named relatively, in full, and moved by a redirect), and the comms
+    // window's settings, page and picture. The login each request carried.
+    Carriage AllRoadsCarried()
+    {
+        Carriage carried;
+        const auto take = [&](bool sorted) {
+            EXPECT_TRUE(m_Web.WaitForIdle());
+            const Carriage got = Carried(m_Web, sorted);
+            carried.insert(carried.end(), got.begin(), got.end());
+            m_Web.ClearRequests();
+        };
         m_Web.ClearRequests();
-        TypeAddress(At("/auth/lb.htm"));
-        EXPECT_TRUE(Shown(At("/auth/lb.htm"), QStringLiteral("Pump room")));
+        m_Other.ClearRequests();
         TypeAddress(At("/auth/la.htm"));
         EXPECT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
+        take(false);
         ClickLink("lb.htm");
         EXPECT_TRUE(Shown(At("/auth/lb.htm"), QStringLiteral("Pump room")));
+        take(false);
+        Frame().OnCommand(CMainFrame::ID_GO_BACK);
+        EXPECT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
+        take(false);
         Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+        EXPECT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
+        take(false);
+        TypeAddress(At("/auth/golb.htm"));
         EXPECT_TRUE(Shown(At("/auth/lb.htm"), QStringLiteral("Pump room")));
-        EXPECT_TRUE(m_Web.WaitForIdle());
-        return Carried();
+        take(false);
+        TypeAddress(At("/auth/pics.htm"));
+        EXPECT_TRUE(Shown(At("/auth/pics.htm"), QStringLiteral("Pictures")));
+        take(true);
+        // The logger's settings are read as its web port changes.
+        TypeAddress("http://127.0.0.1:" + std::to_string(m_Other.Port()) + "/custom/boiler.xml");
+        EXPECT_TRUE(CustomPageIn());
+        m_Web.ClearRequests();
+        std::filesystem::remove(Work() / "FileCache" / "pump.png");
+        TypeAddress(PageUrl("boiler.xml"));
+        EXPECT_TRUE(CustomPageIn());
+        take(true);
+        // A login goes to no other server.
+        EXPECT_TRUE(m_Other.WaitForIdle());
+        for (const auto& [path, login] : Carried(m_Other))
+            EXPECT_EQ(login, "") << path;
+        return carried;
     }
-    // What NextPagesCarried holds when each carried login.
-    static Carriage NextPages(const std::string& login)
+    // What AllRoadsCarried holds when each carried login.
+    static Carriage AllRoads(const std::string& login)
     {
-        return {{"/auth/lb.htm", login}, {"/auth/la.htm", login}, {"/auth/lb.htm", login}, {"/auth/lb.htm", login}};
+        return {{"/auth/la.htm", login},    {"/auth/lb.htm", login},       {"/auth/la.htm", login},
+                {"/auth/la.htm", login},    {"/auth/golb.htm", login},     {"/auth/lb.htm", login},
+                {"/auth/full.png", login},  {"/auth/moved.png", login},    {"/auth/pics.htm", login},
+                {"/auth/rel.png", login},   {"/auth/there.png", login},    {"/custom/boiler.xml", login},
+                {"/custom/pump.png", login}, {"/settings.cgi", login}};
     }
+
+    loggersim::WebServer m_Other{m_Peer};
 };
 
-// A login the server took, then refused (401) on a request that carried it,
-// is let go, whatever the request was: the page typed without a login, the
-// target of its redirect, a picture of the page. The pages after it are
-// asked for with no login, where each would be one more refusal (a device
-// that locks an account counts each) and told as a login refused that the
-// user never typed.
+// A login the server took goes with every road of a request to that server
+// and to no other; refused (401) on a request that carried it, whatever the
+// request was, it is let go: no request started after the refusal carries
+// it, on any road, the page on show's links and pictures, and the comms
+// window's, among them. Each would be one more refusal (a device that locks
+// an account counts each), told as a login refused that the user never
+// typed again. The comms window tells its own refusal in its box.
 TEST_F(RefusedLogin, AKeptLoginTheServerRefusesIsLetGo)
 {
+    const std::string refusedBox = "Error downloading file 'refuse.xml': The server refused the user name and "
+                                   "password remembered for it, which are no longer sent: give them again in the "
+                                   "address.";
     const struct {
         const char* how;
-        std::string typed;
-        std::string shown;
-        QString text;
+        // The login is given typed with a logger's custom page, else with a web page.
+        bool givenToCustomPage;
+        // Done before the refusal, unseen; then the request refused, and what it asked.
+        std::function<void()> before;
+        std::function<void()> refused;
         Carriage asked;
+        std::string box;
     } rows[] = {
-        {"the page", "/auth/refuse.htm", "/auth/refuse.htm", kRefusedText, {{"/auth/refuse.htm", kKept}}},
-        {"its redirect's target", "/auth/go.htm", "/auth/refuse.htm", kRefusedText,
+        {"a typed page", false, {},
+         [&] {
+             TypeAddress(At("/auth/refuse.htm"));
+             EXPECT_TRUE(Shown(At("/auth/refuse.htm"), kRefusedText));
+         },
+         {{"/auth/refuse.htm", kKept}}},
+        {"a link", false, {},
+         [&] {
+             ClickLink("refuse.htm");
+             EXPECT_TRUE(Shown(At("/auth/refuse.htm"), kRefusedText));
+         },
+         {{"/auth/refuse.htm", kKept}}},
+        {"a redirect's target", false, {},
+         [&] {
+             TypeAddress(At("/auth/go.htm"));
+             EXPECT_TRUE(Shown(At("/auth/refuse.htm"), kRefusedText));
+         },
          {{"/auth/go.htm", kKept}, {"/auth/refuse.htm", kKept}}},
-        {"a picture of the page", "/auth/pic.htm", "/auth/pic.htm", QStringLiteral("Picture page"),
+        {"Refresh", false, [&] { m_Web.SetAnswer("/auth/la.htm", Refusal()); },
+         [&] {
+             Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+             EXPECT_TRUE(Shown(At("/auth/la.htm"), kRefusedText));
+         },
+         {{"/auth/la.htm", kKept}}},
+        {"Back", false,
+         [&] {
+             ClickLink("lb.htm");
+             EXPECT_TRUE(Shown(At("/auth/lb.htm"), QStringLiteral("Pump room")));
+             m_Web.SetAnswer("/auth/la.htm", Refusal());
+             m_Web.ClearRequests();
+         },
+         [&] {
+             Frame().OnCommand(CMainFrame::ID_GO_BACK);
+             EXPECT_TRUE(Shown(At("/auth/la.htm"), kRefusedText));
+         },
+         {{"/auth/la.htm", kKept}}},
+        {"a picture named relatively", false, {},
+         [&] {
+             TypeAddress(At("/auth/pic.htm"));
+             EXPECT_TRUE(Shown(At("/auth/pic.htm"), QStringLiteral("Picture page")));
+         },
          {{"/auth/pic.htm", kKept}, {"/auth/refuse.png", kKept}}},
+        {"a picture named in full", false, {},
+         [&] {
+             TypeAddress(At("/auth/picfull.htm"));
+             EXPECT_TRUE(Shown(At("/auth/picfull.htm"), QStringLiteral("Picture page")));
+         },
+         {{"/auth/picfull.htm", kKept}, {"/auth/refuse.png", kKept}}},
+        {"the comms window's settings", false,
+         [&] {
+             // Typed from a page whose address held no login, as the
+             // sweep types it: Enter in the bar right after one that did
+             // opens the next address twice (the address bar's, apart).
+             TypeAddress(At("/auth/lb.htm"));
+             EXPECT_TRUE(Shown(At("/auth/lb.htm"), QStringLiteral("Pump room")));
+             TypeAddress("http://127.0.0.1:" + std::to_string(m_Other.Port()) + "/custom/boiler.xml");
+             EXPECT_TRUE(CustomPageIn());
+             m_Web.SetAnswer("/settings.cgi", Refusal());
+             m_Web.ClearRequests();
+         },
+         [&] {
+             TypeAddress(PageUrl("boiler.xml"));
+             EXPECT_TRUE(StepUntil([&] { return m_Web.RequestCount() == 1 && !Comms().IsBusy(); }));
+         },
+         {{"/settings.cgi", kKept}}},
+        {"the comms window's page", true, {},
+         [&] {
+             TypeAddress(PageUrl("refuse.xml"));
+             EXPECT_TRUE(StepUntil([&] { return !m_Boxes.boxes().empty() && GlobeRests(); }));
+         },
+         {{"/custom/refuse.xml", kKept}}, refusedBox},
+        {"the comms window's picture", true, {},
+         [&] {
+             TypeAddress(PageUrl("refpic.xml"));
+             EXPECT_TRUE(StepUntil([&] {
+                 return Doc().WasPageRead() && !Comms().HasDownloads() && GlobeRests() && m_Web.RequestCount() == 2;
+             }));
+         },
+         {{"/custom/refpic.xml", kKept}, {"/custom/refuse.png", kKept}}},
     };
+    // Before any refusal, every road carries the login, given either way.
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "given with a custom page" : "given with a web page");
+        m_Web.ClearRequests();
+        std::filesystem::remove(Work() / "FileCache" / "pump.png");
+        TypeAddress(WithLogin(kKept, custom ? "/custom/boiler.xml" : "/auth/la.htm"));
+        if (custom)
+            ASSERT_TRUE(CustomPageIn());
+        else
+            ASSERT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
+        ASSERT_TRUE(m_Web.WaitForIdle());
+        for (const auto& [path, login] : Carried())
+            EXPECT_EQ(login, kKept) << path;
+        EXPECT_EQ(AllRoadsCarried(), AllRoads(kKept));
+    }
     for (const auto& row : rows) {
         SCOPED_TRACE(row.how);
         m_Web.ClearRequests();
-        TypeAddress(WithLogin(kKept, "/auth/la.htm"));
-        ASSERT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
-        EXPECT_EQ(Carried(), (Carriage{{"/auth/la.htm", kKept}}));
-
-        m_Web.ClearRequests();
-        TypeAddress(At(row.typed));
-        ASSERT_TRUE(Shown(At(row.shown), row.text));
+        if (row.givenToCustomPage)
+            std::filesystem::remove(Work() / "FileCache" / "pump.png");
+        TypeAddress(WithLogin(kKept, row.givenToCustomPage ? "/custom/boiler.xml" : "/auth/la.htm"));
+        if (row.givenToCustomPage)
+            ASSERT_TRUE(CustomPageIn());
+        else
+            ASSERT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
         ASSERT_TRUE(m_Web.WaitForIdle());
-        EXPECT_EQ(Carried(), row.asked);
+        m_Web.ClearRequests();
+        if (row.before)
+            row.before();
 
-        EXPECT_EQ(NextPagesCarried(), NextPages(""));
+        row.refused();
+        ASSERT_TRUE(m_Web.WaitForIdle());
+        EXPECT_EQ(Carried(m_Web, true), row.asked);
+        ScriptAnswers();
+        if (row.box.empty()) {
+            EXPECT_TRUE(m_Boxes.boxes().empty());
+        } else {
+            ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+            EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), row.box);
+        }
+        m_Boxes.clear();
+
+        EXPECT_EQ(AllRoadsCarried(), AllRoads(""));
     }
     EXPECT_TRUE(m_Boxes.boxes().empty());
     ExpectNothingKept({"Secret4711"});
@@ -558,7 +753,7 @@ TEST_F(RefusedLogin, ALoginTypedAndRefusedIsNotKept)
         ASSERT_TRUE(Shown(At("/auth/refuse.htm"), kRefusedText));
         ASSERT_TRUE(m_Web.WaitForIdle());
         EXPECT_EQ(Carried(), row.asked);
-        EXPECT_EQ(NextPagesCarried(), NextPages(row.after));
+        EXPECT_EQ(AllRoadsCarried(), AllRoads(row.after));
     }
     EXPECT_TRUE(m_Boxes.boxes().empty());
     ExpectNothingKept({"Secret4711", "Wrong0815"});
@@ -595,9 +790,152 @@ TEST_F(RefusedLogin, ALateRefusalOfAnEarlierLoginLeavesTheLoginKeptSince)
     m_Web.Release("/auth/late.png");
     ASSERT_TRUE(processEventsUntil([&] { return !Frame().GetBrowserView()->IsBusy(); }, ambreltest::kGuard));
     m_Web.Release("/auth/lb.htm");
-    EXPECT_EQ(NextPagesCarried(), NextPages(later));
+    EXPECT_EQ(AllRoadsCarried(), AllRoads(later));
     EXPECT_TRUE(m_Boxes.boxes().empty());
     ExpectNothingKept({"Secret4711", "Later2024"});
+}
+
+// As against nginx's basic authentication, its password changed between
+// pages: a page not protected, on the server of the login kept, asks for
+// its pictures in the protected folder with the login; those already on
+// their way when the first refusal comes back went with it, and no request
+// started after it carries it: not the page's later pictures, not a click
+// on its links, not the next address typed. A page of 20 pictures where the
+// first refusal comes back while 6 are on their way sends 6 refused logins,
+// not 20, and one whose link's page is accepted leaves no login kept.
+TEST_F(RefusedLogin, ARefusedLoginGoesWithNoRequestStartedAfterTheRefusal)
+{
+    const auto page = [](const std::string& body) {
+        return "<html><head><title>Plant</title></head><body>" + body + "</body></html>";
+    };
+    std::string five;
+    std::string twenty;
+    for (int n = 1; n <= 20; ++n) {
+        const std::string name = "q" + std::to_string(n) + ".png";
+        ServeFile("/prot/" + name, OneColourPng(Qt::red, QSize(4, 4)));
+        twenty += "<img src=\"../prot/" + name + "\">";
+        if (n <= 5)
+            five += "<img src=\"../prot/" + name + "\">";
+    }
+    ServeFile("/prot/la.htm", page("<p>Boiler room</p>"));
+    ServeFile("/prot/lb.htm", page("<p>Pump room</p>"));
+    ServeFile("/open/page.htm", page("<p>Open page</p>" + five + "<a href=\"../prot/lb.htm\">Pumps</a>"));
+    ServeFile("/open/many.htm", page("<p>Many pictures</p>" + twenty + "<a href=\"lc.htm\">On</a>"));
+    ServeFile("/open/lc.htm", page("<p>Open link</p>"));
+    const auto protect = [&](const std::string& login) { m_Web.RequireLogin("/prot/", login, "Plant floor"); };
+    const auto holdPictures = [&](int count, bool hold) {
+        for (int n = 1; n <= count; ++n)
+            hold ? m_Web.Hold("/prot/q" + std::to_string(n) + ".png") : m_Web.Release("/prot/q" + std::to_string(n) + ".png");
+    };
+    const auto picturesWith = [&](const std::string& login) {
+        const Carriage carried = Carried();
+        return std::count_if(carried.begin(), carried.end(), [&](const auto& request) {
+            return request.first.ends_with(".png") && request.second == login;
+        });
+    };
+    // Refused either way: for the login it carried, or for want of one.
+    const QString refusedPage = QStringLiteral("Plant floor");
+
+    protect("op:pw2");
+    TypeAddress(WithLogin("op:pw2", "/prot/la.htm"));
+    ASSERT_TRUE(Shown(At("/prot/la.htm"), QStringLiteral("Boiler room")));
+    EXPECT_EQ(Carried(), (Carriage{{"/prot/la.htm", "op:pw2"}}));
+
+    // The password changes; the 5 pictures go at once, before any refusal.
+    protect("op:pw3");
+    m_Web.ClearRequests();
+    holdPictures(5, true);
+    TypeAddress(At("/open/page.htm"));
+    ASSERT_TRUE(processEventsUntil([&] { return m_Web.RequestCount() == 6; }, ambreltest::kGuard));
+    holdPictures(5, false);
+    ASSERT_TRUE(Shown(At("/open/page.htm"), QStringLiteral("Open page")));
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(picturesWith("op:pw2"), 5);
+    m_Web.ClearRequests();
+    ClickLink("../prot/lb.htm");
+    ASSERT_TRUE(Shown(At("/prot/lb.htm"), refusedPage));
+    EXPECT_EQ(Carried(), (Carriage{{"/prot/lb.htm", ""}}));
+
+    // The new password, then another change: of 20 pictures, those started
+    // after the first refusal came back go without it.
+    TypeAddress(WithLogin("op:pw3", "/prot/la.htm"));
+    ASSERT_TRUE(Shown(At("/prot/la.htm"), QStringLiteral("Boiler room")));
+    protect("op:pw4");
+    m_Web.ClearRequests();
+    holdPictures(20, true);
+    TypeAddress(At("/open/many.htm"));
+    ASSERT_TRUE(processEventsUntil([&] { return m_Web.RequestCount() == 1 + CBrowserView::kPictureConnections; },
+                                   ambreltest::kGuard));
+    holdPictures(20, false);
+    ASSERT_TRUE(Shown(At("/open/many.htm"), QStringLiteral("Many pictures")));
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(m_Web.RequestCount(), 21u);
+    EXPECT_EQ(picturesWith("op:pw3"), static_cast<std::ptrdiff_t>(CBrowserView::kPictureConnections));
+    EXPECT_EQ(picturesWith(""), static_cast<std::ptrdiff_t>(20 - CBrowserView::kPictureConnections));
+    // A link whose page the server accepts keeps no refused login again.
+    m_Web.ClearRequests();
+    ClickLink("lc.htm");
+    ASSERT_TRUE(Shown(At("/open/lc.htm"), QStringLiteral("Open link")));
+    TypeAddress(At("/prot/la.htm"));
+    ASSERT_TRUE(Shown(At("/prot/la.htm"), refusedPage));
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(Carried(), (Carriage{{"/open/lc.htm", ""}, {"/prot/la.htm", ""}}));
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({"pw2", "pw3"});
+}
+
+// A logger behind a web server that asks for a login on every path, its
+// password changed while its custom page is on show: the next page goes
+// with the login remembered, is refused, and the box says so; the pages
+// after it go without it, told as asking for a login, until a login is
+// typed again.
+TEST_F(RefusedLogin, ACustomPagesRefusedLoginIsLetGoAndTold)
+{
+    ServeFile("/custom/supply.xml", CustomPage("pump.png"));
+    m_Web.RequireLogin("/", "plant:pw1", "Plant floor");
+    m_Web.ClearRequests();
+    TypeAddress(WithLogin("plant:pw1", "/custom/boiler.xml"));
+    ASSERT_TRUE(CustomPageIn());
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(Carried(m_Web, true), (Carriage{{"/custom/boiler.xml", "plant:pw1"},
+                                              {"/custom/pump.png", "plant:pw1"},
+                                              {"/settings.cgi", "plant:pw1"}}));
+
+    m_Web.RequireLogin("/", "plant:pw2", "Plant floor");
+    const std::string refused = "The server refused the user name and password remembered for it, which are no "
+                                "longer sent: give them again in the address.";
+    const std::string asks = "The server asks for a user name and password: give them in the address.";
+    const struct {
+        const char* page;
+        std::string login;
+        std::string why;
+    } rows[] = {
+        {"supply.xml", "plant:pw1", refused},
+        {"boiler.xml", "", asks},
+        {"supply.xml", "", asks},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.page);
+        m_Web.ClearRequests();
+        m_Boxes.clear();
+        TypeAddress(PageUrl(row.page));
+        ASSERT_TRUE(StepUntil([&] { return !m_Boxes.boxes().empty() && GlobeRests(); }));
+        ASSERT_TRUE(m_Web.WaitForIdle());
+        EXPECT_EQ(Carried(), (Carriage{{std::string("/custom/") + row.page, row.login}}));
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(),
+                  std::string("Error downloading file '") + row.page + "': " + row.why);
+    }
+    m_Web.ClearRequests();
+    m_Boxes.clear();
+    std::filesystem::remove(Work() / "FileCache" / "pump.png");
+    TypeAddress(WithLogin("plant:pw2", "/custom/supply.xml"));
+    ASSERT_TRUE(CustomPageIn());
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(Carried(m_Web, true),
+              (Carriage{{"/custom/pump.png", "plant:pw2"}, {"/custom/supply.xml", "plant:pw2"}}));
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({"pw1", "pw2"});
 }
 
 }  // namespace

@@ -110,6 +110,35 @@ const char* ReasonOf(int status)
     }
 }
 
+// An Authorization header's value for a login ("name:password").
+std::string BasicCredentials(const std::string& login)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text = "Basic ";
+    for (std::size_t i = 0; i < login.size(); i += 3) {
+        std::uint32_t bits = static_cast<std::uint32_t>(static_cast<unsigned char>(login[i])) << 16;
+        if (i + 1 < login.size())
+            bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(login[i + 1])) << 8;
+        if (i + 2 < login.size())
+            bits |= static_cast<unsigned char>(login[i + 2]);
+        text += alphabet[(bits >> 18) & 63];
+        text += alphabet[(bits >> 12) & 63];
+        text += i + 1 < login.size() ? alphabet[(bits >> 6) & 63] : '=';
+        text += i + 2 < login.size() ? alphabet[bits & 63] : '=';
+    }
+    return text;
+}
+
+// nginx's refusal of a request without the login its folder asks for.
+std::string LoginRefusal(const std::string& realm)
+{
+    const std::string body = "<html><head><title>401 Authorization Required</title></head><body><center><h1>401 "
+                              "Authorization Required</h1></center><hr><center>nginx</center></body></html>\r\n";
+    return "HTTP/1.1 401 Unauthorized\r\nServer: nginx\r\nContent-Type: text/html\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nWWW-Authenticate: Basic realm=\"" + realm +
+           "\"\r\nConnection: close\r\n\r\n" + body;
+}
+
 std::string ResponseHead(int status, std::uint64_t length, const std::string& location)
 {
     char line[96];
@@ -295,6 +324,12 @@ void WebServer::SetAnswer(std::string path, WebAnswer answer)
 {
     std::lock_guard lock(m_Mutex);
     m_Answers[LowerAsciiLetters(path)] = std::move(answer);
+}
+
+void WebServer::RequireLogin(std::string folder, std::string login, std::string realm)
+{
+    std::lock_guard lock(m_Mutex);
+    m_LoginsAsked[LowerAsciiLetters(folder)] = {std::move(login), std::move(realm)};
 }
 
 void WebServer::ClearAnswers()
@@ -584,8 +619,13 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
     std::optional<WebAnswer> scripted;
     std::optional<std::string> settings;
     std::filesystem::path folder;
+    std::optional<std::string> refusal;
     {
         std::lock_guard lock(m_Mutex);
+        for (const auto& [asked, login] : m_LoginsAsked)
+            if (LowerAsciiLetters(path).starts_with(asked) &&
+                request.Header("Authorization") != std::optional<std::string>(BasicCredentials(login.first)))
+                refusal = LoginRefusal(login.second);
         const auto it = m_Answers.find(LowerAsciiLetters(path));
         if (it != m_Answers.end())
             scripted = it->second;
@@ -595,6 +635,10 @@ void WebServer::Answer(Connection& c, const WebRequest& request)
     c.closeWhenWritten = true;
     if (request.method != "GET") {
         c.out = ResponseHead(405, 0, {});
+        return;
+    }
+    if (refusal) {
+        c.out = *refusal;
         return;
     }
     if (scripted) {

@@ -4,7 +4,8 @@
 // the library). It serves the files of the peer's model by path, without
 // regard to case, and "/settings.cgi", whose first line is the peer's TCP
 // port unless a test sets another text; then, when it is given one, the
-// files of a folder (WebFolder.h). A test scripts answers per path
+// files of a folder (WebFolder.h). Folders may ask for a login, as nginx's
+// basic authentication does. A test scripts answers per path
 // (a status, a redirect, a body that stalls or trickles as the test says, a
 // body that never ends, a connection cut or reset mid-body), holds the
 // answers to a path until it lets them go, and reads what came (each
@@ -108,6 +109,13 @@ public:
     // The answer to a path (matched without regard to case, without its query).
     void SetAnswer(std::string path, WebAnswer answer);
     void ClearAnswers();
+    // Every path that starts with `folder` (a folder's path ending in '/', or
+    // a file's; without regard to case) is answered as nginx's basic
+    // authentication answers it, before anything else: a 401 asking for a
+    // login for `realm`, unless the request carries `login` ("name:password")
+    // in its Authorization header. Set again, another login takes its place:
+    // the password changed on the server.
+    void RequireLogin(std::string folder, std::string login, std::string realm);
     // Requests for a path (matched as SetAnswer's) are taken and recorded
     // but not answered until Release, which answers those waiting as they
     // would have been, and the later ones at once. A connection whose answer
@@ -163,6 +171,8 @@ private:
     mutable std::condition_variable m_RequestCame;
     std::vector<WebRequest> m_Requests;
     std::map<std::string, WebAnswer> m_Answers;  // lower-case path
+    // Folders asking for a login (lower case): the login and its realm.
+    std::map<std::string, std::pair<std::string, std::string>> m_LoginsAsked;
     std::set<std::string> m_Held;                 // lower-case path
     // Releases asked for, and those the service thread has answered.
     std::uint64_t m_Releases = 0;

@@ -1,0 +1,36 @@
+#pragma once
+// The names and passwords of the session, one for each web server (scheme,
+// host and port), in memory alone and never written or shown: the one
+// memory of every road that asks a web server (HttpGet.h), the browser
+// view's pages, links, pictures and redirects and the comms window's
+// settings, pages and pictures alike. A login is kept as it is given (typed
+// in an address and answered, a link's own, handed to the comms window with
+// its server) and set, as each request to its server starts, on one that
+// carries none of its own; a 401 to a request that carried it lets it go,
+// unless another has been kept for that server since, so that no later
+// request sends a login its server has refused.
+
+#include <QString>
+#include <QUrl>
+
+#include <map>
+
+class CServerLogins {
+public:
+    // The web server of an address: scheme, host and port, the scheme's own
+    // port written out ("http://10.0.0.5:80").
+    static QString ServerOf(const QUrl& url);
+
+    // Keeps the login url carries (its user information, as its request
+    // sent it) for its server; nothing for an address without one.
+    void Keep(const QUrl& url);
+    // url as its request starts: an http or https address without a login
+    // of its own takes the one kept for its server.
+    QUrl Asking(QUrl url) const;
+    // A 401 answered a request of url, which carried its login: that login
+    // is let go where it is still the one kept for the server.
+    void Refused(const QUrl& url);
+
+private:
+    std::map<QString, QString> m_Logins;
+};
