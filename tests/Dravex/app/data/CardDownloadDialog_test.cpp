@@ -48,10 +48,7 @@ protected:
     void SetUp() override
     {
         ConnectedAppTest::SetUp();
-        m_Card.emplace();
-        m_Names.push_back(m_Card->AddSession(Card::Session(kJan, 1200, 0), kJan + 1200));
-        m_Names.push_back(m_Card->AddSession(Card::Session(kJan + 86400, 3000, 1), kJan + 86400 + 3000));
-        m_Names.push_back(m_Card->AddSession(Card::Session(kJan + 2 * 86400, 500, 2)));
+        NewCard();
     }
     void TearDown() override
     {
@@ -61,15 +58,31 @@ protected:
         ConnectedAppTest::TearDown();
     }
 
+    // A card of three sessions, in a folder of its own.
+    void NewCard()
+    {
+        m_Card.emplace();
+        m_Names.clear();
+        m_Names.push_back(m_Card->AddSession(Card::Session(kJan, 1200, 0), kJan + 1200));
+        m_Names.push_back(m_Card->AddSession(Card::Session(kJan + 86400, 3000, 1), kJan + 86400 + 3000));
+        m_Names.push_back(m_Card->AddSession(Card::Session(kJan + 2 * 86400, 500, 2)));
+    }
+
     // The dialog shown on a manager whose worker the test runs; the list
     // is filled on the first tick.
     CCardDownloadDialog& Open(bool tick = true)
     {
         m_Manager = std::make_unique<CCardManager>(false);
+        return Show(tick);
+    }
+    // A dialog shown on the manager there is, as the card command opens one.
+    CCardDownloadDialog& Show(bool tick = true)
+    {
         m_Dialog = std::make_unique<CCardDownloadDialog>(*m_Manager, &m_Folders, nullptr);
         m_Dialog->show();
         pumpEvents();
-        m_Manager->Worker()->pumpPending();
+        if (!m_Manager->Worker()->isRunning())
+            m_Manager->Worker()->pumpPending();
         if (tick)
             advance(CCardDownloadDialog::kFillDelayMs);
         return *m_Dialog;
@@ -371,8 +384,7 @@ TEST_F(CardDialogTest, AFailedDownloadIsAbortedAndKeepsTheSessionAndTheFolderRem
 }
 
 // A cancelled run ends once the worker has answered each of its requests:
-// until then no new run can start, which would lift the cancel and have the
-// worker write the sessions the user cancelled.
+// until then no new run starts in the dialog, which follows one at a time.
 TEST_F(CardDialogTest, ACancelledRunEndsBeforeAnotherCanStart)
 {
     Open();
@@ -400,6 +412,86 @@ TEST_F(CardDialogTest, ACancelledRunEndsBeforeAnotherCanStart)
     EXPECT_EQ(m_Dialog->GetStatusText(), QStringLiteral("Data Download Complete."));
     EXPECT_EQ(OutFiles(), std::vector<std::string>{"next-000000.csv"});
     EXPECT_TRUE(m_boxes.boxes().empty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A cancel belongs to its run. The dialog closed during a run cancels it;
+// opened again, it starts another while the worker is still inside the
+// first run's session (a slow card): nothing queued of the first run is
+// written or erased, and the second run is. A run left to go on (Escape)
+// goes on when the run after it is cancelled.
+TEST_F(CardDialogTest, ACancelHoldsForItsRunAloneWhateverRunStartsAfterIt)
+{
+    struct Case {
+        const char* label;
+        bool closeFirst;  // the first dialog closed, else left by Escape
+        QString end;      // the second dialog's status at the end
+    };
+    const Case cases[] = {
+        {"the first run cancelled", true, QStringLiteral("Data Deletion Complete.")},
+        {"the second run cancelled", false, QStringLiteral("Data Download Aborted.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_Dialog.reset();
+        m_Manager.reset();
+        NewCard();
+        std::vector<std::string> whole;
+        for (const std::string& name : m_Names)
+            whole.push_back(Converted(name));
+        const std::string first = c.closeFirst ? "eins" : "erst";
+        const std::string second = c.closeFirst ? "zwei" : "dann";
+        m_Manager = std::make_unique<CCardManager>();   // its worker on a thread of its own
+        Show();
+        // The worker is held at the first step of the first session.
+        cardtest::GateWindow gate;
+        m_Manager->Worker()->postThreadMessage(WM_CARD_SET_TARGET, 0, static_cast<plat::LPARAM>(gate.Handle()));
+        Select({0, 1});
+        m_boxes.scriptAnswer(Answer::Yes);
+        Download(Out(first + ".csv"), 1, true);
+        ASSERT_TRUE(SaveTaken());
+        ASSERT_TRUE(gate.WaitHeld(peertest::kGuard));
+        if (c.closeFirst) {
+            Button(CCardDownloadDialog::IDOK)->click();
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_Dialog.get(), &escape);
+        }
+        pumpEvents();
+        EXPECT_FALSE(m_Dialog->isVisible());
+        m_Dialog.reset();
+
+        Show();
+        Select({2});
+        m_boxes.scriptAnswer(Answer::Yes);
+        Download(Out(second + ".csv"), -1, true);
+        ASSERT_TRUE(SaveTaken());
+        if (!c.closeFirst) {
+            Button(CCardDownloadDialog::IDOK)->click();
+            pumpEvents();
+        }
+        m_boxes.clear();
+        gate.Open();
+        ASSERT_TRUE(waitUntil([&] { return m_Dialog->GetStatusText() == c.end; }))
+            << m_Dialog->GetStatusText().toStdString();
+        EXPECT_TRUE(m_boxes.boxes().empty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+
+        const bool firstGoesOn = !c.closeFirst;
+        for (const std::size_t i : {0u, 1u})
+            EXPECT_EQ(fs::exists(m_Card->Log() / m_Names[i]), !firstGoesOn) << m_Names[i];
+        EXPECT_EQ(fs::exists(m_Card->Log() / m_Names[2]), firstGoesOn) << m_Names[2];
+        const std::string inHand = ReadText(Out(first + "0-000000.csv"));
+        if (firstGoesOn) {
+            EXPECT_TRUE(inHand == whole[0]);
+            EXPECT_TRUE(ReadText(Out(first + "1-000000.csv")) == whole[1]);
+            EXPECT_FALSE(fs::exists(Out(second + "-000000.csv")));
+        } else {
+            // The session in hand stopped at the cancel, what it had written kept.
+            EXPECT_LT(inHand.size(), whole[0].size());
+            EXPECT_EQ(whole[0].compare(0, inHand.size(), inHand), 0);
+            EXPECT_FALSE(fs::exists(Out(first + "1-000000.csv")));
+            EXPECT_TRUE(ReadText(Out(second + "-000000.csv")) == whole[2]);
+        }
+    }
 }
 
 // The save dialog tries each file the download writes (a conversion's first

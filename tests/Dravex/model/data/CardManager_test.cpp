@@ -49,9 +49,10 @@ protected:
     }
     void Run() { Manager().Worker()->pumpPending(); }
 
-    int Download(const std::string& name, const std::string& output, int kind, int erase = 0)
+    int Download(const std::string& name, const std::string& output, int kind, int erase = 0, CardRun run = 0)
     {
         CardDownloadRequest request;
+        request.run = run;
         std::snprintf(request.sessionName, sizeof request.sessionName, "%s", name.c_str());
         request.outputPath = output;
         request.outputKind = kind;
@@ -387,12 +388,13 @@ TEST_F(CardManagerTest, FailuresAndCancelsKeepTheSessionOnTheCard)
 
     // Cancelled during the conversion: the block in hand is written and kept.
     m_Window.Clear();
+    const CardRun cancelled = card.BeginRun();
     m_Window.OnPosted([&](const cardtest::Posted& p) {
         if (p.message == WM_CARD_PROGRESS)
-            card.CancelDownload();
+            card.CancelRun(cancelled);
     });
-    EXPECT_EQ(Download(name, Out("cut.csv"), kCardOutputCsv, 1), 0);
-    EXPECT_EQ(Download(name, Out("later.csv"), kCardOutputCsv, 1), 0);
+    EXPECT_EQ(Download(name, Out("cut.csv"), kCardOutputCsv, 1, cancelled), 0);
+    EXPECT_EQ(Download(name, Out("later.csv"), kCardOutputCsv, 1, cancelled), 0);
     Run();
     EXPECT_EQ(m_Window.Codes(),
               (std::vector<std::uint32_t>{WM_CARD_DOWNLOADING, WM_CARD_ABORTED, WM_CARD_ABORTED}));
@@ -404,23 +406,24 @@ TEST_F(CardManagerTest, FailuresAndCancelsKeepTheSessionOnTheCard)
     EXPECT_EQ(Converted(name, ',').compare(0, cut.size(), cut), 0);
     EXPECT_FALSE(fs::exists(Out("later-000000.csv")));
 
-    // The cancel stays set until it is reset; a raw copy stops before its next file.
+    // The cancel holds for its run, whatever run begins after, and for no
+    // other; a raw copy stops before its next file.
     m_Window.Clear();
     m_Window.OnPosted({});
-    EXPECT_EQ(Download(name, Out("still.xid"), kCardOutputRaw, 1), 0);
+    EXPECT_EQ(Download(name, Out("still.xid"), kCardOutputRaw, 1, cancelled), 0);
     Run();
     EXPECT_EQ(m_Window.Codes(), (std::vector<std::uint32_t>{WM_CARD_ABORTED}));
     EXPECT_FALSE(fs::exists(Out("still.xid")));
-    card.ResetCancel();
     for (const auto& f : fs::directory_iterator(m_Card.Log() / name))
         fs::last_write_time(f.path(), fs::file_time_type::clock::now() -
                                           std::chrono::hours(f.path().filename() == "HEADER" ? 2 : 1));
     m_Window.Clear();
+    const CardRun copy = card.BeginRun();
     m_Window.OnPosted([&](const cardtest::Posted& p) {
         if (p.message == WM_CARD_PROGRESS)
-            card.CancelDownload();
+            card.CancelRun(copy);
     });
-    EXPECT_EQ(Download(name, Out("part.xid"), kCardOutputRaw, 1), 0);
+    EXPECT_EQ(Download(name, Out("part.xid"), kCardOutputRaw, 1, copy), 0);
     Run();
     EXPECT_EQ(m_Window.Codes(), (std::vector<std::uint32_t>{WM_CARD_DOWNLOADING, WM_CARD_ABORTED}));
     EXPECT_EQ(m_Window.Messages().back().wParam, kCardCancelledCopy);
