@@ -7,6 +7,7 @@
 #include "ConnectedAppTest.h"
 #include "Cp1252.h"
 #include "DataDownloadTestSupport.h"
+#include "DownloadRoom.h"
 #include "FileChildDialog.h"
 #include "FolderSettings.h"
 #include "FullDisk.h"
@@ -188,6 +189,7 @@ TEST_F(CardDialogTest, TheFirstTickListsTheCardsSessions)
 
 TEST_F(CardDialogTest, OneSessionIsSavedUnderTheChosenNameWithItsPartNumber)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "one-000000.csv"));
     Open();
     Select({1});
     Button(CCardDownloadDialog::IDC_DOWNLOAD)->click();
@@ -226,6 +228,7 @@ TEST_F(CardDialogTest, OneSessionIsSavedUnderTheChosenNameWithItsPartNumber)
 
 TEST_F(CardDialogTest, SeveralSessionsAreNumberedAndErasedAfterTheirDownload)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "run0-000000.csv"));
     Open();
     std::vector<std::string> expected;
     for (const std::string& name : m_Names)
@@ -251,6 +254,7 @@ TEST_F(CardDialogTest, SeveralSessionsAreNumberedAndErasedAfterTheirDownload)
 // whatever it shows.
 TEST_F(CardDialogTest, SessionNamesShowAsTheCardKeepsThemAndFindTheirFolders)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "cold-000000.csv"));
     const std::string windows = "K\xFChl\x80";  // "Kühl€"
     const std::string utf8 = "\xC3\xBC" "ber";   // "Ã¼ber", not "über"
     fs::rename(m_Card->Log() / m_Names[1], m_Card->Log() / windows);
@@ -285,6 +289,7 @@ TEST_F(CardDialogTest, SessionNamesShowAsTheCardKeepsThemAndFindTheirFolders)
 
 TEST_F(CardDialogTest, RawCopiesAreNamedByTheSessionsStartTime)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "raw2017_01_17_203005.xid"));
     Open();
     Select({0, 2});
     Download(Out("raw.xid"));
@@ -296,6 +301,7 @@ TEST_F(CardDialogTest, RawCopiesAreNamedByTheSessionsStartTime)
 
 TEST_F(CardDialogTest, RefusalsQueueNothing)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "keep-000000.csv"));
     Open();
     Button(CCardDownloadDialog::IDC_DOWNLOAD)->click();
     Button(CCardDownloadDialog::IDC_ERASE)->click();
@@ -344,6 +350,7 @@ TEST_F(CardDialogTest, EraseSelectedTakesTheSessionsOffTheList)
 // download that fails nor one cancelled leaves it.
 TEST_F(CardDialogTest, AFailedDownloadIsAbortedAndKeepsTheSessionAndTheFolderRemembered)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "gone/x-000000.csv"));
     Open();
     const std::string remembered = Remembered();
     ASSERT_NE(remembered, Out("x.csv"));
@@ -387,6 +394,7 @@ TEST_F(CardDialogTest, AFailedDownloadIsAbortedAndKeepsTheSessionAndTheFolderRem
 // until then no new run starts in the dialog, which follows one at a time.
 TEST_F(CardDialogTest, ACancelledRunEndsBeforeAnotherCanStart)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "gone0-000000.csv"));
     Open();
     Select({0, 1, 2});
     Download(Out("gone.csv"), 1);
@@ -421,6 +429,7 @@ TEST_F(CardDialogTest, ACancelledRunEndsBeforeAnotherCanStart)
 // goes on when the run after it is cancelled.
 TEST_F(CardDialogTest, ACancelHoldsForItsRunAloneWhateverRunStartsAfterIt)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "eins0-000000.csv"));
     struct Case {
         const char* label;
         bool closeFirst;  // the first dialog closed, else left by Escape
@@ -500,6 +509,7 @@ TEST_F(CardDialogTest, ACancelHoldsForItsRunAloneWhateverRunStartsAfterIt)
 // one cannot be written; the dialog stays for another name.
 TEST_F(CardDialogTest, TheSaveDialogRefusesANameWhoseFilesCannotBeWritten)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "nur-lesen/lauf0-000000.csv"));
     Open();
     LockableFolder readOnly(m_Out.path() / "nur-lesen");
     readOnly.Lock();
@@ -509,8 +519,8 @@ TEST_F(CardDialogTest, TheSaveDialogRefusesANameWhoseFilesCannotBeWritten)
     // byte, so that only its first part's name goes past them: its name
     // takes what the temporary folder's path leaves beside a short file name.
     const std::string edgeName = std::string(8, 'e') + ".csv";
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "d/" + edgeName));
     const std::size_t edgeBeside = m_Out.str().size() + 2 + edgeName.size();
-    ASSERT_LT(edgeBeside, kMaxOutputPath) << "a temporary folder of a shorter path is needed: " << m_Out.str();
     const std::string deep = Out(std::string(kMaxOutputPath - edgeBeside, 'd'));
     fs::create_directory(deep);
     const std::string edge = deep + "/" + edgeName;
@@ -585,6 +595,7 @@ TEST_F(CardDialogTest, TheSaveDialogRefusesANameWhoseFilesCannotBeWritten)
 // typed, which none of them takes; Enter and No keep them and write nothing.
 TEST_F(CardDialogTest, TheReplaceQuestionNamesTheFilesWritten)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "raw2017_01_17_203005.xid"));
     Open();
     struct Case {
         const char* label;
@@ -650,6 +661,7 @@ TEST_F(CardDialogTest, TheReplaceQuestionNamesTheFilesWritten)
 // locale, where "I" is no capital "i" to the C library.
 TEST_F(CardDialogTest, EndingsAreTakenInAnyLetterCaseUnderATurkishLocale)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "DATEN-000000.CSV"));
     Open();
     ScopedLocale turkish(kTurkishLocale);
     ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
@@ -679,6 +691,7 @@ TEST_F(CardDialogTest, EndingsAreTakenInAnyLetterCaseUnderATurkishLocale)
 
 TEST_F(CardDialogTest, CloseCancelsWhatIsQueuedWhileEscapeLetsItRun)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "escaped-000000.csv"));
     Open();
     Select({0});
     Download(Out("closed.csv"));
@@ -706,6 +719,7 @@ TEST_F(CardDialogTest, CloseCancelsWhatIsQueuedWhileEscapeLetsItRun)
 
 TEST_F(CardDialogTest, TheWindowGoesOnHandlingEventsWhileTheWorkerConverts)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "big-000000.csv"));
     const std::string big = m_Card->AddSession(Card::Session(kJan + 3 * 86400, 100000));
     m_Manager = std::make_unique<CCardManager>();   // its worker on a thread of its own
     m_Dialog = std::make_unique<CCardDownloadDialog>(*m_Manager, nullptr, nullptr);
@@ -783,6 +797,7 @@ TEST_F(CardDialogTest, ScanCardSetsTheCardFlagsAndDownloadDataOpensTheDialog)
 // the language and character set of the user's messages.
 TEST_F(CardDialogTest, OfSeveralSessionsOneNotWrittenIsNamedWithItsReasonAtTheEnd)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "erased0-000000.csv"));
     Open();
     std::vector<std::string> expected;
     for (const std::string& name : m_Names)
@@ -838,6 +853,7 @@ TEST_F(CardDialogTest, OfSeveralSessionsOneNotWrittenIsNamedWithItsReasonAtTheEn
 // language; nothing is written, the session stays, nothing is remembered.
 TEST_F(CardDialogTest, ASingleSessionNotWrittenEndsWithItsReason)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "nur-lesen/lesen-000000.csv"));
     Open();
     LockableFolder folder(m_Out.path() / "nur-lesen");
     const QString locked = QString::fromStdString(folder.str());

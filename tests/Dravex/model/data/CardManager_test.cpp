@@ -3,6 +3,7 @@
 #include "CardManager.h"
 #include "CardManagerWorkerThread.h"
 #include "CardTestSupport.h"
+#include "DownloadRoom.h"
 #include "LoggerTextSessions.h"
 #include "ScopedLocale.h"
 #include "ScopedTimeZone.h"
@@ -182,6 +183,7 @@ TEST_F(CardManagerTest, AnEmptyDriveLetterIsToldAndQueuesNothing)
 
 TEST_F(CardManagerTest, TextDownloadsAreTheConvertersOutputInOnePart)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "Jan-000000.csv"));
     const std::string name = m_Card.AddSession(Card::Session(kJan, 3000));
     for (const auto& [kind, mode, file] :
          {std::tuple{kCardOutputCsv, ',', "Jan.csv"}, std::tuple{kCardOutputText, '\t', "Jan.txt"}}) {
@@ -204,6 +206,7 @@ TEST_F(CardManagerTest, TextDownloadsAreTheConvertersOutputInOnePart)
 
 TEST_F(CardManagerTest, ALimitSplitsTheTextAtLineEndsAndRepeatsTheHeader)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "Jan-000000.csv"));
     const std::string name = m_Card.AddSession(Card::Session(kJan, 800));
     const std::string whole = Converted(name, ',');
     std::size_t headerEnd = 0;
@@ -249,6 +252,7 @@ TEST_F(CardManagerTest, ALimitSplitsTheTextAtLineEndsAndRepeatsTheHeader)
 // the file's own line ends, each part UTF-8 and opening with the header.
 TEST_F(CardManagerTest, ConvertedCardSessionsAreUtf8InEveryPart)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "run-000000.csv"));
     std::uint32_t day = 0;
     for (const sessiontest::SessionTexts& t : sessiontest::LoggerTextSessions()) {
         SCOPED_TRACE(t.what);
@@ -318,6 +322,7 @@ TEST_F(CardManagerTest, PartNamesHeaderLinesAndSplits)
 
 TEST_F(CardManagerTest, ARawCopyJoinsTheFilesOldestFirst)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "Jan.xid"));
     loggersim::SessionDescription d = Card::Session(kJan, 4000);
     d.blocksPerFile = 2;
     const std::string name = m_Card.AddSession(d, kJan + 4000);
@@ -350,6 +355,7 @@ TEST_F(CardManagerTest, ARawCopyJoinsTheFilesOldestFirst)
 
 TEST_F(CardManagerTest, AFileDatedAheadIsLeftOutAndTheCopyFailsSoNothingIsErased)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "Jan.xid"));
     const std::string name = m_Card.AddSession(Card::Session(kJan, 200), kJan + 200);
     const fs::path event = m_Card.Log() / name / (loggersim::SessionTimeCode(kJan + 200) + ".TSE");
     fs::last_write_time(event, fs::file_time_type::clock::now() + std::chrono::hours(2));
@@ -365,6 +371,7 @@ TEST_F(CardManagerTest, AFileDatedAheadIsLeftOutAndTheCopyFailsSoNothingIsErased
 
 TEST_F(CardManagerTest, FailuresAndCancelsKeepTheSessionOnTheCard)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "later-000000.csv"));
     const std::string name = m_Card.AddSession(Card::Session(kJan, 3000));
     CCardManager& card = Manager();
 
@@ -461,6 +468,7 @@ TEST_F(CardManagerTest, ErasesTellWhatStayedAndKeepProgressInRange)
 
 TEST_F(CardManagerTest, MessagesForAWindowThatIsGoneAreFreedAndNothingIsPosted)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "Jan-000000.csv"));
     const std::string name = m_Card.AddSession(Card::Session(kJan, 300));
     CCardManager& card = Manager();
     m_Window.Destroy();
