@@ -232,8 +232,7 @@ std::vector<std::string> CCardDownloadDialog::SelectedSessions() const
 
 void CCardDownloadDialog::OnDownloadData()
 {
-    // A new run would lift the cancel that the worker still owes the
-    // requests of the one before.
+    // The dialog follows one run: the next begins once this one has ended.
     if (m_RunLeft > 0)
         return;
     const std::vector<std::string> sessions = SelectedSessions();
@@ -273,7 +272,7 @@ void CCardDownloadDialog::OnSaveDialogDone(bool ok, const std::vector<std::strin
         plat::ui::messageBox(QStringLiteral("Invalid File Type"), QString(), Buttons::Ok, Icon::None, this);
         return;
     }
-    m_Manager.ResetCancel();
+    m_Run = m_Manager.BeginRun();
     SetDownloadRunning(true);
     m_DownloadPath = path;
     for (std::size_t n = 0; n < sessions.size(); ++n) {
@@ -283,6 +282,7 @@ void CCardDownloadDialog::OnSaveDialogDone(bool ok, const std::vector<std::strin
         request.outputPath =
             CardOutputPath(path, extension, static_cast<int>(sessions.size()), static_cast<int>(n), naming, name);
         request.outputKind = kind;
+        request.run = m_Run;
         if (m_Manager.QueueDownload(std::move(request), erase) == 0)
             ++m_RunLeft;
         else
@@ -349,7 +349,8 @@ void CCardDownloadDialog::OnCancelDownload()
 {
     // The run ends, and Download comes back, once the worker has answered
     // every request of it as cancelled.
-    m_Manager.CancelDownload();
+    if (m_RunLeft > 0)
+        m_Manager.CancelRun(m_Run);
 }
 
 void CCardDownloadDialog::OnEraseSelected()
@@ -369,7 +370,7 @@ void CCardDownloadDialog::OnEraseSelected()
 
 void CCardDownloadDialog::accept()
 {
-    m_Manager.CancelDownload();
+    OnCancelDownload();
     SetDownloadRunning(false);
     QDialog::accept();
 }

@@ -89,12 +89,14 @@ private:
     // a file is written there.
     std::string m_DownloadPath;
 
-    // The run of downloads queued: those not yet ended, whether the erase
-    // after the last one ended is awaited, and what its end tells.
+    // The run of downloads queued: its identity, which its cancel names,
+    // those not yet ended, whether the erase after the last one ended is
+    // awaited, and what its end tells.
     struct NotWritten {
         QString session;
         QString why;
     };
+    CardRun m_Run = 0;
     int m_RunLeft = 0;
     bool m_RunErasing = false;
     bool m_RunErased = false;

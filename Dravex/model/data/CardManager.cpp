@@ -134,16 +134,10 @@ int CCardManager::QueueDelete(int expected, const std::string& sessionName)
     return 0;
 }
 
-void CCardManager::CancelDownload()
+void CCardManager::CancelRun(CardRun run)
 {
     if (m_Worker)
-        m_Worker->SetCancel(true);
-}
-
-void CCardManager::ResetCancel()
-{
-    if (m_Worker)
-        m_Worker->SetCancel(false);
+        m_Worker->CancelRun(run);
 }
 
 int CCardManager::StopWorker()

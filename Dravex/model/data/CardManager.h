@@ -56,14 +56,16 @@ public:
     plat::ThreadId GetWorkerThreadId() const;
     CCardManagerWorkerThread* Worker() const { return m_Worker.get(); }
 
+    // A new run, for the requests of one Download.
+    CardRun BeginRun() { return ++m_LastRun; }
     // 0 when queued; 1 without a drive or with a session name that cannot
     // address a folder of the card.
     int QueueDownload(CardDownloadRequest request, int erase);
     int QueueDelete(int expected, const std::string& sessionName);
-    // The cancel stays set until ResetCancel: every download the worker
-    // takes up meanwhile is answered with WM_CARD_ABORTED (0).
-    void CancelDownload();
-    void ResetCancel();
+    // The session of run in hand stops at the worker's next check, and every
+    // later request of run is answered with WM_CARD_ABORTED (0), whatever
+    // runs are begun meanwhile; other runs go on.
+    void CancelRun(CardRun run);
     // Ends the worker: it stops at its next check and is joined.
     int StopWorker();
 
@@ -73,6 +75,7 @@ private:
     void Notice(const char* text);
 
     std::unique_ptr<CCardManagerWorkerThread> m_Worker;
+    CardRun m_LastRun = 0;
     std::vector<CCardFolderEntry> m_Folders;
     std::string m_LogFolder;       // empty when the drive stands for no folder
     std::string m_LogFolderText;

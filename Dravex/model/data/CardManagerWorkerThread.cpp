@@ -105,6 +105,20 @@ void CCardManagerWorkerThread::RequestStop()
     postQuit();
 }
 
+void CCardManagerWorkerThread::CancelRun(CardRun run)
+{
+    const std::lock_guard lock(m_CancelledMutex);
+    m_Cancelled.push_back(run);
+}
+
+bool CCardManagerWorkerThread::IsCancelled() const
+{
+    if (m_Stop.load())
+        return true;
+    const std::lock_guard lock(m_CancelledMutex);
+    return std::find(m_Cancelled.begin(), m_Cancelled.end(), m_Request.run) != m_Cancelled.end();
+}
+
 void CCardManagerWorkerThread::onMessage(plat::Message& m)
 {
     switch (m.message) {
@@ -162,6 +176,10 @@ void CCardManagerWorkerThread::PostAbort(CardAbortReason reason, CardSessionFail
 void CCardManagerWorkerThread::OnDownload(const CardDownloadRequest& request, bool erase)
 {
     m_Request = request;
+    {
+        const std::lock_guard lock(m_CancelledMutex);
+        std::erase_if(m_Cancelled, [&](CardRun run) { return run < request.run; });
+    }
     if (IsCancelled()) {
         PostAbort(kCardCancelledBeforeStart, {});
         return;

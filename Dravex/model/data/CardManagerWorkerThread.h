@@ -3,9 +3,9 @@
 // erases them, one request at a time in the order queued, reporting to its
 // target window by posted messages (CardMessages.h); progress goes out after
 // a block only when its percentage has changed. The user-interface
-// thread touches only the cancel and stop flags; the worker tests them
-// after every 1024-byte block and before every file, so a stop is prompt
-// and no file is ever left half written by a killed thread.
+// thread touches only the runs cancelled and the stop flag; the worker tests
+// them after every 1024-byte block and before every file, so a stop is
+// prompt and no file is ever left half written by a killed thread.
 
 #include "CardMessages.h"
 
@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class SessionOutputFile;
 
@@ -28,8 +30,8 @@ public:
     CCardManagerWorkerThread() = default;
     ~CCardManagerWorkerThread() override;
 
-    void SetCancel(bool cancel) { m_Cancel.store(cancel); }
-    bool IsCancelled() const { return m_Cancel.load() || m_Stop.load(); }
+    // Every request of run is answered as cancelled from the next check on.
+    void CancelRun(CardRun run);
     // Cancels what runs, refuses what is queued and ends the message loop.
     void RequestStop();
 
@@ -46,6 +48,8 @@ protected:
 
 private:
     void OnSetTarget(plat::WindowHandle target) { m_Target = target; }
+    // The run of the request in hand cancelled, or the worker stopping.
+    bool IsCancelled() const;
     void OnDownload(const CardDownloadRequest& request, bool erase);
     void OnDelete(int expected, const std::string& name);
 
@@ -66,7 +70,10 @@ private:
     // A progress message per block, unless the percentage shown is the same.
     void PostProgress(int percent);
 
-    std::atomic<bool> m_Cancel{false};
+    // Runs are queued in the order they begin, so a cancel of a run older
+    // than the request in hand has nothing left to refuse and is dropped.
+    mutable std::mutex m_CancelledMutex;
+    std::vector<CardRun> m_Cancelled;
     std::atomic<bool> m_Stop{false};
     plat::WindowHandle m_Target = 0;
     CardDownloadRequest m_Request;

@@ -58,10 +58,15 @@ struct CardSessionFailure {
     int error = 0;        // kWrite: the errno
 };
 
-// One session to download: the dialog fills the name, output path and kind;
-// the manager the folder path and data size. Paths are kept whole: a path
-// cut to a fixed field would name another file.
+// The downloads queued together by one Download, which a cancel ends
+// together: 0 is no run.
+using CardRun = std::uint64_t;
+
+// One session to download: the dialog fills the name, output path, kind and
+// run; the manager the folder path and data size. Paths are kept whole: a
+// path cut to a fixed field would name another file.
 struct CardDownloadRequest {
+    CardRun run = 0;
     std::string folderPath;
     char sessionName[9 + 1] = {};
     std::string outputPath;

@@ -7,6 +7,7 @@
 #include "ConnectedAppTest.h"
 #include "Cp1252.h"
 #include "DataDownloadTestSupport.h"
+#include "DownloadRoom.h"
 #include "FileChildDialog.h"
 #include "FolderSettings.h"
 #include "FullDisk.h"
@@ -48,10 +49,7 @@ protected:
     void SetUp() override
     {
         ConnectedAppTest::SetUp();
-        m_Card.emplace();
-        m_Names.push_back(m_Card->AddSession(Card::Session(kJan, 1200, 0), kJan + 1200));
-        m_Names.push_back(m_Card->AddSession(Card::Session(kJan + 86400, 3000, 1), kJan + 86400 + 3000));
-        m_Names.push_back(m_Card->AddSession(Card::Session(kJan + 2 * 86400, 500, 2)));
+        NewCard();
     }
     void TearDown() override
     {
@@ -61,15 +59,31 @@ protected:
         ConnectedAppTest::TearDown();
     }
 
+    // A card of three sessions, in a folder of its own.
+    void NewCard()
+    {
+        m_Card.emplace();
+        m_Names.clear();
+        m_Names.push_back(m_Card->AddSession(Card::Session(kJan, 1200, 0), kJan + 1200));
+        m_Names.push_back(m_Card->AddSession(Card::Session(kJan + 86400, 3000, 1), kJan + 86400 + 3000));
+        m_Names.push_back(m_Card->AddSession(Card::Session(kJan + 2 * 86400, 500, 2)));
+    }
+
     // The dialog shown on a manager whose worker the test runs; the list
     // is filled on the first tick.
     CCardDownloadDialog& Open(bool tick = true)
     {
         m_Manager = std::make_unique<CCardManager>(false);
+        return Show(tick);
+    }
+    // A dialog shown on the manager there is, as the card command opens one.
+    CCardDownloadDialog& Show(bool tick = true)
+    {
         m_Dialog = std::make_unique<CCardDownloadDialog>(*m_Manager, &m_Folders, nullptr);
         m_Dialog->show();
         pumpEvents();
-        m_Manager->Worker()->pumpPending();
+        if (!m_Manager->Worker()->isRunning())
+            m_Manager->Worker()->pumpPending();
         if (tick)
             advance(CCardDownloadDialog::kFillDelayMs);
         return *m_Dialog;
@@ -175,6 +189,7 @@ TEST_F(CardDialogTest, TheFirstTickListsTheCardsSessions)
 
 TEST_F(CardDialogTest, OneSessionIsSavedUnderTheChosenNameWithItsPartNumber)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "one-000000.csv"));
     Open();
     Select({1});
     Button(CCardDownloadDialog::IDC_DOWNLOAD)->click();
@@ -213,6 +228,7 @@ TEST_F(CardDialogTest, OneSessionIsSavedUnderTheChosenNameWithItsPartNumber)
 
 TEST_F(CardDialogTest, SeveralSessionsAreNumberedAndErasedAfterTheirDownload)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "run0-000000.csv"));
     Open();
     std::vector<std::string> expected;
     for (const std::string& name : m_Names)
@@ -238,6 +254,7 @@ TEST_F(CardDialogTest, SeveralSessionsAreNumberedAndErasedAfterTheirDownload)
 // whatever it shows.
 TEST_F(CardDialogTest, SessionNamesShowAsTheCardKeepsThemAndFindTheirFolders)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "cold-000000.csv"));
     const std::string windows = "K\xFChl\x80";  // "Kühl€"
     const std::string utf8 = "\xC3\xBC" "ber";   // "Ã¼ber", not "über"
     fs::rename(m_Card->Log() / m_Names[1], m_Card->Log() / windows);
@@ -272,6 +289,7 @@ TEST_F(CardDialogTest, SessionNamesShowAsTheCardKeepsThemAndFindTheirFolders)
 
 TEST_F(CardDialogTest, RawCopiesAreNamedByTheSessionsStartTime)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "raw2017_01_17_203005.xid"));
     Open();
     Select({0, 2});
     Download(Out("raw.xid"));
@@ -283,6 +301,7 @@ TEST_F(CardDialogTest, RawCopiesAreNamedByTheSessionsStartTime)
 
 TEST_F(CardDialogTest, RefusalsQueueNothing)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "keep-000000.csv"));
     Open();
     Button(CCardDownloadDialog::IDC_DOWNLOAD)->click();
     Button(CCardDownloadDialog::IDC_ERASE)->click();
@@ -331,6 +350,7 @@ TEST_F(CardDialogTest, EraseSelectedTakesTheSessionsOffTheList)
 // download that fails nor one cancelled leaves it.
 TEST_F(CardDialogTest, AFailedDownloadIsAbortedAndKeepsTheSessionAndTheFolderRemembered)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "gone/x-000000.csv"));
     Open();
     const std::string remembered = Remembered();
     ASSERT_NE(remembered, Out("x.csv"));
@@ -371,10 +391,10 @@ TEST_F(CardDialogTest, AFailedDownloadIsAbortedAndKeepsTheSessionAndTheFolderRem
 }
 
 // A cancelled run ends once the worker has answered each of its requests:
-// until then no new run can start, which would lift the cancel and have the
-// worker write the sessions the user cancelled.
+// until then no new run starts in the dialog, which follows one at a time.
 TEST_F(CardDialogTest, ACancelledRunEndsBeforeAnotherCanStart)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "gone0-000000.csv"));
     Open();
     Select({0, 1, 2});
     Download(Out("gone.csv"), 1);
@@ -402,12 +422,94 @@ TEST_F(CardDialogTest, ACancelledRunEndsBeforeAnotherCanStart)
     EXPECT_TRUE(m_boxes.boxes().empty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
 }
 
+// A cancel belongs to its run. The dialog closed during a run cancels it;
+// opened again, it starts another while the worker is still inside the
+// first run's session (a slow card): nothing queued of the first run is
+// written or erased, and the second run is. A run left to go on (Escape)
+// goes on when the run after it is cancelled.
+TEST_F(CardDialogTest, ACancelHoldsForItsRunAloneWhateverRunStartsAfterIt)
+{
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "eins0-000000.csv"));
+    struct Case {
+        const char* label;
+        bool closeFirst;  // the first dialog closed, else left by Escape
+        QString end;      // the second dialog's status at the end
+    };
+    const Case cases[] = {
+        {"the first run cancelled", true, QStringLiteral("Data Deletion Complete.")},
+        {"the second run cancelled", false, QStringLiteral("Data Download Aborted.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_Dialog.reset();
+        m_Manager.reset();
+        NewCard();
+        std::vector<std::string> whole;
+        for (const std::string& name : m_Names)
+            whole.push_back(Converted(name));
+        const std::string first = c.closeFirst ? "eins" : "erst";
+        const std::string second = c.closeFirst ? "zwei" : "dann";
+        m_Manager = std::make_unique<CCardManager>();   // its worker on a thread of its own
+        Show();
+        // The worker is held at the first step of the first session.
+        cardtest::GateWindow gate;
+        m_Manager->Worker()->postThreadMessage(WM_CARD_SET_TARGET, 0, static_cast<plat::LPARAM>(gate.Handle()));
+        Select({0, 1});
+        m_boxes.scriptAnswer(Answer::Yes);
+        Download(Out(first + ".csv"), 1, true);
+        ASSERT_TRUE(SaveTaken());
+        ASSERT_TRUE(gate.WaitHeld(peertest::kGuard));
+        if (c.closeFirst) {
+            Button(CCardDownloadDialog::IDOK)->click();
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_Dialog.get(), &escape);
+        }
+        pumpEvents();
+        EXPECT_FALSE(m_Dialog->isVisible());
+        m_Dialog.reset();
+
+        Show();
+        Select({2});
+        m_boxes.scriptAnswer(Answer::Yes);
+        Download(Out(second + ".csv"), -1, true);
+        ASSERT_TRUE(SaveTaken());
+        if (!c.closeFirst) {
+            Button(CCardDownloadDialog::IDOK)->click();
+            pumpEvents();
+        }
+        m_boxes.clear();
+        gate.Open();
+        ASSERT_TRUE(waitUntil([&] { return m_Dialog->GetStatusText() == c.end; }))
+            << m_Dialog->GetStatusText().toStdString();
+        EXPECT_TRUE(m_boxes.boxes().empty()) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+
+        const bool firstGoesOn = !c.closeFirst;
+        for (const std::size_t i : {0u, 1u})
+            EXPECT_EQ(fs::exists(m_Card->Log() / m_Names[i]), !firstGoesOn) << m_Names[i];
+        EXPECT_EQ(fs::exists(m_Card->Log() / m_Names[2]), firstGoesOn) << m_Names[2];
+        const std::string inHand = ReadText(Out(first + "0-000000.csv"));
+        if (firstGoesOn) {
+            EXPECT_TRUE(inHand == whole[0]);
+            EXPECT_TRUE(ReadText(Out(first + "1-000000.csv")) == whole[1]);
+            EXPECT_FALSE(fs::exists(Out(second + "-000000.csv")));
+        } else {
+            // The session in hand stopped at the cancel, what it had written kept.
+            EXPECT_LT(inHand.size(), whole[0].size());
+            EXPECT_EQ(whole[0].compare(0, inHand.size(), inHand), 0);
+            EXPECT_FALSE(fs::exists(Out(first + "1-000000.csv")));
+            EXPECT_TRUE(ReadText(Out(second + "-000000.csv")) == whole[2]);
+        }
+    }
+}
+
 // The save dialog tries each file the download writes (a conversion's first
 // part, "-000000" before its ending; with several sessions each session's
 // own) and refuses, saying why and before anything is copied, a name where
 // one cannot be written; the dialog stays for another name.
 TEST_F(CardDialogTest, TheSaveDialogRefusesANameWhoseFilesCannotBeWritten)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "nur-lesen/lauf0-000000.csv"));
     Open();
     LockableFolder readOnly(m_Out.path() / "nur-lesen");
     readOnly.Lock();
@@ -417,8 +519,8 @@ TEST_F(CardDialogTest, TheSaveDialogRefusesANameWhoseFilesCannotBeWritten)
     // byte, so that only its first part's name goes past them: its name
     // takes what the temporary folder's path leaves beside a short file name.
     const std::string edgeName = std::string(8, 'e') + ".csv";
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "d/" + edgeName));
     const std::size_t edgeBeside = m_Out.str().size() + 2 + edgeName.size();
-    ASSERT_LT(edgeBeside, kMaxOutputPath) << "a temporary folder of a shorter path is needed: " << m_Out.str();
     const std::string deep = Out(std::string(kMaxOutputPath - edgeBeside, 'd'));
     fs::create_directory(deep);
     const std::string edge = deep + "/" + edgeName;
@@ -493,6 +595,7 @@ TEST_F(CardDialogTest, TheSaveDialogRefusesANameWhoseFilesCannotBeWritten)
 // typed, which none of them takes; Enter and No keep them and write nothing.
 TEST_F(CardDialogTest, TheReplaceQuestionNamesTheFilesWritten)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "raw2017_01_17_203005.xid"));
     Open();
     struct Case {
         const char* label;
@@ -558,6 +661,7 @@ TEST_F(CardDialogTest, TheReplaceQuestionNamesTheFilesWritten)
 // locale, where "I" is no capital "i" to the C library.
 TEST_F(CardDialogTest, EndingsAreTakenInAnyLetterCaseUnderATurkishLocale)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "DATEN-000000.CSV"));
     Open();
     ScopedLocale turkish(kTurkishLocale);
     ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
@@ -587,6 +691,7 @@ TEST_F(CardDialogTest, EndingsAreTakenInAnyLetterCaseUnderATurkishLocale)
 
 TEST_F(CardDialogTest, CloseCancelsWhatIsQueuedWhileEscapeLetsItRun)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "escaped-000000.csv"));
     Open();
     Select({0});
     Download(Out("closed.csv"));
@@ -614,6 +719,7 @@ TEST_F(CardDialogTest, CloseCancelsWhatIsQueuedWhileEscapeLetsItRun)
 
 TEST_F(CardDialogTest, TheWindowGoesOnHandlingEventsWhileTheWorkerConverts)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "big-000000.csv"));
     const std::string big = m_Card->AddSession(Card::Session(kJan + 3 * 86400, 100000));
     m_Manager = std::make_unique<CCardManager>();   // its worker on a thread of its own
     m_Dialog = std::make_unique<CCardDownloadDialog>(*m_Manager, nullptr, nullptr);
@@ -691,6 +797,7 @@ TEST_F(CardDialogTest, ScanCardSetsTheCardFlagsAndDownloadDataOpensTheDialog)
 // the language and character set of the user's messages.
 TEST_F(CardDialogTest, OfSeveralSessionsOneNotWrittenIsNamedWithItsReasonAtTheEnd)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "erased0-000000.csv"));
     Open();
     std::vector<std::string> expected;
     for (const std::string& name : m_Names)
@@ -746,6 +853,7 @@ TEST_F(CardDialogTest, OfSeveralSessionsOneNotWrittenIsNamedWithItsReasonAtTheEn
 // language; nothing is written, the session stays, nothing is remembered.
 TEST_F(CardDialogTest, ASingleSessionNotWrittenEndsWithItsReason)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "nur-lesen/lesen-000000.csv"));
     Open();
     LockableFolder folder(m_Out.path() / "nur-lesen");
     const QString locked = QString::fromStdString(folder.str());

@@ -7,6 +7,7 @@
 #include "DataListingDialog.h"
 #include "FileChildDialog.h"
 #include "FilteredDownloadDialog.h"
+#include "DownloadRoom.h"
 #include "LockableFolder.h"
 #include "ScopedUnprivileged.h"
 #include "SessionTestSupport.h"

@@ -130,6 +130,7 @@ TEST_F(DataListingTest, ListsSessionsWithEighteenByteRecordsAfterTheirFiles)
 
 TEST_F(DataListingTest, DownloadsOneSessionAsCsvMatchingTheGoldenFile)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "one.csv"));
     const SessionDescription d0 = TicksAndEvents();
     connect();
     AddSession(d0, StopOf(d0));
@@ -154,6 +155,7 @@ TEST_F(DataListingTest, DownloadsOneSessionAsCsvMatchingTheGoldenFile)
 
 TEST_F(DataListingTest, TheDemoLoggersSessionsListAndDownload)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "tanks.csv"));
     connect();
     peer.WithModel([](loggersim::LoggerModel& m) { loggersim::SetUpDemoLogger(m, kStart + 4 * 86400); });
     CDataListingDialog* d = OpenListing();
@@ -255,6 +257,7 @@ TEST_F(DataListingTest, SelectionButtonsAndFilterDownload)
 // converter's own output of the logger's folder.
 TEST_F(DataListingTest, DownloadsEachOutputKind)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "a.csv"));
     struct Case {
         const char* file;
         std::function<SessionDescription()> session;
@@ -290,6 +293,7 @@ TEST_F(DataListingTest, DownloadsEachOutputKind)
 // The raw copy: the logger's files back to back and the closing time record.
 TEST_F(DataListingTest, RawCopyEndsWithTheClosingTimeRecord)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "raw.xid"));
     const SessionDescription desc = ManyFiles(kStart, 600);
     connect();
     const std::string name = AddSession(desc, StopOf(desc));
@@ -311,6 +315,7 @@ TEST_F(DataListingTest, RawCopyEndsWithTheClosingTimeRecord)
 
 TEST_F(DataListingTest, SeveralSessionsTakeTheirNumberOrStartTimeInTheName)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "t2017_01_17_203005.csv"));
     const SessionDescription a = TicksAndEvents();
     const SessionDescription b = ManyFiles(kStart + 86400, 30);
     connect();
@@ -347,6 +352,7 @@ TEST_F(DataListingTest, SeveralSessionsTakeTheirNumberOrStartTimeInTheName)
 
 TEST_F(DataListingTest, EraseAfterTransferErasesEachSessionAfterItsTranslation)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "e0.csv"));
     const SessionDescription a = TicksAndEvents();
     const SessionDescription b = ManyFiles(kStart + 86400, 30);
     connect();
@@ -375,6 +381,7 @@ TEST_F(DataListingTest, EraseAfterTransferErasesEachSessionAfterItsTranslation)
 // replaced, they hold the sessions, the name typed left as it stood.
 TEST_F(DataListingTest, SeveralSessionsAskBeforeReplacingTheFilesTheyWrite)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "e0.csv"));
     const SessionDescription a = TicksAndEvents();
     const SessionDescription b = ManyFiles(kStart + 86400, 30);
     connect();
@@ -417,6 +424,7 @@ TEST_F(DataListingTest, SeveralSessionsAskBeforeReplacingTheFilesTheyWrite)
 // name, the work folder goes, and the session stays on the logger.
 TEST_F(DataListingTest, FailedDownloadsLeaveNoOutputAndEraseNothing)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "f.csv"));
     struct Case {
         std::uint16_t code;
         int nth;
@@ -466,6 +474,7 @@ TEST_F(DataListingTest, FailedDownloadsLeaveNoOutputAndEraseNothing)
 // succeeded.
 TEST_F(DataListingTest, ADownloadWhoseConversionCannotBeWrittenEndsFailed)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "taken.csv"));
     CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
     StatusTap tap;
@@ -497,6 +506,7 @@ class DataListingOutputGivenUp : public DataListingTest, public testing::WithPar
 
 TEST_P(DataListingOutputGivenUp, AtTheSecondNameIsToldAsNotWritten)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "nur-lesen/messung.csv"));
     CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
     const QString session = QString::fromStdString(model().sessions[0].name);
@@ -547,6 +557,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, DataListingOutputGivenUp, testing::Bool(),
 // the window that stays tells what was not written.
 TEST_F(DataListingTest, OfSeveralSessionsThoseGivenUpAreNamedAndTheOthersSaved)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "daten/n1.csv"));
     const SessionDescription first = ManyFiles(kStart, 300);
     const SessionDescription second = ManyFiles(kStart + 86400, 40);
     connect();
@@ -597,6 +608,7 @@ TEST_F(DataListingTest, OfSeveralSessionsThoseGivenUpAreNamedAndTheOthersSaved)
 // names the session not written and never says the download succeeded.
 TEST_F(DataListingTest, OfSeveralSessionsErasedOneOutOfDiskSpaceIsToldAtTheEnd)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "n0.csv"));
     const SessionDescription first = ManyFiles(kStart, 600);
     const SessionDescription second = ManyFiles(kStart + 86400, 40);
     connect();
@@ -650,6 +662,7 @@ TEST_F(DataListingTest, OfSeveralSessionsErasedOneOutOfDiskSpaceIsToldAtTheEnd)
 // and "I" are not one letter, downloads as before.
 TEST_F(DataListingTest, ANameOfNoFormatTheDownloadWritesIsRefusedBeforeAnythingIsFetched)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "daten.cssssssv"));
     const ScopedLocale turkish(kTurkishLocale);
     ASSERT_TRUE(turkish.IsSet()) << kMissingTurkishLocale;
     const SessionDescription first = ManyFiles(kStart, 300);
@@ -761,6 +774,7 @@ TEST_F(DataListingTest, ANameOfNoFormatTheDownloadWritesIsRefusedBeforeAnythingI
 // nothing is created, erased or remembered.
 TEST_F(DataListingTest, ANameThatCannotBeWrittenIsRefusedBeforeAnythingIsFetched)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "nur-lesen/messung0.csv"));
     const SessionDescription first = ManyFiles(kStart, 300);
     const SessionDescription second = ManyFiles(kStart + 86400, 40);
     connect();
@@ -831,6 +845,7 @@ TEST_F(DataListingTest, ANameThatCannotBeWrittenIsRefusedBeforeAnythingIsFetched
 // session fetched is written under it.
 TEST_F(DataListingTest, TheNameAskedForAgainTakesOnlyAFormatTheDownloadWrites)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "nur-lesen/zweiter.csv"));
     const SessionDescription desc = ManyFiles(kStart, 300);
     connect();
     const std::string name = AddSession(desc, StopOf(desc));
@@ -872,6 +887,7 @@ TEST_F(DataListingTest, TheNameAskedForAgainTakesOnlyAFormatTheDownloadWrites)
 // writing, and its raw copy ends with the logger's clock.
 TEST_F(DataListingTest, SessionStillLoggingIsListedAgainAndClosedWithTheLoggersClock)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "live.xid"));
     SessionDescription desc = ManyFiles(kStart, 600);
     connect();
     const std::string name = AddSession(desc, 0);
@@ -906,6 +922,7 @@ TEST_F(DataListingTest, SessionStillLoggingIsListedAgainAndClosedWithTheLoggersC
 // earlier are downloaded, and the session is not erased.
 TEST_F(DataListingTest, FailedCurrentDataStepEndsItsWaitAndKeepsTheSession)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "cur.csv"));
     struct Case {
         std::uint16_t code;
         SessionFault fault;
@@ -944,6 +961,7 @@ TEST_F(DataListingTest, FailedCurrentDataStepEndsItsWaitAndKeepsTheSession)
 // translated, and the download ends there.
 TEST_F(DataListingTest, RotaryLimitTranslatesWhatCame)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "limit.csv"));
     AddRotarySessionStillLogging();
     CDataListingDialog* d = OpenListing();
     ASSERT_NE(d, nullptr);
@@ -1063,6 +1081,7 @@ TEST_F(DataListingTest, ALoggerWithoutDataHasNothingToDownload)
 // A rotary session still logging comes newest file first after its HEADER.
 TEST_F(DataListingTest, RotarySessionIsFetchedNewestFirst)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "rot.csv"));
     const std::string name = AddRotarySessionStillLogging();
     CDataListingDialog* d = OpenListing();
     ASSERT_NE(d, nullptr);
@@ -1092,6 +1111,7 @@ TEST_F(DataListingTest, RotarySessionIsFetchedNewestFirst)
 // Names from the logger never reach outside the work folder.
 TEST_F(DataListingTest, UnsafeFileNamesFromTheLoggerAreNotWritten)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "u.csv"));
     const SessionDescription desc = ManyFiles(kStart, 100);
     connect();
     AddSession(desc, StopOf(desc));
@@ -1112,6 +1132,7 @@ TEST_F(DataListingTest, UnsafeFileNamesFromTheLoggerAreNotWritten)
 // The same download over a serial line: the peer on a pseudo-terminal.
 TEST_F(DataListingTest, DownloadsOverASerialLine)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "s0.csv"));
     const SessionDescription a = TicksAndEvents();
     const SessionDescription b = ManyFiles(kStart + 86400, 300);
     ASSERT_NO_FATAL_FAILURE(connectPty());
@@ -1132,6 +1153,7 @@ TEST_F(DataListingTest, DownloadsOverASerialLine)
 // A lost answer is asked for again on the retry, and the download completes.
 TEST_F(DataListingTest, ALostAnswerIsRetriedAndTheDownloadCompletes)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "drop.csv"));
     CDataListingDialog* d = OpenListingOfOneSession();
     ASSERT_NE(d, nullptr);
     loggersim::InjectSessionFault(peer, loggersim::TSM_FILEGET, 2, SessionFault::Drop);
@@ -1225,6 +1247,7 @@ TEST_F(DataListingTest, SessionNamesShowAsTheLoggerKeepsThemAndGoBackAsTheirByte
 // and converted: a file for people, UTF-8 throughout.
 TEST_F(DataListingTest, ADownloadedSessionsTextsAreUtf8InTheOutput)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "texts.tsv"));
     connect();
     for (const SessionTexts& t : LoggerTextSessions()) {
         SCOPED_TRACE(t.what);
@@ -1254,6 +1277,7 @@ TEST_F(DataListingTest, ADownloadedSessionsTextsAreUtf8InTheOutput)
 // filtered.
 TEST_F(DataListingTest, FilterDownloadIsOfferedAgainAfterADownload)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "first.csv"));
     const SessionDescription a = TicksAndEvents();
     const SessionDescription b = ManyFiles(kStart + 86400, 30);
     connect();

@@ -188,6 +188,7 @@ TEST_F(DataListingTransferTest, EraseRepliesAndListTimeOutsReachTheDialog)
 // the session being written is that.
 TEST_F(DataListingTransferTest, ADownloadOfTheCurrentDataFlushesTheLoggersFileFirst)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "live.csv"));
     SessionDescription desc = sessiontest::TicksAndEvents();
     connect();
     AddSession(desc, 0);

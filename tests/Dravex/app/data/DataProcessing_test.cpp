@@ -118,6 +118,7 @@ double OleDate(std::uint32_t seconds)
 
 TEST_F(DataProcessingTest, VerifyUnpacksStateByStateAndStaysOpenWithClose)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "SESSION.XID"));
     start();
     const SessionDescription d = Logged(60000);
     const std::filesystem::path logged = Pack("SESSION.XID", d);
@@ -188,6 +189,7 @@ TEST_F(DataProcessingTest, VerifyUnpacksStateByStateAndStaysOpenWithClose)
 
 TEST_F(DataProcessingTest, VerifyReportsWhatTheConverterRefuses)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "refused.xid"));
     start();
     SessionDescription refused = Logged(100);
     refused.extraHeader = {0x85};  // a header record the converter refuses
@@ -226,6 +228,7 @@ TEST_F(DataProcessingTest, VerifyReportsWhatTheConverterRefuses)
 
 TEST_F(DataProcessingTest, ConvertGoesThroughTheFilteredDownloadOfTheWorkFolder)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "Boiler house.2017.xid"));
     start();
     const SessionDescription d = Logged(600);
     const std::filesystem::path logged = Pack("Boiler house.2017.xid", d);
@@ -271,6 +274,7 @@ TEST_F(DataProcessingTest, ConvertGoesThroughTheFilteredDownloadOfTheWorkFolder)
 
 TEST_F(DataProcessingTest, FilesThatCannotBeProcessed)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "nocheck.xid"));
     start();
     Pack("good.xid", Logged(10));
     std::filesystem::copy_file(Output("good.xid"), Output("data.xidx"));
@@ -352,6 +356,7 @@ TEST_F(DataProcessingTest, FilesThatCannotBeProcessed)
 
 TEST_F(DataProcessingTest, CancelWhileCopyingEndsWithOkAndTheFolderGoes)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "big.xid"));
     start();
     Pack("big.xid", Logged(60000));
     QPointer<CDataProcessingDialog> dialog = Run(ID_PLOT_XID_FILE, Output("big.xid"));
@@ -371,6 +376,7 @@ TEST_F(DataProcessingTest, CancelWhileCopyingEndsWithOkAndTheFolderGoes)
 // split between the converter's blocks included), then the window let go.
 TEST_F(DataProcessingTest, PlotRegistersChannelsAndARowAPointThenLetsTheWindowGo)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "plant.xid"));
     m_app = std::make_unique<CDravexApp>([] { return std::make_unique<plat::MessageThread>(); }, kRecordingStub);
     m_started = m_app->InitInstance({"-nosplash"});
     ASSERT_TRUE(m_started);
@@ -431,6 +437,7 @@ TEST_F(DataProcessingTest, PlotRegistersChannelsAndARowAPointThenLetsTheWindowGo
 // library, which takes UTF-8, is handed them converted, whatever the bytes.
 TEST_F(DataProcessingTest, ThePlotLegendTakesTheChannelsAsTheLoggerKeepsThem)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "texts" + std::to_string(LoggerTextSessions().size() - 1) + ".xid"));
     m_app = std::make_unique<CDravexApp>([] { return std::make_unique<plat::MessageThread>(); }, kRecordingStub);
     m_started = m_app->InitInstance({"-nosplash"});
     ASSERT_TRUE(m_started);
@@ -467,6 +474,7 @@ TEST_F(DataProcessingTest, ThePlotLegendTakesTheChannelsAsTheLoggerKeepsThem)
 
 TEST_F(DataProcessingTest, ThePlotterShowsASessionWithTheRealLibrary)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "Boiler house.xid"));
     start();
     CControlLibrary* library = m_app->GetMainFrame()->GetControlLibrary();
     ASSERT_NE(library, nullptr);
@@ -505,6 +513,7 @@ TEST_F(DataProcessingTest, ThePlotterShowsASessionWithTheRealLibrary)
 
 TEST_F(DataProcessingTest, WithoutTheLibraryThePlotFailsAndTheWindowStaysEmpty)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "plant.xid"));
     m_app = std::make_unique<CDravexApp>([] { return std::make_unique<plat::MessageThread>(); },
                                          m_root + "/libMissing.so");
     m_started = m_app->InitInstance({"-nosplash"});

@@ -170,6 +170,7 @@ class DownloadFaultTest : public DataDownloadTest, public ::testing::WithParamIn
 
 TEST_P(DownloadFaultTest, EachFaultAtEachStepLeavesTheUserWithTheTruth)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "out.csv"));
     const FaultCase& c = GetParam();
     const bool logging = c.step == Step::StateRequest || c.step == Step::FlushRequest || c.step == Step::CurrentFiles;
     const bool download = logging || c.step == Step::EraseAfter || c.step == Step::NextFileRequest ||

@@ -144,6 +144,7 @@ protected:
 
 TEST_F(FilteredDownloadTest, OfflineConvertsTheWindowAndTheChosenChannels)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "subset.csv"));
     start();
     const SessionDescription d = Subset();
     WriteWorkFolder("SUBSET", d);
@@ -227,6 +228,8 @@ TEST_F(FilteredDownloadTest, ChannelNamesAndUnitsStandApart)
 // keeps them, and written to the output as UTF-8.
 TEST_F(FilteredDownloadTest, ChannelNamesAndUnitsShowAsTheLoggerKeepsThem)
 {
+    ASSERT_TRUE(
+        DownloadFits(m_out.path(), "TEXTS" + std::to_string(sessiontest::LoggerTextSessions().size() - 1) + ".csv"));
     start();
     int n = 0;
     for (const sessiontest::SessionTexts& t : sessiontest::LoggerTextSessions()) {
@@ -292,6 +295,7 @@ TEST_F(FilteredDownloadTest, TheNameIsCutInWholeCharacters)
 
 TEST_F(FilteredDownloadTest, OfflineAnUnknownExtensionIsRefusedAndTheDialogStaysUsable)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "out.txt"));
     start();
     const SessionDescription d = Subset();
     WriteWorkFolder("SUBSET", d);
@@ -355,6 +359,7 @@ TEST_F(FilteredDownloadTest, TimePickersFollowAmAndPmAndTheStopTimesState)
 // and two of its three channels; only the files of that hour are fetched.
 TEST_F(FilteredDownloadTest, OnlineFetchesTheHeaderThenOnlyTheWindowsFiles)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "hour.csv"));
     const SessionDescription d = Day(kStart);
     const std::uint32_t stop = d.startSeconds + 24 * 3600;
     connect();
@@ -418,6 +423,7 @@ TEST_F(FilteredDownloadTest, OnlineFetchesTheHeaderThenOnlyTheWindowsFiles)
 // remembered only once the output is written.
 TEST_F(FilteredDownloadTest, OnlineANameThatCannotBeWrittenIsRefusedBeforeAnythingIsFetched)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "nur-lesen/messung.csv"));
     const SessionDescription d = Day(kStart);
     connect();
     const std::string name = AddSession(d, d.startSeconds + 24 * 3600);
@@ -489,6 +495,7 @@ TEST_F(FilteredDownloadTest, OnlineANameThatCannotBeWrittenIsRefusedBeforeAnythi
 // session is written under the one taken.
 TEST_F(FilteredDownloadTest, OnlineTheNameAskedForAgainTakesOnlyAFormatAFilteredDownloadWrites)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "nur-lesen/messung.csv"));
     const SessionDescription d = Day(kStart);
     connect();
     const std::string name = AddSession(d, d.startSeconds + 24 * 3600);
@@ -530,6 +537,7 @@ TEST_F(FilteredDownloadTest, OnlineTheNameAskedForAgainTakesOnlyAFormatAFiltered
 // awaited.
 TEST_F(FilteredDownloadTest, DialogsStayResponsiveDuringADownload)
 {
+    ASSERT_TRUE(DownloadFits(m_out.path(), "slow.csv"));
     const SessionDescription d = Day(kStart);
     connect();
     AddSession(d, d.startSeconds + 24 * 3600);

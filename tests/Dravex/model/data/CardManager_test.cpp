@@ -3,6 +3,7 @@
 #include "CardManager.h"
 #include "CardManagerWorkerThread.h"
 #include "CardTestSupport.h"
+#include "DownloadRoom.h"
 #include "LoggerTextSessions.h"
 #include "ScopedLocale.h"
 #include "ScopedTimeZone.h"
@@ -49,9 +50,10 @@ protected:
     }
     void Run() { Manager().Worker()->pumpPending(); }
 
-    int Download(const std::string& name, const std::string& output, int kind, int erase = 0)
+    int Download(const std::string& name, const std::string& output, int kind, int erase = 0, CardRun run = 0)
     {
         CardDownloadRequest request;
+        request.run = run;
         std::snprintf(request.sessionName, sizeof request.sessionName, "%s", name.c_str());
         request.outputPath = output;
         request.outputKind = kind;
@@ -181,6 +183,7 @@ TEST_F(CardManagerTest, AnEmptyDriveLetterIsToldAndQueuesNothing)
 
 TEST_F(CardManagerTest, TextDownloadsAreTheConvertersOutputInOnePart)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "Jan-000000.csv"));
     const std::string name = m_Card.AddSession(Card::Session(kJan, 3000));
     for (const auto& [kind, mode, file] :
          {std::tuple{kCardOutputCsv, ',', "Jan.csv"}, std::tuple{kCardOutputText, '\t', "Jan.txt"}}) {
@@ -203,6 +206,7 @@ TEST_F(CardManagerTest, TextDownloadsAreTheConvertersOutputInOnePart)
 
 TEST_F(CardManagerTest, ALimitSplitsTheTextAtLineEndsAndRepeatsTheHeader)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "Jan-000000.csv"));
     const std::string name = m_Card.AddSession(Card::Session(kJan, 800));
     const std::string whole = Converted(name, ',');
     std::size_t headerEnd = 0;
@@ -248,6 +252,7 @@ TEST_F(CardManagerTest, ALimitSplitsTheTextAtLineEndsAndRepeatsTheHeader)
 // the file's own line ends, each part UTF-8 and opening with the header.
 TEST_F(CardManagerTest, ConvertedCardSessionsAreUtf8InEveryPart)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "run-000000.csv"));
     std::uint32_t day = 0;
     for (const sessiontest::SessionTexts& t : sessiontest::LoggerTextSessions()) {
         SCOPED_TRACE(t.what);
@@ -317,6 +322,7 @@ TEST_F(CardManagerTest, PartNamesHeaderLinesAndSplits)
 
 TEST_F(CardManagerTest, ARawCopyJoinsTheFilesOldestFirst)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "Jan.xid"));
     loggersim::SessionDescription d = Card::Session(kJan, 4000);
     d.blocksPerFile = 2;
     const std::string name = m_Card.AddSession(d, kJan + 4000);
@@ -349,6 +355,7 @@ TEST_F(CardManagerTest, ARawCopyJoinsTheFilesOldestFirst)
 
 TEST_F(CardManagerTest, AFileDatedAheadIsLeftOutAndTheCopyFailsSoNothingIsErased)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "Jan.xid"));
     const std::string name = m_Card.AddSession(Card::Session(kJan, 200), kJan + 200);
     const fs::path event = m_Card.Log() / name / (loggersim::SessionTimeCode(kJan + 200) + ".TSE");
     fs::last_write_time(event, fs::file_time_type::clock::now() + std::chrono::hours(2));
@@ -364,6 +371,7 @@ TEST_F(CardManagerTest, AFileDatedAheadIsLeftOutAndTheCopyFailsSoNothingIsErased
 
 TEST_F(CardManagerTest, FailuresAndCancelsKeepTheSessionOnTheCard)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "later-000000.csv"));
     const std::string name = m_Card.AddSession(Card::Session(kJan, 3000));
     CCardManager& card = Manager();
 
@@ -387,12 +395,13 @@ TEST_F(CardManagerTest, FailuresAndCancelsKeepTheSessionOnTheCard)
 
     // Cancelled during the conversion: the block in hand is written and kept.
     m_Window.Clear();
+    const CardRun cancelled = card.BeginRun();
     m_Window.OnPosted([&](const cardtest::Posted& p) {
         if (p.message == WM_CARD_PROGRESS)
-            card.CancelDownload();
+            card.CancelRun(cancelled);
     });
-    EXPECT_EQ(Download(name, Out("cut.csv"), kCardOutputCsv, 1), 0);
-    EXPECT_EQ(Download(name, Out("later.csv"), kCardOutputCsv, 1), 0);
+    EXPECT_EQ(Download(name, Out("cut.csv"), kCardOutputCsv, 1, cancelled), 0);
+    EXPECT_EQ(Download(name, Out("later.csv"), kCardOutputCsv, 1, cancelled), 0);
     Run();
     EXPECT_EQ(m_Window.Codes(),
               (std::vector<std::uint32_t>{WM_CARD_DOWNLOADING, WM_CARD_ABORTED, WM_CARD_ABORTED}));
@@ -404,23 +413,24 @@ TEST_F(CardManagerTest, FailuresAndCancelsKeepTheSessionOnTheCard)
     EXPECT_EQ(Converted(name, ',').compare(0, cut.size(), cut), 0);
     EXPECT_FALSE(fs::exists(Out("later-000000.csv")));
 
-    // The cancel stays set until it is reset; a raw copy stops before its next file.
+    // The cancel holds for its run, whatever run begins after, and for no
+    // other; a raw copy stops before its next file.
     m_Window.Clear();
     m_Window.OnPosted({});
-    EXPECT_EQ(Download(name, Out("still.xid"), kCardOutputRaw, 1), 0);
+    EXPECT_EQ(Download(name, Out("still.xid"), kCardOutputRaw, 1, cancelled), 0);
     Run();
     EXPECT_EQ(m_Window.Codes(), (std::vector<std::uint32_t>{WM_CARD_ABORTED}));
     EXPECT_FALSE(fs::exists(Out("still.xid")));
-    card.ResetCancel();
     for (const auto& f : fs::directory_iterator(m_Card.Log() / name))
         fs::last_write_time(f.path(), fs::file_time_type::clock::now() -
                                           std::chrono::hours(f.path().filename() == "HEADER" ? 2 : 1));
     m_Window.Clear();
+    const CardRun copy = card.BeginRun();
     m_Window.OnPosted([&](const cardtest::Posted& p) {
         if (p.message == WM_CARD_PROGRESS)
-            card.CancelDownload();
+            card.CancelRun(copy);
     });
-    EXPECT_EQ(Download(name, Out("part.xid"), kCardOutputRaw, 1), 0);
+    EXPECT_EQ(Download(name, Out("part.xid"), kCardOutputRaw, 1, copy), 0);
     Run();
     EXPECT_EQ(m_Window.Codes(), (std::vector<std::uint32_t>{WM_CARD_DOWNLOADING, WM_CARD_ABORTED}));
     EXPECT_EQ(m_Window.Messages().back().wParam, kCardCancelledCopy);
@@ -458,6 +468,7 @@ TEST_F(CardManagerTest, ErasesTellWhatStayedAndKeepProgressInRange)
 
 TEST_F(CardManagerTest, MessagesForAWindowThatIsGoneAreFreedAndNothingIsPosted)
 {
+    ASSERT_TRUE(DownloadFits(m_Out.path(), "Jan-000000.csv"));
     const std::string name = m_Card.AddSession(Card::Session(kJan, 300));
     CCardManager& card = Manager();
     m_Window.Destroy();

@@ -2,8 +2,8 @@
 // A Compact Flash card in a temporary folder: a mounted card reader's
 // folder with "Log" and its session folders written by the logger peer's
 // session writer, the mount table, sysfs and map file that make drive "F:"
-// stand for it, and a target window that records what the card worker
-// posts, as it is posted.
+// stand for it, a target window that records what the card worker posts, as
+// it is posted, and one that holds the worker until the test lets it go.
 
 #include "SessionTestSupport.h"
 
@@ -13,6 +13,8 @@
 
 #include "loggersim/SessionWriter.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +181,59 @@ private:
         std::mutex mutex;
         std::vector<Posted> messages;
         Hook hook;
+    };
+
+    std::shared_ptr<Sink> m_Sink;
+    plat::WindowHandle m_Handle = 0;
+};
+
+// A target window that holds the worker at the first message the worker
+// posts to it (a card that is slow to read, for as long as the test wants)
+// until the test opens it; what it is sent goes no further.
+class GateWindow {
+public:
+    GateWindow() : m_Sink(std::make_shared<Sink>()) { m_Handle = plat::createWindow(m_Sink); }
+    ~GateWindow()
+    {
+        Open();
+        plat::destroyWindow(m_Handle);
+    }
+    GateWindow(const GateWindow&) = delete;
+    GateWindow& operator=(const GateWindow&) = delete;
+
+    plat::WindowHandle Handle() const { return m_Handle; }
+    // True once the worker is held; guard only ends a wait for a worker
+    // that never comes.
+    bool WaitHeld(std::chrono::milliseconds guard)
+    {
+        std::unique_lock lock(m_Sink->mutex);
+        return m_Sink->changed.wait_for(lock, guard, [&] { return m_Sink->held; });
+    }
+    void Open()
+    {
+        const std::lock_guard lock(m_Sink->mutex);
+        m_Sink->open = true;
+        m_Sink->changed.notify_all();
+    }
+
+private:
+    struct Sink : plat::WindowSink {
+        bool deliver(plat::Message&&) override
+        {
+            std::unique_lock lock(mutex);
+            if (!held) {
+                held = true;
+                changed.notify_all();
+            }
+            changed.wait(lock, [&] { return open; });
+            return true;
+        }
+        void handle(plat::Message&) override {}
+
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        bool open = false;
     };
 
     std::shared_ptr<Sink> m_Sink;

@@ -3,6 +3,7 @@
 // the unpacked session, and the converter's pull over it.
 
 #include "PackedSession.h"
+#include "DownloadRoom.h"
 #include "PackedSessionSupport.h"
 #include "Crc16.h"
 #include "SessionTextPull.h"
@@ -128,6 +129,7 @@ TEST(PackedSession, ClosingRecords)
 TEST(PackedSession, AWholeSessionUnpacksIntoItsHeaderAndItsDataFiles)
 {
     TempFolder folder;
+    ASSERT_TRUE(DownloadFits(folder.path(), "run.xid"));
     const SessionDescription d = Logged(3000);
     const std::string xid = (folder.path() / "run.xid").string();
     const auto files = WritePackedSession(folder.path() / "logged", d, 1485000000, xid);

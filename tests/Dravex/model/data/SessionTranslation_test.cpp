@@ -1,6 +1,7 @@
 // The output of a downloaded session: written under a temporary name and
 // renamed when complete, the raw copy with its closing time record.
 
+#include "DownloadRoom.h"
 #include "GoldenSessions.h"
 #include "LoggerTextSessions.h"
 #include "SessionTestSupport.h"
@@ -41,6 +42,7 @@ std::size_t FilesIn(const std::filesystem::path& folder)
 TEST(SessionOutputFile, TheChosenNameChangesOnlyWhenTheOutputIsComplete)
 {
     TempFolder folder;
+    ASSERT_TRUE(DownloadFits(folder.path(), "missing/out.csv"));
     const std::string path = (folder.path() / "out.csv").string();
     std::ofstream(path) << "earlier";
     {
@@ -102,8 +104,8 @@ TEST(SessionOutputFile, NamesUpToTheFoldersLimitAreWritten)
 TEST(SessionOutputFile, EachPathThatCannotBeWrittenIsRefusedWithItsReason)
 {
     TempFolder folder;
+    ASSERT_TRUE(DownloadFits(folder.path(), "standing.csv/neu.csv"));
     const std::string inFolder = folder.path().string() + "/";
-    ASSERT_LT(inFolder.size() + 8, kMaxOutputPath) << "a temporary folder of a shorter path is needed";
     const std::size_t nameMax = static_cast<std::size_t>(pathconf(folder.path().c_str(), _PC_NAME_MAX));
     ASSERT_GT(inFolder.size() + nameMax, kMaxOutputPath) << "the folder's longest name makes too long a path";
     const std::filesystem::path readOnly = folder.path() / "nur-lesen";
@@ -199,6 +201,7 @@ TEST(SessionTranslation, ATextConversionCountsItsRowsOfValues)
             entry.channelCount = static_cast<std::uint32_t>(c.selection->size() - 1);
         }
         TempFolder out;
+        ASSERT_TRUE(DownloadFits(out.path(), "out.csv"));
         SessionOutputFile file;
         ASSERT_TRUE(file.Open((out.path() / "out.csv").string()));
         EXPECT_EQ(WriteTextSession(entry, work.str(), ',', file), c.rows);
@@ -218,6 +221,7 @@ TEST(SessionTranslation, RawCopyOfAHeaderOnlySessionHasNoClosingRecord)
     entry.File(0).name = "HEADER";
     entry.fileCount = 1;
     TempFolder out;
+    ASSERT_TRUE(DownloadFits(out.path(), "h.xid"));
     SessionOutputFile file;
     ASSERT_TRUE(file.Open((out.path() / "h.xid").string()));
     std::string failed;
@@ -252,6 +256,7 @@ TEST(SessionTranslation, RawCopyClosesWithTheLastRecordTimeWhenNoStopIsKnown)
         entry.File(i + 1).name = names[i];
     entry.fileCount = static_cast<std::uint32_t>(names.size() + 1);
     TempFolder out;
+    ASSERT_TRUE(DownloadFits(out.path(), "r.xid"));
     SessionOutputFile file;
     ASSERT_TRUE(file.Open((out.path() / "r.xid").string()));
     std::string failed;
@@ -279,6 +284,7 @@ TEST(SessionTranslation, TheConvertedTextIsUtf8InEveryRowAndField)
             SessionListEntry entry;
             entry.startTime = 1484685005;
             TempFolder out;
+            ASSERT_TRUE(DownloadFits(out.path(), "out"));
             SessionOutputFile file;
             ASSERT_TRUE(file.Open((out.path() / "out").string()));
             ASSERT_EQ(WriteTextSession(entry, work.str(), mode, file), std::optional<std::size_t>(4));
@@ -319,6 +325,7 @@ TEST(SessionTranslation, TheRawCopyKeepsTheHeadersBytes)
     entry.File(0).name = "HEADER";
     entry.fileCount = 1;
     TempFolder out;
+    ASSERT_TRUE(DownloadFits(out.path(), "h.xid"));
     SessionOutputFile file;
     ASSERT_TRUE(file.Open((out.path() / "h.xid").string()));
     std::string failed;
