@@ -224,7 +224,7 @@ TEST_F(FavoritesMenu, TheMenuListsTheFolderUnderTheFixedItems)
     Shortcut(Folder() / "Logger" / "pages.url", "[InternetShortcut]\nURL=http://c/\n");
     Start();
     QMenu* menu = Frame().GetFavoritesMenu();
-    EXPECT_EQ(Texts(menu), (QStringList{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
+    ASSERT_EQ(Texts(menu), (QStringList{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
                                         QStringLiteral("-"), QStringLiteral("Logger"), QStringLiteral("a"),
                                         QStringLiteral("B")}));
     EXPECT_EQ(menu->actions()[4]->data().toInt(), 33000);
@@ -280,9 +280,8 @@ TEST_F(FavoritesMenu, AnUnsetReferenceIsToldUnderTheFixedItems)
     settings.sync();
     Start();
     QMenu* menu = Frame().GetFavoritesMenu();
-    EXPECT_EQ(Texts(menu), (QStringList{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
+    ASSERT_EQ(Texts(menu), (QStringList{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
                                         QStringLiteral("-"), QString::fromLatin1(kNoFavoritesFolder)}));
-    ASSERT_EQ(menu->actions().size(), 4);
     EXPECT_FALSE(menu->actions()[3]->isEnabled());
     EXPECT_TRUE(Frame().GetFavoriteUrls().empty());
 
