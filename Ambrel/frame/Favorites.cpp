@@ -5,8 +5,10 @@
 #include "plat/PrivateProfile.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cerrno>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +35,10 @@ int AddFavoritesFolder(const std::string& folder, int start, FavoritesFolder& me
         const std::string name = path.filename().string();
         std::error_code kindError;
         const fs::file_status own = fs::symlink_status(path, kindError);
+        if (kindError) {
+            menu.unread.push_back({path.string(), kindError.value()});
+            continue;
+        }
         if (fs::is_directory(own)) {
             subFolders.push_back(path);
             continue;
@@ -43,11 +49,18 @@ int AddFavoritesFolder(const std::string& folder, int start, FavoritesFolder& me
             continue;
         shortcuts.push_back(path);
     }
+    if (ec && ec.value() != ENOENT)
+        menu.unread.push_back({folder, ec.value()});
 
     // Entries in sorted order; each URL at the same place among this folder's.
     std::vector<std::string> ownUrls;
     for (const fs::path& path : shortcuts) {
         const std::string name = path.filename().string();
+        // The profile reader answers a file it cannot open as one without the key.
+        if (::access(path.c_str(), R_OK) != 0) {
+            menu.unread.push_back({path.string(), errno});
+            continue;
+        }
         FavoritesFolder::Entry entry;
         entry.text = name.substr(0, name.size() - 4);
         // The address whole: one too long to open is told when it is chosen.
@@ -66,6 +79,8 @@ int AddFavoritesFolder(const std::string& folder, int start, FavoritesFolder& me
         FavoritesFolder sub;
         sub.name = path.filename().string();
         const int after = AddFavoritesFolder(path.string(), next, sub, urls);
+        menu.unread.insert(menu.unread.end(), sub.unread.begin(), sub.unread.end());
+        sub.unread.clear();
         if (after == next)
             continue;
         next = after;
@@ -73,37 +88,4 @@ int AddFavoritesFolder(const std::string& folder, int start, FavoritesFolder& me
         menu.folders.insert(menu.folders.begin() + static_cast<std::ptrdiff_t>(at), std::move(sub));
     }
     return next;
-}
-
-std::string ExpandEnvironmentText(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] != '$') {
-            out += text[i++];
-            continue;
-        }
-        std::size_t begin = i + 1;
-        std::size_t end = begin;
-        bool braced = begin < text.size() && text[begin] == '{';
-        if (braced) {
-            end = text.find('}', begin);
-            if (end == std::string::npos) {
-                out += text.substr(i);
-                break;
-            }
-            ++begin;
-        } else {
-            while (end < text.size() && (IsAsciiLetterOrDigit(text[end]) || text[end] == '_'))
-                ++end;
-        }
-        if (end == begin) {
-            out += text[i++];
-            continue;
-        }
-        if (const char* value = std::getenv(text.substr(begin, end - begin).c_str()))
-            out += value;
-        i = braced ? end + 1 : end;
-    }
-    return out;
 }

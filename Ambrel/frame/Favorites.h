@@ -6,6 +6,9 @@
 // equal names in the order the folder listing gave them; a folder's
 // sub-folders come before its shortcuts, and a folder without a shortcut
 // anywhere below is left out. Symbolic links to folders are not followed.
+// What cannot be read (the folder, a folder or shortcut in it: a path past
+// what the system opens, no permission) is listed with the system's reason,
+// never passed over; a folder that does not exist holds nothing.
 
 #include <string>
 #include <vector>
@@ -15,14 +18,16 @@ struct FavoritesFolder {
         std::string text;  // the file name without ".url"
         int index = 0;     // into the favourite URLs; command 33000 + index
     };
+    struct Unread {
+        std::string path;
+        int error = 0;  // errno
+    };
     std::string name;
     std::vector<FavoritesFolder> folders;
     std::vector<Entry> entries;
+    std::vector<Unread> unread;  // of the folder and every one below it
 };
 
 // Scans folder into menu (its folders and entries), inserting each entry's
 // URL into urls at its index, counted from start; answers the next free index.
 int AddFavoritesFolder(const std::string& folder, int start, FavoritesFolder& menu, std::vector<std::string>& urls);
-
-// $NAME and ${NAME} replaced by the environment's values (unset: empty).
-std::string ExpandEnvironmentText(const std::string& text);

@@ -23,6 +23,7 @@
 
 #include "Comweave.h"
 
+#include "plat/ErrorText.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DesktopViewer.h"
 #include "plat/ui/HelpFile.h"
@@ -71,8 +72,6 @@ constexpr FrameButton kFrameButtons[CMainFrame::kButtonCount] = {
     {CMainFrame::ID_HELP_FINDER, "Help", "help-contents", false},
 };
 
-// The folder name of the Favorites setting fills a 260-byte buffer at most.
-constexpr std::size_t kFavoritesPathBytes = 260;
 // The globe: the child "Globe", its clip centred, the clip's grey left clear.
 constexpr int kGlobeId = 0xE803;
 constexpr std::uint32_t kGlobeTransparent = 0xC0C0C0;
@@ -870,15 +869,6 @@ void CMainFrame::OnAddressSelect(int index)
 
 // Favorites.
 
-std::string CMainFrame::FavoritesFolderPath() const
-{
-    const std::string setting = ReadFavoritesFolder(m_App.workFolder);
-    if (setting.size() >= kFavoritesPathBytes - 1)
-        return {};
-    const std::string folder = ExpandEnvironmentText(setting);
-    return folder.size() >= kFavoritesPathBytes ? std::string() : folder;
-}
-
 void CMainFrame::OnRebuildFavorites()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -892,20 +882,30 @@ bool CMainFrame::BuildFavoritesMenu()
 {
     m_pFavoritesMenu->clear();
     m_FavoriteUrls.clear();
-    const std::string folder = FavoritesFolderPath();
-    if (folder.empty())
+    m_pFavoritesMenu->addAction(commandAction(ID_ADD_TO_FAVORITES, tr("&Add To Favorites")));
+    m_pFavoritesMenu->addAction(commandAction(ID_ORGANIZE_FAVORITES, tr("&Organize Favorites")));
+    m_pFavoritesMenu->addSeparator();
+    // What cannot be read is told where the favourites would be, the reason
+    // first so that a long path does not hide it.
+    const auto tell = [this](const std::string& text) {
+        QAction* told = m_pFavoritesMenu->addAction(QString::fromStdString(text).replace(u'&', QStringLiteral("&&")));
+        told->setEnabled(false);
+    };
+    const std::string folder = ReadFavoritesFolder(m_App.workFolder);
+    if (folder.empty()) {
+        tell(kNoFavoritesFolder);
         return false;
+    }
     FavoritesFolder top;
     AddFavoritesFolder(folder, 0, top, m_FavoriteUrls);
+    for (const FavoritesFolder::Unread& unread : top.unread)
+        tell("Not read (" + plat::errorText(unread.error) + "): " + unread.path);
     auto bind = [this](QAction* action, int id) {
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     };
-    m_pFavoritesMenu->addAction(commandAction(ID_ADD_TO_FAVORITES, tr("&Add To Favorites")));
-    m_pFavoritesMenu->addAction(commandAction(ID_ORGANIZE_FAVORITES, tr("&Organize Favorites")));
-    m_pFavoritesMenu->addSeparator();
     FillFavoritesMenu(m_pFavoritesMenu, top, bind);
-    return true;
+    return top.unread.empty();
 }
 
 void CMainFrame::OnFavorite(int id)
@@ -922,10 +922,12 @@ void CMainFrame::OnFavorite(int id)
 
 void CMainFrame::OnOrganizeFavorites()
 {
-    const std::string folder = FavoritesFolderPath();
-    if (folder.empty())
+    std::string why;
+    const std::string folder = MakeFavoritesFolder(m_App.workFolder, why);
+    if (folder.empty()) {
+        plat::ui::messageBox(QString::fromStdString(why), tr("Organize Favorites"), plat::ui::Buttons::Ok,
+                             plat::ui::Icon::Warning, this);
         return;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    }
     plat::ui::OpenInDesktopViewer(QString::fromStdString(folder));
 }

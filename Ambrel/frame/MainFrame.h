@@ -118,7 +118,8 @@ public:
 
     // The Favorites menu from the Favorites folder (fixed items on top).
     void OnRebuildFavorites();
-    // False, the menu left empty, when the folder cannot be named.
+    // False when the setting names no folder or something in it could not
+    // be read; the menu then says so, naming it and the system's reason.
     bool BuildFavoritesMenu();
     void OnFavorite(int id);
     void OnOrganizeFavorites();
@@ -159,7 +160,6 @@ private:
     void SetLinkServer(const std::string& host, int webPort, const std::string& login = {});
     void ClearFileCache();
     void StopGlobe();
-    std::string FavoritesFolderPath() const;
     // request: the number of the address the download was made for.
     void OnDownloadDone(plat::WPARAM request, const std::string& path);
     // The page file at local (the cache) opened as the page at address.

@@ -1,10 +1,15 @@
 #include "AmbrelSettings.h"
 
+#include "AsciiCase.h"
 #include "RegistryKey.h"
 
+#include "plat/ErrorText.h"
 #include "plat/ui/HelpFile.h"
 
 #include <QSettings>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -27,7 +32,56 @@ std::string InWorkFolder(const std::string& workFolder, const char* name)
 std::string ReadFavoritesFolder(const std::string& workFolder)
 {
     const std::string setting = ReadAmbrelSetting("Favorites");
-    return setting.empty() ? InWorkFolder(workFolder, "Favorites") : setting;
+    return setting.empty() ? InWorkFolder(workFolder, "Favorites") : ExpandEnvironmentText(setting);
+}
+
+std::string ExpandEnvironmentText(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '$') {
+            out += text[i++];
+            continue;
+        }
+        std::size_t begin = i + 1;
+        std::size_t end = begin;
+        bool braced = begin < text.size() && text[begin] == '{';
+        if (braced) {
+            end = text.find('}', begin);
+            if (end == std::string::npos) {
+                out += text.substr(i);
+                break;
+            }
+            ++begin;
+        } else {
+            while (end < text.size() && (IsAsciiLetterOrDigit(text[end]) || text[end] == '_'))
+                ++end;
+        }
+        if (end == begin) {
+            out += text[i++];
+            continue;
+        }
+        if (const char* value = std::getenv(text.substr(begin, end - begin).c_str()))
+            out += value;
+        i = braced ? end + 1 : end;
+    }
+    return out;
+}
+
+std::string MakeFavoritesFolder(const std::string& workFolder, std::string& why)
+{
+    const std::string folder = ReadFavoritesFolder(workFolder);
+    if (folder.empty()) {
+        why = kNoFavoritesFolder;
+        return {};
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        why = "The Favorites folder " + folder + " could not be made: " + plat::errorText(error.value()) + ".";
+        return {};
+    }
+    return folder;
 }
 
 std::string ReadSearchPage()

@@ -677,12 +677,10 @@ void CAmbrelView::OnAddToFavorites()
 void CAmbrelView::SaveFavorite(const CAmbrelDoc& doc, const QString& title, const std::string& url, QWidget* parent)
 {
     const std::string work = doc.GetApp() ? doc.GetApp()->workFolder : std::string();
-    const std::string folder = ReadFavoritesFolder(work);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        plat::ui::messageBox(QStringLiteral("The Favorites folder %1 could not be made: nothing was added.")
-                                 .arg(QString::fromStdString(folder)),
+    std::string why;
+    const std::string folder = MakeFavoritesFolder(work, why);
+    if (folder.empty()) {
+        plat::ui::messageBox(QString::fromStdString(why) + QStringLiteral(" Nothing was added."),
                              QStringLiteral("Add to Favorites"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
                              parent);
         return;
@@ -698,7 +696,6 @@ void CAmbrelView::SaveFavorite(const CAmbrelDoc& doc, const QString& title, cons
     if (chosen.isEmpty())
         return;
     const std::string text = InternetShortcutText(url);
-    std::string why;
     if (!plat::writeFileAtomically(chosen.front().toStdString(), text.data(), text.size(), 0644, &why)) {
         plat::ui::messageBox(QStringLiteral("The favourite could not be saved in %1: %2")
                                  .arg(chosen.front(), QString::fromStdString(why)),

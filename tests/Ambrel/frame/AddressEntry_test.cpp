@@ -303,8 +303,14 @@ TEST_F(AddressEntry, ANavigationAskedForShowsItsAddressOverWhatWasTyped)
     } rows[] = {
         {"Back", {page1, page2}, command(CMainFrame::ID_GO_BACK), pageShown(2), [&] { return page1; }},
         {"Forward", {page1, page2, "back"}, command(CMainFrame::ID_GO_FORWARD), pageShown(3), [&] { return page2; }},
-        {"a favourite", {page2}, [&] { Frame().GetFavoritesMenu()->actions().at(3)->trigger(); }, pageShown(2),
-         [&] { return page1; }},
+        {"a favourite",
+         {page2},
+         [&] {
+             const QList<QAction*> items = Frame().GetFavoritesMenu()->actions();
+             ASSERT_EQ(items.size(), 4) << "the favourite is not in the menu";
+             items[3]->trigger();
+         },
+         pageShown(2), [&] { return page1; }},
         {"Refresh of a page", {page2}, command(CMainFrame::ID_VIEW_REFRESH), pageShown(3), [&] { return page2; }},
         {"Refresh of a web page", {status}, command(CMainFrame::ID_VIEW_REFRESH), webPageShown,
          [&] { return status; }},

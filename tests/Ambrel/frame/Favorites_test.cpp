@@ -3,21 +3,63 @@
 
 #include "Favorites.h"
 
+#include "AmbrelSettings.h"
 #include "BrowserView.h"
 #include "FrameFixture.h"
 
 #include "ScopedLocale.h"
 
+#include "plat/ErrorText.h"
 #include "plat/ui/DesktopViewer.h"
 
 #include <QMenu>
 #include <QStatusBar>
 
+#include <cerrno>
+#include <climits>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace frametest;
 
 namespace {
+
+// A folder's path of exactly length bytes below base, in names of at most
+// 202 bytes.
+std::string FavoritesPathOfLength(const std::string& base, std::size_t length)
+{
+    std::string path = base;
+    while (path.size() + 1 + 200 + 2 <= length)
+        path += "/" + std::string(200, 'd');
+    return path + "/" + std::string(length - path.size() - 1, 'f');
+}
+
+// A shortcut named within its folder, so that its own path may pass what the
+// system opens; false where it could not be written.
+bool WriteShortcutIn(const std::string& folder, const std::string& name, const std::string& url)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    const int file = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string text = "[InternetShortcut]\r\nURL=" + url + "\r\n";
+    const bool written = file >= 0 && ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (file >= 0)
+        ::close(file);
+    ::close(dir);
+    return written;
+}
+
+// Removes the shortcut a folder holds by that name.
+void RemoveShortcutIn(const std::string& folder, const std::string& name)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::unlinkat(dir, name.c_str(), 0);
+        ::close(dir);
+    }
+}
 
 class FavoritesScan : public PrivateFolder {
 protected:
@@ -158,16 +200,6 @@ TEST_F(FavoritesScan, ALongUrlIsKeptWhole)
     EXPECT_EQ(found, std::size(rows));
 }
 
-TEST_F(FavoritesScan, EnvironmentReferencesAreExpanded)
-{
-    setenv("AMBREL_FAV_TEST", "/x/y", 1);
-    unsetenv("AMBREL_FAV_UNSET");
-    EXPECT_EQ(ExpandEnvironmentText("$AMBREL_FAV_TEST/Favorites"), "/x/y/Favorites");
-    EXPECT_EQ(ExpandEnvironmentText("${AMBREL_FAV_TEST}z"), "/x/yz");
-    EXPECT_EQ(ExpandEnvironmentText("$AMBREL_FAV_UNSET"), "");
-    EXPECT_EQ(ExpandEnvironmentText("a$ b${c"), "a$ b${c");
-}
-
 class FavoritesMenu : public FrameFixture {
 protected:
     std::filesystem::path Folder() const { return Work() / "Favorites"; }
@@ -192,7 +224,7 @@ TEST_F(FavoritesMenu, TheMenuListsTheFolderUnderTheFixedItems)
     Shortcut(Folder() / "Logger" / "pages.url", "[InternetShortcut]\nURL=http://c/\n");
     Start();
     QMenu* menu = Frame().GetFavoritesMenu();
-    EXPECT_EQ(Texts(menu), (QStringList{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
+    ASSERT_EQ(Texts(menu), (QStringList{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
                                         QStringLiteral("-"), QStringLiteral("Logger"), QStringLiteral("a"),
                                         QStringLiteral("B")}));
     EXPECT_EQ(menu->actions()[4]->data().toInt(), 33000);
@@ -237,7 +269,9 @@ TEST_F(FavoritesMenu, OrganizeOpensTheFolderMadeWhenMissing)
     EXPECT_TRUE(std::filesystem::is_directory(Folder()));
 }
 
-TEST_F(FavoritesMenu, AnUnsetReferenceLeavesTheMenuEmpty)
+// A setting naming only unset references is told under the fixed items,
+// which stay; Organize tells it too and opens nothing.
+TEST_F(FavoritesMenu, AnUnsetReferenceIsToldUnderTheFixedItems)
 {
     unsetenv("AMBREL_FAV_UNSET");
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
@@ -245,8 +279,101 @@ TEST_F(FavoritesMenu, AnUnsetReferenceLeavesTheMenuEmpty)
     settings.setValue(QStringLiteral("Settings/Favorites"), QStringLiteral("$AMBREL_FAV_UNSET"));
     settings.sync();
     Start();
-    EXPECT_TRUE(Frame().GetFavoritesMenu()->actions().isEmpty());
+    QMenu* menu = Frame().GetFavoritesMenu();
+    ASSERT_EQ(Texts(menu), (QStringList{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
+                                        QStringLiteral("-"), QString::fromLatin1(kNoFavoritesFolder)}));
+    EXPECT_FALSE(menu->actions()[3]->isEnabled());
     EXPECT_TRUE(Frame().GetFavoriteUrls().empty());
+
+    plat::ui::DesktopOpenRecorder desktop;
+    EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ORGANIZE_FAVORITES));
+    EXPECT_TRUE(desktop.Paths().empty());
+    ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.boxes()[0].text, QString::fromLatin1(kNoFavoritesFolder));
+}
+
+// The Favorites folder is taken whole, as deep as the system opens: its
+// shortcuts are listed up to a path of PATH_MAX bytes with its zero. A
+// shortcut past that, a folder at it (whose shortcuts lie past it) and a
+// folder past it are told in the menu with the system's reason and the
+// path, never passed over as nothing; Organize opens a folder that can be
+// made and tells one that cannot, naming it and the reason.
+TEST_F(FavoritesMenu, AFolderIsReadAsDeepAsTheSystemOpensAndWhatLiesPastIsTold)
+{
+    const std::string base = (m_Folder / "deep").string();
+    ASSERT_LT(base.size() + 2, 300u) << "the temporary folder " << m_Folder.string()
+                                     << " leaves no room below it for a Favorites folder of 300 bytes";
+    const std::size_t most = PATH_MAX - 1;  // the longest path the system opens
+    const std::string tooLong = plat::errorText(ENAMETOOLONG);
+    const struct {
+        std::size_t length;  // of the folder
+        std::vector<std::string> names;
+        QStringList listed;
+        std::vector<std::string> pastNames;  // shortcuts told
+        bool folderTold;
+    } rows[] = {
+        {300, {"a.url"}, {QStringLiteral("a")}, {}, false},
+        {1000, {"a.url", "B.url"}, {QStringLiteral("a"), QStringLiteral("B")}, {}, false},
+        {4000, {"a.url"}, {QStringLiteral("a")}, {}, false},
+        // "s.url" ends at the bound, "st.url" one byte past it.
+        {most - 6, {"s.url", "st.url"}, {QStringLiteral("s")}, {"st.url"}, false},
+        {most, {"x.url"}, {}, {"x.url"}, false},
+        {most + 1, {}, {}, {}, true},
+        {3 * PATH_MAX, {}, {}, {}, true},
+    };
+    Start();
+    QMenu* menu = Frame().GetFavoritesMenu();
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
+                       QStringLiteral("Ambrel"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.length);
+        const std::string folder = FavoritesPathOfLength(base, row.length);
+        ASSERT_EQ(folder.size(), row.length);
+        if (!row.folderTold) {
+            std::filesystem::create_directories(folder);
+            for (const std::string& name : row.names)
+                ASSERT_TRUE(WriteShortcutIn(folder, name, "http://" + name + "/"));
+        }
+        settings.setValue(QStringLiteral("Settings/Favorites"), QString::fromStdString(folder));
+        settings.sync();
+        plat::postMessage(Frame().GetMainWindow(), WM_REBUILD_FAVORITES, 0, 0);
+        Settle();
+
+        QStringList expected{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
+                             QStringLiteral("-")};
+        if (row.folderTold)
+            expected << QString::fromStdString("Not read (" + tooLong + "): " + folder);
+        for (const std::string& name : row.pastNames)
+            expected << QString::fromStdString("Not read (" + tooLong + "): " + folder + "/" + name);
+        expected << row.listed;
+        EXPECT_EQ(Texts(menu), expected);
+        ASSERT_EQ(Frame().GetFavoriteUrls().size(), static_cast<std::size_t>(row.listed.size()));
+        for (qsizetype i = 0; i < row.listed.size(); ++i)
+            EXPECT_EQ(Frame().GetFavoriteUrls()[static_cast<std::size_t>(i)],
+                      "http://" + row.listed[i].toStdString() + ".url/");
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(QStringLiteral("Not read"))) {
+                EXPECT_FALSE(action->isEnabled());
+            }
+        }
+
+        plat::ui::DesktopOpenRecorder desktop;
+        m_Boxes.clear();
+        EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ORGANIZE_FAVORITES));
+        if (row.folderTold) {
+            EXPECT_TRUE(desktop.Paths().empty());
+            ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+            EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(),
+                      "The Favorites folder " + folder + " could not be made: " + tooLong + ".");
+        } else {
+            EXPECT_TRUE(m_Boxes.boxes().empty());
+            ASSERT_EQ(desktop.Paths().size(), 1u);
+            EXPECT_EQ(desktop.Paths()[0].toStdString(), folder);
+        }
+        for (const std::string& name : row.names)
+            RemoveShortcutIn(folder, name);
+        std::filesystem::remove_all(base);
+    }
 }
 
 }  // namespace

@@ -53,8 +53,10 @@ TEST_F(FileCommandsTest, NewEmptiesTheOneDocumentAndShowsItInThePageView)
     ASSERT_FALSE(doc->GetTrackers().empty());
     QAction* fileNew = Frame().GetCommandAction(CMainFrame::ID_FILE_NEW);
     ASSERT_NE(fileNew, nullptr);
+    ASSERT_FALSE(Frame().menuBar()->actions().isEmpty());
     QMenu* file = Frame().menuBar()->actions().at(0)->menu();
     ASSERT_NE(file, nullptr);
+    ASSERT_FALSE(file->actions().isEmpty());
     EXPECT_EQ(file->actions().at(0), fileNew);
     // The menu as it opens over the page view.
     file->popup(Frame().mapToGlobal(QPoint(0, 20)));

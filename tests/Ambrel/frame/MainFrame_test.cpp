@@ -330,7 +330,7 @@ TEST_F(MainFrameTest, TheFontButtonDropsTheFiveTextSizesForTheBrowserView)
     QStringList texts;
     for (QAction* action : font->menu()->actions())
         texts << action->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Largest"), QStringLiteral("Large"), QStringLiteral("Medium"),
+    ASSERT_EQ(texts, (QStringList{QStringLiteral("Largest"), QStringLiteral("Large"), QStringLiteral("Medium"),
                                   QStringLiteral("Small"), QStringLiteral("Smallest")}));
     EXPECT_TRUE(font->isEnabled());
     font->menu()->actions()[3]->trigger();

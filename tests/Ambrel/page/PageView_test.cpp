@@ -13,6 +13,7 @@
 #include "Screenshot.h"
 #include "WholeFile.h"
 
+#include "plat/ErrorText.h"
 #include "plat/ui/FileDialog.h"
 #include "plat/ui/MessageBox.h"
 
@@ -22,6 +23,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -484,20 +488,47 @@ TEST_F(PageView, AFavouriteThatCannotBeWrittenIsTold)
         EXPECT_TRUE(std::filesystem::is_directory(taken));
     }
 
+    // Folders that cannot be made: under a file, one byte past the longest
+    // path the system opens and far past it, and none named at all.
     const std::filesystem::path file = m_Folder / "a-file";
     std::ofstream(file) << "x";
+    std::string past = (m_Folder / "deep").string();
+    while (past.size() + 202 < PATH_MAX)
+        past += "/" + std::string(200, 'd');
+    past += "/" + std::string(PATH_MAX - past.size() - 1, 'd');
+    ASSERT_EQ(past.size(), std::size_t{PATH_MAX});
+    std::string far = past;
+    while (far.size() < 4 * PATH_MAX)
+        far += "/" + std::string(200, 'f');
+    unsetenv("AMBREL_FAV_UNSET");
+    const auto cannot = [](const std::string& folder, int error) {
+        return "The Favorites folder " + folder + " could not be made: " + plat::errorText(error) +
+               ". Nothing was added.";
+    };
+    const struct {
+        std::string setting;
+        std::string told;
+    } rows[] = {
+        {(file / "favs").string(), cannot((file / "favs").string(), ENOTDIR)},
+        {past, cannot(past, ENAMETOOLONG)},
+        {far, cannot(far, ENAMETOOLONG)},
+        {"$AMBREL_FAV_UNSET", std::string(kNoFavoritesFolder) + " Nothing was added."},
+    };
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
                        QStringLiteral("Ambrel"));
-    settings.setValue(QStringLiteral("Settings/Favorites"), QString::fromStdString((file / "favs").string()));
-    settings.sync();
-    plat::ui::FileDialogRecorder dialogs;
-    plat::ui::MessageBoxRecorder boxes;
-    EXPECT_TRUE(m_View->OnCommand(CAmbrelView::ID_ADD_TO_FAVORITES));
-    Settle();
-    EXPECT_TRUE(dialogs.requests().empty()) << "no name is asked for a folder that is not there";
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_TRUE(boxes.boxes()[0].text.contains(QString::fromStdString((file / "favs").string())));
-    EXPECT_TRUE(m_Frame.m_ToMain.empty());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.setting.size());
+        settings.setValue(QStringLiteral("Settings/Favorites"), QString::fromStdString(row.setting));
+        settings.sync();
+        plat::ui::FileDialogRecorder dialogs;
+        plat::ui::MessageBoxRecorder boxes;
+        EXPECT_TRUE(m_View->OnCommand(CAmbrelView::ID_ADD_TO_FAVORITES));
+        Settle();
+        EXPECT_TRUE(dialogs.requests().empty()) << "no name is asked for a folder that is not there";
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(), row.told);
+        EXPECT_TRUE(m_Frame.m_ToMain.empty());
+    }
 }
 
 // Saves a favourite through the dialog as a user who takes the name it
@@ -653,6 +684,8 @@ TEST_F(PageView, AFavouritesLongNameIsCutInWholeCharacters)
     }
 }
 
+// The setting, its environment references expanded, is the folder Add to
+// Favorites saves in, as the Favorites menu reads it.
 TEST_F(PageView, TheFavoritesFolderIsTheSettingWhenSet)
 {
     EXPECT_EQ(ReadFavoritesFolder("/w"), "/w/Favorites");
@@ -661,6 +694,31 @@ TEST_F(PageView, TheFavoritesFolderIsTheSettingWhenSet)
     settings.setValue(QStringLiteral("Settings/Favorites"), QString::fromStdString((m_Folder / "favs").string()));
     settings.sync();
     EXPECT_EQ(ReadFavoritesFolder("/w"), (m_Folder / "favs").string());
+
+    setenv("AMBREL_FAV_HOME", m_Folder.c_str(), 1);
+    settings.setValue(QStringLiteral("Settings/Favorites"), QStringLiteral("${AMBREL_FAV_HOME}/my favs"));
+    settings.sync();
+    const std::string expanded = (m_Folder / "my favs").string();
+    EXPECT_EQ(ReadFavoritesFolder("/w"), expanded);
+    m_Frame.m_CurrentUrl = "http://host/custom/page1.xml";
+    plat::ui::FileDialogRecorder dialogs;
+    EXPECT_TRUE(m_View->OnCommand(CAmbrelView::ID_ADD_TO_FAVORITES));
+    Settle();
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests()[0].folder.toStdString(), expanded);
+    EXPECT_TRUE(std::filesystem::is_directory(expanded));
+    unsetenv("AMBREL_FAV_HOME");
+}
+
+TEST_F(PageView, EnvironmentReferencesAreExpanded)
+{
+    setenv("AMBREL_FAV_TEST", "/x/y", 1);
+    unsetenv("AMBREL_FAV_UNSET");
+    EXPECT_EQ(ExpandEnvironmentText("$AMBREL_FAV_TEST/Favorites"), "/x/y/Favorites");
+    EXPECT_EQ(ExpandEnvironmentText("${AMBREL_FAV_TEST}z"), "/x/yz");
+    EXPECT_EQ(ExpandEnvironmentText("$AMBREL_FAV_UNSET"), "");
+    EXPECT_EQ(ExpandEnvironmentText("a$ b${c"), "a$ b${c");
+    unsetenv("AMBREL_FAV_TEST");
 }
 
 TEST_F(PageView, TheLivePageOnScreen)
