@@ -79,6 +79,10 @@ protected:
             Advance(CCommsWindow::kTickMs);
     }
 
+    // The program and the peer at rest: what they are yet to do for what
+    // came so far is done, so that a count read next is the last one.
+    bool AtRest() { return ambreltest::Settle(m_Peer, m_Web, m_Clock); }
+
     std::size_t Requests(std::uint16_t code) const
     {
         const auto all = m_Peer.Requests();
@@ -103,10 +107,11 @@ protected:
         const std::size_t seen = BlocksSeen();
         if (!m_Peer.SendStreamBlock(0, time, number, entries))
             return false;
-        // A block within the batch time of the last waits for its end; a
-        // tick's worth keeps the clock on the ticks.
-        Advance(CCommsWindow::kTickMs);
-        return RunUntil([&] { return BlocksSeen() > seen; });
+        // A block within the batch time of the last waits for its end: the
+        // clock moves a tick once the program waits for it, never before
+        // the comms thread has set that wait (a move ahead of it is missed).
+        return ambreltest::StepUntil(
+            m_Peer, m_Web, m_Clock, [&] { return BlocksSeen() > seen; }, CCommsWindow::kTickMs, 1);
     }
 
     // The entries of the store's newest block.
@@ -183,6 +188,7 @@ TEST_F(LiveStreamTest, AStreamSilentForTenScanIntervalsIsAskedForAgain)
     const int ticksIn10s = static_cast<int>(CCommsWindow::kSilenceMinMs / CCommsWindow::kTickMs);
     // No block at all: 10 s from the acknowledgement.
     Ticks(ticksIn10s - 1);
+    ASSERT_TRUE(AtRest());
     EXPECT_EQ(Requests(TSM_RTSTREAMREQ), 1u);
     EXPECT_EQ(Told(), "Ready");
     Advance(CCommsWindow::kTickMs);
@@ -197,6 +203,7 @@ TEST_F(LiveStreamTest, AStreamSilentForTenScanIntervalsIsAskedForAgain)
     EXPECT_EQ(m_Comms->GetSilenceLimitMs(), 30000u);
     const int ticksIn30s = 30000 / static_cast<int>(CCommsWindow::kTickMs);
     Ticks(ticksIn30s - 1);
+    ASSERT_TRUE(AtRest());
     EXPECT_EQ(Requests(TSM_RTSTREAMREQ), 2u);
     Advance(CCommsWindow::kTickMs);
     EXPECT_TRUE(m_Peer.WaitForRequestWithCode(TSM_RTSTREAMREQ, 2));
@@ -308,6 +315,7 @@ TEST_F(LiveStreamTest, ACutOrUncheckedBlockShowsNoValueTheLoggerDidNotSend)
     m_Peer.CutNextFrame(10 + 2 + 1);
     ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'020, 3, std::vector<loggersim::StreamEntry>{{11, 0x41A00000}}));
     ASSERT_TRUE(SendBlock(1'700'000'021, 4, {{11, 21}, {12, 22}}));
+    ASSERT_TRUE(AtRest());
     EXPECT_EQ(BlocksSeen(), seen + 1);
     EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 21}, {12, 22}}));
     EXPECT_EQ(receiveErrors(), errorsBefore + 1);
@@ -357,6 +365,7 @@ TEST_F(LiveStreamTest, TwoBlocksJoinedWhereBytesWereLostShowNoValueTheLoggerDidN
         ++number;
         const std::uint32_t value = 0x42000000u + number;
         ASSERT_TRUE(SendBlock(1'700'000'000 + number, number, {{11, value}, {12, value + 1}}));
+        ASSERT_TRUE(AtRest());
         EXPECT_EQ(BlocksSeen(), seen + 1) << "the two came as one";
         EXPECT_EQ(refusals(), refused + 1);
         ++number;
@@ -568,6 +577,7 @@ TEST_F(LiveStreamTest, ALoggerWithoutProbePointsIsNotAskedForValues)
         Advance(CCommsWindow::kTickMs);
         ASSERT_TRUE(RunUntil([&] { return Told() == "No live values from 127.0.0.1"; })) << Told();
         Ticks(50);
+        ASSERT_TRUE(AtRest());
         EXPECT_EQ(Requests(TSM_RTGET), 0u);
         EXPECT_EQ(Requests(TSM_HTTPASS), 2 * logins) << "no login anew";
         EXPECT_EQ(Told(), "No live values from 127.0.0.1");
