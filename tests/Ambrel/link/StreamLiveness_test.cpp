@@ -63,11 +63,15 @@ protected:
     }
 
     int State() const { return m_Comms->GetStreamState(); }
+    // A tick, and more while the program waits on the clock short of the
+    // state (a login lost with a connection the link replaced is begun
+    // again on a later tick): the state is waited for, not one tick's work.
     bool TickUntil(int state)
     {
-        Advance(CCommsWindow::kTickMs);
-        return RunUntil([&] { return State() == state; });
+        return ambreltest::StepUntil(
+            m_Peer, m_Web, m_Clock, [&] { return State() == state; }, CCommsWindow::kTickMs, kStepsToAState);
     }
+    static constexpr int kStepsToAState = 50;
     void ToStreaming()
     {
         ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
@@ -523,8 +527,9 @@ TEST_F(LiveStreamTest, TheStatusBarIsToldWhatHoldsBeforeTheStream)
     m_Peer.WithModel([](loggersim::LoggerModel& m) { m.streamLogin.verdict = loggersim::StreamLogin::Verdict::Silent; });
     m_Peer.AcceptConnections();
     ASSERT_TRUE(StepUntilStatus(TS_LINK_NET_CONNECTED));
-    Advance(CCommsWindow::kTickMs);
-    ASSERT_TRUE(RunUntil([&] { return m_Peer.Model().streamLogin.answers.size() == 1; }));
+    ASSERT_TRUE(ambreltest::StepUntil(
+        m_Peer, m_Web, m_Clock, [&] { return m_Peer.Model().streamLogin.answers.size() == 1; }, CCommsWindow::kTickMs,
+        kStepsToAState));
     Ticks(2);
     EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_LOGGING_IN);
     EXPECT_EQ(Told(), "Logging in to 127.0.0.1...");
