@@ -79,6 +79,10 @@ CAddressCombo::CAddressCombo(QWidget* parent) : QComboBox(parent)
     history->setCaseSensitivity(Qt::CaseInsensitive);
     history->setCompletionMode(QCompleter::PopupCompletion);
     lineEdit()->setCompleter(history);
+    // The box takes a text the edit ends with (as the bar loses the focus)
+    // that an entry of the history matches for a pick of that entry, and
+    // opens it: typed, the address opens on Enter alone, and once.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     // The bar keeps what it is given, a paste of any length: cut short, an
     // address would open another page. One too long to open is told at Enter.
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());

@@ -11,6 +11,8 @@
 
 #include "plat/ui/FileDialog.h"
 
+#include "Comweave.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QAction>
@@ -108,6 +110,79 @@ TEST_F(AddressEntry, AnEntryChosenFromTheListIsOpenedOnce)
     EXPECT_EQ(chosen.count() + entered.count(), 1);
     EXPECT_EQ(Frame().GetCurrentUrl(), Site() + "/custom/boiler.xml");
     ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
+}
+
+// An address of the history typed whole, other than the one on show: Enter
+// opens it once, and the bar losing the focus (to the page, or to another
+// window) opens nothing. Opened twice, the second would stop the first's
+// read of its web server's settings, and the link would go to the default
+// TCP port instead of the one the settings name.
+TEST_F(AddressEntry, AnAddressOfTheHistoryTypedWholeIsOpenedOnlyByEnterAndOnce)
+{
+    ServeFile("/custom/boiler.xml", PageBytes(2));
+    ServeFile("/custom/supply.xml", PageBytes(3));
+    loggersim::WebServer other{m_Peer};
+    ASSERT_TRUE(other.Listen());
+    AlsoSettle(m_Peer, other);
+    const std::string otherPage = "http://127.0.0.1:" + std::to_string(other.Port()) + "/custom/boiler.xml";
+    StoreHistory({otherPage, Site() + "/custom/supply.xml"});
+    Start();
+    QWidget away;
+    away.resize(300, 200);
+    const auto linkPort = [] {
+        char host[256] = {};
+        std::uint16_t port = 0;
+        CxGetNetworkServer(host, sizeof host, &port);
+        return port;
+    };
+    const struct {
+        const char* how;
+        std::function<void()> leave;  // the bar left with the address typed; none for Enter
+    } rows[] = {
+        {"the focus moved to the page", [&] { Doc().GetPageView()->setFocus(Qt::TabFocusReason); }},
+        {"another window activated",
+         [&] {
+             away.show();
+             away.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&away));
+         }},
+        {"Enter", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        TypeAddress(Site() + "/custom/supply.xml");
+        ASSERT_TRUE(StepUntil([&] { return PageControls() == 3 && !Comms().IsBusy(); }));
+        ASSERT_EQ(linkPort(), m_Peer.TcpPort());
+        other.ClearRequests();
+        Type(otherPage);
+        // The list of matches put away: what was typed is the address.
+        QAbstractItemView* matches = Frame().GetAddressBar().completer()->popup();
+        ASSERT_TRUE(matches->isVisible());
+        QTest::keyClick(matches, Qt::Key_Escape);
+        ASSERT_FALSE(matches->isVisible());
+        ASSERT_EQ(Edit().text().toStdString(), otherPage);
+        QSignalSpy chosen(&Frame().GetAddressBar(), &QComboBox::activated);
+        if (row.leave) {
+            row.leave();
+            Settle();
+            ASSERT_TRUE(StepUntil([&] { return !Comms().IsBusy(); }));
+            EXPECT_EQ(chosen.count(), 0);
+            EXPECT_EQ(Frame().GetCurrentUrl(), Site() + "/custom/supply.xml") << "opened unasked";
+            EXPECT_EQ(other.RequestCount(), 0u);
+            away.hide();
+            continue;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Settle();
+        ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && !Comms().IsBusy(); }));
+        EXPECT_EQ(chosen.count(), 0);
+        EXPECT_EQ(Frame().GetCurrentUrl(), otherPage);
+        EXPECT_EQ(linkPort(), m_Peer.TcpPort()) << "the port the settings name";
+        const auto asked = other.Requests();
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.front().path, "/settings.cgi");
+        EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const auto& r) { return r.path == "/settings.cgi"; }), 1);
+    }
 }
 
 // A page asked for earlier arrives while the user types another address,

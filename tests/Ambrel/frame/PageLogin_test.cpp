@@ -642,11 +642,6 @@ TEST_F(RefusedLogin, AKeptLoginTheServerRefusesIsLetGo)
          {{"/auth/picfull.htm", kKept}, {"/auth/refuse.png", kKept}}},
         {"the comms window's settings", false,
          [&] {
-             // Typed from a page whose address held no login, as the
-             // sweep types it: Enter in the bar right after one that did
-             // opens the next address twice (the address bar's, apart).
-             TypeAddress(At("/auth/lb.htm"));
-             EXPECT_TRUE(Shown(At("/auth/lb.htm"), QStringLiteral("Pump room")));
              TypeAddress("http://127.0.0.1:" + std::to_string(m_Other.Port()) + "/custom/boiler.xml");
              EXPECT_TRUE(CustomPageIn());
              m_Web.SetAnswer("/settings.cgi", Refusal());

@@ -63,11 +63,15 @@ protected:
     }
 
     int State() const { return m_Comms->GetStreamState(); }
+    // A tick, and more while the program waits on the clock short of the
+    // state (a login lost with a connection the link replaced is begun
+    // again on a later tick): the state is waited for, not one tick's work.
     bool TickUntil(int state)
     {
-        Advance(CCommsWindow::kTickMs);
-        return RunUntil([&] { return State() == state; });
+        return ambreltest::StepUntil(
+            m_Peer, m_Web, m_Clock, [&] { return State() == state; }, CCommsWindow::kTickMs, kStepsToAState);
     }
+    static constexpr int kStepsToAState = 50;
     void ToStreaming()
     {
         ASSERT_TRUE(TickUntil(CCommsWindow::STREAM_REQUEST_STATE_INFO));
@@ -78,6 +82,10 @@ protected:
         for (int i = 0; i < n; ++i)
             Advance(CCommsWindow::kTickMs);
     }
+
+    // The program and the peer at rest: what they are yet to do for what
+    // came so far is done, so that a count read next is the last one.
+    bool AtRest() { return ambreltest::Settle(m_Peer, m_Web, m_Clock); }
 
     std::size_t Requests(std::uint16_t code) const
     {
@@ -103,10 +111,11 @@ protected:
         const std::size_t seen = BlocksSeen();
         if (!m_Peer.SendStreamBlock(0, time, number, entries))
             return false;
-        // A block within the batch time of the last waits for its end; a
-        // tick's worth keeps the clock on the ticks.
-        Advance(CCommsWindow::kTickMs);
-        return RunUntil([&] { return BlocksSeen() > seen; });
+        // A block within the batch time of the last waits for its end: the
+        // clock moves a tick once the program waits for it, never before
+        // the comms thread has set that wait (a move ahead of it is missed).
+        return ambreltest::StepUntil(
+            m_Peer, m_Web, m_Clock, [&] { return BlocksSeen() > seen; }, CCommsWindow::kTickMs, 1);
     }
 
     // The entries of the store's newest block.
@@ -183,6 +192,7 @@ TEST_F(LiveStreamTest, AStreamSilentForTenScanIntervalsIsAskedForAgain)
     const int ticksIn10s = static_cast<int>(CCommsWindow::kSilenceMinMs / CCommsWindow::kTickMs);
     // No block at all: 10 s from the acknowledgement.
     Ticks(ticksIn10s - 1);
+    ASSERT_TRUE(AtRest());
     EXPECT_EQ(Requests(TSM_RTSTREAMREQ), 1u);
     EXPECT_EQ(Told(), "Ready");
     Advance(CCommsWindow::kTickMs);
@@ -197,6 +207,7 @@ TEST_F(LiveStreamTest, AStreamSilentForTenScanIntervalsIsAskedForAgain)
     EXPECT_EQ(m_Comms->GetSilenceLimitMs(), 30000u);
     const int ticksIn30s = 30000 / static_cast<int>(CCommsWindow::kTickMs);
     Ticks(ticksIn30s - 1);
+    ASSERT_TRUE(AtRest());
     EXPECT_EQ(Requests(TSM_RTSTREAMREQ), 2u);
     Advance(CCommsWindow::kTickMs);
     EXPECT_TRUE(m_Peer.WaitForRequestWithCode(TSM_RTSTREAMREQ, 2));
@@ -308,6 +319,7 @@ TEST_F(LiveStreamTest, ACutOrUncheckedBlockShowsNoValueTheLoggerDidNotSend)
     m_Peer.CutNextFrame(10 + 2 + 1);
     ASSERT_TRUE(m_Peer.SendStreamBlock(0, 1'700'000'020, 3, std::vector<loggersim::StreamEntry>{{11, 0x41A00000}}));
     ASSERT_TRUE(SendBlock(1'700'000'021, 4, {{11, 21}, {12, 22}}));
+    ASSERT_TRUE(AtRest());
     EXPECT_EQ(BlocksSeen(), seen + 1);
     EXPECT_EQ(Newest(), (std::vector<std::pair<int, std::uint32_t>>{{11, 21}, {12, 22}}));
     EXPECT_EQ(receiveErrors(), errorsBefore + 1);
@@ -357,6 +369,7 @@ TEST_F(LiveStreamTest, TwoBlocksJoinedWhereBytesWereLostShowNoValueTheLoggerDidN
         ++number;
         const std::uint32_t value = 0x42000000u + number;
         ASSERT_TRUE(SendBlock(1'700'000'000 + number, number, {{11, value}, {12, value + 1}}));
+        ASSERT_TRUE(AtRest());
         EXPECT_EQ(BlocksSeen(), seen + 1) << "the two came as one";
         EXPECT_EQ(refusals(), refused + 1);
         ++number;
@@ -514,8 +527,9 @@ TEST_F(LiveStreamTest, TheStatusBarIsToldWhatHoldsBeforeTheStream)
     m_Peer.WithModel([](loggersim::LoggerModel& m) { m.streamLogin.verdict = loggersim::StreamLogin::Verdict::Silent; });
     m_Peer.AcceptConnections();
     ASSERT_TRUE(StepUntilStatus(TS_LINK_NET_CONNECTED));
-    Advance(CCommsWindow::kTickMs);
-    ASSERT_TRUE(RunUntil([&] { return m_Peer.Model().streamLogin.answers.size() == 1; }));
+    ASSERT_TRUE(ambreltest::StepUntil(
+        m_Peer, m_Web, m_Clock, [&] { return m_Peer.Model().streamLogin.answers.size() == 1; }, CCommsWindow::kTickMs,
+        kStepsToAState));
     Ticks(2);
     EXPECT_EQ(State(), CCommsWindow::STREAM_REQUEST_LOGGING_IN);
     EXPECT_EQ(Told(), "Logging in to 127.0.0.1...");
@@ -568,6 +582,7 @@ TEST_F(LiveStreamTest, ALoggerWithoutProbePointsIsNotAskedForValues)
         Advance(CCommsWindow::kTickMs);
         ASSERT_TRUE(RunUntil([&] { return Told() == "No live values from 127.0.0.1"; })) << Told();
         Ticks(50);
+        ASSERT_TRUE(AtRest());
         EXPECT_EQ(Requests(TSM_RTGET), 0u);
         EXPECT_EQ(Requests(TSM_HTTPASS), 2 * logins) << "no login anew";
         EXPECT_EQ(Told(), "No live values from 127.0.0.1");
