@@ -548,7 +548,8 @@ TEST_F(LiveStreamTest, AHostNeverReachedIsToldSoAndNeverAsLost)
     ToStreaming();
     loggersim::WebServer unreached{m_Peer};
     ASSERT_TRUE(unreached.Listen());
-    const std::uint16_t closed = ambreltest::ClosedLoopbackPort();
+    const ambreltest::ClosedLoopbackPort held;
+    const std::uint16_t closed = held.Port();
     ASSERT_NE(closed, 0);
     unreached.SetSettingsText(std::to_string(closed) + "\r\n");
     m_Told.clear();
