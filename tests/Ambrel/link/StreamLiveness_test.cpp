@@ -17,6 +17,7 @@
 #include "TestPaths.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string_view>
 
 namespace {
@@ -551,6 +552,11 @@ struct LastLink {
     std::int64_t backAfterMs;
 };
 
+void PrintTo(const LastLink& link, std::ostream* out)
+{
+    *out << link.name;
+}
+
 class LiveStreamUnreachedTest : public LiveStreamTest, public ::testing::WithParamInterface<LastLink> {
 protected:
     // Comweave's talker tries a lost connection again this long on.
@@ -588,7 +594,7 @@ TEST_P(LiveStreamUnreachedTest, AHostNeverReachedIsToldSoAndNeverAsLost)
             std::uint32_t now = 0;
             return CxGetConnectCount(&now) == TS_COMM_OK && now == connects + 1;
         }));
-        ASSERT_EQ(m_Peer.ConnectionCount(), 2);
+        ASSERT_TRUE(m_Peer.WaitForConnection(2)) << "the last host's link was back";
         ASSERT_TRUE(m_Comms->IsBusy()) << "the last host's link was back before the switch's pauses ended";
     }
     while (plat::clock().nowMs() < switched + 2 * CCommsWindow::kSwitchStepMs)
