@@ -424,7 +424,6 @@ void CCommsWindow::AbandonSwitch()
 
 void CCommsWindow::SwitchLink()
 {
-    m_AwaitConnection = CxGetConnectCount(&m_SwitchConnects) == TS_COMM_OK;
     m_SwitchedMs = plat::clock().nowMs();
     CxSetNetworkServer(DialledHost(m_NewHost).c_str(), m_NewTcpPort);
     m_SwitchStep = 1;
@@ -439,6 +438,9 @@ void CCommsWindow::NextSwitchStep()
         m_StepTimer->start(kSwitchStepMs);
         return;
     }
+    // Counted as the link is switched: a connection the last host's link
+    // made during the pauses (its talker had it back) is not this host's.
+    m_AwaitConnection = CxGetConnectCount(&m_SwitchConnects) == TS_COMM_OK;
     CxStartupComms();
     m_SwitchStep = 0;
     m_Host = m_NewHost;

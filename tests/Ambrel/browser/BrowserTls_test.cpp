@@ -106,7 +106,8 @@ TEST_F(BrowserTls, AnHttpsPageTunnelsThroughTheEnvironmentsProxyUnlessNoProxyNam
 TEST_F(BrowserTls, AProxyThatFailsIsToldAsTheProxys)
 {
     m_Tls.SetAnswer("/index.htm", TlsWebPeer::Answer::Page("text/html", kSecurePage));
-    const std::string closed = std::to_string(ambreltest::ClosedLoopbackPort());
+    const ambreltest::ClosedLoopbackPort held;
+    const std::string closed = held.Text();
     const struct {
         const char* name;
         std::string proxy;

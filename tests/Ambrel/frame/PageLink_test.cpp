@@ -39,7 +39,7 @@ protected:
     {
         EXPECT_TRUE(m_Other.Listen());
         AlsoSettle(m_Peer, m_Other);
-        m_Other.SetSettingsText(std::to_string(ambreltest::ClosedLoopbackPort()) + "\r\n");
+        m_Other.SetSettingsText(m_Closed.Text() + "\r\n");
         ServeFile("/custom/page1.xml", PageBytes(2));
         m_Peer.WithModel([](loggersim::LoggerModel& m) {
             loggersim::LoggerModel::ProbePoint p;
@@ -140,6 +140,8 @@ protected:
     }
 
     loggersim::WebServer m_Other{m_Peer};
+    // The port its settings name, where no logger is.
+    const ambreltest::ClosedLoopbackPort m_Closed;
 };
 
 // The link never comes up: the page, its globe turning and Stop offered,

@@ -20,7 +20,8 @@ TEST_F(ProxyDown, ACustomPageBehindAProxyThatIsDownNamesTheProxyWithinTheSilence
 {
     ServeFile("/custom/boiler.xml", PageBytes(2));
     Start();
-    const std::string closed = std::to_string(ambreltest::ClosedLoopbackPort());
+    const ambreltest::ClosedLoopbackPort held;
+    const std::string closed = held.Text();
     const ambreltest::ProxyEnvironment environment("http_proxy", "http://127.0.0.1:" + closed, std::nullopt);
     const std::int64_t start = m_Clock.nowMs();
     TypeAddress(PageUrl("boiler.xml"));

@@ -638,7 +638,8 @@ TEST_F(CommsWindowTest, AnotherWebPortOfAHostWhoseLinkNeverCameUpSwitchesTheLink
     // Its settings name a port where nothing listens.
     loggersim::WebServer other{m_Peer};
     ASSERT_TRUE(other.Listen());
-    const std::uint16_t closed = ambreltest::ClosedLoopbackPort();
+    const ambreltest::ClosedLoopbackPort held;
+    const std::uint16_t closed = held.Port();
     ASSERT_NE(closed, 0);
     other.SetSettingsText(std::to_string(closed) + "\r\n");
     ASSERT_TRUE(SwitchTo("127.0.0.1", other.Port()));

@@ -122,7 +122,8 @@ TEST_F(HttpDownloadTest, AProxyThatFailsIsToldAsTheProxys)
 {
     web.SetAnswer("/custom/boiler.xml", loggersim::WebAnswer::Raw(linktest::BytesOf(
                                             "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n<page/>")));
-    const std::string closed = std::to_string(ambreltest::ClosedLoopbackPort());
+    const ambreltest::ClosedLoopbackPort held;
+    const std::string closed = held.Text();
     const std::string deadProxy = "http://127.0.0.1:" + closed;
     const std::string unreached = "The proxy that http_proxy names could not be reached: ";
     const struct {

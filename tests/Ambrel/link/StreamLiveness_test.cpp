@@ -17,6 +17,7 @@
 #include "TestPaths.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string_view>
 
 namespace {
@@ -538,25 +539,66 @@ TEST_F(LiveStreamTest, TheStatusBarIsToldWhatHoldsBeforeTheStream)
 // A switch to a logger the link never reaches. Comweave tells a connection
 // it dropped only when next asked for its state (here not before the test
 // ends): its status still says connected, which is the last host's link,
-// not this one's. The status bar says the link is being made, then, once
-// that takes longer than a connection can, that the host cannot be reached;
-// never that a link was lost that never was, nor a login.
-TEST_F(LiveStreamTest, AHostNeverReachedIsToldSoAndNeverAsLost)
+// not this one's. So it is when the last host's link dropped before the
+// switch and Comweave's talker had it back during the switch's pauses,
+// before the link was switched: that connection is the last host's too.
+// The status bar says the link is being made, then, once that takes longer
+// than a connection can, that the host cannot be reached; never that a
+// link was lost that never was, nor a login.
+struct LastLink {
+    const char* name;
+    // How long after the switch begins the talker has the last host's link
+    // back, dropped before; 0 when it never dropped.
+    std::int64_t backAfterMs;
+};
+
+void PrintTo(const LastLink& link, std::ostream* out)
 {
+    *out << link.name;
+}
+
+class LiveStreamUnreachedTest : public LiveStreamTest, public ::testing::WithParamInterface<LastLink> {
+protected:
+    // Comweave's talker tries a lost connection again this long on.
+    static constexpr std::int64_t kTalkerRetryMs = 100;
+};
+
+TEST_P(LiveStreamUnreachedTest, AHostNeverReachedIsToldSoAndNeverAsLost)
+{
+    const std::int64_t backAfterMs = GetParam().backAfterMs;
     ASSERT_EQ(CxSetRetryTime(60000), TS_COMM_OK);
     ConnectWithThread();
     ToStreaming();
     loggersim::WebServer unreached{m_Peer};
     ASSERT_TRUE(unreached.Listen());
-    const std::uint16_t closed = ambreltest::ClosedLoopbackPort();
+    const ambreltest::ClosedLoopbackPort held;
+    const std::uint16_t closed = held.Port();
     ASSERT_NE(closed, 0);
     unreached.SetSettingsText(std::to_string(closed) + "\r\n");
+    std::uint32_t connects = 0;
+    if (backAfterMs > 0) {
+        m_Peer.CutConnection();
+        ASSERT_TRUE(RunUntil([] { return CxGetCommsStatus() == TS_LINK_NET_NOT_CONNECTED; }));
+        // The talker's retry is set: the switch begins that long before it.
+        ASSERT_TRUE(AtRest());
+        Advance(kTalkerRetryMs - backAfterMs);
+        ASSERT_EQ(CxGetConnectCount(&connects), TS_COMM_OK);
+    }
     m_Told.clear();
     ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), unreached.Port(), kHost));
     ASSERT_TRUE(RunUntil([&] { return ServerPort() == closed; }));
     const std::int64_t switched = plat::clock().nowMs();
-    Advance(CCommsWindow::kSwitchStepMs);
-    Advance(CCommsWindow::kSwitchStepMs);
+    if (backAfterMs > 0) {
+        Advance(backAfterMs);
+        ASSERT_TRUE(RunUntil([&] {
+            std::uint32_t now = 0;
+            return CxGetConnectCount(&now) == TS_COMM_OK && now == connects + 1;
+        }));
+        ASSERT_TRUE(m_Peer.WaitForConnection(2)) << "the last host's link was back";
+        ASSERT_TRUE(m_Comms->IsBusy()) << "the last host's link was back before the switch's pauses ended";
+    }
+    while (plat::clock().nowMs() < switched + 2 * CCommsWindow::kSwitchStepMs)
+        Advance(CCommsWindow::kSwitchStepMs);
     ASSERT_FALSE(m_Comms->IsBusy());
     ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED) << "the last host's status";
     while (plat::clock().nowMs() + CCommsWindow::kTickMs - switched < CCommsWindow::kUnreachableMs)
@@ -566,6 +608,12 @@ TEST_F(LiveStreamTest, AHostNeverReachedIsToldSoAndNeverAsLost)
     EXPECT_EQ(m_Told, (std::vector<std::string>{"Connecting to 127.0.0.1...", "Cannot reach 127.0.0.1 - retrying"}));
     EXPECT_EQ(Requests(TSM_HTTPASS), 2u) << "no login sent to the host never reached";
 }
+
+INSTANTIATE_TEST_SUITE_P(LastLinks, LiveStreamUnreachedTest,
+                         ::testing::Values(LastLink{"NeverDropped", 0},
+                                           LastLink{"BackWithinTheFirstPause", CCommsWindow::kSwitchStepMs / 2},
+                                           LastLink{"BackWithinTheSecondPause", 3 * CCommsWindow::kSwitchStepMs / 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A logger that lists no probe points has no values to give: once its list
 // is complete and empty, the login ends there, told as no live values, and
