@@ -108,8 +108,9 @@ TEST_F(HttpDownloadTest, AFileComesThroughTheEnvironmentsProxyUnlessNoProxyNames
         EXPECT_EQ(download.GetWritten(), 7);
         EXPECT_EQ(web.RequestCount(), askedBefore + 1);
         EXPECT_EQ(proxy.Requests().size(), proxiedBefore + (row.proxied ? 1 : 0));
-        if (row.proxied && !proxy.Requests().empty())
+        if (row.proxied && !proxy.Requests().empty()) {
             EXPECT_EQ(proxy.Requests().back(), "GET " + Url("/custom/boiler.xml"));
+        }
     }
 }
 
