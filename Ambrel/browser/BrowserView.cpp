@@ -97,12 +97,6 @@ bool IsPictureName(const QString& path)
     return false;
 }
 
-// The view fetches over http and https.
-bool IsWebUrl(const QUrl& url)
-{
-    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-}
-
 // A sentence of a limit's clause ("it is larger than ...").
 QString LimitSentence(int result)
 {
@@ -385,7 +379,7 @@ void CBrowserView::Load(const QUrl& url, LoadKind kind)
         ShowPage(url, bytes, QString());
         return;
     }
-    if (!IsWebUrl(url)) {
+    if (!IsWebAddress(url)) {
         ShowError(url.adjusted(QUrl::RemoveUserInfo),
                   tr("Addresses of this kind (%1:) cannot be opened here.").arg(url.scheme()));
         return;
@@ -438,7 +432,7 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
                                .arg(next.toString()));
             return;
         }
-        if (!IsWebUrl(next)) {
+        if (!IsWebAddress(next)) {
             ShowError(url, tr("The server sent this page on to %1, an address of a kind that cannot be opened here.")
                                .arg(next.toString()));
             return;

@@ -1,13 +1,9 @@
 #include "ServerLogins.h"
 
-namespace {
-
 bool IsWebAddress(const QUrl& url)
 {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
-
-}  // namespace
 
 QString CServerLogins::ServerOf(const QUrl& url)
 {

@@ -15,6 +15,10 @@
 
 #include <map>
 
+// An http or https address: one a web server is asked by (QUrl keeps the
+// scheme in lower case).
+bool IsWebAddress(const QUrl& url);
+
 class CServerLogins {
 public:
     // The web server of an address: scheme, host and port, the scheme's own
