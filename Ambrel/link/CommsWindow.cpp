@@ -221,14 +221,35 @@ bool CCommsWindow::IsHostLinkUp()
 
 void CCommsWindow::OnTimer()
 {
+    // Settings the server refused are read again once a login is kept for
+    // it again (the refused one was let go), by whatever road it came;
+    // without one the refusal is the files' answer, told at once, as asked
+    // again it would be refused again. Settings cut short are read again.
+    // The window waits for them.
+    if (!m_Queue.empty() && !m_Fetching) {
+        const QUrl server(QString::fromStdString(UrlOf(m_Host, "/")));
+        const bool loginKept = m_Settings == Settings::Refused && m_Context.logins &&
+                               !m_Context.logins->Asking(server).userInfo().isEmpty();
+        if (loginKept || m_Settings == Settings::CutShort) {
+            m_NewHost = m_Host;
+            m_NewTcpPort = kDefaultLoggerTcpPort;
+            m_Busy = true;
+            ReadSettings(true, m_WebPort);
+            return;
+        }
+        if (m_Settings == Settings::Refused) {
+            Debug("Settings refused: queued files failed");
+            FailQueue(kDownloadRefused, m_SettingsRefusal);
+        }
+    }
     // Queued files wait while the link is down, although they come over HTTP;
     // as long as a waiting state of the stream, then they fail. One file
     // comes at a time: none starts while one is posted or under way. Those
-    // of a web server whose settings the environment's proxy failed to
-    // bring wait for no link: each goes to the proxy at once, and tells its
-    // failure (or comes, the proxy back), where the link, on a port the
+    // of a web server whose settings failed (the environment's proxy, the
+    // server or the transfer) wait for no link: each goes to the server at
+    // once, and tells its failure (or comes), where the link, on a port the
     // settings never gave, might never come up.
-    if (IsHostLinkUp() || m_ProxyFailed) {
+    if (IsHostLinkUp() || m_Settings == Settings::Failed) {
         m_LinkWaitTicks = 0;
         if (!m_Queue.empty() && !m_StartPending && !m_Fetching) {
             m_CurrentPath = m_Queue.front();
@@ -238,22 +259,22 @@ void CCommsWindow::OnTimer()
     } else if (m_Queue.empty()) {
         m_LinkWaitTicks = 0;
     } else if (++m_LinkWaitTicks >= kWaitTicks) {
-        FailQueue();
+        Debug("Link never came up: queued files failed");
+        FailQueue(kDownloadBroken, "The link to the logger did not come up.");
     }
     StreamStep();
 }
 
-void CCommsWindow::FailQueue()
+void CCommsWindow::FailQueue(int result, const std::string& why)
 {
     m_LinkWaitTicks = 0;
-    Debug("Link never came up: queued files failed");
     const std::deque<std::string> failed = std::move(m_Queue);
     m_Queue.clear();
     const plat::WindowHandle main = m_Context.mainWindow;
     if (main == 0)
         return;
     for (const std::string& path : failed)
-        PostDownloadFailed(main, m_Request, {path, kDownloadBroken, "The link to the logger did not come up."});
+        PostDownloadFailed(main, m_Request, {path, result, why});
     // A file under way is the last, told when it ends.
     if (!m_Fetching)
         plat::postMessage(main, WM_DOWNLOAD_ALLDONE, 0, 0);
@@ -280,13 +301,17 @@ int CCommsWindow::OnStopDownloads(plat::WPARAM request)
     }
     if (m_ReadingSettings) {
         // A server that trickles its settings holds no switch. A new
-        // address's switch goes on as for settings that could not be read;
-        // Stop alone gives up the address, and the switch with it.
+        // address's switch goes on without them, to be read again for the
+        // next file of their server; Stop alone gives up the address, and
+        // the switch with it.
         m_Download.reset();
-        if (request != 0)
-            OnSettingsRead(kDownloadBroken);
-        else
+        if (request != 0) {
+            m_ReadingSettings = false;
+            m_Settings = Settings::CutShort;
+            GoOnWithSwitch();
+        } else {
             AbandonSwitch();
+        }
     }
     if (m_Fetching) {
         // Abandoned: its result never comes. A switch that waited for it
@@ -342,11 +367,13 @@ void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
 void CCommsWindow::DownloadFile(const std::string& url, const std::string& localPath, std::function<void(int)> done)
 {
     m_DownloadWhy.clear();
+    m_DownloadStatus = 0;
     // The request carries the login the session keeps for its server as it starts.
     m_Download = std::make_unique<CHttpDownload>(
         url, localPath,
         [this, done](int result) {
             m_DownloadWhy = m_Download->GetError();
+            m_DownloadStatus = m_Download->GetStatus();
             m_Download.reset();
             done(result);
         },
@@ -378,33 +405,55 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
         BeginSwitch();
     }
     if (loopback) {
-        m_ProxyFailed = false;
+        m_Settings = Settings::Named;
         SwitchLink();
         return 0;
     }
-    m_SwitchSameHost = sameHost;
-    m_WebPortBefore = lastWebPort;
-    m_ReadingSettings = true;
-    DownloadFile(UrlOf(host, "/settings.cgi"), CacheFolder() + "settings.cgi",
-                 [this](int result) { OnSettingsRead(result); });
+    ReadSettings(sameHost, lastWebPort);
     return 0;
+}
+
+void CCommsWindow::ReadSettings(bool sameHost, int webPortBefore)
+{
+    m_SwitchSameHost = sameHost;
+    m_WebPortBefore = webPortBefore;
+    m_ReadingSettings = true;
+    DownloadFile(UrlOf(m_NewHost, "/settings.cgi"), CacheFolder() + "settings.cgi",
+                 [this](int result) { OnSettingsRead(result); });
 }
 
 void CCommsWindow::OnSettingsRead(int result)
 {
     m_ReadingSettings = false;
-    m_ProxyFailed = result == kDownloadProxyFailed;
-    if (result == kDownloadWritten)
-        m_NewTcpPort = ReadSettingsTcpPort(CacheFolder() + "settings.cgi");
+    m_SettingsRefusal.clear();
+    if (result == kDownloadWritten || result == kDownloadNotFound) {
+        m_Settings = Settings::Named;
+        if (result == kDownloadWritten)
+            m_NewTcpPort = ReadSettingsTcpPort(CacheFolder() + "settings.cgi");
+    } else if (m_DownloadStatus == 401) {
+        // In the download's words: the login the request carried was
+        // refused, and let go, or it carried none.
+        m_Settings = Settings::Refused;
+        m_SettingsRefusal = m_DownloadWhy;
+    } else {
+        m_Settings = Settings::Failed;
+    }
+    GoOnWithSwitch();
+}
+
+void CCommsWindow::GoOnWithSwitch()
+{
     if (m_SwitchSameHost) {
-        // Another web port of the same host: the same logger when its
-        // settings name the link's port; else another one behind the
-        // same address (forwarded ports), switched to as a new host.
+        // Another web port of the same host, or its own read again: the
+        // same logger when its settings name the link's port; else another
+        // one behind the same address (forwarded ports), switched to as a
+        // new host. The files queued for the web server read again are its.
         if (m_NewTcpPort == m_TcpPort) {
             EndBusy();
             return;
         }
-        m_Queue.clear();
+        if (m_WebPort != m_WebPortBefore)
+            m_Queue.clear();
         BeginSwitch();
     }
     SwitchLink();

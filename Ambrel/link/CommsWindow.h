@@ -8,6 +8,18 @@
 // failed. Another web port of the same host may be another logger behind
 // the same address: that server's settings say which.
 //
+// Only settings read, or a web server without them (404), name the link
+// that queued files wait for; the link goes to port 4660 whenever they name
+// none. Settings the server refused (401) are told at the next tick for
+// every file queued, which is not asked for, in the words the download gave
+// the refusal; once a login is kept for that server again (given in an
+// address or a link, or by a web page of it), the next file queued has the
+// settings read again with it. Settings whose read a new address's stop cut
+// short are read again for the next file queued too. Settings that failed
+// otherwise (the environment's proxy, the server's answer, the transfer)
+// leave the files waiting for no link: each is asked of the server at once,
+// and comes or tells its own failure.
+//
 // On the same tick, after the download step, it runs the logger's value
 // stream: a challenge-and-answer login, the logger's state and probe list
 // (registered with the document's binding), the current values, then the
@@ -38,8 +50,8 @@
 // being left (or held off) are; a switch that waits for a file has not left
 // the page on show, whose blocks are handled as they come until it begins.
 // WM_COMMS_STOP_DOWNLOADS comes before all: it ends the file under way and
-// a switch's settings download at once (a new address's switch goes on as
-// for settings that could not be read; Stop alone gives the switch up, and
+// a switch's settings download at once (a new address's switch goes on to
+// port 4660, the settings cut short; Stop alone gives the switch up, and
 // the link stays with the logger it had).
 
 #include "AmbrelContext.h"
@@ -135,6 +147,9 @@ public:
     bool HasDownloads() const;
     // Body bytes written so far by the transfer under way; 0 without one.
     std::int64_t GetDownloadedBytes() const;
+    // A transfer (a switch's settings or a file) is under way, or has ended
+    // and its end is yet to be handled.
+    bool HasTransfer() const { return m_Download != nullptr; }
 
     // "http://host/path", or "http://host:port/path" when the web port is
     // not 80; the path, UTF-8 as queued, in the logger's bytes escaped
@@ -154,7 +169,8 @@ public:
     // given is kept for that web server (host and port) for the session,
     // in memory alone, among the session's logins (the context's): every
     // request to it carries it until a 401 to one that carried it; one given
-    // for the web server the link has already changes nothing else.
+    // for the web server the link has already changes nothing else (settings
+    // it refused are read again with it for the next file queued).
     int OnSetServer(plat::WPARAM webPort, const CommsServer* server);
     int OnStartDownload(plat::WPARAM left);
     void OnTimer();
@@ -164,7 +180,7 @@ public:
     // 0 and idle when streaming or resting without probe points, else 1.
     int OnStopStream();
     // Drops the queue and the download under way, unreported, and ends a
-    // switch's settings download: as failed for a new address (request not
+    // switch's settings download: cut short for a new address (request not
     // 0), whose number the later downloads' reports carry; for Stop alone
     // (0) the switch is given up. Answers 0.
     int OnStopDownloads(plat::WPARAM request);
@@ -198,13 +214,18 @@ private:
     void RunDeferred();
     void EndBusy();
     void ReportDownload(int result, plat::WPARAM left);
-    // Every queued file failed: the link did not come up for them.
-    void FailQueue();
+    // Every queued file failed, told with the result and why.
+    void FailQueue(int result, const std::string& why);
     // The switch to m_NewHost begins: the stream of the last logger ends,
     // and its values with it.
     void BeginSwitch();
+    // The switch to m_NewHost (on the link's host, or on another; from the
+    // web port before it) reads the server's settings.
+    void ReadSettings(bool sameHost, int webPortBefore);
     // The settings of the switch under way are read, or failed (result).
     void OnSettingsRead(int result);
+    // Their read ended as they give, or cut short: the switch goes on.
+    void GoOnWithSwitch();
     // Stop alone while the switch reads the settings: the switch is given
     // up, and the link stays with the logger it had.
     void AbandonSwitch();
@@ -254,15 +275,23 @@ private:
     // Its settings download is under way; to another web port of the link's
     // host; the web port before it.
     bool m_ReadingSettings = false;
-    // The settings of the link's web server did not come: the environment's
-    // proxy failed (its files then wait for no link).
-    bool m_ProxyFailed = false;
+    // What the settings of the link's web server gave its queued files.
+    enum class Settings {
+        Named,     // read, or none (404): the link they wait for
+        Refused,   // 401: m_SettingsRefusal, for each, until a login is kept again
+        Failed,    // the proxy, the server or the transfer failed: no link to wait for
+        CutShort,  // a new address's stop ended their read: read again for the next file
+    };
+    Settings m_Settings = Settings::Named;
+    std::string m_SettingsRefusal;
     bool m_SwitchSameHost = false;
     int m_WebPortBefore = 0;
 
     std::unique_ptr<CHttpDownload> m_Download;
-    // Why the last download failed, until it is reported (HttpDownload.h).
+    // Why the last download failed, until it is reported, and its reply's
+    // status (HttpDownload.h).
     std::string m_DownloadWhy;
+    int m_DownloadStatus = 0;
     std::unique_ptr<plat::ui::ClockTimer> m_StepTimer;
     std::unique_ptr<plat::ui::ClockTimer> m_HoldTimer;
 

@@ -68,6 +68,9 @@ public:
     // login remembered for the server, that it was refused and let go);
     // empty where the result says all.
     const std::string& GetError() const { return m_Error; }
+    // The reply's status (401: the server asks for a login, or refused the
+    // one sent); 0 where no reply was read.
+    int GetStatus() const { return m_Get.GetStatus(); }
 
 private:
     // False when the bytes could not be written.

@@ -236,8 +236,9 @@ protected:
     std::vector<Told> m_Told;
     // The wParam of each, in the same order.
     std::vector<plat::WPARAM> m_ToldParams;
-    // The result each failure carries, in the same order.
+    // The result each failure carries, and why, in the same order.
     std::vector<int> m_ToldFailures;
+    std::vector<std::string> m_ToldWhys;
     plat::ui::QtWindow m_Main{[this](plat::Message& m) {
         std::string path;
         if (m.message == WM_DOWNLOAD_DONE && m.lParam)
@@ -246,6 +247,7 @@ protected:
             const std::unique_ptr<DownloadFailure> failure = m.take<DownloadFailure>();
             path = failure->path;
             m_ToldFailures.push_back(failure->result);
+            m_ToldWhys.push_back(failure->why);
         }
         m_Told.push_back({m.message, path});
         m_ToldParams.push_back(m.wParam);

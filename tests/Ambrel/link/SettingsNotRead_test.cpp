@@ -1,0 +1,329 @@
+// A logger's web server that does not give the comms window its settings:
+// one that asks for a login on every path, as nginx's basic authentication
+// does, and refuses the settings read (its settings name the logger's own
+// TCP port, not 4660); one that fails the read otherwise. Only settings read,
+// or a server without them, name a link for the queued page to wait for.
+
+#include "LinkFixture.h"
+
+#include "ClosedPort.h"
+#include "HttpDownload.h"
+#include "SettingsPort.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using linktest::BytesOf;
+using linktest::Told;
+using loggersim::WebAnswer;
+
+namespace {
+
+const std::string kRefused = "The server refused the user name and password remembered for it, which are no "
+                             "longer sent: give them again in the address.";
+const std::string kAsks = "The server asks for a user name and password: give them in the address.";
+constexpr const char* kPage = "/custom/boiler.xml";
+
+using Carriage = std::vector<std::pair<std::string, std::string>>;
+
+class SettingsNotReadTest : public linktest::LinkFixture {
+protected:
+    // At most this after the address the page's fate is told: the switch's
+    // two pauses, then the next tick.
+    static constexpr std::int64_t kAtOnceMs = 2 * CCommsWindow::kSwitchStepMs + CCommsWindow::kTickMs;
+    // Past the link's wait.
+    static constexpr std::int64_t kLinkWaitMs = std::int64_t{CCommsWindow::kWaitTicks + 5} * CCommsWindow::kTickMs;
+
+    SettingsNotReadTest()
+    {
+        ServeFile(kPage, "<page/>");
+        m_Peer.WithModel([](loggersim::LoggerModel& m) {
+            loggersim::LoggerModel::ProbePoint p;
+            p.id = 7;
+            p.time = 1;
+            m.probes.push_back(p);
+            m.streamIntervalMs = 20;
+        });
+    }
+
+    // A comms window of its own, with its ticks, a session without logins
+    // and nothing told yet.
+    void Begin()
+    {
+        m_Context.logins = std::make_shared<CServerLogins>();
+        m_Comms = std::make_unique<CCommsWindow>(m_Context);
+        ASSERT_EQ(CxSetNetworkServer("unset", 1), TS_COMM_OK);
+        ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0));
+        Settle();
+        m_Web.ClearRequests();
+        ClearTold();
+    }
+    void ClearTold()
+    {
+        m_Told.clear();
+        m_ToldFailures.clear();
+        m_ToldWhys.clear();
+    }
+
+    // What the main frame posts for the page's address: a stop numbering
+    // it, the server with the address's login (none for the link's own
+    // server without one), the page.
+    void Open(const std::string& login, bool server, int webPort = 0)
+    {
+        ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, ++m_Request, 0));
+        if (server) {
+            ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), webPort == 0 ? m_Web.Port() : webPort,
+                                           "127.0.0.1", login));
+        }
+        ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), kPage));
+    }
+
+    // The program has nothing left to do but wait for the clock: the peer
+    // and its web server idle, and the window's transfer, if any, ended and
+    // handled, as are the messages that posted.
+    bool Rest()
+    {
+        return ambreltest::Settle(m_Peer, m_Web, m_Clock) && RunUntil([&] { return !m_Comms->HasTransfer(); }) &&
+               ambreltest::Settle(m_Peer, m_Web, m_Clock);
+    }
+
+    // Steps of the switch's pause (or of stepMs), each once the program
+    // rests, until done holds, up to past the link's wait; the clock's move.
+    std::optional<std::int64_t> StepUntil(const std::function<bool()>& done,
+                                          std::int64_t stepMs = CCommsWindow::kSwitchStepMs)
+    {
+        const std::int64_t start = m_Clock.nowMs();
+        for (std::int64_t moved = 0; moved <= kLinkWaitMs; moved += stepMs) {
+            if (!Rest())
+                return std::nullopt;
+            if (done())
+                return m_Clock.nowMs() - start;
+            m_Clock.advance(stepMs);
+        }
+        return std::nullopt;
+    }
+
+    // The page's fate told, and the program at rest.
+    bool PageTold() { return m_Told.size() == 2 && !m_Comms->HasDownloads() && !m_Comms->IsBusy(); }
+
+    // The path of each request since the last clearing, with the login it
+    // carried ("" for none).
+    Carriage Carried() const
+    {
+        Carriage carried;
+        for (const auto& request : m_Web.Requests()) {
+            const std::string basic = request.Header("Authorization").value_or("");
+            EXPECT_TRUE(basic.empty() || basic.starts_with("Basic ")) << basic;
+            const QByteArray login = QByteArray::fromBase64(QByteArray::fromStdString(basic).mid(6));
+            carried.emplace_back(request.path, login.toStdString());
+        }
+        return carried;
+    }
+
+    plat::WPARAM m_Request = 0;
+};
+
+// Settings refused (401) are told at once for the page, in the words the
+// download gives the refusal, and the page is not asked: not when the
+// settings were read with no login, with a login typed wrong, or with the
+// login remembered for the server, whose password has since changed; nor
+// when the page is asked again without a login. A login given for the
+// server again, by the page's address (typed, or a link's: the frame hands
+// it with the server), by a web page of the server (the browser view keeps
+// it), or by the next address while the refused read is still under way,
+// has the settings read again with it: a wrong one is told at once again,
+// and the right one takes the link to the logger's port, the page comes and
+// the logger's live values go on.
+TEST_F(SettingsNotReadTest, RefusedSettingsAreToldAtOnceAndALoginGivenAgainReadsThem)
+{
+    enum class Road { Address, WebPage };
+    const struct {
+        const char* name;
+        std::string typed;  // the first address's login
+        bool remembered;    // the right login was taken before, and the password changed since
+        bool meanwhile;     // the next address comes while the refused read is under way
+        Road road;          // how the login is given again
+        bool wrongAgain;    // a wrong one first
+    } rows[] = {
+        {"no login, given by an address", "", false, false, Road::Address, false},
+        {"a login typed wrong, the right one by an address", "plant:typo", false, false, Road::Address, false},
+        {"a login typed wrong, another wrong, then the right one", "plant:typo", false, false, Road::Address, true},
+        {"a login typed wrong, the right one by a web page", "plant:typo", false, false, Road::WebPage, false},
+        {"the remembered login, the password changed, the new one by an address", "", true, false, Road::Address,
+         false},
+        {"the remembered login, the password changed, the new one by a web page", "", true, false, Road::WebPage,
+         false},
+        {"a login typed wrong, the right one while its read is under way", "plant:typo", false, true, Road::Address,
+         false},
+    };
+    // A row's fatal failure ends that row alone.
+    const auto run = [&](const auto& row) {
+        ASSERT_NO_FATAL_FAILURE(Begin());
+        std::string right = "plant:pw1";
+        m_Web.RequireLogin("/", right, "Plant floor");
+        if (row.remembered) {
+            // Taken, with the page and its link, then another logger's page
+            // (this machine's) and the password changed.
+            ASSERT_NO_FATAL_FAILURE(Open(right, true));
+            ASSERT_TRUE(StepUntil([&] { return PageTold(); }));
+            ASSERT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, kPage}, {WM_DOWNLOAD_ALLDONE, ""}}));
+            ASSERT_TRUE(SwitchTo("LOOPBACK", 0));
+            right = "plant:pw2";
+            m_Web.RequireLogin("/", right, "Plant floor");
+            m_Web.ClearRequests();
+            ClearTold();
+        }
+        const std::string refusedWith = row.remembered ? "plant:pw1" : row.typed;
+
+        if (row.meanwhile) {
+            m_Web.Hold("/settings.cgi");
+            ASSERT_NO_FATAL_FAILURE(Open(row.typed, true));
+            Settle();
+            ASSERT_TRUE(m_Web.WaitForRequests(1));
+            ASSERT_NO_FATAL_FAILURE(Open(right, true));
+            ASSERT_TRUE(ambreltest::Settle(m_Peer, m_Web, m_Clock));
+            m_Web.Release("/settings.cgi");
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Open(row.typed, true));
+            const std::optional<std::int64_t> waited = StepUntil([&] { return PageTold(); });
+            ASSERT_TRUE(waited);
+            EXPECT_LE(*waited, kAtOnceMs) << "the page waited for a link its settings never named";
+            EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_FAILED, kPage}, {WM_DOWNLOAD_ALLDONE, ""}}));
+            EXPECT_EQ(m_ToldFailures, std::vector<int>{kDownloadRefused});
+            EXPECT_EQ(m_ToldWhys, std::vector<std::string>{refusedWith.empty() ? kAsks : kRefused});
+            EXPECT_EQ(Carried(), (Carriage{{"/settings.cgi", refusedWith}}));
+            EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort);
+
+            // Asked again without a login: told again at once, the server
+            // not asked, as it would refuse again.
+            m_Web.ClearRequests();
+            ClearTold();
+            ASSERT_NO_FATAL_FAILURE(Open("", false));
+            const std::optional<std::int64_t> again = StepUntil([&] { return PageTold(); });
+            ASSERT_TRUE(again);
+            EXPECT_LE(*again, CCommsWindow::kTickMs);
+            EXPECT_EQ(m_ToldWhys, std::vector<std::string>{refusedWith.empty() ? kAsks : kRefused});
+            EXPECT_TRUE(Carried().empty());
+        }
+
+        const auto giveAgain = [&](const std::string& login) {
+            m_Web.ClearRequests();
+            ClearTold();
+            if (row.road == Road::WebPage) {
+                m_Context.logins->Keep(QUrl(QString::fromStdString("http://" + login + "@127.0.0.1:" +
+                                                                   std::to_string(m_Web.Port()) + "/index.htm")));
+            }
+            Open(login, row.road == Road::Address);
+        };
+        if (row.wrongAgain) {
+            ASSERT_NO_FATAL_FAILURE(giveAgain("plant:typo2"));
+            const std::optional<std::int64_t> waited = StepUntil([&] { return PageTold(); });
+            ASSERT_TRUE(waited);
+            EXPECT_LE(*waited, 2 * CCommsWindow::kTickMs) << "the settings read again, then the refusal told";
+            EXPECT_EQ(m_ToldWhys, std::vector<std::string>{kRefused});
+            EXPECT_EQ(Carried(), (Carriage{{"/settings.cgi", "plant:typo2"}}));
+        }
+        if (!row.meanwhile) {
+            ASSERT_NO_FATAL_FAILURE(giveAgain(right));
+        }
+        ASSERT_TRUE(StepUntil([&] {
+            return PageTold() && m_Comms->GetStreamState() == CCommsWindow::STREAM_REQUEST_STREAMING;
+        })) << m_Told.size();
+        EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, kPage}, {WM_DOWNLOAD_ALLDONE, ""}}));
+        EXPECT_EQ(ServerPort(), m_Peer.TcpPort());
+        EXPECT_EQ(m_Comms->GetTcpPort(), m_Peer.TcpPort());
+        Carriage carried = Carried();
+        if (row.meanwhile) {
+            // The read cut short, as the server held its answer.
+            ASSERT_FALSE(carried.empty());
+            EXPECT_EQ(carried.front(), std::make_pair(std::string("/settings.cgi"), row.typed));
+            carried.erase(carried.begin());
+        }
+        EXPECT_EQ(carried, (Carriage{{"/settings.cgi", right}, {kPage, right}}));
+        EXPECT_EQ(linktest::FileText(Cache() / "boiler.xml"), "<page/>");
+        std::filesystem::remove(Cache() / "boiler.xml");
+        m_Comms.reset();
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        run(row);
+    }
+}
+
+// Settings the server fails to give otherwise: the page waits for no link,
+// on a port the settings never named, but is asked of the server at the
+// next tick, and comes, or tells its own failure. A server without settings
+// (404) names the logger's default port: the page waits for that link as
+// long as the stream waits, and fails with it.
+TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
+{
+    const ambreltest::ClosedLoopbackPort closed;
+    ASSERT_NE(closed.Port(), 0);
+    const std::vector<Told> came = {{WM_DOWNLOAD_DONE, kPage}, {WM_DOWNLOAD_ALLDONE, ""}};
+    const std::vector<Told> failed = {{WM_DOWNLOAD_FAILED, kPage}, {WM_DOWNLOAD_ALLDONE, ""}};
+    const std::string unreached = "Failed to connect to 127.0.0.1 port " + std::to_string(closed.Port()) + " ";
+    const struct {
+        const char* name;
+        std::optional<WebAnswer> settings;  // none: no server listens
+        bool silent;                        // nothing more comes until the silence limit
+        bool waits;                         // for the link on the default port
+        std::vector<Told> told;
+        std::string why;                    // how it starts
+    } rows[] = {
+        {"forbidden", WebAnswer::Status(403), false, false, came, ""},
+        {"a server error", WebAnswer::Status(500), false, false, came, ""},
+        {"redirected", WebAnswer::Redirect(302, "/login.htm"), false, false, came, ""},
+        {"cut", WebAnswer::Cut(BytesOf("5001\r\n"), 2), false, false, came, ""},
+        {"silent", WebAnswer::Stall(BytesOf("5001\r\n"), 2), true, false, came, ""},
+        {"no server listens", std::nullopt, false, false, failed, unreached},
+        {"none (404)", WebAnswer::Status(404), false, true, failed, "The link to the logger did not come up."},
+    };
+    // A row's fatal failure ends that row alone.
+    const auto run = [&](const auto& row) {
+        ASSERT_NO_FATAL_FAILURE(Begin());
+        m_Web.ClearAnswers();
+        if (row.settings)
+            m_Web.SetAnswer("/settings.cgi", *row.settings);
+        ASSERT_NO_FATAL_FAILURE(Open("", true, row.settings ? 0 : closed.Port()));
+        if (row.silent) {
+            // The silence counts from the last bytes taken.
+            Settle();
+            ASSERT_TRUE(RunUntil([&] { return m_Comms->GetDownloadedBytes() == 2; }));
+            Advance(CHttpDownload::kSilenceLimitMs);
+        }
+        std::optional<std::int64_t> waited;
+        if (row.waits) {
+            // Through the switch's pauses, then tick by tick.
+            waited = StepUntil([&] { return !m_Comms->IsBusy() && m_Comms->GetHost() == "127.0.0.1"; });
+            ASSERT_TRUE(waited);
+            const std::optional<std::int64_t> ticks = StepUntil([&] { return PageTold(); }, CCommsWindow::kTickMs);
+            ASSERT_TRUE(ticks);
+            EXPECT_GE(*waited + *ticks, std::int64_t{CCommsWindow::kWaitTicks - 1} * CCommsWindow::kTickMs);
+            EXPECT_EQ(m_Web.RequestCount(), 1u) << "the page was asked before its link came up";
+        } else {
+            waited = StepUntil([&] { return PageTold(); });
+            ASSERT_TRUE(waited);
+            EXPECT_LE(*waited, kAtOnceMs) << "the page waited for a link its settings never named";
+        }
+        EXPECT_EQ(m_Told, row.told);
+        if (row.told == came) {
+            EXPECT_EQ(linktest::FileText(Cache() / "boiler.xml"), "<page/>");
+            std::filesystem::remove(Cache() / "boiler.xml");
+        } else {
+            ASSERT_EQ(m_ToldWhys.size(), 1u);
+            EXPECT_TRUE(m_ToldWhys[0].starts_with(row.why)) << m_ToldWhys[0];
+        }
+        EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort);
+        m_Comms.reset();
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        run(row);
+    }
+}
+
+}  // namespace
