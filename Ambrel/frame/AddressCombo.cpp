@@ -4,8 +4,11 @@
 #include "AsciiCase.h"
 #include "RegistryKey.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -88,6 +91,28 @@ CAddressCombo::CAddressCombo(QWidget* parent) : QComboBox(parent)
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     setObjectName(QStringLiteral("AddressCombo"));
     setMinimumWidth(200);
+}
+
+void CAddressCombo::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl with an arrow key is the edit's, and the list of matches below
+    // the bar takes the keys while it shows.
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool step = (arrow && !(event->modifiers() & Qt::ControlModifier)) || key == Qt::Key_PageUp ||
+                      key == Qt::Key_PageDown;
+    const QAbstractItemView* matches = completer() ? completer()->popup() : nullptr;
+    if (!step || (matches && matches->isVisible())) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    showPopup();
+}
+
+void CAddressCombo::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
 }
 
 std::string CAddressCombo::KeyPath() const

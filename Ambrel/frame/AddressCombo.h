@@ -31,6 +31,14 @@ public:
     // did not take all of it (an entry past their bound among them).
     [[nodiscard]] bool SaveHistory(bool addCurrentText);
 
+protected:
+    // The box takes a step through its closed list (Up, Down, PageUp,
+    // PageDown, the wheel) for a pick of the entry it steps to, which the
+    // frame opens: the keys open the list instead, where Enter or a click
+    // picks, and the wheel steps nowhere.
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     std::string LastKey() const;
     std::string KeyPath() const;

@@ -16,7 +16,7 @@
 struct FavoritesFolder {
     struct Entry {
         std::string text;  // the file name without ".url"
-        int index = 0;     // into the favourite URLs; command 33000 + index
+        int index = 0;     // into the favourite URLs
     };
     struct Unread {
         std::string path;

@@ -76,13 +76,14 @@ constexpr FrameButton kFrameButtons[CMainFrame::kButtonCount] = {
 constexpr int kGlobeId = 0xE803;
 constexpr std::uint32_t kGlobeTransparent = 0xC0C0C0;
 
-// A Favorites menu level as menus: folders, then entries.
+// A Favorites menu level as menus: folders, then entries, each entry's
+// action bound to its index.
 void FillFavoritesMenu(QMenu* menu, const FavoritesFolder& folder, const std::function<void(QAction*, int)>& bind)
 {
     for (const FavoritesFolder& sub : folder.folders)
         FillFavoritesMenu(menu->addMenu(QString::fromStdString(sub.name)), sub, bind);
     for (const FavoritesFolder::Entry& entry : folder.entries)
-        bind(menu->addAction(QString::fromStdString(entry.text)), CMainFrame::ID_FAVORITE_FIRST + entry.index);
+        bind(menu->addAction(QString::fromStdString(entry.text)), entry.index);
 }
 
 }  // namespace
@@ -753,10 +754,6 @@ bool CMainFrame::onCommand(int id)
 {
     if (!handlesCommand(id))
         return false;
-    if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST) {
-        OnFavorite(id);
-        return true;
-    }
     switch (id) {
     case ID_ORGANIZE_FAVORITES: OnOrganizeFavorites(); break;
     case ID_GO_BACK: OnGoBack(); break;
@@ -778,8 +775,6 @@ bool CMainFrame::onCommand(int id)
 
 bool CMainFrame::handlesCommand(int id) const
 {
-    if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST)
-        return true;
     switch (id) {
     case ID_GO_BACK: return !m_pDoc || !m_pDoc->AtHistoryStart();
     case ID_GO_FORWARD: return !m_pDoc || !m_pDoc->AtHistoryEnd();
@@ -891,26 +886,26 @@ bool CMainFrame::BuildFavoritesMenu()
         QAction* told = m_pFavoritesMenu->addAction(QString::fromStdString(text).replace(u'&', QStringLiteral("&&")));
         told->setEnabled(false);
     };
-    const std::string folder = ReadFavoritesFolder(m_App.workFolder);
+    std::string why;
+    const std::string folder = ReadFavoritesFolder(m_App.workFolder, why);
     if (folder.empty()) {
-        tell(kNoFavoritesFolder);
+        tell(why);
         return false;
     }
     FavoritesFolder top;
     AddFavoritesFolder(folder, 0, top, m_FavoriteUrls);
     for (const FavoritesFolder::Unread& unread : top.unread)
         tell("Not read (" + plat::errorText(unread.error) + "): " + unread.path);
-    auto bind = [this](QAction* action, int id) {
-        action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    // Each entry opens its own address, however many the folder holds.
+    auto bind = [this](QAction* action, int entry) {
+        connect(action, &QAction::triggered, this, [this, entry] { OnFavorite(entry); });
     };
     FillFavoritesMenu(m_pFavoritesMenu, top, bind);
     return top.unread.empty();
 }
 
-void CMainFrame::OnFavorite(int id)
+void CMainFrame::OnFavorite(int entry)
 {
-    const int entry = id - ID_FAVORITE_FIRST;
     if (entry < 0 || entry >= static_cast<int>(m_FavoriteUrls.size()))
         return;
     const std::string url = m_FavoriteUrls[static_cast<std::size_t>(entry)];
@@ -929,5 +924,5 @@ void CMainFrame::OnOrganizeFavorites()
                              plat::ui::Icon::Warning, this);
         return;
     }
-    plat::ui::OpenInDesktopViewer(QString::fromStdString(folder));
+    plat::ui::OpenInDesktopViewer(QString::fromStdString(folder), tr("Organize Favorites"), this);
 }

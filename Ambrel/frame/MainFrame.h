@@ -51,8 +51,6 @@ public:
     static constexpr int ID_FILE_PRINT_PREVIEW = 32796;
     static constexpr int ID_ADD_TO_FAVORITES = 32788;
     static constexpr int ID_ORGANIZE_FAVORITES = 32792;
-    static constexpr int ID_FAVORITE_FIRST = 33000;
-    static constexpr int ID_FAVORITE_LAST = 35000;
     static constexpr int ID_HELP_FINDER = 57667;
     static constexpr int ID_APP_ABOUT = 57664;
     static constexpr int ID_APP_EXIT = 57665;
@@ -121,7 +119,10 @@ public:
     // False when the setting names no folder or something in it could not
     // be read; the menu then says so, naming it and the system's reason.
     bool BuildFavoritesMenu();
-    void OnFavorite(int id);
+    // The favourite at that index of the URLs opened, as its menu entry opens it.
+    void OnFavorite(int entry);
+    // The Favorites folder, made where missing, in the desktop's viewer; a
+    // folder that cannot be made, or that no program opens, is told.
     void OnOrganizeFavorites();
     QMenu* GetFavoritesMenu() const { return m_pFavoritesMenu; }
     const std::vector<std::string>& GetFavoriteUrls() const { return m_FavoriteUrls; }

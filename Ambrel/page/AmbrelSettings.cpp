@@ -8,6 +8,7 @@
 
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -29,13 +30,29 @@ std::string InWorkFolder(const std::string& workFolder, const char* name)
 
 }  // namespace
 
-std::string ReadFavoritesFolder(const std::string& workFolder)
+std::string ReadFavoritesFolder(const std::string& workFolder, std::string& why)
 {
     const std::string setting = ReadAmbrelSetting("Favorites");
-    return setting.empty() ? InWorkFolder(workFolder, "Favorites") : ExpandEnvironmentText(setting);
+    if (setting.empty())
+        return InWorkFolder(workFolder, "Favorites");
+    std::vector<std::string> unset;
+    const std::string folder = ExpandEnvironmentText(setting, unset);
+    const std::string told = "The setting \"Favorites\" (" + setting + ") names no folder";
+    if (!unset.empty()) {
+        std::string names = unset.front();
+        for (std::size_t i = 1; i < unset.size(); ++i)
+            names += (i + 1 == unset.size() ? " and " : ", ") + unset[i];
+        const bool one = unset.size() == 1;
+        why = told + ": the environment " + (one ? "variable " : "variables ") + names + " it refers to " +
+              (one ? "is" : "are") + " not set.";
+        return {};
+    }
+    if (folder.empty())
+        why = told + ".";
+    return folder;
 }
 
-std::string ExpandEnvironmentText(const std::string& text)
+std::string ExpandEnvironmentText(const std::string& text, std::vector<std::string>& unset)
 {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -61,8 +78,11 @@ std::string ExpandEnvironmentText(const std::string& text)
             out += text[i++];
             continue;
         }
-        if (const char* value = std::getenv(text.substr(begin, end - begin).c_str()))
+        const std::string name = text.substr(begin, end - begin);
+        if (const char* value = std::getenv(name.c_str()))
             out += value;
+        else if (std::find(unset.begin(), unset.end(), name) == unset.end())
+            unset.push_back(name);
         i = braced ? end + 1 : end;
     }
     return out;
@@ -70,11 +90,9 @@ std::string ExpandEnvironmentText(const std::string& text)
 
 std::string MakeFavoritesFolder(const std::string& workFolder, std::string& why)
 {
-    const std::string folder = ReadFavoritesFolder(workFolder);
-    if (folder.empty()) {
-        why = kNoFavoritesFolder;
+    const std::string folder = ReadFavoritesFolder(workFolder, why);
+    if (folder.empty())
         return {};
-    }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {

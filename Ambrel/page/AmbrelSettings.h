@@ -6,23 +6,25 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 inline constexpr const char* kAmbrelSettingsKey = "Software\\Brackwen Applications\\Ambrel\\Settings";
 
 // The Favorites folder, whole: the setting "Favorites" with its environment
 // references expanded, else "Favorites" in workFolder (empty: the current
-// folder). Empty where the setting names only unset references.
-std::string ReadFavoritesFolder(const std::string& workFolder);
+// folder). Empty, with why saying so, where the setting names no folder:
+// where it refers to variables the environment does not set (named in why),
+// without which it would name another one, or expands to nothing.
+std::string ReadFavoritesFolder(const std::string& workFolder, std::string& why);
 
 // The Favorites folder made where missing; empty, with why saying so and
 // naming the folder and the system's reason, where it cannot be.
 std::string MakeFavoritesFolder(const std::string& workFolder, std::string& why);
-// Why there is no Favorites folder where the setting expands to nothing.
-inline constexpr const char* kNoFavoritesFolder =
-    "The setting \"Favorites\" names no folder: the environment references it holds are unset.";
 
-// $NAME and ${NAME} replaced by the environment's values (unset: empty).
-std::string ExpandEnvironmentText(const std::string& text);
+// $NAME and ${NAME} replaced by the environment's values; the names of those
+// the environment does not set go to unset, each once, in their order, and
+// their references to nothing.
+std::string ExpandEnvironmentText(const std::string& text, std::vector<std::string>& unset);
 
 // The browser's search page: the setting "SearchPage"; empty: none.
 std::string ReadSearchPage();

@@ -2,13 +2,9 @@
 
 #include "AppSettings.h"
 
-#include "plat/ui/MessageBox.h"
-
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QSettings>
-#include <QWidget>
 
 #include <cstddef>
 
@@ -51,14 +47,3 @@ namespace {
 }();
 
 }  // namespace
-
-bool OpenInDesktopViewer(const QString& path, const QString& title, QWidget* parent)
-{
-    if (OpenInDesktopViewer(path))
-        return true;
-    plat::ui::messageBox(QStringLiteral("%1 could not be opened: the desktop has no program set up to open it.\n\n"
-                                        "The file is at %2")
-                             .arg(QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath()),
-                         title, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, parent);
-    return false;
-}

@@ -31,13 +31,10 @@ using plat::ui::OpenHelpFile;
 // The file that holds the program's key (Software\Brackwen\Dravex).
 QString DravexSettingsPlace();
 
-// The desktop viewer lives in the platform layer, which Ambrel builds too.
+// The desktop viewer lives in the platform layer, which Ambrel builds too;
+// it tells a file no viewer took, and where it is.
 using plat::ui::DesktopOpenRecorder;
 using plat::ui::OpenInDesktopViewer;
-// Opens the file at path in the desktop's viewer, telling the user, titled
-// title, when no viewer took the file: that it could not be opened and where
-// it is.
-bool OpenInDesktopViewer(const QString& path, const QString& title, QWidget* parent);
 
 // A dialog without a topic of its own has the context 0x20000 plus its template id.
 constexpr int kDialogHelpContextBase = 0x20000;

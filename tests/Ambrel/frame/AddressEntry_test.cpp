@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -41,15 +42,22 @@ protected:
             out << "AddressCombo" << i << "=" << addresses[i] << "\n";
     }
     QLineEdit& Edit() { return *Frame().GetAddressBar().lineEdit(); }
+    // The bar takes the keys, as after a click into it.
+    void FocusBar()
+    {
+        Frame().show();
+        // The list of matches of an earlier typing, or the bar's own list,
+        // may have kept the activation, which the offscreen platform hands
+        // back to no window; the frame's window counts as active meanwhile.
+        Frame().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame(), 60000));  // the limit only guards against a hang
+        EXPECT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == &Frame(); }, ambreltest::kGuard));
+        Frame().GetAddressBar().setFocus();
+    }
     // Clears the bar and types text into it, key by key.
     void Type(const std::string& text)
     {
-        Frame().show();
-        // The list of matches of an earlier typing may have kept the
-        // activation, which the offscreen platform hands back to no window.
-        Frame().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-        Frame().GetAddressBar().setFocus();
+        FocusBar();
         Edit().selectAll();
         QTest::keyClick(&Edit(), Qt::Key_Delete);
         QTest::keyClicks(&Edit(), QString::fromStdString(text));
@@ -112,70 +120,141 @@ TEST_F(AddressEntry, AnEntryChosenFromTheListIsOpenedOnce)
     ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
 }
 
-// An address of the history typed whole, other than the one on show: Enter
-// opens it once, and the bar losing the focus (to the page, or to another
-// window) opens nothing. Opened twice, the second would stop the first's
-// read of its web server's settings, and the link would go to the default
-// TCP port instead of the one the settings name.
-TEST_F(AddressEntry, AnAddressOfTheHistoryTypedWholeIsOpenedOnlyByEnterAndOnce)
+// An entry of the history opens on Enter or on a pick from the bar's open
+// list, and once; nothing else opens one. Up, Down, PageUp and PageDown in
+// the closed bar open the list, which Escape puts away; the wheel over the
+// bar steps through nothing; an address of the history typed whole opens
+// nothing as the bar loses the focus (to the page, or to another window).
+// Opened unasked, a page would switch the link and the stream to another
+// logger; opened twice, the second would stop the first's read of its web
+// server's settings, and the link would go to the default TCP port instead
+// of the one the settings name.
+TEST_F(AddressEntry, AnEntryOfTheHistoryOpensOnlyOnEnterOrAPickFromTheOpenListAndOnce)
 {
     ServeFile("/custom/boiler.xml", PageBytes(2));
     ServeFile("/custom/supply.xml", PageBytes(3));
+    ServeFile("/custom/pump.xml", PageBytes(4));
     loggersim::WebServer other{m_Peer};
     ASSERT_TRUE(other.Listen());
     AlsoSettle(m_Peer, other);
-    const std::string otherPage = "http://127.0.0.1:" + std::to_string(other.Port()) + "/custom/boiler.xml";
-    StoreHistory({otherPage, Site() + "/custom/supply.xml"});
+    const std::string otherSite = "http://127.0.0.1:" + std::to_string(other.Port());
+    const std::string otherPage = otherSite + "/custom/boiler.xml";
+    const std::string supply = Site() + "/custom/supply.xml";
+    // The page on show sits between two of the other logger's pages in the
+    // history, so that a step either way reaches one.
+    StoreHistory({otherSite + "/custom/pump.xml", supply, otherPage});
     Start();
     QWidget away;
     away.resize(300, 200);
+    CAddressCombo& bar = Frame().GetAddressBar();
+    QAbstractItemView* list = bar.view();
     const auto linkPort = [] {
         char host[256] = {};
         std::uint16_t port = 0;
         CxGetNetworkServer(host, sizeof host, &port);
         return port;
     };
+    const auto key = [](Qt::Key pressed) {
+        return [pressed] {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), pressed);
+        };
+    };
+    const auto wheel = [&](int angle) {
+        return [&bar, angle] {
+            const QPointF at(bar.width() / 2.0, bar.height() / 2.0);
+            QWheelEvent turned(at, bar.mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&bar, &turned);
+        };
+    };
+    // An entry picked from the open list with the keys, as a user picks it.
+    const auto pick = [&](const std::string& address) {
+        const int entry = bar.findText(QString::fromStdString(address));
+        ASSERT_GE(entry, 0) << address;
+        for (int row = list->currentIndex().row(); row < entry; ++row)
+            QTest::keyClick(list, Qt::Key_Down);
+        for (int row = list->currentIndex().row(); row > entry; --row)
+            QTest::keyClick(list, Qt::Key_Up);
+        ASSERT_EQ(list->currentIndex().row(), entry);
+        QTest::keyClick(list, Qt::Key_Return);
+    };
     const struct {
         const char* how;
-        std::function<void()> leave;  // the bar left with the address typed; none for Enter
+        bool typed;  // the other logger's page typed whole first, its list of matches put away
+        std::function<void()> act;
+        bool listShown;  // the bar's own list shows after the act
+        bool opens;      // the other logger's page opens
     } rows[] = {
-        {"the focus moved to the page", [&] { Doc().GetPageView()->setFocus(Qt::TabFocusReason); }},
-        {"another window activated",
+        {"Up", false, key(Qt::Key_Up), true, false},
+        {"Down", false, key(Qt::Key_Down), true, false},
+        {"PageUp", false, key(Qt::Key_PageUp), true, false},
+        {"PageDown", false, key(Qt::Key_PageDown), true, false},
+        {"Down with an address typed", true, key(Qt::Key_Down), true, false},
+        {"the wheel turned up", false, wheel(120), false, false},
+        {"the wheel turned down", false, wheel(-120), false, false},
+        {"the focus moved to the page", true, [&] { Doc().GetPageView()->setFocus(Qt::TabFocusReason); }, false,
+         false},
+        {"another window activated", true,
          [&] {
              away.show();
              away.activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(&away));
-         }},
-        {"Enter", {}},
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&away, 60000));  // the limit only guards against a hang
+         },
+         false, false},
+        {"a pick from the open list", false,
+         [&] {
+             key(Qt::Key_Down)();
+             ASSERT_TRUE(list->isVisible());
+             pick(otherPage);
+         },
+         false, true},
+        {"Enter", true, key(Qt::Key_Return), false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.how);
-        TypeAddress(Site() + "/custom/supply.xml");
+        // The page on show picked from the list: the history keeps its order.
+        if (Frame().GetCurrentUrl() != supply) {
+            FocusBar();
+            key(Qt::Key_F4)();
+            ASSERT_TRUE(list->isVisible());
+            pick(supply);
+            Settle();
+        }
         ASSERT_TRUE(StepUntil([&] { return PageControls() == 3 && !Comms().IsBusy(); }));
+        ASSERT_EQ(Frame().GetCurrentUrl(), supply);
         ASSERT_EQ(linkPort(), m_Peer.TcpPort());
         other.ClearRequests();
-        Type(otherPage);
-        // The list of matches put away: what was typed is the address.
-        QAbstractItemView* matches = Frame().GetAddressBar().completer()->popup();
-        ASSERT_TRUE(matches->isVisible());
-        QTest::keyClick(matches, Qt::Key_Escape);
-        ASSERT_FALSE(matches->isVisible());
-        ASSERT_EQ(Edit().text().toStdString(), otherPage);
-        QSignalSpy chosen(&Frame().GetAddressBar(), &QComboBox::activated);
-        if (row.leave) {
-            row.leave();
+        if (row.typed) {
+            Type(otherPage);
+            // The list of matches put away: what was typed is the address.
+            QAbstractItemView* matches = bar.completer()->popup();
+            ASSERT_TRUE(matches->isVisible());
+            QTest::keyClick(matches, Qt::Key_Escape);
+            ASSERT_FALSE(matches->isVisible());
+            ASSERT_EQ(Edit().text().toStdString(), otherPage);
+        } else {
+            FocusBar();
+        }
+        QSignalSpy chosen(&bar, &QComboBox::activated);
+        QSignalSpy entered(&Edit(), &QLineEdit::returnPressed);
+        ASSERT_NO_FATAL_FAILURE(row.act());
+        Settle();
+        if (!row.opens) {
+            EXPECT_EQ(list->isVisible(), row.listShown);
+            if (list->isVisible())
+                QTest::keyClick(list, Qt::Key_Escape);
             Settle();
             ASSERT_TRUE(StepUntil([&] { return !Comms().IsBusy(); }));
+            EXPECT_FALSE(list->isVisible());
             EXPECT_EQ(chosen.count(), 0);
-            EXPECT_EQ(Frame().GetCurrentUrl(), Site() + "/custom/supply.xml") << "opened unasked";
+            EXPECT_EQ(Frame().GetCurrentUrl(), supply) << "opened unasked";
             EXPECT_EQ(other.RequestCount(), 0u);
             away.hide();
             continue;
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Settle();
         ASSERT_TRUE(StepUntil([&] { return PageControls() == 2 && !Comms().IsBusy(); }));
-        EXPECT_EQ(chosen.count(), 0);
+        EXPECT_EQ(chosen.count() + entered.count(), 1);
         EXPECT_EQ(Frame().GetCurrentUrl(), otherPage);
         EXPECT_EQ(linkPort(), m_Peer.TcpPort()) << "the port the settings name";
         const auto asked = other.Requests();
@@ -291,12 +370,12 @@ TEST_F(AddressEntry, APageThatArrivesLeavesTheFocusInTheAddressBeingTyped)
         Type(Site() + row.typed);
         ASSERT_FALSE(Frame().GetAddressBar().completer()->popup()->isVisible());
         Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame(), 60000));  // the limit only guards against a hang
         ASSERT_EQ(QApplication::focusWidget(), &Frame().GetAddressBar());
         if (row.away) {
             other.show();
             other.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 60000));  // the limit only guards against a hang
             ASSERT_NE(QApplication::focusWidget(), &Frame().GetAddressBar());
         }
         m_Web.Release(row.arriving);
@@ -308,7 +387,7 @@ TEST_F(AddressEntry, APageThatArrivesLeavesTheFocusInTheAddressBeingTyped)
         EXPECT_EQ(Edit().text().toStdString(), Site() + row.typed) << "the page that came took the bar";
         if (row.away) {
             Frame().activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame(), 60000));  // the limit only guards against a hang
         }
         EXPECT_EQ(QApplication::focusWidget(), &Frame().GetAddressBar()) << "the page that came took the focus";
         EXPECT_EQ(Edit().text().toStdString(), Site() + row.typed);

@@ -11,10 +11,13 @@
 
 #include "plat/ErrorText.h"
 #include "plat/ui/DesktopViewer.h"
+#include "plat/ui/FileDialog.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -60,6 +63,21 @@ void RemoveShortcutIn(const std::string& folder, const std::string& name)
         ::close(dir);
     }
 }
+
+// The process's current folder, for as long as it lives.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder) : m_Before(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(m_Before); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_Before;
+};
 
 class FavoritesScan : public PrivateFolder {
 protected:
@@ -227,8 +245,7 @@ TEST_F(FavoritesMenu, TheMenuListsTheFolderUnderTheFixedItems)
     ASSERT_EQ(Texts(menu), (QStringList{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
                                         QStringLiteral("-"), QStringLiteral("Logger"), QStringLiteral("a"),
                                         QStringLiteral("B")}));
-    EXPECT_EQ(menu->actions()[4]->data().toInt(), 33000);
-    EXPECT_EQ(menu->actions()[5]->data().toInt(), 33001);
+    EXPECT_EQ(Frame().GetFavoriteUrls(), (std::vector<std::string>{"http://a/", "http://b/", "http://c/"}));
     EXPECT_EQ(Frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
     // The toolbar's Favorites button drops down the same menu.
     EXPECT_EQ(Frame().GetCommandAction(CMainFrame::ID_FAVORITES_DROPDOWN)->menu(), menu);
@@ -248,48 +265,163 @@ TEST_F(FavoritesMenu, AChosenFavouriteIsOpenedAndOneWithoutAddressGoesNowhere)
     Start();
     ASSERT_EQ(Frame().GetFavoriteUrls().size(), 2u);
     EXPECT_EQ(Frame().GetFavoriteUrls()[0], "");
-    EXPECT_TRUE(Frame().OnCommand(33000));
+    const QList<QAction*> items = Frame().GetFavoritesMenu()->actions();
+    ASSERT_EQ(Texts(Frame().GetFavoritesMenu()).mid(3), (QStringList{QStringLiteral("none"), QStringLiteral("page")}));
+    items[3]->trigger();
     Settle();
     EXPECT_EQ(Frame().GetViewState(), 2);
     EXPECT_EQ(Frame().GetBrowserView()->GetLocationUrl(), "");
     // Past the entries: nothing.
-    EXPECT_TRUE(Frame().OnCommand(33002));
-    EXPECT_TRUE(Frame().OnCommand(33001));
+    Frame().OnFavorite(2);
+    items[4]->trigger();
     ASSERT_TRUE(StepUntil([&] { return PageControls() == 2; }));
     EXPECT_EQ(Frame().GetAddressBar().itemText(0).toStdString(), PageUrl("page1.xml"));
 }
 
-TEST_F(FavoritesMenu, OrganizeOpensTheFolderMadeWhenMissing)
+// Every entry the menu shows opens its address, however many the folder
+// holds: past the 2,001st, in a sub-folder listed after the top folder's.
+TEST_F(FavoritesMenu, EveryEntryTheMenuShowsOpensItsAddress)
 {
-    Start();
-    plat::ui::DesktopOpenRecorder desktop;
-    EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ORGANIZE_FAVORITES));
-    ASSERT_EQ(desktop.Paths().size(), 1u);
-    EXPECT_EQ(desktop.Paths()[0].toStdString(), Folder().string());
-    EXPECT_TRUE(std::filesystem::is_directory(Folder()));
-}
-
-// A setting naming only unset references is told under the fixed items,
-// which stay; Organize tells it too and opens nothing.
-TEST_F(FavoritesMenu, AnUnsetReferenceIsToldUnderTheFixedItems)
-{
-    unsetenv("AMBREL_FAV_UNSET");
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
-                       QStringLiteral("Ambrel"));
-    settings.setValue(QStringLiteral("Settings/Favorites"), QStringLiteral("$AMBREL_FAV_UNSET"));
-    settings.sync();
+    constexpr int kTopEntries = 2001;
+    const auto name = [](int i) {
+        const std::string number = std::to_string(i);
+        return "f" + std::string(4 - number.size(), '0') + number;
+    };
+    for (int i = 0; i < kTopEntries; ++i)
+        Shortcut(Folder() / (name(i) + ".url"), "[InternetShortcut]\nURL=" + PageUrl(name(i) + ".xml") + "\n");
+    Shortcut(Folder() / "A" / "target.url", "[InternetShortcut]\nURL=" + PageUrl("target.xml") + "\n");
+    for (const std::string& page : {name(0), name(kTopEntries - 1), std::string("target")})
+        ServeFile("/custom/" + page + ".xml", PageBytes(2));
     Start();
     QMenu* menu = Frame().GetFavoritesMenu();
-    ASSERT_EQ(Texts(menu), (QStringList{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
-                                        QStringLiteral("-"), QString::fromLatin1(kNoFavoritesFolder)}));
-    EXPECT_FALSE(menu->actions()[3]->isEnabled());
-    EXPECT_TRUE(Frame().GetFavoriteUrls().empty());
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 3 + 1 + kTopEntries);
+    ASSERT_EQ(items[3]->text(), QStringLiteral("A"));
+    ASSERT_NE(items[3]->menu(), nullptr);
+    ASSERT_EQ(Texts(items[3]->menu()), QStringList{QStringLiteral("target")});
+    EXPECT_EQ(Frame().GetFavoriteUrls().size(), static_cast<std::size_t>(kTopEntries + 1));
+    const struct {
+        const char* which;
+        QAction* item;
+        std::string page;
+    } rows[] = {
+        {"the first", items[4], name(0)},
+        {"the 2,001st", items.back(), name(kTopEntries - 1)},
+        {"the sub-folder's, the 2,002nd", items[3]->menu()->actions().value(0), "target"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.which);
+        ASSERT_NE(row.item, nullptr);
+        EXPECT_EQ(row.item->text().toStdString(), row.page);
+        EXPECT_TRUE(row.item->isEnabled());
+        m_Web.ClearRequests();
+        row.item->trigger();
+        Settle();
+        EXPECT_EQ(Frame().GetCurrentUrl(), PageUrl(row.page + ".xml"));
+        ASSERT_TRUE(StepUntil([&] { return Doc().WasPageRead() && !Comms().HasDownloads(); }));
+        const auto paths = RequestedPaths();
+        EXPECT_EQ(std::count(paths.begin(), paths.end(), "/custom/" + row.page + ".xml"), 1);
+        EXPECT_EQ(Frame().GetAddressBar().itemText(0).toStdString(), PageUrl(row.page + ".xml"));
+        EXPECT_TRUE(m_Boxes.boxes().empty());
+    }
+}
 
-    plat::ui::DesktopOpenRecorder desktop;
-    EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ORGANIZE_FAVORITES));
-    EXPECT_TRUE(desktop.Paths().empty());
-    ASSERT_EQ(m_Boxes.boxes().size(), 1u);
-    EXPECT_EQ(m_Boxes.boxes()[0].text, QString::fromLatin1(kNoFavoritesFolder));
+// Organize opens the Favorites folder, made where missing, in the desktop's
+// viewer; a desktop with no program to open it is told in a box naming the
+// folder, as Dravex tells a file it cannot open.
+TEST_F(FavoritesMenu, OrganizeOpensTheFolderMadeWhenMissingOrTellsThatNothingOpensIt)
+{
+    Start();
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "a desktop that opens folders" : "a desktop without a program to open a folder");
+        std::filesystem::remove_all(Folder());
+        m_Boxes.clear();
+        plat::ui::DesktopOpenRecorder desktop(opens);
+        EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ORGANIZE_FAVORITES));
+        ASSERT_EQ(desktop.Paths().size(), 1u);
+        EXPECT_EQ(desktop.Paths()[0].toStdString(), Folder().string());
+        EXPECT_TRUE(std::filesystem::is_directory(Folder()));
+        if (opens) {
+            EXPECT_TRUE(m_Boxes.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(),
+                  "Favorites could not be opened: the desktop has no program set up to open it.\n\nThe folder is at " +
+                      Folder().string());
+        EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Organize Favorites"));
+        EXPECT_EQ(m_Boxes.boxes()[0].icon, plat::ui::Icon::Warning);
+    }
+}
+
+// A setting that refers to a variable the environment does not set names no
+// folder: without it, it would name another one ("${NOPE}favs" a folder
+// below the current one, "$NOPE/favs" one at the top). The menu tells it
+// under the fixed items, which stay; Organize and Add to Favorites tell it
+// in a box; nothing is made or written anywhere.
+TEST_F(FavoritesMenu, ASettingReferringToAnUnsetVariableIsToldAndNothingIsWritten)
+{
+    unsetenv("AMBREL_FAV_UNSET");
+    unsetenv("AMBREL_FAV_GONE");
+    setenv("AMBREL_FAV_HOME", m_Folder.c_str(), 1);
+    // A folder named relatively is below the current one: the test's own.
+    std::filesystem::create_directories(m_Folder / "current");
+    const CurrentFolder current(m_Folder / "current");
+    const auto told = [](const std::string& setting, const std::string& unset) {
+        return "The setting \"Favorites\" (" + setting + ") names no folder: the environment " + unset + " not set.";
+    };
+    const std::string absolute = "$AMBREL_FAV_UNSET" + (m_Folder / "favs").string();
+    const struct {
+        std::string setting;
+        std::string why;
+    } rows[] = {
+        {"${AMBREL_FAV_UNSET}favs", told("${AMBREL_FAV_UNSET}favs", "variable AMBREL_FAV_UNSET it refers to is")},
+        {absolute, told(absolute, "variable AMBREL_FAV_UNSET it refers to is")},
+        {"${AMBREL_FAV_HOME}/${AMBREL_FAV_UNSET}favs",
+         told("${AMBREL_FAV_HOME}/${AMBREL_FAV_UNSET}favs", "variable AMBREL_FAV_UNSET it refers to is")},
+        {"$AMBREL_FAV_UNSET", told("$AMBREL_FAV_UNSET", "variable AMBREL_FAV_UNSET it refers to is")},
+        {"${AMBREL_FAV_GONE}${AMBREL_FAV_UNSET}${AMBREL_FAV_GONE}favs",
+         told("${AMBREL_FAV_GONE}${AMBREL_FAV_UNSET}${AMBREL_FAV_GONE}favs",
+              "variables AMBREL_FAV_GONE and AMBREL_FAV_UNSET it refers to are")},
+    };
+    Start();
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
+                       QStringLiteral("Ambrel"));
+    QMenu* menu = Frame().GetFavoritesMenu();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.setting);
+        settings.setValue(QStringLiteral("Settings/Favorites"), QString::fromStdString(row.setting));
+        settings.sync();
+        plat::postMessage(Frame().GetMainWindow(), WM_REBUILD_FAVORITES, 0, 0);
+        Settle();
+        EXPECT_EQ(Texts(menu), (QStringList{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
+                                            QStringLiteral("-"), QString::fromStdString(row.why)}));
+        if (menu->actions().size() == 4) {
+            EXPECT_FALSE(menu->actions()[3]->isEnabled());
+        }
+        EXPECT_TRUE(Frame().GetFavoriteUrls().empty());
+
+        plat::ui::DesktopOpenRecorder desktop;
+        m_Boxes.clear();
+        EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ORGANIZE_FAVORITES));
+        EXPECT_TRUE(desktop.Paths().empty());
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), row.why);
+
+        plat::ui::FileDialogRecorder dialogs;
+        m_Boxes.clear();
+        EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ADD_TO_FAVORITES));
+        Settle();
+        EXPECT_TRUE(dialogs.requests().empty()) << "a name asked for in another folder";
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), row.why + " Nothing was added.");
+        EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Add to Favorites"));
+
+        for (const std::filesystem::path& made : {m_Folder / "favs", m_Folder / "current" / "favs"}) {
+            EXPECT_FALSE(std::filesystem::exists(made)) << made;
+        }
+    }
+    unsetenv("AMBREL_FAV_HOME");
 }
 
 // The Favorites folder is taken whole, as deep as the system opens: its

@@ -13,8 +13,10 @@
 
 #include "plat/ui/FileDialog.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTextBrowser>
 
 using namespace frametest;
@@ -78,16 +80,15 @@ protected:
     // The favourite of that file, chosen from the menu.
     void OpenFavorite(const std::string& name)
     {
-        const std::vector<std::string>& urls = Frame().GetFavoriteUrls();
-        const std::string url = ReadWholeFile(Favorites() / name);
-        for (std::size_t i = 0; i < urls.size(); ++i) {
-            if (url.find("URL=" + urls[i] + "\r\n") != std::string::npos) {
-                Frame().OnCommand(CMainFrame::ID_FAVORITE_FIRST + static_cast<int>(i));
+        const QString entry = QString::fromStdString(name.substr(0, name.size() - 4));
+        for (QAction* action : Frame().GetFavoritesMenu()->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
                 Settle();
                 return;
             }
         }
-        ADD_FAILURE() << "no favourite holds the address of " << name;
+        ADD_FAILURE() << "the Favorites menu holds no " << name;
     }
 };
 

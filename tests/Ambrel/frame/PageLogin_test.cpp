@@ -571,103 +571,10 @@ protected:
 };
 
 // A login the server took goes with every road of a request to that server
-// and to no other; refused (401) on a request that carried it, whatever the
-// request was, it is let go: no request started after the refusal carries
-// it, on any road, the page on show's links and pictures, and the comms
-// window's, among them. Each would be one more refusal (a device that locks
-// an account counts each), told as a login refused that the user never
-// typed again. The comms window tells its own refusal in its box.
-TEST_F(RefusedLogin, AKeptLoginTheServerRefusesIsLetGo)
+// and to no other, given typed with a web page or with a logger's custom
+// page.
+TEST_F(RefusedLogin, AKeptLoginGoesOnEveryRoadGivenEitherWay)
 {
-    const std::string refusedBox = "Error downloading file 'refuse.xml': The server refused the user name and "
-                                   "password remembered for it, which are no longer sent: give them again in the "
-                                   "address.";
-    const struct {
-        const char* how;
-        // The login is given typed with a logger's custom page, else with a web page.
-        bool givenToCustomPage;
-        // Done before the refusal, unseen; then the request refused, and what it asked.
-        std::function<void()> before;
-        std::function<void()> refused;
-        Carriage asked;
-        std::string box;
-    } rows[] = {
-        {"a typed page", false, {},
-         [&] {
-             TypeAddress(At("/auth/refuse.htm"));
-             EXPECT_TRUE(Shown(At("/auth/refuse.htm"), kRefusedText));
-         },
-         {{"/auth/refuse.htm", kKept}}},
-        {"a link", false, {},
-         [&] {
-             ClickLink("refuse.htm");
-             EXPECT_TRUE(Shown(At("/auth/refuse.htm"), kRefusedText));
-         },
-         {{"/auth/refuse.htm", kKept}}},
-        {"a redirect's target", false, {},
-         [&] {
-             TypeAddress(At("/auth/go.htm"));
-             EXPECT_TRUE(Shown(At("/auth/refuse.htm"), kRefusedText));
-         },
-         {{"/auth/go.htm", kKept}, {"/auth/refuse.htm", kKept}}},
-        {"Refresh", false, [&] { m_Web.SetAnswer("/auth/la.htm", Refusal()); },
-         [&] {
-             Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
-             EXPECT_TRUE(Shown(At("/auth/la.htm"), kRefusedText));
-         },
-         {{"/auth/la.htm", kKept}}},
-        {"Back", false,
-         [&] {
-             ClickLink("lb.htm");
-             EXPECT_TRUE(Shown(At("/auth/lb.htm"), QStringLiteral("Pump room")));
-             m_Web.SetAnswer("/auth/la.htm", Refusal());
-             m_Web.ClearRequests();
-         },
-         [&] {
-             Frame().OnCommand(CMainFrame::ID_GO_BACK);
-             EXPECT_TRUE(Shown(At("/auth/la.htm"), kRefusedText));
-         },
-         {{"/auth/la.htm", kKept}}},
-        {"a picture named relatively", false, {},
-         [&] {
-             TypeAddress(At("/auth/pic.htm"));
-             EXPECT_TRUE(Shown(At("/auth/pic.htm"), QStringLiteral("Picture page")));
-         },
-         {{"/auth/pic.htm", kKept}, {"/auth/refuse.png", kKept}}},
-        {"a picture named in full", false, {},
-         [&] {
-             TypeAddress(At("/auth/picfull.htm"));
-             EXPECT_TRUE(Shown(At("/auth/picfull.htm"), QStringLiteral("Picture page")));
-         },
-         {{"/auth/picfull.htm", kKept}, {"/auth/refuse.png", kKept}}},
-        {"the comms window's settings", false,
-         [&] {
-             TypeAddress("http://127.0.0.1:" + std::to_string(m_Other.Port()) + "/custom/boiler.xml");
-             EXPECT_TRUE(CustomPageIn());
-             m_Web.SetAnswer("/settings.cgi", Refusal());
-             m_Web.ClearRequests();
-         },
-         [&] {
-             TypeAddress(PageUrl("boiler.xml"));
-             EXPECT_TRUE(StepUntil([&] { return m_Web.RequestCount() == 1 && !Comms().IsBusy(); }));
-         },
-         {{"/settings.cgi", kKept}}},
-        {"the comms window's page", true, {},
-         [&] {
-             TypeAddress(PageUrl("refuse.xml"));
-             EXPECT_TRUE(StepUntil([&] { return !m_Boxes.boxes().empty() && GlobeRests(); }));
-         },
-         {{"/custom/refuse.xml", kKept}}, refusedBox},
-        {"the comms window's picture", true, {},
-         [&] {
-             TypeAddress(PageUrl("refpic.xml"));
-             EXPECT_TRUE(StepUntil([&] {
-                 return Doc().WasPageRead() && !Comms().HasDownloads() && GlobeRests() && m_Web.RequestCount() == 2;
-             }));
-         },
-         {{"/custom/refpic.xml", kKept}, {"/custom/refuse.png", kKept}}},
-    };
-    // Before any refusal, every road carries the login, given either way.
     for (const bool custom : {false, true}) {
         SCOPED_TRACE(custom ? "given with a custom page" : "given with a web page");
         m_Web.ClearRequests();
@@ -682,38 +589,157 @@ TEST_F(RefusedLogin, AKeptLoginTheServerRefusesIsLetGo)
             EXPECT_EQ(login, kKept) << path;
         EXPECT_EQ(AllRoadsCarried(), AllRoads(kKept));
     }
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.how);
-        m_Web.ClearRequests();
-        if (row.givenToCustomPage)
-            std::filesystem::remove(Work() / "FileCache" / "pump.png");
-        TypeAddress(WithLogin(kKept, row.givenToCustomPage ? "/custom/boiler.xml" : "/auth/la.htm"));
-        if (row.givenToCustomPage)
-            ASSERT_TRUE(CustomPageIn());
-        else
-            ASSERT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
-        ASSERT_TRUE(m_Web.WaitForIdle());
-        m_Web.ClearRequests();
-        if (row.before)
-            row.before();
-
-        row.refused();
-        ASSERT_TRUE(m_Web.WaitForIdle());
-        EXPECT_EQ(Carried(m_Web, true), row.asked);
-        ScriptAnswers();
-        if (row.box.empty()) {
-            EXPECT_TRUE(m_Boxes.boxes().empty());
-        } else {
-            ASSERT_EQ(m_Boxes.boxes().size(), 1u);
-            EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), row.box);
-        }
-        m_Boxes.clear();
-
-        EXPECT_EQ(AllRoadsCarried(), AllRoads(""));
-    }
     EXPECT_TRUE(m_Boxes.boxes().empty());
     ExpectNothingKept({"Secret4711"});
 }
+
+// The kept login refused (401) on a request that carried it, one road of
+// such a request a test.
+class RefusedLoginRoad : public RefusedLogin, public ::testing::WithParamInterface<std::size_t> {
+public:
+    struct Road {
+        const char* name;
+        // The login is given typed with a logger's custom page, else with a web page.
+        bool givenToCustomPage;
+        // Done before the refusal, unseen; then the request refused, and what it asked.
+        std::function<void()> before;
+        std::function<void()> refused;
+        Carriage asked;
+        std::string box;
+    };
+    // Every road, its steps taken on the test t (null: for the names alone).
+    static std::vector<Road> Roads(RefusedLoginRoad* t)
+    {
+        const std::string refusedBox = "Error downloading file 'refuse.xml': The server refused the user name and "
+                                       "password remembered for it, which are no longer sent: give them again in the "
+                                       "address.";
+        return {
+            {"ATypedPage", false, {},
+             [t] {
+                 t->TypeAddress(t->At("/auth/refuse.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/auth/refuse.htm"), kRefusedText));
+             },
+             {{"/auth/refuse.htm", kKept}}},
+            {"ALink", false, {},
+             [t] {
+                 t->ClickLink("refuse.htm");
+                 EXPECT_TRUE(t->Shown(t->At("/auth/refuse.htm"), kRefusedText));
+             },
+             {{"/auth/refuse.htm", kKept}}},
+            {"ARedirectsTarget", false, {},
+             [t] {
+                 t->TypeAddress(t->At("/auth/go.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/auth/refuse.htm"), kRefusedText));
+             },
+             {{"/auth/go.htm", kKept}, {"/auth/refuse.htm", kKept}}},
+            {"Refresh", false, [t] { t->m_Web.SetAnswer("/auth/la.htm", Refusal()); },
+             [t] {
+                 t->Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+                 EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), kRefusedText));
+             },
+             {{"/auth/la.htm", kKept}}},
+            {"Back", false,
+             [t] {
+                 t->ClickLink("lb.htm");
+                 EXPECT_TRUE(t->Shown(t->At("/auth/lb.htm"), QStringLiteral("Pump room")));
+                 t->m_Web.SetAnswer("/auth/la.htm", Refusal());
+                 t->m_Web.ClearRequests();
+             },
+             [t] {
+                 t->Frame().OnCommand(CMainFrame::ID_GO_BACK);
+                 EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), kRefusedText));
+             },
+             {{"/auth/la.htm", kKept}}},
+            {"APictureNamedRelatively", false, {},
+             [t] {
+                 t->TypeAddress(t->At("/auth/pic.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/auth/pic.htm"), QStringLiteral("Picture page")));
+             },
+             {{"/auth/pic.htm", kKept}, {"/auth/refuse.png", kKept}}},
+            {"APictureNamedInFull", false, {},
+             [t] {
+                 t->TypeAddress(t->At("/auth/picfull.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/auth/picfull.htm"), QStringLiteral("Picture page")));
+             },
+             {{"/auth/picfull.htm", kKept}, {"/auth/refuse.png", kKept}}},
+            {"TheCommsWindowsSettings", false,
+             [t] {
+                 t->TypeAddress("http://127.0.0.1:" + std::to_string(t->m_Other.Port()) + "/custom/boiler.xml");
+                 EXPECT_TRUE(t->CustomPageIn());
+                 t->m_Web.SetAnswer("/settings.cgi", Refusal());
+                 t->m_Web.ClearRequests();
+             },
+             [t] {
+                 t->TypeAddress(t->PageUrl("boiler.xml"));
+                 EXPECT_TRUE(
+                     t->StepUntil([t] { return t->m_Web.RequestCount() == 1 && !t->Comms().IsBusy(); }));
+             },
+             {{"/settings.cgi", kKept}}},
+            {"TheCommsWindowsPage", true, {},
+             [t] {
+                 t->TypeAddress(t->PageUrl("refuse.xml"));
+                 EXPECT_TRUE(t->StepUntil([t] { return !t->m_Boxes.boxes().empty() && t->GlobeRests(); }));
+             },
+             {{"/custom/refuse.xml", kKept}}, refusedBox},
+            {"TheCommsWindowsPicture", true, {},
+             [t] {
+                 t->TypeAddress(t->PageUrl("refpic.xml"));
+                 EXPECT_TRUE(t->StepUntil([t] {
+                     return t->Doc().WasPageRead() && !t->Comms().HasDownloads() && t->GlobeRests() &&
+                            t->m_Web.RequestCount() == 2;
+                 }));
+             },
+             {{"/custom/refpic.xml", kKept}, {"/custom/refuse.png", kKept}}},
+        };
+    }
+};
+
+// Refused, whatever the request was, the login is let go: no request
+// started after the refusal carries it, on any road, the page on show's
+// links and pictures, and the comms window's, among them. Each would be one
+// more refusal (a device that locks an account counts each), told as a
+// login refused that the user never typed again. The comms window tells its
+// own refusal in its box.
+TEST_P(RefusedLoginRoad, AKeptLoginTheServerRefusesIsLetGo)
+{
+    const std::vector<Road> roads = Roads(this);
+    ASSERT_LT(GetParam(), roads.size());
+    const Road& road = roads[GetParam()];
+    m_Web.ClearRequests();
+    if (road.givenToCustomPage)
+        std::filesystem::remove(Work() / "FileCache" / "pump.png");
+    TypeAddress(WithLogin(kKept, road.givenToCustomPage ? "/custom/boiler.xml" : "/auth/la.htm"));
+    if (road.givenToCustomPage)
+        ASSERT_TRUE(CustomPageIn());
+    else
+        ASSERT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    m_Web.ClearRequests();
+    if (road.before)
+        road.before();
+
+    road.refused();
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(Carried(m_Web, true), road.asked);
+    ScriptAnswers();
+    if (road.box.empty()) {
+        EXPECT_TRUE(m_Boxes.boxes().empty());
+    } else {
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), road.box);
+    }
+    m_Boxes.clear();
+
+    EXPECT_EQ(AllRoadsCarried(), AllRoads(""));
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({"Secret4711"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, RefusedLoginRoad,
+                         ::testing::Range<std::size_t>(0, RefusedLoginRoad::Roads(nullptr).size()),
+                         [](const auto& info) {
+                             return std::string(RefusedLoginRoad::Roads(nullptr)[info.param].name);
+                         });
 
 // A login typed in the address that the server refuses is not kept, on the
 // page or on its redirect's target. The login kept before it for that

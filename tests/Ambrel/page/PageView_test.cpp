@@ -512,7 +512,8 @@ TEST_F(PageView, AFavouriteThatCannotBeWrittenIsTold)
         {(file / "favs").string(), cannot((file / "favs").string(), ENOTDIR)},
         {past, cannot(past, ENAMETOOLONG)},
         {far, cannot(far, ENAMETOOLONG)},
-        {"$AMBREL_FAV_UNSET", std::string(kNoFavoritesFolder) + " Nothing was added."},
+        {"$AMBREL_FAV_UNSET", "The setting \"Favorites\" ($AMBREL_FAV_UNSET) names no folder: the environment "
+                              "variable AMBREL_FAV_UNSET it refers to is not set. Nothing was added."},
     };
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
                        QStringLiteral("Ambrel"));
@@ -688,18 +689,20 @@ TEST_F(PageView, AFavouritesLongNameIsCutInWholeCharacters)
 // Favorites saves in, as the Favorites menu reads it.
 TEST_F(PageView, TheFavoritesFolderIsTheSettingWhenSet)
 {
-    EXPECT_EQ(ReadFavoritesFolder("/w"), "/w/Favorites");
+    std::string why;
+    EXPECT_EQ(ReadFavoritesFolder("/w", why), "/w/Favorites");
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
                        QStringLiteral("Ambrel"));
     settings.setValue(QStringLiteral("Settings/Favorites"), QString::fromStdString((m_Folder / "favs").string()));
     settings.sync();
-    EXPECT_EQ(ReadFavoritesFolder("/w"), (m_Folder / "favs").string());
+    EXPECT_EQ(ReadFavoritesFolder("/w", why), (m_Folder / "favs").string());
 
     setenv("AMBREL_FAV_HOME", m_Folder.c_str(), 1);
     settings.setValue(QStringLiteral("Settings/Favorites"), QStringLiteral("${AMBREL_FAV_HOME}/my favs"));
     settings.sync();
     const std::string expanded = (m_Folder / "my favs").string();
-    EXPECT_EQ(ReadFavoritesFolder("/w"), expanded);
+    EXPECT_EQ(ReadFavoritesFolder("/w", why), expanded);
+    EXPECT_EQ(why, "");
     m_Frame.m_CurrentUrl = "http://host/custom/page1.xml";
     plat::ui::FileDialogRecorder dialogs;
     EXPECT_TRUE(m_View->OnCommand(CAmbrelView::ID_ADD_TO_FAVORITES));
@@ -714,10 +717,22 @@ TEST_F(PageView, EnvironmentReferencesAreExpanded)
 {
     setenv("AMBREL_FAV_TEST", "/x/y", 1);
     unsetenv("AMBREL_FAV_UNSET");
-    EXPECT_EQ(ExpandEnvironmentText("$AMBREL_FAV_TEST/Favorites"), "/x/y/Favorites");
-    EXPECT_EQ(ExpandEnvironmentText("${AMBREL_FAV_TEST}z"), "/x/yz");
-    EXPECT_EQ(ExpandEnvironmentText("$AMBREL_FAV_UNSET"), "");
-    EXPECT_EQ(ExpandEnvironmentText("a$ b${c"), "a$ b${c");
+    const struct {
+        const char* text;
+        const char* expanded;
+        std::vector<std::string> unset;
+    } rows[] = {
+        {"$AMBREL_FAV_TEST/Favorites", "/x/y/Favorites", {}},
+        {"${AMBREL_FAV_TEST}z", "/x/yz", {}},
+        {"$AMBREL_FAV_UNSET", "", {"AMBREL_FAV_UNSET"}},
+        {"${AMBREL_FAV_UNSET}favs/$AMBREL_FAV_TEST/$AMBREL_FAV_UNSET", "favs//x/y/", {"AMBREL_FAV_UNSET"}},
+        {"a$ b${c", "a$ b${c", {}},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> unset;
+        EXPECT_EQ(ExpandEnvironmentText(row.text, unset), row.expanded) << row.text;
+        EXPECT_EQ(unset, row.unset) << row.text;
+    }
     unsetenv("AMBREL_FAV_TEST");
 }
 

@@ -7,10 +7,15 @@
 
 #include <vector>
 
+class QWidget;
+
 namespace plat::ui {
 
 // False when no viewer took the path.
 bool OpenInDesktopViewer(const QString& path);
+// The same, telling the user, in a box titled title, when no viewer took the
+// file or folder: that it could not be opened and where it is.
+bool OpenInDesktopViewer(const QString& path, const QString& title, QWidget* parent);
 
 class DesktopOpenRecorder {
 public:
