@@ -4,6 +4,8 @@
 
 #include "PeerTestSupport.h"
 
+#include "LoopbackPortTakers.h"
+
 #include "loggersim/MessageCodes.h"
 
 #include <gtest/gtest.h>
@@ -205,21 +207,53 @@ TEST_F(PeerFaults, AReplyCanCutTheLinkInstead)
     EXPECT_TRUE(peer.WaitForClosedConnection(1));
 }
 
-TEST_F(PeerFaults, RefusesConnectionsUntilToldOtherwise)
+// While it refuses, the peer holds its port: no listener or connection of
+// another test takes it, and a connection to it is refused. It then listens
+// again on it, whatever became of the connection it had: one still open,
+// one the client closed, one the peer cut (whose end waits out its time on
+// the port).
+TEST_F(PeerFaults, RefusesConnectionsUntilToldOtherwiseHoldingItsPort)
 {
     const std::uint16_t port = peer.TcpPort();
-    peer.RefuseConnections(60s);
-    EXPECT_FALSE(RawEnd::ConnectTcp(port).IsOpen());
-    EXPECT_TRUE(client.Send(Request(TSM_PING, 1, {}))) << "the open connection stays";
-    EXPECT_EQ(NextReplySequence(), 1);
-    client.Close();
-
-    peer.AcceptConnections();
-    EXPECT_EQ(peer.TcpPort(), port);
-    RawEnd again = RawEnd::ConnectTcp(port);
-    ASSERT_TRUE(again.IsOpen());
-    ASSERT_TRUE(again.Send(Request(TSM_PING, 2, {})));
-    EXPECT_TRUE(again.ReadFrame());
+    enum class Before { StaysOpen, ClientCloses, PeerCuts };
+    const struct {
+        const char* name;
+        Before before;
+    } rows[] = {
+        {"the connection stays open", Before::StaysOpen},
+        {"the client closed the connection", Before::ClientCloses},
+        {"the peer cut the connection", Before::PeerCuts},
+        {"the connection stays open, a second time", Before::StaysOpen},
+    };
+    int connections = 1;
+    std::uint16_t sequence = 1;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.before == Before::ClientCloses) {
+            client.Close();
+            ASSERT_TRUE(peer.WaitForClosedConnection(connections));
+        } else if (row.before == Before::PeerCuts) {
+            peer.CutConnection();
+            ASSERT_TRUE(client.WaitForEnd());
+        }
+        peer.RefuseConnections(60s);
+        porttest::ExpectHeldAndRefusing(port);
+        if (row.before == Before::StaysOpen) {
+            EXPECT_TRUE(client.Send(Request(TSM_PING, sequence, {}))) << "the open connection stays";
+            EXPECT_EQ(NextReplySequence(), sequence);
+            ++sequence;
+        }
+        peer.AcceptConnections();
+        EXPECT_EQ(peer.TcpPort(), port);
+        client.Close();
+        RawEnd again = RawEnd::ConnectTcp(port);
+        ASSERT_TRUE(again.IsOpen());
+        ASSERT_TRUE(peer.WaitForConnection(++connections));
+        ASSERT_TRUE(again.Send(Request(TSM_PING, sequence, {})));
+        client = std::move(again);
+        EXPECT_EQ(NextReplySequence(), sequence);
+        ++sequence;
+    }
 }
 
 TEST_F(PeerFaults, ARefusalEndsByItself)

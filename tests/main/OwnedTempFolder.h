@@ -4,19 +4,54 @@
 // marker file that the process keeps locked while it runs; the kernel lets
 // the lock go however the process ends, so a marker nobody holds names a
 // folder whose owner is gone. The marker is locked before it takes its name,
-// so a folder being made is never taken for one left behind.
+// so a folder being made is never taken for one left behind. A later run
+// takes only a folder named as the tests name theirs, <kind>-XXXXXX, of a
+// kind listed here: a killed run's folder copied aside for a look, or a
+// folder of anyone's that happens to hold a file of the marker's name,
+// stays.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 inline constexpr const char* kOwnedFolderMarker = ".test-folder-owner";
+
+// The kinds of folder the tests make so: the tests' home, the comms
+// thread's, the logger fixtures' settings and login logs, the keyring's,
+// the keyring tests' own (a keyring's folder below them), and the sweep's
+// test's.
+inline constexpr std::string_view kOwnedFolderKinds[] = {
+    "test-home",    "commsthread",    "config-test", "login-log", "keyring-test",
+    "keyring-base", "keyring-killed", "owned-folder-test",
+};
+
+inline bool IsOwnedFolderKind(std::string_view kind)
+{
+    return std::find(std::begin(kOwnedFolderKinds), std::end(kOwnedFolderKinds), kind) != std::end(kOwnedFolderKinds);
+}
+
+// Whether a folder's name is one the tests give theirs: a kind listed, a
+// dash and the six letters or digits mkdtemp puts in place of XXXXXX.
+inline bool IsOwnedFolderName(std::string_view name)
+{
+    constexpr std::size_t kSuffix = 6;
+    if (name.size() <= kSuffix + 1 || name[name.size() - kSuffix - 1] != '-')
+        return false;
+    const std::string_view kind = name.substr(0, name.size() - kSuffix - 1);
+    const std::string_view suffix = name.substr(name.size() - kSuffix);
+    const auto letterOrDigit = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    return IsOwnedFolderKind(kind) && std::all_of(suffix.begin(), suffix.end(), letterOrDigit);
+}
 
 class OwnedTempFolder {
 public:
@@ -30,9 +65,15 @@ public:
             ::close(m_Lock);
     }
 
-    // Makes <base>/<kind>-XXXXXX; if it cannot, the reason is in Failure().
+    // Makes <base>/<kind>-XXXXXX, of a kind listed in kOwnedFolderKinds (a
+    // later run would leave another kind's); if it cannot, the reason is in
+    // Failure().
     bool Make(const std::filesystem::path& base, const std::string& kind)
     {
+        if (!IsOwnedFolderKind(kind)) {
+            m_Failure = "\"" + kind + "\" is no kind of folder that a later run removes (kOwnedFolderKinds)";
+            return false;
+        }
         std::string pattern = (base / (kind + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) {
             m_Failure = "cannot make " + pattern + ": " + std::strerror(errno);
@@ -59,13 +100,16 @@ private:
 };
 
 // Removes the folders in base that an OwnedTempFolder made for this user
-// and whose process has ended without removing them (killed); a folder of
-// a process that runs, of another user, or of anything else stays.
+// and whose process has ended without removing them (killed): named as it
+// names them, holding a marker no process holds. A folder of a process that
+// runs, of another user, by another name or of anything else stays.
 inline void RemoveLeftOwnedFolders(const std::filesystem::path& base)
 {
     std::error_code error;
     for (std::filesystem::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
         const std::filesystem::path folder = it->path();
+        if (!IsOwnedFolderName(folder.filename().native()))
+            continue;
         struct stat status {};
         if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
             continue;

@@ -4,6 +4,8 @@
 #include "metersim/MeterPeer.h"
 #include "metersim/ScpiText.h"
 
+#include "LoopbackPortTakers.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -238,6 +240,43 @@ TEST(MeterPeer, StaysSilentHoldsAnswersAndRefusesOnCommand)
     RawMeterClient again(RawMeterClient::ConnectTcp(port));
     again.Send("READ?\n");
     EXPECT_EQ(again.Receive(), "+0.00000000E+00\n");
+}
+
+// While it refuses, the meter holds its port: no listener or connection of
+// another test takes it, and a connection to it is refused. It then listens
+// again on it, whether it had a connection to cut (whose end waits out its
+// time on the port) or none, time after time.
+TEST(MeterPeer, HoldsItsPortWhileItRefuses)
+{
+    metersim::MeterPeer peer;
+    ASSERT_TRUE(peer.ListenTcp());
+    const std::uint16_t port = peer.TcpPort();
+    const struct {
+        const char* name;
+        bool connected;
+    } rows[] = {
+        {"a connection cut as it refuses", true},
+        {"no connection", false},
+        {"a connection cut as it refuses, a second time", true},
+    };
+    int accepted = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RawMeterClient client(row.connected ? RawMeterClient::ConnectTcp(port) : -1);
+        if (row.connected) {
+            client.Send("READ?\n");
+            EXPECT_EQ(client.Receive(), "+0.00000000E+00\n");
+            ++accepted;
+        }
+        peer.RefuseConnections(true);
+        porttest::ExpectHeldAndRefusing(port);
+        peer.RefuseConnections(false);
+        EXPECT_EQ(peer.TcpPort(), port);
+        RawMeterClient again(RawMeterClient::ConnectTcp(port));
+        again.Send("READ?\n");
+        EXPECT_EQ(again.Receive(), "+0.00000000E+00\n");
+        EXPECT_EQ(peer.ConnectionsAccepted(), ++accepted);
+    }
 }
 
 TEST(MeterPeer, ServesTheSerialLineOfAPseudoTerminal)

@@ -15,10 +15,7 @@ LoggerPeer::~LoggerPeer() = default;
 bool LoggerPeer::ListenTcp(std::uint16_t port)
 {
     auto ok = std::make_shared<bool>(false);
-    m_Service->Exec([service = m_Service.get(), port, ok] {
-        service->m_RefuseUntil.reset();
-        *ok = service->Listen(port);
-    });
+    m_Service->Exec([service = m_Service.get(), port, ok] { *ok = service->Listen(port); });
     return *ok;
 }
 
@@ -377,20 +374,13 @@ void LoggerPeer::HangUpPty()
 
 void LoggerPeer::RefuseConnections(Duration duration)
 {
-    m_Service->Exec([service = m_Service.get(), duration] {
-        service->CloseListener();
-        service->m_RefuseUntil = PeerService::Clock::now() + duration;
-    });
+    m_Service->Exec(
+        [service = m_Service.get(), duration] { service->RefuseUntil(PeerService::Clock::now() + duration); });
 }
 
 void LoggerPeer::AcceptConnections()
 {
-    m_Service->Exec([service = m_Service.get()] {
-        if (service->m_RefuseUntil) {
-            service->m_RefuseUntil.reset();
-            service->Listen(service->m_Port);
-        }
-    });
+    m_Service->Exec([service = m_Service.get()] { service->EndRefusal(); });
 }
 
 }  // namespace loggersim

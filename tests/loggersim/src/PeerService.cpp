@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -31,6 +34,7 @@ namespace loggersim {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+constexpr int kBacklog = 4;
 
 }  // namespace
 
@@ -95,10 +99,8 @@ void PeerService::Run()
     while (!m_Stop) {
         RunTasks();
         const Clock::time_point now = Clock::now();
-        if (m_RefuseUntil && now >= *m_RefuseUntil) {
-            m_RefuseUntil.reset();
-            Listen(m_Port);
-        }
+        if (m_RefuseUntil && now >= *m_RefuseUntil)
+            EndRefusal();
         SendDue(now);
         SendStream(now);
         if (m_Tcp && !m_Tcp->Flush())
@@ -109,7 +111,7 @@ void PeerService::Run()
 
         std::vector<pollfd> fds{{m_WakeFd, POLLIN, 0}};
         std::size_t listenAt = 0, tcpAt = 0, ptyAt = 0;
-        if (m_ListenFd >= 0 && !m_Tcp) {  // one connection at a time
+        if (Listening() && !m_Tcp) {  // one connection at a time
             listenAt = fds.size();
             fds.push_back({m_ListenFd, POLLIN, 0});
         }
@@ -163,7 +165,7 @@ bool PeerService::IdleLocked() const
     // yet: the client may have sent requests on it already, and their
     // answers are still to come. (With a connection open, the next waits
     // until that one ends: nothing is to be done for it meanwhile.)
-    if (m_ListenFd >= 0 && !m_Tcp) {
+    if (Listening() && !m_Tcp) {
         pollfd p{m_ListenFd, POLLIN, 0};
         if (::poll(&p, 1, 0) > 0)
             return false;
@@ -231,8 +233,9 @@ void PeerService::ServiceLink(std::unique_ptr<PeerLink>& link, short revents)
 bool PeerService::Listen(std::uint16_t port)
 {
     CloseListener();
+    m_RefuseUntil.reset();
     std::uint16_t bound = 0;
-    m_ListenFd = OpenLoopbackListener(port, bound, 4);
+    m_ListenFd = OpenLoopbackListener(port, bound, kBacklog);
     if (m_ListenFd < 0)
         return false;
     m_Port = bound;
@@ -244,6 +247,29 @@ void PeerService::CloseListener()
     if (m_ListenFd >= 0)
         ::close(m_ListenFd);
     m_ListenFd = -1;
+}
+
+void PeerService::RefuseUntil(Clock::time_point until)
+{
+    if (Listening() && !StopListening(m_ListenFd))
+        FailListener("stop listening");
+    m_RefuseUntil = until;
+}
+
+void PeerService::EndRefusal()
+{
+    if (!m_RefuseUntil)
+        return;
+    m_RefuseUntil.reset();
+    if (m_ListenFd >= 0 && !ListenAgain(m_ListenFd, kBacklog))
+        FailListener("listen again");
+}
+
+void PeerService::FailListener(const char* what) const
+{
+    std::fprintf(stderr, "loggersim: the peer could not %s on 127.0.0.1:%u: %s\n", what, static_cast<unsigned>(m_Port),
+                 std::strerror(errno));
+    std::abort();
 }
 
 bool PeerService::OpenPty()

@@ -58,6 +58,13 @@ public:
 
     bool Listen(std::uint16_t port);
     void CloseListener();
+    // Refuses connections until `until`, the port held (see StopListening);
+    // a refusal under way is only given its new end.
+    void RefuseUntil(Clock::time_point until);
+    // Ends a refusal: listens again on the same socket. A peer that cannot
+    // would leave the test's link refused, or reaching whoever took the
+    // port: it ends the test program, naming the port.
+    void EndRefusal();
     bool OpenPty();
     void CloseLink(std::unique_ptr<PeerLink>& link);
     PeerLink* OutgoingLink() { return m_Tcp ? m_Tcp.get() : m_Pty.get(); }
@@ -114,6 +121,7 @@ public:
     // Links
     int m_ListenFd = -1;
     std::uint16_t m_Port = 0;
+    // While set, the listener does not listen (its port held) until then.
     std::optional<Clock::time_point> m_RefuseUntil;
     std::unique_ptr<PeerLink> m_Tcp;
     std::unique_ptr<PeerLink> m_Pty;
@@ -146,6 +154,8 @@ private:
     // The next scan of the value stream, when one is due.
     void SendStream(Clock::time_point now);
     int PollTimeout(Clock::time_point now) const;
+    bool Listening() const { return m_ListenFd >= 0 && !m_RefuseUntil; }
+    [[noreturn]] void FailListener(const char* what) const;
     std::unique_ptr<PeerLink>* FindLink(std::uint64_t serial);
 
     std::thread m_Thread;

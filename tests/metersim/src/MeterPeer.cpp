@@ -3,9 +3,12 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <stdexcept>
+#include <string>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -51,25 +54,80 @@ void MeterPeer::Wake()
     [[maybe_unused]] const ssize_t n = ::write(m_WakeWrite, &one, 1);
 }
 
-bool MeterPeer::OpenListener()
+namespace {
+
+constexpr int kBacklog = 4;
+
+// A socket bound to 127.0.0.1:port, reusing addresses, or -1.
+int BoundSocket(std::uint16_t port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
+        return -1;
     const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(m_Port);
+    a.sin_port = htons(port);
+    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::uint16_t PortOf(int fd)
+{
+    sockaddr_in a{};
     socklen_t length = sizeof a;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
+    return ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0 ? ntohs(a.sin_port) : 0;
+}
+
+bool ReuseAddresses(int fd, bool reuse)
+{
+    const int value = reuse ? 1 : 0;
+    return ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &value, sizeof value) == 0;
+}
+
+std::runtime_error ListenerFailure(const char* what, std::uint16_t port)
+{
+    return std::runtime_error(std::string("the meter could not ") + what + " on 127.0.0.1:" + std::to_string(port) +
+                              ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+bool MeterPeer::OpenListener()
+{
+    // The listener is bound to the port's number even when any port was
+    // asked for: the kernel lets go a port it picked itself as soon as the
+    // socket stops listening, and a refusal keeps the port. The number is
+    // picked by a socket of its own, which holds the port until the
+    // listener has it too (two sockets that reuse addresses share a port
+    // while neither listens).
+    std::uint16_t port = m_Port;
+    int picker = -1;
+    if (port == 0) {
+        picker = BoundSocket(0);
+        port = picker < 0 ? 0 : PortOf(picker);
+        if (port == 0) {
+            if (picker >= 0)
+                ::close(picker);
+            return false;
+        }
+    }
+    const int fd = BoundSocket(port);
+    if (picker >= 0)
+        ::close(picker);
+    if (fd < 0)
+        return false;
+    if (::listen(fd, kBacklog) != 0) {
         ::close(fd);
         return false;
     }
     m_Listener = fd;
-    m_Port = ntohs(a.sin_port);
+    m_Port = port;
     return true;
 }
 
@@ -83,6 +141,7 @@ bool MeterPeer::ListenTcp(std::uint16_t port)
             ::close(m_Listener);
         }
         m_Listener = -1;
+        m_Refusing = false;
         m_Port = port;
         ok = OpenListener();
     }
@@ -155,17 +214,20 @@ void MeterPeer::RefuseConnections(bool refuse)
 {
     {
         std::lock_guard lock(m_Mutex);
-        m_Refusing = refuse;
-        if (refuse) {
-            if (m_Listener >= 0) {
-                ::shutdown(m_Listener, SHUT_RDWR);
-                ::close(m_Listener);
-            }
-            m_Listener = -1;
+        if (refuse)
             CloseLink(m_Tcp);
-        } else if (m_Listener < 0 && m_Port != 0) {
-            OpenListener();
+        if (refuse != m_Refusing && m_Listener >= 0) {
+            // Refusing, the listener stays bound without SO_REUSEADDR and
+            // does not listen (shut down for reading): a connection to the
+            // port is refused and no other socket can bind it. It then
+            // listens again on that socket, reusing addresses again, or the
+            // connections it accepted would keep it off its own port.
+            const bool done = refuse ? ReuseAddresses(m_Listener, false) && ::shutdown(m_Listener, SHUT_RD) == 0
+                                     : ReuseAddresses(m_Listener, true) && ::listen(m_Listener, kBacklog) == 0;
+            if (!done)
+                throw ListenerFailure(refuse ? "stop listening" : "listen again", m_Port);
         }
+        m_Refusing = refuse;
     }
     Wake();
 }
@@ -223,7 +285,7 @@ bool MeterPeer::Idle() const
     // Input is taken and answered under the lock held here.
     std::lock_guard lock(m_Mutex);
     // A connection not taken yet may hold bytes already.
-    if (m_Listener >= 0) {
+    if (m_Listener >= 0 && !m_Refusing) {
         pollfd p{m_Listener, POLLIN, 0};
         if (::poll(&p, 1, 0) > 0)
             return false;
@@ -436,7 +498,7 @@ void MeterPeer::Run()
             std::lock_guard lock(m_Mutex);
             if (m_Stop)
                 return;
-            listener = m_Listener;
+            listener = m_Refusing ? -1 : m_Listener;
             tcp = m_Tcp ? m_Tcp->fd : -1;
             pty = m_Pty ? m_Pty->fd : -1;
         }
@@ -451,7 +513,7 @@ void MeterPeer::Run()
         std::lock_guard lock(m_Mutex);
         if (m_Stop)
             return;
-        if (fds[1].revents && listener == m_Listener && m_Listener >= 0) {
+        if (fds[1].revents && listener == m_Listener && m_Listener >= 0 && !m_Refusing) {
             const int fd = ::accept4(m_Listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd >= 0) {
                 CloseLink(m_Tcp);

@@ -387,14 +387,17 @@ PrivateKeyring& Keyring()
     return keyring;
 }
 
-// A folder of a test's own in the temporary folder, removed after it.
+// A folder of a test's own in the temporary folder (or in base), removed
+// after it; a killed run's, with the keyrings below it, is the next run's
+// to remove.
 struct TestFolder {
+    OwnedTempFolder owned;
     std::filesystem::path path;
-    explicit TestFolder(const std::string& kind)
+    explicit TestFolder(const std::string& kind,
+                        const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / (kind + "-XXXXXX")).string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
+        if (owned.Make(base, kind))
+            path = owned.Path();
     }
     ~TestFolder()
     {
@@ -402,11 +405,13 @@ struct TestFolder {
         if (!path.empty())
             std::filesystem::remove_all(path, ec);
     }
+    // Its entries, but for its owner's marker.
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(path))
-            names.push_back(entry.path().filename().string());
+            if (entry.path().filename() != kOwnedFolderMarker)
+                names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -420,7 +425,7 @@ struct TestFolder {
 TEST(PrivateKeyringTest, AFolderOfAnyLengthHoldsTheBusAndTheKeyring)
 {
     const TestFolder made("keyring-base");
-    ASSERT_FALSE(made.path.empty());
+    ASSERT_FALSE(made.path.empty()) << made.owned.Failure();
     const std::filesystem::path& outer = made.path;
     const std::filesystem::path base = outer / std::string(100, 'k') / (std::string(97, 'l') + " \u00e9");
     std::filesystem::create_directories(base);
@@ -439,19 +444,20 @@ TEST(PrivateKeyringTest, AFolderOfAnyLengthHoldsTheBusAndTheKeyring)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(outer))
         left.push_back(entry.path().lexically_relative(outer).string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{base.parent_path().filename().string(),
+    EXPECT_EQ(left, (std::vector<std::string>{kOwnedFolderMarker, base.parent_path().filename().string(),
                                               base.lexically_relative(outer).string()}));
 }
 
 // A run of the tests killed while its keyring runs leaves no daemon: its bus,
 // the keyring's daemon it started and the one its bus started end with it,
-// however it ends. The folder it could not remove is the next run's to
-// remove, which meanwhile starts a keyring of its own beside it; a folder of
-// a run still going, or of anything else, stays.
+// however it ends. The folders it could not remove, a keyring's and a
+// test's own with a keyring's below it, are the next run's to remove, which
+// meanwhile starts a keyring of its own beside them; a folder of a run still
+// going, or of anything else, stays.
 TEST(PrivateKeyringTest, ARunKilledLeavesNoDaemonAndItsFolderToTheNextRun)
 {
     const TestFolder base("keyring-killed");
-    ASSERT_FALSE(base.path.empty());
+    ASSERT_FALSE(base.path.empty()) << base.owned.Failure();
     int report[2];
     ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
     const pid_t parent = ::getpid();
@@ -460,9 +466,18 @@ TEST(PrivateKeyringTest, ARunKilledLeavesNoDaemonAndItsFolderToTheNextRun)
     if (run == 0) {
         EndWithParent(parent);
         std::string told;
-        PrivateKeyring started(base.path);
+        // One keyring below a folder of the run's own, as a keyring test
+        // makes it, and one beside that folder.
+        const TestFolder own("keyring-base", base.path);
+        const std::filesystem::path below = own.path / "below";
+        std::error_code made;
+        const bool nested = !own.path.empty() && std::filesystem::create_directory(below, made);
+        PrivateKeyring started(nested ? below : base.path);
         PrivateKeyring byTheBus(base.path);
-        if (started.Running() && byTheBus.Running() && byTheBus.Stop()) {
+        if (!nested) {
+            told = "no folder of its own to start its keyring in: " +
+                   (own.path.empty() ? own.owned.Failure() : made.message()) + "\n";
+        } else if (started.Running() && byTheBus.Running() && byTheBus.Stop()) {
             // A call for the keyring on the bus with none running: the bus
             // starts one.
             if (std::system("timeout 60 dbus-send --session --print-reply --dest=org.freedesktop.secrets "
@@ -515,10 +530,13 @@ TEST(PrivateKeyringTest, ARunKilledLeavesNoDaemonAndItsFolderToTheNextRun)
         ::close(daemons[i]);
     }
 
-    // Its two folders are left; a keyring starts beside them and another
-    // run's folder is there too.
+    // Its two folders are left, one with a keyring's below it; a keyring
+    // starts beside them and another run's folder is there too.
     const std::vector<std::string> left = base.Entries();
     ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                            [](const std::string& name) { return name.rfind("keyring-base-", 0) == 0; }),
+              1);
     const ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     PrivateKeyring next(base.path);
     ASSERT_TRUE(next.Running()) << next.Failure();

@@ -184,8 +184,10 @@ public:
     // follows is accepted without one.
     void CutConnectionEndingStream();
     void HangUpPty();                     // closes the pty; OpenPty makes a new one under a new path
-    // Closes the listener, so that connections are refused, and listens again
-    // on the same port after `duration`.
+    // Stops listening, so that connections are refused, and listens again
+    // after `duration`. The port stays the peer's meanwhile: no listener or
+    // connection of another test takes it. A peer that cannot listen again
+    // ends the test program, naming the port.
     void RefuseConnections(Duration duration);
     void AcceptConnections();             // ends a refusal now
 

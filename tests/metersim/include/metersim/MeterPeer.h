@@ -62,7 +62,9 @@ public:
     std::string PtyPath() const;
 
     // Stops listening (connecting is refused) and cuts the connection; false
-    // listens again on the same port.
+    // listens again. The port stays the meter's meanwhile: no listener or
+    // connection of another test takes it. Throws, naming the port, when
+    // the meter cannot stop listening or listen again.
     void RefuseConnections(bool refuse);
     // Closes the TCP connection (and hangs up the pty).
     void CutConnection();
