@@ -100,10 +100,12 @@ UnknownSecretWords WordsFor(SecretUnknown why, const ISecretStore* store, const 
     case SecretUnknown::NotInStore:
         return {QStringLiteral("%1 says the %2 keeps these passwords, but it holds no copy of them (as when the "
                                "settings come from another computer, account or folder, or the keyring was made "
-                               "anew), so they were not read and are not shown: \n%3Saving leaves them as they are "
-                               "unless you type new ones.")
+                               "anew), so they were not read and are not shown: \n%3Each stays as it is stored until "
+                               "another is typed; emptying its field does not clear it. To clear one, type any "
+                               "password, Save to File, then empty the field and Save to File again.")
                     .arg(file, name, list),
-                QStringLiteral("not read: the %1 holds no copy of it").arg(name),
+                QStringLiteral("not read: the %1 holds no copy of it; it stays as stored until another is typed")
+                    .arg(name),
                 QStringLiteral("The %1 held no copy of these passwords when the file was read, so they were not "
                                "read: \n%2")
                     .arg(name, list)};

@@ -209,6 +209,8 @@ public:
     // length, or -1 when a stored record is malformed (counts beyond the
     // connector slots, fields past the buffer, a length field that
     // disagrees with what was read) or the buffer is too small to write.
+    // Written full, it is the record a net file and the clipboard hold;
+    // else the compact one of the net image (RecordIo::CompactWriter).
     int ExchangeRecord(bool reading, std::span<std::uint8_t> buffer, bool full);
     // The icon's whole record as a net file holds it, of its own length;
     // empty when it cannot be written.

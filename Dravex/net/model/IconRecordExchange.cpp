@@ -93,7 +93,9 @@ int CDravexIcon::ReadRecord(std::span<const std::uint8_t> stored)
 
 int CDravexIcon::ExchangeRecord(bool reading, std::span<std::uint8_t> buffer, bool full)
 {
-    RecordIo io = reading ? RecordIo::Reader(buffer) : RecordIo::Writer(buffer);
+    RecordIo io = reading ? RecordIo::Reader(buffer)
+                  : full  ? RecordIo::Writer(buffer)
+                          : RecordIo::CompactWriter(buffer);
     if (!m_Record.inputs)
         m_Record.inputs = GetInputEntries();
     if (!m_Record.outputs)

@@ -6,6 +6,7 @@
 #include "NetDoc.h"
 
 #include "ByteOrder.h"
+#include "MainWindowHandle.h"
 
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@ void CNetClipboard::Clear()
 {
     m_Buffer.clear();
     m_RecordCount = 0;
+    m_Pages.clear();
 }
 
 bool CNetClipboard::AddIcon(CDravexIcon& icon)
@@ -36,6 +38,8 @@ bool CNetClipboard::AddIcon(CDravexIcon& icon)
     AddToWord(&record[8], kPasteOffset);
     m_Buffer.insert(m_Buffer.end(), record.begin(), record.end());
     ++m_RecordCount;
+    const IWebPageIcon* web = icon.GetWebPage();
+    m_Pages.push_back(web ? std::optional(web->GetPageState()) : std::nullopt);
     return true;
 }
 
@@ -86,11 +90,16 @@ std::vector<CDravexIcon*> CNetClipboard::Paste(CNetDoc& net)
             icon->CompactInputs();
     }
 
+    NoticeBatch notices;
     std::vector<CDravexIcon*> made;
-    for (auto& icon : pasted) {
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        std::unique_ptr<CDravexIcon>& icon = pasted[i];
         made.push_back(icon.get());
         icon->OnReadIntoNet(net);
         net.AddObject(std::move(icon));
+        // Among the net's icons: its page is never another's.
+        if (IWebPageIcon* web = made.back()->GetWebPage(); web && m_Pages[i])
+            web->TakePastedPage(*m_Pages[i]);
     }
     for (CDravexIcon* icon : made)
         icon->RefreshWireEnds();

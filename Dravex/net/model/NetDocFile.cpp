@@ -486,6 +486,8 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
         folders->ClearWebCache();
 
     std::vector<CDravexIcon*> pageIcons;
+    // The pages named and not found, a line per icon, told in one box.
+    std::string pagesNotFound;
     for (std::unique_ptr<CDravexIcon>& icon : icons) {
         if (downloaded && icon->HoldsNetSettings()) {
             // The net read back from a logger is named after its global icon,
@@ -506,8 +508,12 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
         if (!web)
             continue;
         // The page lives in its own file beside the net.
-        web->FindFilesBesideNet(PageFolderOfNet(path));
-        web->LoadPageFile(web->GetPageFileName());
+        if (const std::vector<std::string> lookedFor = web->OpenPageBesideNet(PageFolderOfNet(path));
+            !lookedFor.empty()) {
+            pagesNotFound += "\n" + added->GetName().ToUtf8() + ": ";
+            for (std::size_t i = 0; i < lookedFor.size(); ++i)
+                pagesNotFound += (i == 0 ? "" : ", ") + lookedFor[i];
+        }
         web->SetPageOpen(0);
         pageIcons.push_back(added);
     }
@@ -550,6 +556,12 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
             text += "\n" + std::to_string(count) + " of record type " + std::to_string(type);
         PostNotice(text, kNoticeOpenFile);
     }
+    if (!pagesNotFound.empty())
+        PostNotice("The pages of these web icons of " + path + " were not found where they were looked for:" +
+                       pagesNotFound +
+                       "\nEach icon keeps naming its page, and saving the net keeps the names as they are; the net "
+                       "shows a page again once it is opened with the page there.",
+                   kNoticeOpenFile);
     return true;
 }
 

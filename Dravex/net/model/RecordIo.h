@@ -21,8 +21,18 @@ public:
         return RecordIo(true, const_cast<std::uint8_t*>(stored.data()), stored.size());
     }
     static RecordIo Writer(std::span<std::uint8_t> buffer) { return RecordIo(false, buffer.data(), buffer.size()); }
+    // Writing the compact record (the net image's, which the logger is
+    // sent), not the full one a net file and the clipboard hold: a kind
+    // leaves out there what only the net's own file keeps.
+    static RecordIo CompactWriter(std::span<std::uint8_t> buffer)
+    {
+        RecordIo io(false, buffer.data(), buffer.size());
+        io.m_Compact = true;
+        return io;
+    }
 
     bool Reading() const { return m_Reading; }
+    bool Compact() const { return m_Compact; }
     bool Failed() const { return m_Failed; }
     std::size_t Position() const { return m_Position; }
     std::size_t Size() const { return m_Size; }
@@ -137,6 +147,7 @@ private:
     }
 
     bool m_Reading;
+    bool m_Compact = false;
     std::uint8_t* m_Data;
     std::size_t m_Size;
     std::size_t m_Position = 0;

@@ -35,9 +35,15 @@ public:
     };
     // The page text from the page file at path.
     virtual PageFileRead LoadPageFile(const std::string& path) = 0;
-    // The files of a record just read, found where the net keeps its pages
-    // (pageFolder, the folder beside the net file): see CWebIcon.
-    virtual void FindFilesBesideNet(const std::string& pageFolder) = 0;
+    // At its net's opening, the record just read: finds its files where
+    // the net keeps its pages (pageFolder, the folder beside the net file;
+    // see CWebIcon) and reads the page. A page the record names that is not
+    // read (none found, or one refused, which was told) leaves the icon
+    // naming it and its background as opened: the net's save writes those
+    // names back, and copies nothing, until the icon holds a page. Answers
+    // where such a page was looked for when none was found; empty
+    // otherwise.
+    virtual std::vector<std::string> OpenPageBesideNet(const std::string& pageFolder) = 0;
     // The page file SavePage writes for netPath and pageName; empty when
     // pageName gives no file name.
     virtual std::string PageFileToWrite(const std::string& netPath, const std::string& pageName) const = 0;
@@ -50,7 +56,8 @@ public:
     // files and the background that are there, each once.
     virtual std::vector<std::string> PagePictures() const = 0;
     // What a save of the page changes of the icon, taken before a net's
-    // save and given back when the net is not written.
+    // save and given back when the net is not written; what a copy of the
+    // icon takes with it to be pasted.
     struct PageState {
         std::string text;
         std::string pageFile;
@@ -58,9 +65,15 @@ public:
         int open = 0;
         bool recordNamesPage = false;
         std::vector<std::pair<std::string, int>> images;  // each picture and its image control
+        // The names kept of a page not read at the net's opening.
+        std::string missingPage;
+        std::string missingBackground;
     };
     virtual PageState GetPageState() const = 0;
     virtual void RestorePageState(const PageState& state) = 0;
+    // A pasted icon takes the page of the icon copied (copied, its state
+    // when copied), once it is in its net: see CWebIcon.
+    virtual void TakePastedPage(const PageState& copied) = 0;
     virtual int GetImageCount() const = 0;
     virtual int GetImage(int i, std::string& path, std::string& shortName) const = 0;
     // Image i's picture is now at path; 0 when path has no file name.

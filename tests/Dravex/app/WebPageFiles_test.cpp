@@ -6,7 +6,8 @@
 // page chosen in Save As is refused before anything is asked. A net keeps
 // its pages in its own folder: one renamed or copied in the file manager
 // takes the pages it names elsewhere into its own folder as copies, one
-// copied with its folder keeps the pages and pictures there, a Save As
+// copied with its folder keeps the pages and pictures there, one opened
+// while its page is not there says so once and keeps naming it, a Save As
 // asks before it replaces a file there that is not the net's, and a net
 // file is written only when every page and picture it names was.
 
@@ -660,6 +661,74 @@ TEST_F(WebPageFiles, ANetCopiedWithItsPageFolderKeepsItsOwnPageAndPictures)
     EXPECT_EQ(Served("Logo.png"), copied.at(nets + "kopie2/kessel/Logo.png"));
     EXPECT_EQ(Served("bg.png"), copied.at(nets + "kopie2/kessel/bg.png"));
     EXPECT_EQ(FilesUnder(nets + "kopie2/kessel"), copied);
+    EXPECT_EQ(FilesUnder(nets + "kurz1"), originals);
+}
+
+// A net copied alone, whose page lies only where its record names it (the
+// original net's folder), opened while that page is not there (the folder
+// renamed, as a share not mounted): one box names the icon and where its
+// page was looked for; Ctrl+S keeps naming the page and copies nothing;
+// with the page back, the net opened again shows it and its dialog names
+// it, the original's files untouched throughout.
+TEST_F(WebPageFiles, ANetOpenedWithoutItsPageSaysSoOnceAndShowsItOnceItIsBack)
+{
+    const std::string nets = m_root + "/nets/";
+    fs::create_directories(nets + "kurz1");
+    ConnectWithExampleNet("kurz1/kessel");
+    ASSERT_FALSE(HasFatalFailure());
+    CWebIcon* web = AddWebIcon(400, 300);
+    ASSERT_TRUE(Design(*web, "Web9"));
+    AddControl(kLedPalettePosition);
+    ChooseBackground(Picture("bg.png", Qt::yellow));
+    ASSERT_FALSE(HasFatalFailure());
+    ExitDesign(Answer::Yes);
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    const std::string page = nets + "kurz1/kessel/Web9.xml";
+    const std::string background = nets + "kurz1/kessel/bg.png";
+    ASSERT_EQ(web->GetPageFileName(), page) << boxTexts().join('\n').toStdString();
+    ASSERT_EQ(web->GetPagePath(), background);
+    const std::string pageText = WebPageDesignReadFile(page);
+    const auto originals = FilesUnder(nets + "kurz1");
+
+    fs::create_directories(nets + "kopie3");
+    fs::copy_file(nets + "kurz1/kessel.nt2", nets + "kopie3/kessel.nt2");
+    fs::rename(nets + "kurz1/kessel", nets + "kurz1/kessel-alt");
+    m_boxes.clear();
+    std::string path = nets + "kopie3/kessel.nt2";
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    pumpEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Open File"));
+    EXPECT_TRUE(m_boxes.boxes()[0].text.contains(
+        QString::fromStdString("\nWeb9: " + nets + "kopie3/kessel/Web9.xml, " + page + "\n")))
+        << m_boxes.boxes()[0].text.toStdString();
+    web = WebIconNamed("Web9");
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->GetPageText(), "");
+
+    m_boxes.clear();
+    net().setModified(true);
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    pumpEvents();
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    EXPECT_FALSE(fs::exists(nets + "kopie3/kessel")) << "nothing copied";
+
+    fs::rename(nets + "kurz1/kessel-alt", nets + "kurz1/kessel");
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    pumpEvents();
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    web = WebIconNamed("Web9");
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->GetPageText(), pageText);
+    QString layout = QStringLiteral("(no dialog)");
+    QString shownBackground = layout;
+    whileModal<CWebIconDialog>([&] { web->EditProperties(netView()); }, [&](CWebIconDialog& dialog) {
+        layout = edit(dialog, CWebIconDialog::IDC_LAYOUT_FILE)->text();
+        shownBackground = edit(dialog, CWebIconDialog::IDC_BACKGROUND_FILE)->text();
+        click(dialog, CIconDialog::IDC_CANCEL);
+    });
+    EXPECT_EQ(layout.toStdString(), page);
+    EXPECT_EQ(shownBackground.toStdString(), background);
     EXPECT_EQ(FilesUnder(nets + "kurz1"), originals);
 }
 

@@ -95,20 +95,38 @@ bool FileIsThere(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+void AddOnce(std::vector<std::string>& paths, const std::string& path)
+{
+    if (std::find(paths.begin(), paths.end(), path) == paths.end())
+        paths.push_back(path);
+}
+
 // The first of names whose file name lies in pageFolder, where the net's
 // save keeps its pages and pictures (an older program's name for it in the
-// Windows code page counts), named as shown; empty when none does.
-std::string FileBesideNet(const std::string& pageFolder, std::initializer_list<std::string> names)
+// Windows code page counts), named as shown; empty when none does. Each
+// file looked for is added to lookedFor.
+std::string FileBesideNet(const std::string& pageFolder, std::initializer_list<std::string> names,
+                          std::vector<std::string>* lookedFor = nullptr)
 {
     for (const std::string& named : names) {
         const std::string name = WholeLocalFileName(named);
         if (name.empty())
             continue;
         const std::string beside = pageFolder + name;
+        if (lookedFor)
+            AddOnce(*lookedFor, beside);
         if (FileIsThere(beside) || FileIsThere(OlderPageFilePath(beside)))
             return beside;
     }
     return {};
+}
+
+// Whether a and b name one file, as written or on the disk.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || fs::equivalent(a, b, ec);
 }
 
 }  // namespace
@@ -189,11 +207,17 @@ int CWebIcon::ExchangeTail(RecordIo& io)
         m_PageText = std::move(pageText);
     } else {
         // The page itself travels as a page file beside the net and in the
-        // web bundle; the record names the files only for a page that exists.
-        const bool withNames = !m_PageText.empty();
-        m_RecordNamesPage = withNames && HasFileNamePart(m_PageFileName);
-        WriteTailString(io, withNames ? m_PageFileName : std::string());
-        WriteTailString(io, withNames ? m_BackgroundPath : std::string());
+        // web bundle. A page missing when the net was opened stays named in
+        // the net's file, so that the net shows it once it is back; the
+        // logger is sent no page for it, and its record names none.
+        const bool holdsPage = !m_PageText.empty();
+        const bool namesMissing = !holdsPage && !io.Compact();
+        const std::string pageFile = holdsPage ? m_PageFileName : namesMissing ? m_MissingPageFile : std::string();
+        const std::string background =
+            holdsPage ? m_BackgroundPath : namesMissing ? m_MissingBackground : std::string();
+        m_RecordNamesPage = HasFileNamePart(pageFile);
+        WriteTailString(io, pageFile);
+        WriteTailString(io, background);
         io.Zeros(1);
         if (io.Failed())
             return 0;
@@ -206,6 +230,15 @@ int CWebIcon::CheckConnections(bool& whollyUnconnected)
 {
     whollyUnconnected = false;
     return 0;
+}
+
+void CWebIcon::SetPageText(const std::string& text)
+{
+    m_PageText = text;
+    if (!text.empty()) {
+        m_MissingPageFile.clear();
+        m_MissingBackground.clear();
+    }
 }
 
 void CWebIcon::SetPageFileName(const std::string& path)
@@ -225,10 +258,14 @@ void CWebIcon::SetPagePath(const std::string& path)
     m_BackgroundPath = UpToZero(path);
 }
 
-void CWebIcon::FindFilesBesideNet(const std::string& pageFolder)
+std::vector<std::string> CWebIcon::FindFilesBesideNet(const std::string& pageFolder)
 {
-    if (pageFolder.empty())
-        return;
+    std::vector<std::string> lookedFor;
+    if (pageFolder.empty()) {
+        if (!m_PageFileName.empty())
+            lookedFor.push_back(m_PageFileName);
+        return lookedFor;
+    }
     if (!m_BackgroundPath.empty()) {
         if (std::string beside = FileBesideNet(pageFolder, {m_BackgroundPath}); !beside.empty())
             m_BackgroundPath = std::move(beside);
@@ -236,15 +273,32 @@ void CWebIcon::FindFilesBesideNet(const std::string& pageFolder)
             m_BackgroundPath = pageFolder + m_BackgroundPath;
     }
     if (m_PageFileName.empty())
-        return;
-    if (std::string beside = FileBesideNet(pageFolder, {m_PageFileName, LocalPageFileName(m_Name)}); !beside.empty()) {
+        return lookedFor;
+    if (std::string beside = FileBesideNet(pageFolder, {m_PageFileName, LocalPageFileName(m_Name)}, &lookedFor);
+        !beside.empty()) {
         m_PageFileName = std::move(beside);
-        return;
+        return lookedFor;
     }
     // The record's path as it names it (LoadPageFile looks for it there and
     // in the net cache); a bare name where the net's save would keep it.
     if (!HasFolder(m_PageFileName))
         m_PageFileName = pageFolder + m_PageFileName;
+    AddOnce(lookedFor, m_PageFileName);
+    return lookedFor;
+}
+
+std::vector<std::string> CWebIcon::OpenPageBesideNet(const std::string& pageFolder)
+{
+    std::vector<std::string> lookedFor = FindFilesBesideNet(pageFolder);
+    const PageFileRead read = LoadPageFile(m_PageFileName);
+    if (read == PageFileRead::Read || !m_RecordNamesPage)
+        return {};
+    // As opened: the net's save names them until the icon holds a page.
+    m_MissingPageFile = m_PageFileName;
+    m_MissingBackground = m_BackgroundPath;
+    if (read == PageFileRead::Refused)
+        return {};
+    return lookedFor;
 }
 
 bool CWebIcon::FindPageFile(std::string& path) const
@@ -299,7 +353,7 @@ IWebPageIcon::PageFileRead CWebIcon::LoadPageFile(const std::string& path)
             return PageFileRead::Refused;
         }
     }
-    m_PageText = read ? std::move(text) : std::string();
+    SetPageText(read ? text : std::string());
     m_PageOpen = 0;
     return read ? PageFileRead::Read : PageFileRead::Missing;
 }
@@ -399,7 +453,8 @@ std::vector<std::string> CWebIcon::PagePictures() const
 
 IWebPageIcon::PageState CWebIcon::GetPageState() const
 {
-    PageState state{m_PageText, m_PageFileName, m_BackgroundPath, m_PageOpen, m_RecordNamesPage, {}};
+    PageState state{m_PageText, m_PageFileName, m_BackgroundPath, m_PageOpen, m_RecordNamesPage, {},
+                    m_MissingPageFile, m_MissingBackground};
     for (int i = 0; i < m_ImageCount; ++i) {
         const WebImage& image = m_Images[static_cast<std::size_t>(i)];
         state.images.emplace_back(image.path, image.controlIndex);
@@ -414,11 +469,49 @@ void CWebIcon::RestorePageState(const PageState& state)
     m_BackgroundPath = state.background;
     m_PageOpen = state.open;
     m_RecordNamesPage = state.recordNamesPage;
+    m_MissingPageFile = state.missingPage;
+    m_MissingBackground = state.missingBackground;
     m_ImageCount = 0;
     for (const auto& [path, controlIndex] : state.images) {
         SetImageControlIndex(m_ImageCount, controlIndex);
         AddImage(path);
     }
+}
+
+void CWebIcon::TakePastedPage(const PageState& copied)
+{
+    RestorePageState(copied);
+    m_PageFileName.clear();
+    m_PageOpen = 0;
+    m_MissingPageFile.clear();
+    m_MissingBackground.clear();
+    if (!m_PageText.empty())
+        return;
+    m_BackgroundPath.clear();
+    m_ImageCount = 0;
+    if (copied.missingPage.empty())
+        return;
+    const std::string pasted = "The web icon " + GetName().ToUtf8() + " was pasted without a page: ";
+    const std::string page = copied.missingPage;
+    // The page the net's other icon names stays that icon's alone.
+    CNetDoc* net = GetNet();
+    if (net)
+        for (const auto& object : net->GetObjects()) {
+            const auto* other = dynamic_cast<const CWebIcon*>(object.get());
+            if (!other || other == this)
+                continue;
+            const std::string& named = other->m_PageText.empty() ? other->m_MissingPageFile : other->m_PageFileName;
+            if (named.empty() || !SameFile(named, page))
+                continue;
+            PostNotice(pasted + "the page " + page + " of the icon it was copied from was not found when its net "
+                       "was opened, and the web icon " + other->GetName().ToUtf8() + " names it. The pasted icon "
+                       "names no page.");
+            return;
+        }
+    m_MissingPageFile = page;
+    m_MissingBackground = copied.missingBackground;
+    PostNotice(pasted + "its page " + page + " was not found when its net was opened. It keeps naming the page, "
+               "and shows it once the net is opened with the page there.");
 }
 
 void CWebIcon::PointImagesAtSlots(IWebPageDesign& design) const

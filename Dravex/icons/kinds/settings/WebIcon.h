@@ -7,7 +7,9 @@
 // long; a path longer than the record holds is kept there by its file name
 // alone. The page and its pictures are saved beside the net, and a file of
 // their name there is the net's whatever folder the record names
-// (FindFilesBesideNet).
+// (FindFilesBesideNet). A page the record names that is not there when the
+// net opens stays named (OpenPageBesideNet); a pasted icon never names the
+// page file of another (TakePastedPage).
 
 #include "DravexIcon.h"
 #include "WebPageIcon.h"
@@ -54,8 +56,10 @@ public:
     // Byte 70 zero, byte 71 carried over as it is, word 72 zero.
     int ConvertRecordHeader(RecordIo& io) override;
     // Page file name, background path and an empty page text, each
-    // zero-terminated; the two names only when the icon has page text.
-    // Answers the tail's length rounded up to even. A stored name longer
+    // zero-terminated. The names are those of the page the icon holds; one
+    // without page text names the page its net opened without (as opened)
+    // or nothing, and the compact record (the logger's) names nothing for
+    // it. Answers the tail's length rounded up to even. A stored name longer
     // than 519 bytes makes the record malformed. A path longer than that is
     // written as its file name alone (never cut inside it or a character).
     // The names are local paths in UTF-8; a part of one that is not (an
@@ -68,7 +72,8 @@ public:
     void LeftNet() override { LeaveEditing(); }
 
     const std::string& GetPageText() const override { return m_PageText; }
-    void SetPageText(const std::string& text) override { m_PageText = text; }
+    // A page given makes the names of one missing at the opening no longer the icon's.
+    void SetPageText(const std::string& text) override;
     const std::string& GetPageFileName() const override { return m_PageFileName; }
     // An empty path means the local file of the icon's page
     // (LocalPageFileName); ".xml" is added when the file name part has no
@@ -107,7 +112,12 @@ public:
     // without its folder, whose save then copies the files beside it); a
     // name without a folder, or cut to it (the record keeps a path too long
     // for it by its file name alone), becomes that file in pageFolder.
-    void FindFilesBesideNet(const std::string& pageFolder) override;
+    // Answers the page files looked for, in order, the one named last.
+    std::vector<std::string> FindFilesBesideNet(const std::string& pageFolder);
+    // LoadPageFile of the page FindFilesBesideNet finds, as IWebPageIcon
+    // says. A record that names no page (an icon never designed) keeps and
+    // tells nothing, though a page of the icon's name beside the net is read.
+    std::vector<std::string> OpenPageBesideNet(const std::string& pageFolder) override;
     // "<folder><name>.xml": folder is the one named after the net file
     // netPath beside it, or without a net the page name's folder (the
     // start folder for none); name is pageName's local file name without
@@ -125,6 +135,12 @@ public:
     std::vector<std::string> PagePictures() const override;
     PageState GetPageState() const override;
     void RestorePageState(const PageState& state) override;
+    // The copied icon's page text, background and pictures, but not its
+    // page file, which is that icon's: the net's save keeps the page beside
+    // the net under this icon's name. A copy of an icon without a page has
+    // none; one whose net opened without its page is told (a notice), and
+    // keeps naming that page unless another icon of the net names it.
+    void TakePastedPage(const PageState& copied) override;
     // The image controls of the design page show the pictures of the
     // icon's image slots (those that exist).
     void PointImagesAtSlots(IWebPageDesign& design) const override;
@@ -168,6 +184,10 @@ private:
     std::array<WebImage, kMaxImages> m_Images{};
     std::string m_PageFileName;
     std::string m_BackgroundPath;
+    // What the icon named when its net opened without its page, which a
+    // save of the net names while the icon holds no page.
+    std::string m_MissingPageFile;
+    std::string m_MissingBackground;
     bool m_RecordNamesPage = false;
     CWebIconUnderEdit* m_pUnderEdit = nullptr;  // while this is the icon under edit
 

@@ -3,7 +3,8 @@
 // poll, polls that fail, the switch and range checks of the analog inputs
 // against what the poll found, the net image written with the poll's module
 // configuration in the global icon, a start folder that cannot take the
-// image, and the web pages and pictures packed into the web bundle.
+// image, and the web pages and pictures packed into the web bundle (a page
+// missing at the net's opening left out, and still named by its save).
 
 #include "AllIconKinds.h"
 #include "EngInputsIcon.h"
@@ -742,6 +743,87 @@ TEST_F(NetCheckAndCompileTest, WebPagesAndTheirPicturesGoIntoTheBundle)
     // The net image is written after the bundle.
     EXPECT_EQ(ReadAll(NetBin()), CNetDoc::WriteNetImage(m_Net.Doc().GetExecutionList()));
 }
+
+// The tail of the web icon's record in a net file or net image, the names
+// of its page and background; empty when there is none.
+std::string WebRecordTailIn(const Bytes& file)
+{
+    NetFileContents contents;
+    std::string error;
+    if (!ParseNetFile(file, contents, error))
+        return {};
+    for (const auto& record : contents.records)
+        if (StoredRecordType(record) == CWebIcon::kRecordType && record.size() > CWebIcon::kHeaderLength)
+            return std::string(record.begin() + CWebIcon::kHeaderLength, record.end());
+    return {};
+}
+
+// A net saved with its page, opened again with the page there or without
+// it (its folder renamed): the compile gives the logger the page and its
+// picture, and the net image names them, only when the page is there; the
+// save after the compile names them byte for byte as the save before it,
+// so that the net opened with the page back shows it.
+struct PageAtCompile {
+    const char* label;
+    bool pageThere;
+};
+
+class NetPageAtCompile : public NetCheckAndCompileTest, public testing::WithParamInterface<PageAtCompile> {};
+
+TEST_P(NetPageAtCompile, TheNetSavedAfterTheCompileIsTheOneSavedBefore)
+{
+    const bool there = GetParam().pageThere;
+    RunnableNet(0);
+    auto& web = m_Net.Add<CWebIcon>(300, 10);
+    web.SetName(LoggerText::FromLoggersOwnBytes("Kessel"));
+    std::string page = "<?xml version=\"1.0\"?>\r\n<WebtallyPage>\r\n</WebtallyPage>\r\n";
+    AppendChecksum(page);
+    web.SetPageText(page);
+    const std::string background = Picture("back.png", 50, 3);
+    web.SetPagePath(background);
+    const std::string netPath = m_root + "/nets/Anlage.nt2";
+    const std::string pageFile = m_root + "/nets/Anlage/Kessel.xml";
+    ASSERT_TRUE(m_Net.Doc().SaveNet(true, netPath));
+    ASSERT_EQ(web.GetPageFileName(), pageFile);
+    const std::string saved = WebRecordTailIn(ReadAll(netPath));
+    ASSERT_EQ(saved, pageFile + '\0' + background + std::string(2, '\0'));
+    if (!there)
+        std::filesystem::rename(m_root + "/nets/Anlage", m_root + "/nets/Anlage-alt");
+    std::string path = netPath;
+    ASSERT_TRUE(m_Net.Doc().OpenNet(false, true, path));
+    // Told by the opening, as the web icon's tests check.
+    EXPECT_EQ(m_MainWindow.take().size(), there ? 0u : 1u);
+
+    ASSERT_TRUE(Compile(0, m_Uploader.get())) << testing::PrintToString(m_Errors);
+    using File = std::pair<std::string, Bytes>;
+    std::vector<File> sent;
+    if (there)
+        sent = {File{"/Kessel.xml", Bytes(page.begin(), page.end())}, File{"/back.png", Pattern(50, 3)}};
+    std::vector<File> files = BundleFiles(ReadAll(Start() + "/web.bin"));
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.back().first, "/pagelist.xml");
+    files.pop_back();
+    EXPECT_EQ(files, sent);
+    EXPECT_EQ(WebRecordTailIn(ReadAll(NetBin())), there ? saved : std::string(4, '\0'));
+
+    ASSERT_TRUE(m_Net.Doc().SaveNet(true, netPath));
+    EXPECT_EQ(WebRecordTailIn(ReadAll(netPath)), saved);
+    if (!there) {
+        std::filesystem::rename(m_root + "/nets/Anlage-alt", m_root + "/nets/Anlage");
+        ASSERT_TRUE(m_Net.Doc().OpenNet(false, true, path));
+    }
+    const auto* reopened = dynamic_cast<const CWebIcon*>(m_Net.Doc().GetObjects().back().get());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetPageText(), page);
+    EXPECT_EQ(reopened->GetPageFileName(), pageFile);
+    EXPECT_TRUE(m_MainWindow.take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Compile, NetPageAtCompile,
+                         testing::Values(PageAtCompile{"PageThere", true}, PageAtCompile{"PageAway", false}),
+                         [](const testing::TestParamInfo<PageAtCompile>& info) {
+                             return std::string(info.param.label);
+                         });
 
 // A page the bundle refuses stops the compile, told once: by the bundle
 // for its own limit and a staging file it cannot write, by the check for a

@@ -1461,10 +1461,15 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
 // anew, the entries deleted) while BKW.ini still says it keeps them: the
 // read tells both as not read by their fields, the send leaves the logger's
 // items 20 and 29 byte for byte, and the save keeps the marks and gives the
-// keyring nothing, until a password is typed.
+// keyring nothing, until a password is typed, as the box and the fields
+// say; one typed, saved, then emptied and saved is cleared, as the box says.
 TEST_F(ConfigKeyringAway, AKeyringThatHoldsNoCopyOfThePasswordsChangesNoneTheUserDidNotTouch)
 {
-    const std::string holdsNoneHint = "not read: the desktop secret store holds no copy of it";
+    const std::string holdsNoneHint =
+        "not read: the desktop secret store holds no copy of it; it stays as stored until another is typed";
+    const QString howToClear = QStringLiteral(
+        "Each stays as it is stored until another is typed; emptying its field does not clear it. To clear one, type "
+        "any password, Save to File, then empty the field and Save to File again.");
     ConnectHoldingBothPasswords();
     OpenWatched();
     SaveToFile();
@@ -1485,6 +1490,7 @@ TEST_F(ConfigKeyringAway, AKeyringThatHoldsNoCopyOfThePasswordsChangesNoneTheUse
     ReadFromFile();
     EXPECT_TRUE(OneBoxNaming(QStringLiteral("desktop secret store keeps these passwords, but it holds no copy of them"),
                              bothFields, plat::ui::Buttons::Ok));
+    EXPECT_TRUE(OneBoxNaming(howToClear, bothFields, plat::ui::Buttons::Ok));
     for (QLineEdit* field : {ResetField(*dialog), IspField(*dialog)}) {
         EXPECT_EQ(field->text().toStdString(), "");
         EXPECT_EQ(field->placeholderText().toStdString(), holdsNoneHint);
@@ -1518,6 +1524,22 @@ TEST_F(ConfigKeyringAway, AKeyringThatHoldsNoCopyOfThePasswordsChangesNoneTheUse
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
     EXPECT_EQ(IspField(*dialog)->placeholderText().toStdString(), "");
     held[4] = "keyring password: neu-\u00c4pfel";
+    EXPECT_EQ(Held(), held);
+
+    // Emptied then and saved, it is cleared: the mark goes, and the next
+    // read tells only the other.
+    IspField(*dialog)->clear();
+    SaveToFile();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
+    held.erase(held.begin() + 2);
+    held[3] = "keyring password: ";
+    EXPECT_EQ(Held(), held);
+    ReadFromFile();
+    EXPECT_TRUE(OneBoxNaming(howToClear, {QStringLiteral(" Reset Password \n")}, plat::ui::Buttons::Ok));
+    EXPECT_FALSE(boxes.boxes()[0].text.contains(QStringLiteral("ISP Password")));
+    EXPECT_EQ(IspField(*dialog)->text().toStdString(), "");
+    EXPECT_EQ(IspField(*dialog)->placeholderText().toStdString(), "");
+    EXPECT_EQ(ResetField(*dialog)->placeholderText().toStdString(), holdsNoneHint);
     EXPECT_EQ(Held(), held);
 }
 

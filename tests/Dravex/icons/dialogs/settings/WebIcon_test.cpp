@@ -1,13 +1,16 @@
 // The web icon: a new icon and its kind, its record (the tail's strings,
 // the header bytes, malformed tails refused), the page file name rules, the
 // image slots, finding and reading page files (beside the net or in the net
-// cache), a net with a web icon saved and opened as a .nt2 file, a page
-// written as it is where no design window holds it, and its picture.
+// cache), a net with a web icon saved and opened as a .nt2 file (its pages
+// not found told once and kept named), a web icon pasted with its page or
+// without one, a page written as it is where no design window holds it,
+// and its picture.
 
 #include "AllIconKinds.h"
 #include "WebIcon.h"
 
 #include "DeepFolder.h"
+#include "IconDialogTestSupport.h"
 #include "IconNetTestSupport.h"
 #include "LoggerTextCases.h"
 #include "StoredRecordBuilder.h"
@@ -16,12 +19,14 @@
 #include "IconKindRegistry.h"
 #include "IconNumberAllocator.h"
 #include "LedPage.h"
+#include "NetClipboard.h"
 #include "NetFile.h"
 #include "PageFile.h"
 #include "PictureBitmaps.h"
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
+#include "WebIconDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -630,8 +635,10 @@ INSTANTIATE_TEST_SUITE_P(
 // net's folder "room"): a file of their name there is the net's whatever
 // folder the record names (a net copied with its folder names the
 // original's); the record's path serves only where none lies there (a net
-// moved without its folder). Names below the net's folder; "@" names a path
-// below the test's root, "=" a path taken literally.
+// moved without its folder). A page named and found nowhere is told at the
+// opening with where it was looked for, and stays named through a save.
+// Names below the net's folder; "@" names a path below the test's root, "="
+// a path taken literally.
 struct BesideNetRow {
     const char* label;
     std::string pageFile;    // as the record holds it ("@" and "=" as below)
@@ -641,6 +648,11 @@ struct BesideNetRow {
     std::string foundBackground;
     CWebIcon::PageFileRead load;  // what loading the found page gives
     std::string readFrom = {};    // the file that page is read from; empty: the one found
+    // Of a page not found: where it was looked for, as the opening tells it.
+    std::vector<std::string> lookedFor = {};
+    // The page named once the net is saved and opened again; empty: the
+    // one found (the icon's page beside the net for a page read).
+    std::string savedPage = {};
 };
 
 class WebIconFilesBesideNet : public WebIconPageFiles, public testing::WithParamInterface<BesideNetRow> {
@@ -661,10 +673,27 @@ protected:
 
 // 519 bytes, as a save that cut a path short left it: no file of that name.
 const std::string kCutPath = "/gone/" + std::string(513, 'c');
+// Its file name, ".xml" added: what a record keeps of the path past 519 bytes.
+const std::string kCutName = std::string(513, 'c') + ".xml";
 constexpr CWebIcon::PageFileRead kRead = CWebIcon::PageFileRead::Read;
 constexpr CWebIcon::PageFileRead kMissing = CWebIcon::PageFileRead::Missing;
 const std::string kOldPage = "@/nets/old/Lobby.xml";
 const std::string kOldPicture = "@/nets/old/Logo.png";
+
+// What the opening of a net says of its web icons' pages not found: each
+// icon's name with the files looked for.
+std::string PagesNotFound(const std::string& netPath,
+                          const std::vector<std::pair<std::string, std::vector<std::string>>>& icons)
+{
+    std::string text = "The pages of these web icons of " + netPath + " were not found where they were looked for:";
+    for (const auto& [name, lookedFor] : icons) {
+        text += "\n" + name + ": ";
+        for (std::size_t i = 0; i < lookedFor.size(); ++i)
+            text += (i == 0 ? "" : ", ") + lookedFor[i];
+    }
+    return text + "\nEach icon keeps naming its page, and saving the net keeps the names as they are; the net shows "
+                  "a page again once it is opened with the page there.";
+}
 
 TEST_P(WebIconFilesBesideNet, AreFoundThereByName)
 {
@@ -698,6 +727,11 @@ TEST_P(WebIconFilesBesideNet, AreFoundThereByName)
     EXPECT_EQ(opened->GetPageFileName(), Resolve(row.foundPage));
     EXPECT_EQ(opened->GetPagePath(), Resolve(row.foundBackground));
     EXPECT_EQ(opened->GetPageText(), page);
+    std::vector<std::string> lookedFor;
+    for (const std::string& file : row.lookedFor)
+        lookedFor.push_back(Resolve(file));
+    EXPECT_EQ(notices.noticeTexts(), row.load == kRead ? std::vector<std::string>{}
+                                                       : std::vector{PagesNotFound(netPath, {{"Web7", lookedFor}})});
     ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
     if (row.load == kRead) {
         EXPECT_EQ(opened->GetPageFileName(), Net("Web7.xml"));
@@ -706,6 +740,17 @@ TEST_P(WebIconFilesBesideNet, AreFoundThereByName)
     for (const std::string& file : row.files)
         EXPECT_EQ(WebIconReadFile(Resolve(file)), PageBytes(Resolve(file))) << file;
     EXPECT_TRUE(notices.noticeTexts().empty());
+
+    // Opened again, it names what it named, a page not found included.
+    nettest::IconNet again{AllIconKinds()};
+    ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
+    auto* reopened = dynamic_cast<CWebIcon*>(again.Doc().GetObjects()[0].get());
+    ASSERT_NE(reopened, nullptr);
+    const std::string savedPage =
+        row.load == kRead ? "Web7.xml" : row.savedPage.empty() ? row.foundPage : row.savedPage;
+    EXPECT_EQ(reopened->GetPageFileName(), Resolve(savedPage));
+    EXPECT_EQ(reopened->GetPagePath(), Resolve(row.foundBackground));
+    EXPECT_EQ(reopened->GetPageText(), page);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -713,10 +758,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BesideNetRow{"ByTheirNamesAlone", "Lobby.xml", "Logo.png", {"Lobby.xml"}, "Lobby.xml", "Logo.png", kRead},
         BesideNetRow{"WhereTheSaveKeepsThemBeforeTheyAreThere", "Lobby.xml", "Logo.png", {}, "Lobby.xml",
-                     "Logo.png", kMissing},
+                     "Logo.png", kMissing, "", {"Lobby.xml", "Web7.xml"}},
         BesideNetRow{"APathCutShortUnderTheIconsPageName", kCutPath, "", {"Web7.xml"}, "Web7.xml", "", kRead},
-        BesideNetRow{"APathCutShortNowhereStaysAsItWas", kCutPath, "", {}, "=" + kCutPath + ".xml", "",
-                     kMissing},
+        // Saved, the path is too long for the record: its file name is kept.
+        BesideNetRow{"APathCutShortNowhereStaysAsItWas", kCutPath, "", {}, "=" + kCutPath + ".xml", "", kMissing,
+                     "", {kCutName, "Web7.xml", "=" + kCutPath + ".xml"}, kCutName},
         // A net moved without its folder.
         BesideNetRow{"OnlyWhereTheRecordNamesThem", kOldPage, kOldPicture, {kOldPage, kOldPicture}, kOldPage,
                      kOldPicture, kRead},
@@ -726,7 +772,7 @@ INSTANTIATE_TEST_SUITE_P(
         BesideNetRow{"OnlyBesideTheNet", kOldPage, kOldPicture, {"Lobby.xml", "Logo.png"}, "Lobby.xml", "Logo.png",
                      kRead},
         BesideNetRow{"NeitherBesideTheNetNorWhereTheRecordNamesThem", kOldPage, kOldPicture, {}, kOldPage,
-                     kOldPicture, kMissing},
+                     kOldPicture, kMissing, "", {"Lobby.xml", "Web7.xml", kOldPage}},
         BesideNetRow{"BesideTheNetUnderTheIconsPageName", kOldPage, "", {kOldPage, "Web7.xml"}, "Web7.xml", "",
                      kRead},
         BesideNetRow{"BesideTheNetUnderAnOlderProgramsName", "@/nets/old/K\xC3\xBC" "che.xml", "",
@@ -884,6 +930,219 @@ TEST_F(WebIconPageFiles, ANetWithAWebIconIsSavedAndOpenedWithItsPageNames)
     ASSERT_TRUE(opened.Doc().SaveNet(true, netPath));
     std::ifstream in(netPath, std::ios::binary);
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), saved);
+}
+
+// A web icon's record as a net file of the test holds it, naming page and
+// background (both as given).
+Bytes WebIconRecord(std::uint16_t id, const std::string& name, const std::string& page, const std::string& background)
+{
+    Bytes tail = Join({WebText(page), WebText(background), {0}});
+    if (tail.size() % 2 != 0)
+        tail.push_back(0);
+    return recordtest::Build({.id = id, .typeWord = 69, .x = 80, .y = static_cast<std::int16_t>(40 * id),
+                              .name = name, .kindHeader = {0, 0, 0, 0}, .tail = tail});
+}
+
+std::vector<CWebIcon*> WebIconsOf(CNetDoc& net)
+{
+    std::vector<CWebIcon*> icons;
+    for (const auto& object : net.GetObjects())
+        if (auto* web = dynamic_cast<CWebIcon*>(object.get()))
+            icons.push_back(web);
+    return icons;
+}
+
+// The files the icon's dialog shows: its page's, then its background's.
+std::pair<std::string, std::string> DialogFiles(CWebIcon& icon)
+{
+    std::pair<std::string, std::string> shown{"(no dialog)", "(no dialog)"};
+    icondialogtest::DoubleClickAnswering(icon, CIconDialog::IDC_CANCEL, [&shown](QWidget& dialog) {
+        shown = {dialogtest::Control<QLineEdit>(dialog, CWebIconDialog::IDC_LAYOUT_FILE)->text().toStdString(),
+                 dialogtest::Control<QLineEdit>(dialog, CWebIconDialog::IDC_BACKGROUND_FILE)->text().toStdString()};
+    });
+    return shown;
+}
+
+// A net opened while some of its pages are not where they are looked for
+// (a net copied alone, a share not mounted, a page folder renamed) tells
+// them in one box, each icon with where its page was looked for, and saves
+// them named as they were: byte for byte. The logger's records name none.
+TEST_F(WebIconPageFiles, ANetOpenedWithoutSomeOfItsPagesTellsThemInOneBoxAndSavesThemNamed)
+{
+    FakeMainWindow notices;
+    const std::string away = m_root + "/nets/kopie3/kessel/";
+    Write(Net("Hall.xml"), PageBytes("hall"));
+    const std::vector<Bytes> records = {
+        WebIconRecord(1, "Web9", away + "Web9.xml", away + "bg.png"),
+        WebIconRecord(2, "Lobby", Net("Lobby.xml"), ""),
+        WebIconRecord(3, "Hall", Net("Hall.xml"), ""),
+        WebIconRecord(4, "Web6", "", ""),  // never designed
+    };
+    const Bytes file = BuildNetFile(records);
+    const std::string netPath = m_root + "/nets/room.nt2";
+    Write(netPath, std::string(file.begin(), file.end()));
+
+    nettest::IconNet net{AllIconKinds()};
+    std::string path = netPath;
+    ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
+    EXPECT_EQ(notices.noticeTexts(), std::vector{PagesNotFound(netPath, {{"Web9", {Net("Web9.xml"), away + "Web9.xml"}},
+                                                                          {"Lobby", {Net("Lobby.xml")}}})});
+    const std::vector<CWebIcon*> icons = WebIconsOf(net.Doc());
+    ASSERT_EQ(icons.size(), 4u);
+    EXPECT_EQ(icons[0]->GetPageText(), "");
+    EXPECT_EQ(icons[2]->GetPageText(), PageBytes("hall"));
+    // The logger is sent no page for them, and its records name none.
+    const Bytes nameless = Join({{0, 0, 0}, {0}});
+    for (CWebIcon* icon : {icons[0], icons[1], icons[3]}) {
+        const Bytes compact = nettest::WriteRecord(*icon, false);
+        EXPECT_EQ(Bytes(compact.begin() + CWebIcon::kHeaderLength, compact.end()), nameless)
+            << icon->GetName().ToUtf8();
+    }
+
+    ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
+    EXPECT_TRUE(notices.noticeTexts().empty());
+    EXPECT_EQ(WebIconReadFile(netPath), std::string(file.begin(), file.end()));
+    EXPECT_FALSE(std::filesystem::exists(Net("Web9.xml"))) << "nothing copied";
+    EXPECT_FALSE(std::filesystem::exists(Net("bg.png"))) << "nothing copied";
+}
+
+// The roads of a net opened without its page (its folder renamed) to the
+// net's save; with the page back, the net opened again shows it, and the
+// icon's dialog names it and its background. A pasted copy never names the
+// page another icon names, and tells that it has none.
+enum class PageAwayRoad { Saved, DialogOk, CutAndPasted, CopiedAndPasted };
+
+struct PageAwayRow {
+    const char* label;
+    PageAwayRoad road;
+};
+
+class WebIconPageAway : public WebIconPageFiles, public testing::WithParamInterface<PageAwayRow> {};
+
+TEST_P(WebIconPageAway, TheNetShowsThePageOnceItIsBack)
+{
+    const PageAwayRow& row = GetParam();
+    FakeMainWindow notices;
+    const std::string folder = m_root + "/nets/kopie3/kessel/";
+    const std::string page = folder + "Web9.xml";
+    const std::string background = folder + "bg.png";
+    Write(page, PageBytes("kessel"));
+    Write(background, "picture");
+    const Bytes file = BuildNetFile({WebIconRecord(9, "Web9", page, background)});
+    const std::string netPath = m_root + "/nets/room.nt2";
+    Write(netPath, std::string(file.begin(), file.end()));
+    std::filesystem::rename(m_root + "/nets/kopie3/kessel", m_root + "/nets/kopie3/kessel-alt");
+
+    nettest::IconNet net{AllIconKinds(), AllIconDialogs()};
+    std::string path = netPath;
+    ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
+    EXPECT_EQ(notices.noticeTexts(), std::vector{PagesNotFound(netPath, {{"Web9", {Net("Web9.xml"), page}}})});
+    auto* web = dynamic_cast<CWebIcon*>(net.Doc().GetObjects()[0].get());
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(DialogFiles(*web), (std::pair<std::string, std::string>{"<none>", "<none>"}));
+
+    const std::string pasted = "The web icon Web9 was pasted without a page: ";
+    std::vector<std::string> told;
+    CNetClipboard clipboard;
+    switch (row.road) {
+    case PageAwayRoad::Saved: break;
+    case PageAwayRoad::DialogOk:
+        icondialogtest::DoubleClickAnswering(*web, CIconDialog::IDC_OK);
+        break;
+    case PageAwayRoad::CutAndPasted:
+        ASSERT_TRUE(clipboard.AddIcon(*web));
+        net.Delete(*web);
+        ASSERT_EQ(clipboard.Paste(net.Doc()).size(), 1u);
+        told = {pasted + "its page " + page + " was not found when its net was opened. It keeps naming the page, and "
+                "shows it once the net is opened with the page there."};
+        break;
+    case PageAwayRoad::CopiedAndPasted:
+        ASSERT_TRUE(clipboard.AddIcon(*web));
+        ASSERT_EQ(clipboard.Paste(net.Doc()).size(), 1u);
+        told = {pasted + "the page " + page + " of the icon it was copied from was not found when its net was "
+                "opened, and the web icon Web9 names it. The pasted icon names no page."};
+        break;
+    }
+    EXPECT_EQ(notices.noticeTexts(), told);
+    ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
+    EXPECT_TRUE(notices.noticeTexts().empty());
+
+    // The page back: shown and named, the net's own folder holding nothing.
+    std::filesystem::rename(m_root + "/nets/kopie3/kessel-alt", m_root + "/nets/kopie3/kessel");
+    nettest::IconNet again{AllIconKinds(), AllIconDialogs()};
+    ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
+    EXPECT_TRUE(notices.noticeTexts().empty());
+    const std::vector<CWebIcon*> icons = WebIconsOf(again.Doc());
+    ASSERT_EQ(icons.size(), row.road == PageAwayRoad::CopiedAndPasted ? 2u : 1u);
+    EXPECT_EQ(icons[0]->GetPageText(), PageBytes("kessel"));
+    EXPECT_EQ(icons[0]->GetPageFileName(), page);
+    EXPECT_EQ(icons[0]->GetPagePath(), background);
+    EXPECT_EQ(DialogFiles(*icons[0]), (std::pair{page, background}));
+    if (icons.size() == 2) {
+        EXPECT_EQ(icons[1]->GetPageText(), "");
+        EXPECT_EQ(DialogFiles(*icons[1]), (std::pair<std::string, std::string>{"<none>", "<none>"}));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(Net(""))) << "nothing copied";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, WebIconPageAway,
+                         testing::Values(PageAwayRow{"Saved", PageAwayRoad::Saved},
+                                         PageAwayRow{"ItsDialogAnsweredOk", PageAwayRoad::DialogOk},
+                                         PageAwayRow{"CutAndPasted", PageAwayRoad::CutAndPasted},
+                                         PageAwayRow{"CopiedAndPasted", PageAwayRoad::CopiedAndPasted}),
+                         [](const testing::TestParamInfo<PageAwayRow>& info) { return std::string(info.param.label); });
+
+// A pasted web icon takes the page its copy held when copied, never the
+// file another icon names: the net's save keeps it beside the net under
+// its own name. A copy of an icon never designed has no page, and says
+// nothing of it.
+TEST_F(WebIconPageFiles, APastedWebIconCarriesItsPageUnderAFileOfItsOwn)
+{
+    FakeMainWindow notices;
+    Write(Net("Web9.xml"), PageBytes("kessel"));
+    Write(Net("bg.png"), "picture");
+    const Bytes file = BuildNetFile({WebIconRecord(9, "Web9", Net("Web9.xml"), Net("bg.png")),
+                                     WebIconRecord(6, "Web6", "", "")});
+    const std::string netPath = m_root + "/nets/room.nt2";
+    Write(netPath, std::string(file.begin(), file.end()));
+    nettest::IconNet net{AllIconKinds()};
+    std::string path = netPath;
+    ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
+    std::vector<CWebIcon*> icons = WebIconsOf(net.Doc());
+    ASSERT_EQ(icons.size(), 2u);
+    CNetClipboard clipboard;
+    ASSERT_TRUE(clipboard.AddIcon(*icons[0]));
+    ASSERT_TRUE(clipboard.AddIcon(*icons[1]));
+    const std::vector<CDravexIcon*> made = clipboard.Paste(net.Doc());
+    ASSERT_EQ(made.size(), 2u);
+    auto* copy = dynamic_cast<CWebIcon*>(made[0]);
+    auto* blank = dynamic_cast<CWebIcon*>(made[1]);
+    ASSERT_TRUE(copy && blank);
+    EXPECT_EQ(copy->GetPageText(), PageBytes("kessel"));
+    EXPECT_EQ(copy->GetPageFileName(), "") << "the file is the other icon's";
+    EXPECT_EQ(copy->GetPagePath(), Net("bg.png"));
+    EXPECT_EQ(blank->GetPageText(), "");
+    const Bytes blankRecord = Written(*blank);
+    EXPECT_EQ(Bytes(blankRecord.begin() + CWebIcon::kHeaderLength, blankRecord.end()), Join({{0, 0, 0}, {0}}));
+    EXPECT_TRUE(notices.noticeTexts().empty());
+
+    // The original's page changed after the copy: each keeps its own.
+    icons[0]->SetPageText(PageBytes("changed"));
+    ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
+    EXPECT_EQ(WebIconReadFile(Net("Web9.xml")), PageBytes("changed"));
+    EXPECT_EQ(WebIconReadFile(Net("Web9~2.xml")), PageBytes("kessel"));
+    EXPECT_EQ(copy->GetPageFileName(), Net("Web9~2.xml"));
+
+    nettest::IconNet again{AllIconKinds()};
+    ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
+    icons = WebIconsOf(again.Doc());
+    ASSERT_EQ(icons.size(), 4u);
+    EXPECT_EQ(icons[0]->GetPageText(), PageBytes("changed"));
+    EXPECT_EQ(icons[2]->GetPageFileName(), Net("Web9~2.xml"));
+    EXPECT_EQ(icons[2]->GetPageText(), PageBytes("kessel"));
+    EXPECT_EQ(icons[2]->GetPagePath(), Net("bg.png"));
+    EXPECT_EQ(icons[3]->GetPageText(), "");
+    EXPECT_TRUE(notices.noticeTexts().empty());
 }
 
 // Nets saved by older programs named a page and its file in the Windows
