@@ -2,6 +2,7 @@
 
 #include "FactoryLog.h"
 #include "FactoryReplies.h"
+#include "NumberEdit.h"
 #include "ReplyError.h"
 #include "RetryMessageBoxDialog.h"
 
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
+#include <optional>
 #include <span>
 
 using plat::ui::kWizardBack;
@@ -251,12 +254,10 @@ void CEngineAccuracyTestPage::OnTest3VPositive()
 
 void CEngineAccuracyTestPage::OnRunSingleTest()
 {
-    bool rangeRead = false;
-    bool inputRead = false;
-    const int range = m_RangeEdit->text().trimmed().toInt(&rangeRead, 10);
-    const int input = m_InputEdit->text().trimmed().toInt(&inputRead, 10);
-    if (!rangeRead || !inputRead || range < 0 || range > kAccuracyLastRange || input < 0 ||
-        input > kAccuracyInputNone) {
+    // Read as every number field reads a whole number.
+    const std::optional<std::int64_t> range = ReadWholeText(m_RangeEdit->text());
+    const std::optional<std::int64_t> input = ReadWholeText(m_InputEdit->text());
+    if (!range || !input || *range < 0 || *range > kAccuracyLastRange || *input < 0 || *input > kAccuracyInputNone) {
         Log(QStringLiteral("Run Single Test: Range must be 0 to 9 and InputType 0 to 6"));
         return;
     }
@@ -268,8 +269,8 @@ void CEngineAccuracyTestPage::OnRunSingleTest()
         return;
     // A single test decides no box.
     DecideRunBox(nullptr);
-    m_nRange = range;
-    m_nInput = input;
+    m_nRange = static_cast<int>(*range);
+    m_nInput = static_cast<int>(*input);
     m_nTestKind = kAccuracyNegative;
     m_bSingleTest = true;
     RunStep();

@@ -9,6 +9,7 @@
 #include "EnterTemperatureDialog.h"
 #include "FactoryLog.h"
 #include "FactoryReplies.h"
+#include "NumberEdit.h"
 #include "ReplyError.h"
 #include "RetryMessageBoxDialog.h"
 #include "ScaledDecimal.h"
@@ -54,6 +55,14 @@ constexpr MeterReadingText kMeterReadingTexts[] = {
     {CEngineCalibrationPage::IDC_2_5V_REF, "2.5V Ref"},
 };
 
+QString ReadingTextName(int id)
+{
+    for (const MeterReadingText& text : kMeterReadingTexts)
+        if (text.id == id)
+            return QString::fromLatin1(text.name);
+    return {};
+}
+
 QString ConstantItemList(const std::vector<std::uint8_t>& items)
 {
     QStringList names;
@@ -86,6 +95,17 @@ void CEngineCalibrationPage::RefuseConstant(const QString& name, const QString& 
                          kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
 }
 
+std::optional<double> CEngineCalibrationPage::ReadConstant(int id)
+{
+    QString refusal;
+    const std::optional<double> value = ReadNumberText(Text(id), &refusal);
+    if (!value)
+        plat::ui::messageBox(QStringLiteral("%1 was not taken: \"%2\".\n\n%3\n\nNothing was sent.")
+                                 .arg(ReadingTextName(id), Text(id), refusal),
+                             kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    return value;
+}
+
 void CEngineCalibrationPage::OnSend()
 {
     // Every value is checked before the first item goes: a chain never
@@ -104,7 +124,10 @@ void CEngineCalibrationPage::OnSend()
     const int shuntIds[] = {IDC_R1, IDC_R2, IDC_R3};
     const char* const shuntNames[] = {"R1 (Ohm)", "R2 (Ohm)", "R3 (Ohm)"};
     for (std::size_t i = 0; i < shunts.size(); ++i) {
-        const std::optional<std::uint16_t> value = ShuntValue(Text(shuntIds[i]).toStdString());
+        const std::optional<double> ohms = ReadConstant(shuntIds[i]);
+        if (!ohms)
+            return;
+        const std::optional<std::uint16_t> value = ShuntValue(*ohms);
         if (!value) {
             RefuseConstant(QString::fromLatin1(shuntNames[i]), Text(shuntIds[i]), u16Range);
             return;
@@ -120,8 +143,13 @@ void CEngineCalibrationPage::OnSend()
                              {IDC_DAC2_TERMINAL_STRIP, IDC_DAC2_TEST_POINT, "DAC 2 Terminal Strip / DAC 2 Test Point"}};
     std::array<std::uint16_t, 2> dacValues{};
     for (std::size_t i = 0; i < dacValues.size(); ++i) {
-        const std::optional<std::uint16_t> value =
-            DacRatioValue(Text(dacs[i].strip).toStdString(), Text(dacs[i].point).toStdString());
+        const std::optional<double> strip = ReadConstant(dacs[i].strip);
+        if (!strip)
+            return;
+        const std::optional<double> point = ReadConstant(dacs[i].point);
+        if (!point)
+            return;
+        const std::optional<std::uint16_t> value = DacRatioValue(*strip, *point);
         if (!value) {
             RefuseConstant(QString::fromLatin1(dacs[i].name), Text(dacs[i].strip) + " / " + Text(dacs[i].point),
                            u16Range);
@@ -129,7 +157,10 @@ void CEngineCalibrationPage::OnSend()
         }
         dacValues[i] = *value;
     }
-    const std::optional<std::uint16_t> reference = ReferenceValue(Text(IDC_2_5V_REF).toStdString());
+    const std::optional<double> volts = ReadConstant(IDC_2_5V_REF);
+    if (!volts)
+        return;
+    const std::optional<std::uint16_t> reference = ReferenceValue(*volts);
     if (!reference) {
         RefuseConstant(QStringLiteral("2.5V Ref"), Text(IDC_2_5V_REF), u16Range);
         return;
@@ -289,9 +320,14 @@ void CEngineCalibrationPage::OnWriteNotSent(std::uint8_t item, int result)
 
 void CEngineCalibrationPage::OnManuallySetDacs()
 {
-    const std::optional<std::uint8_t> level = ManualDacLevel(Text(IDC_DAC_VOLTS).toStdString());
+    QString refusal;
+    const std::optional<double> volts = ReadNumberText(Text(IDC_DAC_VOLTS), &refusal);
+    const std::optional<std::uint8_t> level = volts ? ManualDacLevel(*volts) : std::nullopt;
     if (!level) {
-        plat::ui::messageBox(QStringLiteral("The DAC voltage is not a number: \"%1\".").arg(Text(IDC_DAC_VOLTS)),
+        if (volts)
+            refusal = QStringLiteral("The voltage is too large for a DAC level.");
+        plat::ui::messageBox(QStringLiteral("The DAC voltage was not taken: \"%1\".\n\n%2")
+                                 .arg(Text(IDC_DAC_VOLTS), refusal),
                              kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         return;
     }
@@ -311,7 +347,7 @@ void CEngineCalibrationPage::SendDacCommand(std::uint16_t command, std::function
 
 void CEngineCalibrationPage::SetReading(int id, double reading, bool failed)
 {
-    SetText(id, QString::asprintf("%f", reading));
+    SetText(id, DoubleFieldText(reading));
     if (failed)
         m_FailedReadings.insert(id);
     else
@@ -542,7 +578,10 @@ void CEngineCalibrationPage::CompleteOffset(const std::string& cjcReading)
         EndOffsetMeasurement();
         return;
     }
-    const std::optional<double> reference = ParseFiniteDecimal(Text(IDC_2_5V_REF).toStdString());
+    // The reference as typed or measured; the logger's readings as its
+    // trace lines write them.
+    QString refusal;
+    const std::optional<double> reference = ReadNumberText(Text(IDC_2_5V_REF), &refusal);
     const std::optional<double> referenceReading = ParseFiniteDecimal(m_ReferenceReading);
     const std::optional<double> cjc = ParseFiniteDecimal(cjcReading);
     std::optional<ColdJunction> result;
@@ -551,10 +590,11 @@ void CEngineCalibrationPage::CompleteOffset(const std::string& cjcReading)
     if (!result) {
         EndOffsetMeasurement();
         plat::ui::messageBox(QStringLiteral("The CJC offset cannot be computed from 2.5V Ref \"%1\", the logger's "
-                                            "\"2.5 V\" reading \"%2\" and its \"Cjc\" reading \"%3\".\n"
+                                            "\"2.5 V\" reading \"%2\" and its \"Cjc\" reading \"%3\".%4\n"
                                             "Nothing was sent.")
                                  .arg(Text(IDC_2_5V_REF), QString::fromStdString(m_ReferenceReading),
-                                      QString::fromStdString(cjcReading)),
+                                      QString::fromStdString(cjcReading),
+                                      reference ? QString() : QStringLiteral("\n\n2.5V Ref: %1\n").arg(refusal)),
                              kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         return;
     }

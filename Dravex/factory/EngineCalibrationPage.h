@@ -12,6 +12,8 @@
 // A box is left checked only by a step that did what it says. No failed
 // meter reading reaches the logger: a run stops at one, and a text that
 // holds the 0 of one is not sent until it is measured again or typed. A
+// value typed or measured into a text is read as every number field reads
+// it and a reading shown as a number field shows it (NumberEdit.h). A
 // reading is taken only once the logger has acknowledged the test command
 // that puts the signal on the meter's terminals; a request that cannot go
 // out is told at once, before the operator is asked anything.
@@ -29,6 +31,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -181,6 +184,10 @@ private:
     QString Text(int id) const;
     void SetText(int id, const QString& text);
     void RefuseConstant(const QString& name, const QString& text, const QString& range);
+    // The number in the text of id, read as every number field reads it;
+    // none, told in a box naming the text with the fields' refusal, when
+    // they refuse it.
+    std::optional<double> ReadConstant(int id);
 
     void OnTraceLine(const std::string& line);
     // "Measure Offset" refused (its box shown) while "2.5V Ref" holds the 0

@@ -5,8 +5,8 @@
 #include "FactoryReplies.h"
 #include "MainWindowHandle.h"
 #include "MiniCalItems.h"
+#include "NumberEdit.h"
 #include "ReplyErrors.h"
-#include "ScaledDecimal.h"
 #include "StatusBar.h"
 
 #include "plat/Window.h"
@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <span>
 
 namespace {
@@ -138,7 +137,7 @@ void CMiniCalDialog::OnReadReferenceMeter()
 {
     // Without a meter the logger is not asked for its reference.
     if (!m_Meter.Ready()) {
-        m_Reference->setText(QString::asprintf("%f", 0.0));
+        m_Reference->setText(DoubleFieldText(0.0));
         m_bReferenceFailed = true;
         return;
     }
@@ -167,13 +166,19 @@ void CMiniCalDialog::ReadReference()
         failed = m_Meter.ReadingFailed();
     }
     // Written as the 0 it counts as, and never sent as a reference.
-    m_Reference->setText(QString::asprintf("%f", reading));
+    m_Reference->setText(DoubleFieldText(reading));
     m_bReferenceFailed = failed;
 }
 
 void CMiniCalDialog::RefuseValue(const QString& text)
 {
     plat::ui::messageBox(text, QStringLiteral("Calibration"), plat::ui::Buttons::Ok, plat::ui::Icon::Error, this);
+}
+
+void CMiniCalDialog::RefuseText(const char* name, const QLineEdit* edit, const QString& refusal)
+{
+    RefuseValue(QStringLiteral("%1 was not taken: \"%2\".\n\n%3\n\nNothing was sent.")
+                    .arg(QLatin1String(name), edit->text(), refusal));
 }
 
 bool CMiniCalDialog::Send(const std::function<int()>& request)
@@ -188,9 +193,15 @@ void CMiniCalDialog::OnSendReference()
                                    "Read the meter again, or type the value."));
         return;
     }
+    QString refusal;
+    const std::optional<double> volts = ReadNumberText(m_Reference->text(), &refusal);
+    if (!volts) {
+        RefuseText("2.5v Ref", m_Reference, refusal);
+        return;
+    }
     // Cut to 16 bits, a reference of 6.5536 V or more would reach the
     // logger as a wrong small one; it is refused instead.
-    const std::optional<std::uint16_t> value = MiniReferenceValue(m_Reference->text().toStdString());
+    const std::optional<std::uint16_t> value = MiniReferenceValue(*volts);
     if (!value) {
         RefuseValue(QStringLiteral("2.5v Ref must be a number of volts from 0 to 6.5535; nothing was sent."));
         return;
@@ -203,12 +214,13 @@ void CMiniCalDialog::OnSendReferenceCal()
 {
     std::array<float, 3> values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::optional<double> value = ParseFiniteDecimal(m_RefCal[i]->text().toStdString());
-        values[i] = value ? static_cast<float>(*value) : 0.0f;
-        if (!value || !std::isfinite(values[i])) {
-            RefuseValue(QStringLiteral("%1 must be a number; nothing was sent.").arg(QLatin1String(kRefCalNames[i])));
+        QString refusal;
+        const std::optional<float> value = ReadFloatText(m_RefCal[i]->text(), &refusal);
+        if (!value) {
+            RefuseText(kRefCalNames[i], m_RefCal[i], refusal);
             return;
         }
+        values[i] = *value;
     }
     const auto bytes = MiniReferenceCalBytes(values[0], values[1], values[2]);
     Send([&] {

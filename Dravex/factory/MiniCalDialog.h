@@ -2,8 +2,10 @@
 // "VU-Vaze Calibration": the small logger's 2.5 V reference, measured with
 // the bench meter, and its three reference calibration values, sent to the
 // logger as configuration items 15 and 43 and read back into the log. The
-// values are read from the edits when a button is pressed; the dialog may be
-// used in any order while it is open. Its one other state: whether the
+// values are read from the edits when a button is pressed, as every number
+// field reads them (NumberEdit.h), and the meter's reading is shown as a
+// number field shows it; the dialog may be used in any order while it is
+// open. Its one other state: whether the
 // reference's edit holds the 0 of a failed meter reading, which is never
 // sent (a value typed over it is). A request that cannot go out (no link,
 // or none since a serial boot road took it) is told at once, as Program
@@ -63,6 +65,8 @@ private:
     void OnItemRead(const CReplyMessage& reply);
     void ShowReadError();
     void RefuseValue(const QString& text);
+    // The box of a text the number fields refuse, naming the field.
+    void RefuseText(const char* name, const QLineEdit* edit, const QString& refusal);
     bool Send(const std::function<int()>& request);
 
     CLoggerSession* m_pSession;

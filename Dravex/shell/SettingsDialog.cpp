@@ -21,7 +21,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -31,12 +34,15 @@ constexpr int kDefaultTimeoutMs = 2000;
 
 const QString kSettingsTitle = QStringLiteral("Dravex Settings");
 
-// A decimal whole number, blanks around it allowed.
+// A whole number as every number field reads it, blanks around it
+// allowed, that an int holds.
 bool parseInt(const QString& text, int& value)
 {
-    bool ok = false;
-    value = text.trimmed().toInt(&ok, 10);
-    return ok;
+    const std::optional<std::int64_t> read = ReadWholeText(text);
+    if (!read || *read < std::numeric_limits<int>::min() || *read > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(*read);
+    return true;
 }
 
 std::string profileText(const char* section, const char* key, const char* defaultValue, std::uint32_t size)

@@ -4,6 +4,7 @@
 #include "Instrument.h"
 #include "InstrumentIds.h"
 #include "NumberEdit.h"
+#include "PageFields.h"
 #include "SpinButton.h"
 #include "SpinDelta.h"
 
@@ -174,10 +175,7 @@ void CSeg7Properties::OnColorMessage(int message, COLORREF colour, int controlId
 long CSeg7Properties::OnSpin(std::size_t index, int delta)
 {
     const NumberField f = Fields()[index];
-    bool ok = false;
-    const int typed = seg7Control<QLineEdit>(this, f.id)->text().trimmed().toInt(&ok);
-    if (ok)
-        *f.value = typed;
+    TakeInt(seg7Control<QLineEdit>(this, f.id), *f.value, false);
     unsigned value = static_cast<unsigned>(std::clamp<long long>(*f.value, 0, f.maximum));
     long result = 0;
     ClampSpinDelta(delta, &result, &value, f.minimum, f.maximum);
@@ -188,19 +186,9 @@ long CSeg7Properties::OnSpin(std::size_t index, int delta)
 
 bool CSeg7Properties::Exchange()
 {
-    for (const NumberField& f : Fields()) {
-        auto* field = seg7Control<QLineEdit>(this, f.id);
-        bool ok = false;
-        const int v = field->text().trimmed().toInt(&ok);
-        if (!ok) {
-            plat::ui::messageBox(QStringLiteral("Please enter an integer."), windowTitle(), plat::ui::Buttons::Ok,
-                                 plat::ui::Icon::Warning, this);
-            field->setFocus();
-            field->selectAll();
+    for (const NumberField& f : Fields())
+        if (!TakeInt(seg7Control<QLineEdit>(this, f.id), *f.value, true))
             return false;
-        }
-        *f.value = v;
-    }
     m_nBackgroundMode = seg7Control<QRadioButton>(this, IDC_BACKGROUND)->isChecked() ? 1 : 0;
     m_b3DBorder = seg7Control<QCheckBox>(this, IDC_BORDER)->isChecked() ? 1 : 0;
     m_bShowSign = seg7Control<QCheckBox>(this, IDC_SIGN)->isChecked() ? 1 : 0;

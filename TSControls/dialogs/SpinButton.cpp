@@ -1,5 +1,7 @@
 #include "SpinButton.h"
 
+#include "NumberEdit.h"
+
 #include "plat/ui/ControlId.h"
 
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace tsc {
 
@@ -47,10 +50,8 @@ void CSpinButton::Step(int delta)
     // Like a spin whose buddy holds a number, it steps from what the field
     // shows.
     if (m_pBuddy) {
-        bool number = false;
-        const int shown = m_pBuddy->text().trimmed().toInt(&number);
-        if (number)
-            m_nPos = std::clamp(shown, lo, hi);
+        if (const std::optional<std::int64_t> shown = ReadWholeText(m_pBuddy->text()))
+            m_nPos = static_cast<int>(std::clamp<std::int64_t>(*shown, lo, hi));
     }
     if (OnDeltaPos && OnDeltaPos(delta) != 0)
         return;

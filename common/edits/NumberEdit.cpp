@@ -64,12 +64,17 @@ void TellNumberRefusal(QWidget* edit, NumberForm form, int maxChars, const EditR
     plat::ui::messageBox(text, title, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, edit);
 }
 
+QString NotWholeMessage()
+{
+    return QStringLiteral("Please enter an integer.");
+}
+
 // What a field of the form says of a text that holds no number yet.
 QString NoNumberMessage(NumberForm form)
 {
     switch (form) {
     case NumberForm::Whole: return plat::ui::notUnsignedMessage();
-    case NumberForm::SignedWhole: return QStringLiteral("Please enter an integer.");
+    case NumberForm::SignedWhole: return NotWholeMessage();
     case NumberForm::Hex: return QStringLiteral("Please enter a hexadecimal number.");
     case NumberForm::Unsigned:
     case NumberForm::Signed: break;
@@ -184,6 +189,11 @@ std::optional<float> ReadFloatField(QStringView text, float kept, QString* refus
 {
     if (text == FloatFieldText(kept))
         return kept;
+    return ReadFloatText(text, refusal);
+}
+
+std::optional<float> ReadFloatText(QStringView text, QString* refusal)
+{
     if (!ReadNumberText(text, refusal))
         return std::nullopt;
     // The text read again as a float, not through its double: the double's
@@ -226,7 +236,9 @@ QString GroupedNumberMessage(QStringView text)
         .arg(typed.toString(), asRead, whole, asWritten);
 }
 
-std::optional<std::int64_t> ReadWholeText(QStringView text)
+namespace {
+
+std::optional<std::int64_t> WholeTextValue(QStringView text)
 {
     const QStringView number = text.trimmed();
     if (NumberTextBreak(number, NumberForm::SignedWhole) != number.size())
@@ -243,6 +255,18 @@ std::optional<std::int64_t> ReadWholeText(QStringView text)
                      : value > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
             return std::nullopt;
         value = value * 10 + (negative ? -digit : digit);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ReadWholeText(QStringView text, QString* refusal)
+{
+    const std::optional<std::int64_t> value = WholeTextValue(text);
+    if (!value && refusal) {
+        QString grouped = GroupedNumberMessage(text.trimmed());
+        *refusal = grouped.isEmpty() ? NotWholeMessage() : std::move(grouped);
     }
     return value;
 }

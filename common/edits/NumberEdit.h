@@ -80,6 +80,10 @@ QString FloatFieldText(float value);
 std::optional<double> ReadDoubleField(QStringView text, double kept, QString* refusal = nullptr);
 std::optional<float> ReadFloatField(QStringView text, float kept, QString* refusal = nullptr);
 
+// The float a text typed for one holds, where no number is kept (a value
+// to send): ReadFloatField's reading of a text the user made.
+std::optional<float> ReadFloatText(QStringView text, QString* refusal = nullptr);
+
 // Under a locale that groups thousands with a point, a text that its own
 // writing reads as a whole number ("1.500", "-12.000"; not "0.250", "1.5"
 // or "1.5000"): the box's text naming both readings; empty for any other
@@ -87,8 +91,11 @@ std::optional<float> ReadFloatField(QStringView text, float kept, QString* refus
 QString GroupedNumberMessage(QStringView text);
 
 // The whole number a field's text holds: digits after a sign, blanks around
-// them allowed; none for any other text or a number beyond 64 bits.
-std::optional<std::int64_t> ReadWholeText(QStringView text);
+// them allowed; none for any other text or a number beyond 64 bits. For
+// none, refusal (when given) becomes GroupedNumberMessage's box for a number
+// the locale writes grouped (the user may have meant the thousands), else
+// "Please enter an integer.".
+std::optional<std::int64_t> ReadWholeText(QStringView text, QString* refusal = nullptr);
 
 // Holds the edit to the rule for numbers of the form, and to at most
 // maxChars characters (0: no limit).

@@ -47,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
 
-    // The payload as a typed reference: refused or within 16 bits.
+    // The payload as a decimal of the logger's, scaled as the reference:
+    // refused or within 16 bits.
     const std::string_view text(reinterpret_cast<const char*>(payload.data()), payload.size());
-    if (const auto scaled = MiniReferenceValue(text)) {
-        const auto value = ParseFiniteDecimal(text);
-        if (!value || *value < 0.0 || *value >= 6.5536)
+    if (const auto value = ParseFiniteDecimal(text)) {
+        if (!std::isfinite(*value) || (MiniReferenceValue(*value) && (*value < 0.0 || *value >= 6.5536)))
             std::abort();
     }
     return 0;

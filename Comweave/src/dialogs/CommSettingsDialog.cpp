@@ -2,6 +2,8 @@
 
 #include "link/LinkManager.h"
 
+#include "NumberEdit.h"
+
 #include "plat/serial/ComPortMap.h"
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -16,7 +18,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace comweave {
@@ -41,14 +45,12 @@ QComboBox* addList(QWidget* dialog, QGridLayout* grid, int row, int id, const QS
     return list;
 }
 
-// The decimal TCP port of the text: 1 to 65535, or 0 when it is not one.
+// The TCP port of the text, read as every number field reads a whole
+// number: 1 to 65535, or 0 when it is not one.
 unsigned parsePort(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 5 || !std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
-        return 0;
-    const unsigned port = t.toUInt();
-    return port <= 0xFFFF ? port : 0;
+    const std::optional<std::int64_t> port = ReadWholeText(text);
+    return port && *port >= 1 && *port <= 0xFFFF ? static_cast<unsigned>(*port) : 0;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "MeshInfoStorage.h"
 #include "MeshSetupDialog.h"
 #include "ModuleIdentityPanel.h"
+#include "NumberEdit.h"
 #include "TbusModuleRecord.h"
 
 #include "Comweave.h"
@@ -20,8 +21,9 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <charconv>
-#include <string>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -119,20 +121,17 @@ CTsim2ModuleDialog::CTsim2ModuleDialog(std::uint8_t address, QWidget* parent, Mo
 
 void CTsim2ModuleDialog::OnSetSerialNumber()
 {
-    // A text that is no serial number is refused rather than sent as 0.
-    const std::string text = qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_NEW_SERIAL))
-                                 ->text()
-                                 .trimmed()
-                                 .toStdString();
-    std::uint32_t serial = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), serial);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    // A text that is no serial number is refused rather than sent as 0; it
+    // is read as every number field reads a whole number.
+    const std::optional<std::int64_t> serial =
+        ReadWholeText(qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_NEW_SERIAL))->text());
+    if (!serial || *serial < 0 || *serial > std::numeric_limits<std::uint32_t>::max()) {
         plat::ui::messageBox(QStringLiteral("The serial number must be a whole number from 0 to 4294967295."),
                              QStringLiteral("Communication Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Error,
                              this);
         return;
     }
-    const std::array<std::uint8_t, 4> data = ModuleSerialNumberData(serial);
+    const std::array<std::uint8_t, 4> data = ModuleSerialNumberData(static_cast<std::uint32_t>(*serial));
     if (!Panel().SendModuleCommand(static_cast<std::uint8_t>(TbusModuleCommand::SetSerialNumber), data))
         plat::ui::messageBox(QStringLiteral("Error setting module serial number."),
                              QStringLiteral("Communication Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Error,

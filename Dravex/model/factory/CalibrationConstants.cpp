@@ -5,27 +5,23 @@
 
 #include <cmath>
 
-std::optional<std::uint16_t> ShuntValue(std::string_view ohms)
+std::optional<std::uint16_t> ShuntValue(double ohms)
 {
-    return ScaleDecimalToU16(ohms, kShuntScale);
+    return ScaleToU16(ohms, kShuntScale);
 }
 
-std::optional<std::uint16_t> DacRatioValue(std::string_view terminalStrip, std::string_view testPoint)
+std::optional<std::uint16_t> DacRatioValue(double terminalStrip, double testPoint)
 {
-    const std::optional<double> strip = ParseFiniteDecimal(terminalStrip);
-    const std::optional<double> point = ParseFiniteDecimal(testPoint);
-    if (!strip || !point)
-        return std::nullopt;
-    const double scaled = std::trunc(*strip / *point * kVoltsScale);
+    const double scaled = std::trunc(terminalStrip / testPoint * kVoltsScale);
     // A NaN fails both comparisons.
     if (!(scaled >= 0.0 && scaled <= 65535.0))
         return std::nullopt;
     return static_cast<std::uint16_t>(scaled);
 }
 
-std::optional<std::uint16_t> ReferenceValue(std::string_view volts)
+std::optional<std::uint16_t> ReferenceValue(double volts)
 {
-    return ScaleDecimalToU16(volts, kVoltsScale);
+    return ScaleToU16(volts, kVoltsScale);
 }
 
 std::optional<std::int16_t> CjcOffsetValue(std::string_view degrees)
@@ -39,14 +35,13 @@ std::optional<std::int16_t> CjcOffsetValue(std::string_view degrees)
     return static_cast<std::int16_t>(scaled);
 }
 
-std::optional<std::uint8_t> ManualDacLevel(std::string_view volts)
+std::optional<std::uint8_t> ManualDacLevel(double volts)
 {
-    const std::optional<double> value = ParseFiniteDecimal(volts);
-    if (!value)
-        return std::nullopt;
     // Only the low 8 bits are kept: the truncated value is reduced modulo
-    // 256 in double, so that any finite voltage has a level.
-    const double scaled = std::trunc(*value / 10.0 * 255.0);
+    // 256 in double, so that every level a double holds has them.
+    const double scaled = std::trunc(volts / 10.0 * 255.0);
+    if (!std::isfinite(scaled))
+        return std::nullopt;
     const double low = std::fmod(scaled, 256.0);
     return static_cast<std::uint8_t>(static_cast<int>(low < 0 ? low + 256.0 : low) & 0xFF);
 }

@@ -3,8 +3,8 @@
 // the shunt resistors (item 18), the two DAC outputs (item 21), the 2.5 V
 // reference (item 15) and the cold-junction offset (item 38), each scaled
 // into the logger's 16-bit fields and checked first, so that a value that
-// is no number or does not fit is refused instead of sent cut short. Also
-// the hand-set DAC level and the cold-junction offset measured from the
+// does not fit is refused instead of sent cut short (a typed value is read
+// by the page as every number field reads it). Also the hand-set DAC level and the cold-junction offset measured from the
 // logger's trace lines.
 
 #include <array>
@@ -25,26 +25,26 @@ constexpr double kVoltsScale = 10000.0;
 constexpr double kCjcOffsetScale = 100.0;
 
 // A shunt resistor in ohms × 100, truncated (10.5 ohm: 1050); none when the
-// text is no number or the value does not fit 0 to 65535.
-std::optional<std::uint16_t> ShuntValue(std::string_view ohms);
+// value does not fit 0 to 65535.
+std::optional<std::uint16_t> ShuntValue(double ohms);
 
 // A DAC output: the terminal strip reading over the test point reading ×
-// 10000, truncated, computed in double from both texts; none when either
-// is no number or the ratio is not finite (a test point of 0) or does not
-// fit 0 to 65535.
-std::optional<std::uint16_t> DacRatioValue(std::string_view terminalStrip, std::string_view testPoint);
+// 10000, truncated; none when the ratio is not finite (a test point of 0)
+// or does not fit 0 to 65535.
+std::optional<std::uint16_t> DacRatioValue(double terminalStrip, double testPoint);
 
 // The 2.5 V reference × 10000, truncated (2.5 V: 25000; 6.5536 V and more
 // refused).
-std::optional<std::uint16_t> ReferenceValue(std::string_view volts);
+std::optional<std::uint16_t> ReferenceValue(double volts);
 
-// The cold-junction offset in hundredths of a degree, truncated; none when
-// the text is no number or the value does not fit -32768 to 32767.
+// The cold-junction offset in hundredths of a degree, truncated, from the
+// text the page shows of the offset it worked out ("%f", C locale); none
+// when the text is no number or the value does not fit -32768 to 32767.
 std::optional<std::int16_t> CjcOffsetValue(std::string_view degrees);
 
 // The hand-set DAC level: the low 8 bits of volts / 10 × 255, truncated
-// ("5.0" gives 127, "10.0" 255). None when the text is no number.
-std::optional<std::uint8_t> ManualDacLevel(std::string_view volts);
+// (5.0 gives 127, 10.0 255). None when volts / 10 × 255 is beyond a double.
+std::optional<std::uint8_t> ManualDacLevel(double volts);
 // The hardware test command that sets the DAC outputs to level.
 constexpr std::uint16_t kDacLevelTest = 0x0F00;
 

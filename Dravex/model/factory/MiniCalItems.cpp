@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-std::optional<std::uint16_t> MiniReferenceValue(std::string_view volts)
+std::optional<std::uint16_t> MiniReferenceValue(double volts)
 {
-    return ScaleDecimalToU16(volts, kMiniReferenceScale);
+    return ScaleToU16(volts, kMiniReferenceScale);
 }
 
 std::array<std::uint8_t, kMiniReferenceCalLength> MiniReferenceCalBytes(float low, float med, float high)

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 
 constexpr std::uint8_t kMiniReferenceItem = 15;
 constexpr std::uint8_t kMiniReferenceCalItem = 43;
@@ -16,9 +15,9 @@ constexpr std::uint8_t kMiniReferenceCalItem = 43;
 constexpr double kMiniReferenceScale = 10000.0;
 constexpr std::size_t kMiniReferenceCalLength = 12;
 
-// The reference as typed, in the item's unit; none when it is no number or
-// does not fit 16 bits once scaled (6.5536 V or more, or below 0).
-std::optional<std::uint16_t> MiniReferenceValue(std::string_view volts);
+// The reference in the item's unit, truncated; none when it does not fit
+// 16 bits once scaled (6.5536 V or more, or below 0).
+std::optional<std::uint16_t> MiniReferenceValue(double volts);
 
 // The item's 12 bytes: low, med and high, host order.
 std::array<std::uint8_t, kMiniReferenceCalLength> MiniReferenceCalBytes(float low, float med, float high);

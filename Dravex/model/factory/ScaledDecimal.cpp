@@ -36,13 +36,12 @@ std::optional<double> ParseFiniteDecimal(std::string_view text)
     return negative ? -value : value;
 }
 
-std::optional<std::uint16_t> ScaleDecimalToU16(std::string_view text, double scale)
+std::optional<std::uint16_t> ScaleToU16(double value, double scale)
 {
-    const std::optional<double> value = ParseFiniteDecimal(text);
-    if (!value || *value < 0.0)
+    if (value < 0.0)
         return std::nullopt;
-    const double scaled = std::trunc(*value * scale);
-    if (!std::isfinite(scaled) || scaled < 0.0 || scaled > 65535.0)
+    const double scaled = std::trunc(value * scale);
+    if (!std::isfinite(scaled) || scaled > 65535.0)
         return std::nullopt;
     return static_cast<std::uint16_t>(scaled);
 }

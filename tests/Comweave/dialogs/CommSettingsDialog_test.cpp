@@ -4,6 +4,8 @@
 
 #include "../../platform/ui/QtTestApp.h"
 #include "DialogTestSupport.h"
+#include "TypedNumberCases.h"
+#include "UserLocale.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/MessageBox.h"
@@ -318,6 +320,38 @@ TEST_F(CommSettingsDialogTest, OkStoresTransportAndServerWithoutStartingTheLink)
     control<QRadioButton>(*again, 1000)->click();
     again->accept();
     EXPECT_EQ(0u, m_link->GetCommType());
+}
+
+// The server port is read as every number field reads a whole number, the
+// typed numbers of the shared table under each user's locale: a port of 1
+// to 65535 (a sign before it too) is stored, any other text refused in the
+// dialog's box, the stored port kept.
+TEST_F(CommSettingsDialogTest, ThePortIsReadAsEveryNumberFieldReadsAWholeNumber)
+{
+    for (const char* locale : typednumber::kLocales) {
+        const ScopedUserLocale user(locale);
+        for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+            SCOPED_TRACE(testing::Message() << locale << " \"" << row.text << '"');
+            m_link->SetNetworkServer("loopback", 4660);
+            m_boxes.clear();
+            auto dialog = open();
+            control<QRadioButton>(*dialog, 1001)->click();
+            list(*dialog, 1003)->setCurrentIndex(0);
+            control<QLineEdit>(*dialog, 1018)->setText("logger");
+            control<QLineEdit>(*dialog, 1019)->setText(QString::fromUtf8(row.text));
+            control<QPushButton>(*dialog, 1)->click();
+            if (row.whole && *row.whole >= 1 && *row.whole <= 65535) {
+                EXPECT_TRUE(m_boxes.boxes().empty());
+                EXPECT_FALSE(dialog->isVisible());
+                EXPECT_EQ(m_link->GetNetworkPort(), *row.whole);
+                continue;
+            }
+            ASSERT_EQ(m_boxes.boxes().size(), 1u);
+            EXPECT_EQ(m_boxes.boxes()[0].text, "Please enter a server port from 1 to 65535.");
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(m_link->GetNetworkPort(), 4660u);
+        }
+    }
 }
 
 TEST_F(CommSettingsDialogTest, UnusableNetworkEntriesKeepTheDialogOpen)

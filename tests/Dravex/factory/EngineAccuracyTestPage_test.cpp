@@ -15,6 +15,8 @@
 #include "ProductionPropertySheet.h"
 #include "RetryMessageBoxDialog.h"
 #include "Screenshot.h"
+#include "TypedNumberCases.h"
+#include "UserLocale.h"
 
 #include "loggersim/MessageCodes.h"
 
@@ -564,6 +566,27 @@ TEST_F(EngineAccuracyTest, ASingleTestMeasuresFromItsInputToTheRangesEndAndKeeps
         SingleTest(range, input);
         EXPECT_EQ(LastLines(1), QStringList{"Run Single Test: Range must be 0 to 9 and InputType 0 to 6"})
             << range << " " << input;
+    }
+    // The range and input are read as every number field reads a whole
+    // number: each typed number of the shared table under each user's
+    // locale that is no range, or no input, starts nothing.
+    for (const char* locale : typednumber::kLocales) {
+        const ScopedUserLocale user(locale);
+        for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+            const QString text = QString::fromUtf8(row.text);
+            const struct {
+                QString range;
+                QString input;
+                int last;  // of the typed text's place
+            } tries[] = {{text, QStringLiteral("0"), 9}, {QStringLiteral("0"), text, 6}};
+            for (const auto& t : tries) {
+                if (row.whole && *row.whole >= 0 && *row.whole <= t.last)
+                    continue;
+                SingleTest(t.range, t.input);
+                EXPECT_EQ(LastLines(1), QStringList{"Run Single Test: Range must be 0 to 9 and InputType 0 to 6"})
+                    << locale << " \"" << t.range.toStdString() << "\" \"" << t.input.toStdString() << '"';
+            }
+        }
     }
     EXPECT_EQ(prompts.Prompts().size(), asked);
     ASSERT_TRUE(peertest::RoundTrip());

@@ -8,19 +8,26 @@
 // (and one whose command the logger refused, which drove nothing),
 // a logger that sends no trace lines, writes that would overlap, failed
 // meter readings (never sent, nor an offset worked out from one), and a
-// meter that cannot be set up (one box for a press).
+// meter that cannot be set up (one box for a press); the texts read as
+// every number field reads them.
 
+#include "CalibrationConstants.h"
 #include "EngineCalibrationFixture.h"
 #include "EnterTemperatureDialog.h"
+#include "NumberEdit.h"
 
 #include "Screenshot.h"
+#include "TypedNumberCases.h"
+#include "UserLocale.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -417,6 +424,154 @@ TEST_F(EngineConstantsTest, AValueThatDoesNotFitItsItemIsRefusedAndNothingSent)
     EXPECT_EQ(peer.Model().ConfigU16(15), 65535u);
 }
 
+// What is typed into the page is read as every number field reads it,
+// under a user's locale of a decimal point and two of a decimal comma and a
+// thousands point: each typed number of the table as R1 (hundredths of an
+// ohm), as DAC 1 Terminal Strip (over a test point of 5, in ten-thousandths)
+// and as 2.5V Ref (ten-thousandths of a volt), the logger given the item of
+// the number the fields' reader makes of the text where it fits 16 bits
+// (never "1.500" as 1.5 where the locale writes fifteen hundred so), and a
+// text the reader refuses refused in its words, naming the text, nothing
+// sent; then as the DAC voltage set by hand, the level of the same number
+// driven, or nothing.
+TEST_F(EngineConstantsTest, AValueIsReadAsEveryNumberFieldReadsIt)
+{
+    struct Field {
+        int id;
+        const char* name;
+        int item;
+        std::function<double(double)> scaled;
+    };
+    const Field fields[] = {
+        {Page::IDC_R1, "R1 (Ohm)", 18, [](double ohms) { return std::trunc(ohms * 100); }},
+        {Page::IDC_DAC1_TERMINAL_STRIP, "DAC 1 Terminal Strip", 21,
+         [](double volts) { return std::trunc(volts / 5 * 10000); }},
+        {Page::IDC_2_5V_REF, "2.5V Ref", 15, [](double volts) { return std::trunc(volts * 10000); }},
+    };
+    for (const char* locale : typednumber::kLocales) {
+        const ScopedUserLocale user(locale);
+        for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+            const QString text = QString::fromUtf8(row.text);
+            QString refusal;
+            const std::optional<double> number = ReadNumberText(text, &refusal);
+            ASSERT_EQ(number, DecimalCommaLocale() ? row.comma : row.point) << locale << ' ' << row.text;
+            for (const Field& field : fields) {
+                SCOPED_TRACE(testing::Message() << locale << ' ' << field.name << " \"" << row.text << '"');
+                boxes.clear();
+                peer.ClearRequests();
+                FillConstants();
+                Control<QLineEdit>(Page::IDC_DAC1_TEST_POINT)->setText("5");
+                Control<QLineEdit>(field.id)->setText(text);
+                Click(Page::IDC_SEND);
+                if (!number) {
+                    ASSERT_EQ(boxes.boxes().size(), 1u);
+                    EXPECT_EQ(boxes.boxes()[0].title, "Calibration");
+                    EXPECT_EQ(boxes.boxes()[0].text,
+                              QStringLiteral("%1 was not taken: \"%2\".\n\n%3\n\nNothing was sent.")
+                                  .arg(QString::fromLatin1(field.name), text, refusal));
+                    ASSERT_TRUE(peertest::RoundTrip());
+                    EXPECT_TRUE(ItemWrites().empty());
+                    continue;
+                }
+                const double scaled = field.scaled(*number);
+                if (!(*number >= 0 && scaled <= 65535)) {
+                    ASSERT_EQ(boxes.boxes().size(), 1u);
+                    EXPECT_TRUE(boxes.boxes()[0].text.startsWith(QString::fromLatin1(field.name)));
+                    EXPECT_TRUE(boxes.boxes()[0].text.contains("is not a number that fits its item once scaled"))
+                        << boxes.boxes()[0].text.toStdString();
+                    ASSERT_TRUE(peertest::RoundTrip());
+                    EXPECT_TRUE(ItemWrites().empty());
+                    continue;
+                }
+                ASSERT_TRUE(WaitForBoxes(1));
+                EXPECT_EQ(boxes.boxes()[0].text, "Calibration Parameters Sent");
+                const auto units = static_cast<std::uint16_t>(scaled);
+                bool written = false;
+                for (const auto& [item, value] : ItemWrites()) {
+                    if (item != field.item)
+                        continue;
+                    written = true;
+                    ASSERT_GE(value.size(), 2u);
+                    EXPECT_EQ(value[0] << 8 | value[1], units);
+                }
+                EXPECT_TRUE(written);
+            }
+
+            SCOPED_TRACE(testing::Message() << locale << " DAC voltage \"" << row.text << '"');
+            boxes.clear();
+            peer.ClearRequests();
+            Control<QLineEdit>(Page::IDC_DAC_VOLTS)->setText(text);
+            ASSERT_TRUE(ClickTaken(Page::IDC_MANUALLY_SET_DACS));
+            const std::optional<std::uint8_t> level = number ? ManualDacLevel(*number) : std::nullopt;
+            if (!number) {
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_EQ(boxes.boxes()[0].text,
+                          QStringLiteral("The DAC voltage was not taken: \"%1\".\n\n%2").arg(text, refusal));
+                EXPECT_TRUE(HardwareTests().empty());
+                continue;
+            }
+            ASSERT_TRUE(level);
+            EXPECT_EQ(static_cast<int>(*level), static_cast<int>(std::fmod(std::trunc(*number / 10 * 255), 256) + 256) % 256);
+            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_EQ(HardwareTests(), (std::vector<std::vector<std::uint8_t>>{{0x0F, *level}}));
+        }
+    }
+}
+
+// The reference the cold-junction offset is worked out from is read as
+// every number field reads it, the table's typed numbers under each
+// locale: the offset of the number the fields' reader makes of the text,
+// or, for a text it refuses, a box naming the text with its words and
+// nothing sent.
+TEST_F(EngineConstantsTest, TheOffsetsReferenceIsReadAsEveryNumberFieldReadsIt)
+{
+    for (const char* locale : typednumber::kLocales) {
+        const ScopedUserLocale user(locale);
+        for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+            SCOPED_TRACE(testing::Message() << locale << " \"" << row.text << '"');
+            const QString text = QString::fromUtf8(row.text);
+            QString refusal;
+            const std::optional<double> reference = ReadNumberText(text, &refusal);
+            boxes.clear();
+            peer.ClearRequests();
+            Control<QLineEdit>(Page::IDC_CJC_OFFSET)->clear();
+            Control<QLineEdit>(Page::IDC_2_5V_REF)->setText(text);
+            ScriptColdJunction({"2.5 V [1.25]", "Cjc [0.4]"});
+            AnswerTemperature("25");
+            Click(Page::IDC_MEASURE_OFFSET);
+            ASSERT_TRUE(PumpUntil([&] { return !Calibration().IsMeasuringOffset(); }));
+            ASSERT_NO_FATAL_FAILURE(Settle());
+            const std::optional<ColdJunction> expected =
+                reference ? ComputeColdJunction(*reference, 1.25, 0.4, 25) : std::nullopt;
+            if (!expected) {
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_TRUE(boxes.boxes()[0].text.startsWith(
+                    QStringLiteral("The CJC offset cannot be computed from 2.5V Ref \"%1\"").arg(text)));
+                if (!reference) {
+                    EXPECT_TRUE(boxes.boxes()[0].text.endsWith(
+                        QStringLiteral("\n\n2.5V Ref: %1\n\nNothing was sent.").arg(refusal)))
+                        << boxes.boxes()[0].text.toStdString();
+                }
+                EXPECT_FALSE(Calibration().IsOffsetWaiting());
+                continue;
+            }
+            EXPECT_EQ(Text(Page::IDC_CJC_OFFSET), QString::asprintf("%f", expected->offset));
+            const std::optional<std::int16_t> item = CjcOffsetValue(Text(Page::IDC_CJC_OFFSET).toStdString());
+            if (!item) {
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Offset"));
+                continue;
+            }
+            EXPECT_TRUE(boxes.boxes().empty());
+            clock.advance(12000);
+            ASSERT_TRUE(WaitForBoxes(1));
+            EXPECT_EQ(boxes.boxes()[0].text, "CJC Offset Sent");
+            EXPECT_EQ(peer.Model().ConfigU16(38), static_cast<std::uint16_t>(*item));
+            ASSERT_NO_FATAL_FAILURE(Settle());
+        }
+    }
+}
+
 TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
 {
     ASSERT_TRUE(ClickTaken(Page::IDC_MANUALLY_SET_DACS));
@@ -439,10 +594,10 @@ TEST_F(EngineConstantsTest, TheDacsAreSetByHandAndCalibratedOnTheMeter)
     ASSERT_TRUE(ClickTaken(Page::IDC_CALIBRATE_DAC));
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_TRUE(Control<QCheckBox>(Page::IDC_DAC_TESTED)->isChecked());
-    EXPECT_EQ(Text(Page::IDC_DAC1_TEST_POINT), "5.000000");
-    EXPECT_EQ(Text(Page::IDC_DAC1_TERMINAL_STRIP), "4.990000");
-    EXPECT_EQ(Text(Page::IDC_DAC2_TEST_POINT), "5.010000");
-    EXPECT_EQ(Text(Page::IDC_DAC2_TERMINAL_STRIP), "4.980000");
+    EXPECT_EQ(Text(Page::IDC_DAC1_TEST_POINT), DoubleFieldText(5.0));
+    EXPECT_EQ(Text(Page::IDC_DAC1_TERMINAL_STRIP), DoubleFieldText(4.99));
+    EXPECT_EQ(Text(Page::IDC_DAC2_TEST_POINT), DoubleFieldText(5.01));
+    EXPECT_EQ(Text(Page::IDC_DAC2_TERMINAL_STRIP), DoubleFieldText(4.98));
     const char* const asked[] = {"Connect meter to  DAC A Test Point and click Ok",
                                  "Connect meter to  DAC A Terminal Strip and click Ok",
                                  "Connect meter to  DAC B Test Point and click Ok",
@@ -615,7 +770,7 @@ TEST_F(EngineConstantsTest, TheReferenceAndTheShuntsAreReadOnTheMeter)
     meter.QueueReading(MeterFunction::VoltsDc, 2.5012);
     std::size_t from = meter.Lines().size();
     ASSERT_TRUE(ClickTaken(Page::IDC_MEASURE_REFERENCE));
-    EXPECT_EQ(Text(Page::IDC_2_5V_REF), "2.501200");
+    EXPECT_EQ(Text(Page::IDC_2_5V_REF), DoubleFieldText(2.5012));
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].message, "Connect meter to  2.5V Reference  and click Ok");
     EXPECT_EQ(prompts.Prompts()[0].caption, "Calibration");
@@ -633,15 +788,46 @@ TEST_F(EngineConstantsTest, TheReferenceAndTheShuntsAreReadOnTheMeter)
     from = meter.Lines().size();
     Calibration().OnMeasureShunts();
     ASSERT_TRUE(driver.AllHandled());
-    EXPECT_EQ(Text(Page::IDC_R1), "10.500000");
-    EXPECT_EQ(Text(Page::IDC_R2), "1.000000");
-    EXPECT_EQ(Text(Page::IDC_R3), "100.250000");
+    EXPECT_EQ(Text(Page::IDC_R1), DoubleFieldText(10.5));
+    EXPECT_EQ(Text(Page::IDC_R2), DoubleFieldText(1.0));
+    EXPECT_EQ(Text(Page::IDC_R3), DoubleFieldText(100.25));
     ASSERT_EQ(prompts.Prompts().size(), 4u);
     EXPECT_EQ(prompts.Prompts()[1].message, "Connect meter to  R1 and click Ok");
     EXPECT_EQ(prompts.Prompts()[2].message, "Connect meter to  R2t and click Ok");
     EXPECT_EQ(prompts.Prompts()[3].message, "Connect meter to R3 and click Ok");
     EXPECT_EQ(linesFrom(from), (std::vector<std::string>{"CONF:VOLT:DC\n", "READ?\n", "READ?\n", "READ?\n", "*RST\n",
                                                          "CONF:VOLT:DC\n"}));
+}
+
+// A reading is shown as a number field shows it, the user's decimal comma
+// where the locale writes one, and sent as that very number, also once the
+// operator has taken its last digit off: under de_DE and tr_TR "2,5012" and
+// "2,501", where a reading shown as "2.501200" and cut to "2.501" would be
+// refused as a number the locale writes grouped.
+TEST_F(EngineConstantsTest, AReadingIsShownAsANumberFieldShowsItAndSentAsItsNumber)
+{
+    const std::pair<const char*, const char*> shown[] = {{"de_DE", "2,5012"}, {"tr_TR", "2,5012"}, {"C", "2.5012"}};
+    for (const auto& [locale, text] : shown) {
+        SCOPED_TRACE(locale);
+        const ScopedUserLocale user(locale);
+        FillConstants();
+        ASSERT_TRUE(driver.AllHandled());
+        meter.QueueReading(MeterFunction::VoltsDc, 2.5012);
+        ASSERT_TRUE(ClickTaken(Page::IDC_MEASURE_REFERENCE));
+        EXPECT_EQ(Text(Page::IDC_2_5V_REF), text);
+        for (const std::uint16_t sent : {25012, 25010}) {
+            boxes.clear();
+            peer.ClearRequests();
+            Click(Page::IDC_SEND);
+            ASSERT_TRUE(WaitForBoxes(1));
+            EXPECT_EQ(boxes.boxes()[0].text, "Calibration Parameters Sent");
+            EXPECT_EQ(peer.Model().ConfigU16(15), sent);
+            ASSERT_TRUE(peertest::Quiet(peer));
+            Control<QLineEdit>(Page::IDC_2_5V_REF)->setFocus();
+            Control<QLineEdit>(Page::IDC_2_5V_REF)->end(false);
+            QTest::keyClick(Control<QLineEdit>(Page::IDC_2_5V_REF), Qt::Key_Backspace);
+        }
+    }
 }
 
 TEST_F(EngineConstantsTest, TheColdJunctionOffsetIsMeasuredAndSentAfter12Seconds)
@@ -689,7 +875,7 @@ TEST_F(EngineConstantsTest, AFailedReadingIsNeverSentNorTheOffsetWorkedOutFromIt
     ASSERT_TRUE(ClickTaken(Page::IDC_MEASURE_REFERENCE));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
-    EXPECT_EQ(Text(Page::IDC_2_5V_REF), "0.000000");
+    EXPECT_EQ(Text(Page::IDC_2_5V_REF), DoubleFieldText(0.0));
     boxes.clear();
     AnswerTemperature("25.0");
     Click(Page::IDC_MEASURE_OFFSET);
@@ -749,7 +935,7 @@ TEST_F(EngineConstantsTest, AReferenceThatFailsWhileTheOffsetIsMeasuredIsNotWork
     meter.SetAnswer(metersim::Answer::Garbage);
     ASSERT_TRUE(ClickTaken(Page::IDC_MEASURE_REFERENCE));
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(Text(Page::IDC_2_5V_REF), "0.000000");
+    EXPECT_EQ(Text(Page::IDC_2_5V_REF), DoubleFieldText(0.0));
     ASSERT_TRUE(peer.SendTraceText("2.5 V [1.25]"));
     ASSERT_TRUE(peer.SendTraceText("Cjc [0.4]"));
     ASSERT_TRUE(PumpUntil([&] { return !Calibration().IsMeasuringOffset(); }));
@@ -789,7 +975,7 @@ TEST_F(EngineConstantsTest, AMeterThatCannotBeSetUpIsOneBoxForAPress)
     EXPECT_EQ(boxes.boxes()[0].text, "Error Initializing Meter 2");
     EXPECT_TRUE(prompts.Prompts().empty()) << "nothing to connect the meter to";
     for (int id : {Page::IDC_R1, Page::IDC_R2, Page::IDC_R3, Page::IDC_2_5V_REF})
-        EXPECT_EQ(text(id), "0.000000") << id;
+        EXPECT_EQ(text(id), DoubleFieldText(0.0)) << id;
     boxes.clear();
     click(Page::IDC_SEND);
     ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -891,7 +1077,7 @@ TEST_F(EngineConstantsTest, TheMeterAddressIsReadAtEachPressAndItsAbsenceToldBef
     click(Page::IDC_MEASURE_REFERENCE);
     ASSERT_TRUE(peertest::Quiet(peer));
     EXPECT_TRUE(boxes.boxes().empty());
-    EXPECT_EQ(qobject_cast<QLineEdit*>(plat::ui::findControl(&page, Page::IDC_2_5V_REF))->text(), "2.501200");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(plat::ui::findControl(&page, Page::IDC_2_5V_REF))->text(), DoubleFieldText(2.5012));
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].message, "Connect meter to  2.5V Reference  and click Ok");
 }

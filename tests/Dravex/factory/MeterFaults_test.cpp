@@ -9,6 +9,7 @@
 #include "MiniCalDialog.h"
 
 #include "FactoryDialogFixture.h"
+#include "NumberEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST_F(MeterFaultTest, EachFaultOfTheMeterIsOneBoxNamingTheStepAndWhyAndTheStepG
             EXPECT_EQ(box.text, QStringLiteral("2.5V Reference, Read Meter: no reading from the bench meter; "
                                                "the step goes on with 0.\n\n") +
                                     c.why);
-            EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "0.000000");
+            EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), DoubleFieldText(0.0));
             EXPECT_TRUE(Control<QPushButton>(*dialog, MiniDlg::IDC_READ_REFERENCE_METER)->isEnabled());
             EXPECT_EQ(took, kReadMeterPausesMs + (c.takesTheTimeOut ? 30000 : 0));
 
@@ -117,7 +118,7 @@ TEST_F(MeterFaultTest, EachFaultOfTheMeterIsOneBoxNamingTheStepAndWhyAndTheStepG
             faulty.QueueReading(MeterFunction::VoltsDc, 2.5);
             EXPECT_EQ(ReadMeter(*dialog), kReadMeterPausesMs);
             EXPECT_TRUE(boxes.boxes().empty());
-            EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.500000");
+            EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), DoubleFieldText(2.5));
         }
     }
 }

@@ -3,12 +3,15 @@
 // calibration sent and read back, values refused before anything is sent,
 // short and refused answers, the meter's reading (a failed one never sent,
 // one box for a press without a meter), requests that cannot go out, a
-// time-out and the log.
+// time-out and the log; the values read as every number field reads them.
 
 #include "MiniCalDialog.h"
 
 #include "FactoryDialogFixture.h"
+#include "NumberEdit.h"
 #include "Screenshot.h"
+#include "TypedNumberCases.h"
+#include "UserLocale.h"
 
 #include "ShellMessages.h"
 
@@ -20,7 +23,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +173,80 @@ TEST_F(MiniCalDialogTest, ValuesThatAreNoNumberOrDoNotFitAreRefusedAndNothingIsS
     EXPECT_EQ(ItemWrites()[0], (MiniBytes{1, 15, 0xFF, 0xFF}));
 }
 
+// A value is read as every number field reads it, under a user's locale of
+// a decimal point and two of a decimal comma and a thousands point: each
+// typed number of the table sent as 2.5v Ref (ten-thousandths of a volt,
+// where they fit 16 bits) and as Cal Ref low (a float), the logger given
+// the bytes of the number the fields' reader makes of the text (never
+// "1.500" as 1.5 where the locale writes fifteen hundred so), and a text
+// the reader refuses refused in its words, nothing sent.
+TEST_F(MiniCalDialogTest, AValueIsReadAsEveryNumberFieldReadsIt)
+{
+    const auto floatBytes = [](std::initializer_list<float> values) {
+        MiniBytes bytes{1, 43};
+        for (const float value : values) {
+            std::uint8_t b[sizeof value];
+            std::memcpy(b, &value, sizeof value);
+            bytes.insert(bytes.end(), b, b + sizeof value);
+        }
+        return bytes;
+    };
+    for (const char* locale : typednumber::kLocales) {
+        const ScopedUserLocale user(locale);
+        for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+            SCOPED_TRACE(testing::Message() << locale << " \"" << row.text << '"');
+            const QString text = QString::fromUtf8(row.text);
+            QString refusal;
+            const std::optional<double> volts = ReadNumberText(text, &refusal);
+            ASSERT_EQ(volts, DecimalCommaLocale() ? row.comma : row.point);
+
+            boxes.clear();
+            peer.ClearRequests();
+            Type(*dialog, MiniDlg::IDC_REFERENCE, text);
+            Press(*dialog, MiniDlg::IDC_SEND_REFERENCE);
+            const double scaled = volts ? std::trunc(*volts * 10000) : -1;
+            if (!volts) {
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_EQ(boxes.boxes()[0].text,
+                          QStringLiteral("2.5v Ref was not taken: \"%1\".\n\n%2\n\nNothing was sent.").arg(text, refusal));
+                ASSERT_TRUE(peertest::RoundTrip());
+                EXPECT_TRUE(ItemWrites().empty());
+            } else if (*volts < 0 || scaled > 65535) {
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_EQ(boxes.boxes()[0].text, "2.5v Ref must be a number of volts from 0 to 6.5535; nothing was sent.");
+                ASSERT_TRUE(peertest::RoundTrip());
+                EXPECT_TRUE(ItemWrites().empty());
+            } else {
+                ASSERT_TRUE(PumpUntil([&] { return !ItemWrites().empty(); }));
+                ASSERT_TRUE(peertest::Quiet(peer));
+                EXPECT_TRUE(boxes.boxes().empty());
+                const auto units = static_cast<std::uint16_t>(scaled);
+                EXPECT_EQ(ItemWrites(), std::vector<MiniBytes>{MiniBytes(
+                                            {1, 15, static_cast<std::uint8_t>(units >> 8), static_cast<std::uint8_t>(units)})});
+            }
+
+            boxes.clear();
+            peer.ClearRequests();
+            const std::optional<float> low = ReadFloatText(text, &refusal);
+            TypeRefCal(text, "1", "0.5");
+            Press(*dialog, MiniDlg::IDC_SEND_REF_CAL);
+            if (!low) {
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_EQ(boxes.boxes()[0].text,
+                          QStringLiteral("Cal Ref low was not taken: \"%1\".\n\n%2\n\nNothing was sent.").arg(text, refusal));
+                ASSERT_TRUE(peertest::RoundTrip());
+                EXPECT_TRUE(ItemWrites().empty());
+                continue;
+            }
+            ASSERT_TRUE(PumpUntil([&] { return !ItemWrites().empty(); }));
+            ASSERT_TRUE(peertest::Quiet(peer));
+            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_TRUE(std::isfinite(*low));
+            EXPECT_EQ(ItemWrites(), std::vector<MiniBytes>{floatBytes({*low, 1.0f, 0.5f})});
+        }
+    }
+}
+
 TEST_F(MiniCalDialogTest, ShortItemsShowTheErrorBoxAndRefusalsTheLoggersCode)
 {
     // Item 15 without its bytes, item 43 with ten of its twelve: answers of
@@ -216,7 +295,7 @@ TEST_F(MiniCalDialogTest, ReadMeterConnectsTheReferenceAndWritesTheReading)
 {
     meter.QueueReading(metersim::MeterFunction::VoltsDc, 2.50123);
     ReadMeter(*dialog);
-    EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.501230");
+    EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), DoubleFieldText(2.50123));
     ASSERT_TRUE(meterClock.AllHandled());
     EXPECT_EQ(meter.Lines(), (std::vector<std::string>{"*RST\n", "CONF:VOLT:DC\n", "READ?\n"}));
     ASSERT_TRUE(PumpUntil([&] { return !peer.Model().hardwareTests.empty(); }));
@@ -225,7 +304,7 @@ TEST_F(MiniCalDialogTest, ReadMeterConnectsTheReferenceAndWritesTheReading)
     // Nobody listening: 0.
     meter.RefuseConnections(true);
     ReadMeter(*dialog);
-    EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "0.000000");
+    EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), DoubleFieldText(0.0));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes().back().text,
               QStringLiteral("2.5V Reference, Read Meter: no reading from the bench meter; the step goes on with 0.\n\n"
@@ -233,18 +312,46 @@ TEST_F(MiniCalDialogTest, ReadMeterConnectsTheReferenceAndWritesTheReading)
                   .arg(meter.TcpPort()));
 }
 
+// A reading is shown as a number field shows it, the user's decimal comma
+// where the locale writes one, and sent as that very number, also once the
+// operator has taken its last digit off: under de_DE and tr_TR "2,5012" and
+// "2,501", where a reading shown as "2.501200" and cut to "2.501" would be
+// refused as a number the locale writes grouped.
+TEST_F(MiniCalDialogTest, AReadingIsShownAsANumberFieldShowsItAndSentAsItsNumber)
+{
+    const std::pair<const char*, const char*> shown[] = {{"de_DE", "2,5012"}, {"tr_TR", "2,5012"}, {"C", "2.5012"}};
+    for (const auto& [locale, text] : shown) {
+        SCOPED_TRACE(locale);
+        const ScopedUserLocale user(locale);
+        meter.QueueReading(metersim::MeterFunction::VoltsDc, 2.5012);
+        ReadMeter(*dialog);
+        EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), text);
+        for (const std::uint8_t low : {0xB4, 0xB2}) {  // 25012, 25010
+            peer.ClearRequests();
+            Press(*dialog, MiniDlg::IDC_SEND_REFERENCE);
+            ASSERT_TRUE(PumpUntil([&] { return !ReferenceWrites().empty(); }));
+            ASSERT_TRUE(peertest::Quiet(peer));
+            EXPECT_EQ(ReferenceWrites()[0], (MiniBytes{1, 15, 0x61, low}));
+            auto* edit = Control<QLineEdit>(*dialog, MiniDlg::IDC_REFERENCE);
+            edit->end(false);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        }
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(MiniCalDialogTest, AFailedReadingIsNeverSentButAValueTypedOverItIs)
 {
     meter.QueueReading(metersim::MeterFunction::VoltsDc, 2.5012);
     ReadMeter(*dialog);
-    EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.501200");
+    EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), DoubleFieldText(2.5012));
 
     // The meter dies: its box, and the 0 the step goes on with.
     meter.SetAnswer(metersim::Answer::Garbage);
     ReadMeter(*dialog);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Bench Meter");
-    EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "0.000000");
+    EXPECT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), DoubleFieldText(0.0));
 
     boxes.clear();
     Press(*dialog, MiniDlg::IDC_SEND_REFERENCE);
@@ -318,7 +425,7 @@ TEST_F(MiniCalDialogTest, WithoutAMeterEachPressOfReadMeterIsOneBox)
             for (const auto& box : boxes.boxes())
                 shown << box.text;
             EXPECT_EQ(shown, expected);
-            EXPECT_EQ(Text(mini, MiniDlg::IDC_REFERENCE), "0.000000");
+            EXPECT_EQ(Text(mini, MiniDlg::IDC_REFERENCE), DoubleFieldText(0.0));
             // A reading that never came is never sent either.
             boxes.clear();
             Press(mini, MiniDlg::IDC_SEND_REFERENCE);
@@ -350,7 +457,7 @@ TEST_F(MiniCalDialogTest, TheMeterReadsOnlyOnceTheLoggerHasTakenTheReferenceComm
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(peertest::RefuseTests(peer, clock, true, {}, retries));
         ReadMeter(*dialog);
-        ASSERT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), "2.501200");
+        ASSERT_EQ(Text(*dialog, MiniDlg::IDC_REFERENCE), DoubleFieldText(2.5012));
         ASSERT_TRUE(meterClock.AllHandled());
         const std::size_t meterLines = meter.Lines().size();
         ASSERT_TRUE(peertest::RefuseTests(peer, clock, c.answers, {0x1401}, retries));
@@ -398,7 +505,7 @@ TEST_F(MiniCalDialogTest, AMeterAddressSetAfterItsBoxCountsFromTheNextPress)
     boxes.clear();
     ReadMeter(mini);
     EXPECT_TRUE(boxes.boxes().empty());
-    EXPECT_EQ(Text(mini, MiniDlg::IDC_REFERENCE), "2.500000");
+    EXPECT_EQ(Text(mini, MiniDlg::IDC_REFERENCE), DoubleFieldText(2.5));
     EXPECT_EQ(peer.Model().hardwareTests, std::vector<std::uint16_t>{0x1401});
 }
 

@@ -1,5 +1,6 @@
 // "Dravex Settings" on real settings files: what it shows of "BKW.ini" and
-// the registry, what OK stores, and the entries it refuses.
+// the registry, what OK stores, and the entries it refuses, read as every
+// number field reads a whole number.
 
 #include "AppSettings.h"
 #include "DialogHelpers.h"
@@ -10,6 +11,8 @@
 #include "ScopedUnprivileged.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
+#include "TypedNumberCases.h"
+#include "UserLocale.h"
 
 #include "plat/PrivateProfile.h"
 #include "plat/ui/ControlId.h"
@@ -27,7 +30,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
+#include <string>
 
 using plat::ui::findControl;
 using Dlg = CSettingsDialog;
@@ -243,6 +248,51 @@ TEST_F(SettingsDialogTest, TimeoutsOutsideOneToSixtySecondsAreRefused)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(registry("LoggerRetryTime"), 1000);
     EXPECT_EQ(registry("SocketTimeout"), 60000);
+}
+
+// The time-outs and the file size limit are read as every number field
+// reads a whole number, the typed numbers of the shared table under each
+// user's locale: a time-out of 1 to 60 seconds and a limit an int holds
+// stored, any other text refused with the dialog's box, nothing stored.
+TEST_F(SettingsDialogTest, NumbersAreReadAsEveryNumberFieldReadsAWholeNumber)
+{
+    const auto isInt = [](const std::optional<std::int64_t>& whole) {
+        return whole && *whole >= std::numeric_limits<int>::min() && *whole <= std::numeric_limits<int>::max();
+    };
+    for (const char* locale : typednumber::kLocales) {
+        const ScopedUserLocale user(locale);
+        for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+            SCOPED_TRACE(testing::Message() << locale << " \"" << row.text << '"');
+            const QString text = QString::fromUtf8(row.text);
+            setRegistry("SocketTimeout", 2000);
+            setIni("CFCard", "OutputFileSizeLimit", "7");
+            boxes.clear();
+            auto dialog = open();
+            control<QLineEdit>(*dialog, 1190)->setText(text);
+            press(*dialog, 1);
+            if (row.whole && *row.whole >= 1 && *row.whole <= 60) {
+                EXPECT_TRUE(boxes.boxes().empty());
+                EXPECT_EQ(registry("SocketTimeout"), *row.whole * 1000);
+            } else {
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_EQ(boxes.boxes()[0].text, "Please enter an integer between 1 and 60.");
+                EXPECT_EQ(registry("SocketTimeout"), 2000);
+            }
+
+            boxes.clear();
+            dialog = open();
+            control<QLineEdit>(*dialog, 1431)->setText(text);
+            press(*dialog, 1);
+            if (isInt(row.whole)) {
+                EXPECT_TRUE(boxes.boxes().empty());
+                EXPECT_EQ(ini("CFCard", "OutputFileSizeLimit"), std::to_string(*row.whole));
+            } else {
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_EQ(boxes.boxes()[0].text, "Please enter an integer.");
+                EXPECT_EQ(ini("CFCard", "OutputFileSizeLimit"), "7");
+            }
+        }
+    }
 }
 
 TEST_F(SettingsDialogTest, LimitThatIsNotANumberIsRefused)

@@ -1,16 +1,21 @@
 // "Digital Readout": the range checks in edit mode, nothing checked or
-// written on a live page, and the display written in its order on OK.
+// written on a live page, the display written in its order on OK, and its
+// numbers read as every number field reads a whole number.
 
 #include "DialogTestSupport.h"
 #include "InstrumentIds.h"
 #include "RecordingInstrument.h"
 #include "Seg7Properties.h"
 #include "SpinButton.h"
+#include "TypedNumberCases.h"
+#include "UserLocale.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <limits>
 
 namespace {
 
@@ -125,6 +130,45 @@ TEST_F(Seg7PropertiesTest, TextThatIsNoNumberIsRefusedAndNothingWritten)
     EXPECT_EQ(m_boxes.boxes()[0].text, "Please enter an integer.");
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_TRUE(m_display->PutIds().empty());
+}
+
+// A number is read as every number field reads a whole number, the typed
+// numbers of the shared table under each user's locale as the segment
+// size: one within its range written, one outside it clamped with its box,
+// any other text refused as no integer, nothing written.
+TEST_F(Seg7PropertiesTest, ANumberIsReadAsEveryNumberFieldReadsAWholeNumber)
+{
+    EditMode(true);
+    for (const char* locale : typednumber::kLocales) {
+        const ScopedUserLocale user(locale);
+        for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+            SCOPED_TRACE(testing::Message() << locale << " \"" << row.text << '"');
+            m_dialog = std::make_unique<CSeg7Properties>(nullptr, m_display.get(), m_lib);
+            m_dialog->show();
+            m_boxes.clear();
+            Type({row.text, "1", "3", "2", "4"});
+            m_display->Clear();
+            Ok();
+            const bool isInt = row.whole && *row.whole >= std::numeric_limits<int>::min() &&
+                               *row.whole <= std::numeric_limits<int>::max();
+            if (isInt && *row.whole >= 1 && *row.whole <= 30) {
+                EXPECT_TRUE(m_boxes.boxes().empty());
+                EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+                EXPECT_EQ(m_display->GetInt(dispid::seg7::SegmentSize), *row.whole);
+                continue;
+            }
+            ASSERT_EQ(m_boxes.boxes().size(), 1u);
+            if (isInt) {
+                EXPECT_EQ(m_boxes.boxes()[0].title, "Size");
+                EXPECT_EQ(m_boxes.boxes()[0].text,
+                          QStringLiteral("%1 is not within the allowed range (1 - 30)").arg(*row.whole));
+            } else {
+                EXPECT_EQ(m_boxes.boxes()[0].text, "Please enter an integer.");
+            }
+            EXPECT_TRUE(m_dialog->isVisible());
+            EXPECT_TRUE(m_display->PutIds().empty());
+        }
+    }
 }
 
 TEST_F(Seg7PropertiesTest, OnALivePageOkChecksAndWritesNothing)

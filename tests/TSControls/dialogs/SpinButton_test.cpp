@@ -1,11 +1,16 @@
 // The spin buttons beside number fields: the step kept within its range,
-// the set-up that clamps the value and makes the spin once.
+// the set-up that clamps the value and makes the spin once, the field's
+// number read as every number field reads a whole number.
 
 #include "DialogTestSupport.h"
 #include "SpinButton.h"
 #include "SpinDelta.h"
+#include "TypedNumberCases.h"
+#include "UserLocale.h"
 
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +95,32 @@ TEST(SpinButtonTest, StepsFromWhatItsFieldShowsByItsAcceleration)
     // A setup goes back to single steps.
     tsc::SetupSpinButton(&parent, &nextId, &value, spin, 45, 360, field);
     EXPECT_EQ(spin->Acceleration(), 1);
+}
+
+// The number a step starts from is the field's as every number field reads
+// a whole number, the typed numbers of the shared table under each user's
+// locale: a number held to the range, far past it too; any other text
+// leaves the spin where it was.
+TEST(SpinButtonTest, StepsFromTheFieldsNumberAsEveryNumberFieldReadsIt)
+{
+    app();
+    QWidget parent;
+    auto* field = new QLineEdit(&parent);
+    int nextId = 2173;
+    unsigned value = 50;
+    tsc::CSpinButton* spin = nullptr;
+    tsc::SetupSpinButton(&parent, &nextId, &value, spin, 0, 100, field);
+    for (const char* locale : typednumber::kLocales) {
+        const ScopedUserLocale user(locale);
+        for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+            SCOPED_TRACE(testing::Message() << locale << " \"" << row.text << '"');
+            spin->SetPos(50);
+            field->setText(QString::fromUtf8(row.text));
+            spin->Step(+1);
+            const std::int64_t from = row.whole ? std::clamp<std::int64_t>(*row.whole, 0, 100) : 50;
+            EXPECT_EQ(field->text(), QString::number(std::min<std::int64_t>(from + 1, 100)));
+        }
+    }
 }
 
 }  // namespace

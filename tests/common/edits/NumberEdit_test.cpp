@@ -6,6 +6,7 @@
 #include "NumberEdit.h"
 
 #include "LoggerString.h"
+#include "TypedNumberCases.h"
 #include "UserLocale.h"
 
 #include "plat/ui/ControlId.h"
@@ -130,6 +131,53 @@ TEST_F(NumberEditTest, AWholeNumberReadsAsWrittenOrNotAtAll)
     for (const Row& row : rows) {
         const ScopedUserLocale locale(row.locale);
         EXPECT_EQ(ReadWholeText(QString::fromUtf8(row.text)), row.value) << row.locale << " '" << row.text << "'";
+    }
+}
+
+// The numbers every dialog that reads a typed number is tried with, read as
+// the table has them under each locale by the decimal, the float and the
+// whole reader, each refusal in the fields' words: a number the locale
+// writes grouped named with both its readings, a float beyond the largest
+// with the range, any other text with what the reader wants.
+TEST_F(NumberEditTest, TheTypedNumbersReadAsTheTableHasThem)
+{
+    // Half a step past the largest float still rounds to it.
+    const double floatEdge = std::numeric_limits<float>::max() + std::ldexp(1.0, 103);
+    for (const char* name : typednumber::kLocales) {
+        const ScopedUserLocale locale(name);
+        const bool comma = DecimalCommaLocale();
+        ASSERT_EQ(comma, std::string_view(name) != "C") << name;
+        for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+            SCOPED_TRACE(testing::Message() << name << " \"" << row.text << '"');
+            const QString text = QString::fromUtf8(row.text);
+            const std::optional<double> number = comma ? row.comma : row.point;
+            const QString grouped = GroupedNumberMessage(text);
+            EXPECT_EQ(!grouped.isEmpty(), comma && row.point && !row.comma);
+
+            QString refusal;
+            const std::optional<double> read = ReadNumberText(text, &refusal);
+            EXPECT_EQ(read, number);
+            if (!read)
+                EXPECT_EQ(refusal, grouped.isEmpty() ? QStringLiteral("Please enter a number.") : grouped);
+
+            refusal.clear();
+            const std::optional<float> single = ReadFloatText(text, &refusal);
+            const bool fits = number && std::abs(*number) < floatEdge;
+            ASSERT_EQ(single.has_value(), fits);
+            if (single)
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(*single), std::bit_cast<std::uint32_t>(static_cast<float>(*number)));
+            else if (number)
+                EXPECT_EQ(refusal, QStringLiteral("Please enter a number from %1 to %2.")
+                                       .arg(comma ? "-3,4028235e+38" : "-3.4028235e+38",
+                                            comma ? "3,4028235e+38" : "3.4028235e+38"));
+            else
+                EXPECT_EQ(refusal, grouped.isEmpty() ? QStringLiteral("Please enter a number.") : grouped);
+
+            refusal.clear();
+            EXPECT_EQ(ReadWholeText(text, &refusal), row.whole);
+            if (!row.whole)
+                EXPECT_EQ(refusal, grouped.isEmpty() ? QStringLiteral("Please enter an integer.") : grouped);
+        }
     }
 }
 

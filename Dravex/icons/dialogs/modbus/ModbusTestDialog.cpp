@@ -3,6 +3,7 @@
 #include "DialogHelpers.h"
 #include "LoggerReply.h"
 #include "ModbusReplies.h"
+#include "NumberEdit.h"
 #include "StatusBar.h"
 
 #include "plat/Clock.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -89,21 +91,47 @@ void CModbusTestDialog::OnInitDialog()
 
 void CModbusTestDialog::OnTest()
 {
-    const std::string valueText = m_Value->text().toStdString();
     m_Instruction->setText(QStringLiteral("Testing..."));
     if (!m_Write) {
         Send(ModbusReadRequest(m_Register));
         return;
     }
-    const ModbusRequestResult write = ModbusWriteRequest(m_Register, valueText);
-    if (!write.refusal.empty()) {
-        plat::ui::messageBox(QString::fromStdString(write.refusal), QGuiApplication::applicationDisplayName(),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
+    if (const std::string refusal = ModbusWriteRefusal(m_Register); !refusal.empty()) {
+        Refuse(QString::fromStdString(refusal));
         return;
     }
+    const std::optional<ModbusWriteValue> value = ReadValue();
+    if (!value)
+        return;
+    const ModbusRequest write = ModbusWriteRequest(m_Register, *value);
     // The read-back goes out at once, without waiting for the write's answer.
-    if (Send(write.request))
-        Send(ModbusReadBackRequest(m_Register, write.request));
+    if (Send(write))
+        Send(ModbusReadBackRequest(m_Register, write));
+}
+
+std::optional<ModbusWriteValue> CModbusTestDialog::ReadValue()
+{
+    QString refusal;
+    std::optional<ModbusWriteValue> value;
+    if (ModbusWritesFloat(m_Register)) {
+        if (const std::optional<float> typed = ReadFloatText(m_Value->text(), &refusal))
+            value = *typed;
+    } else if (const std::optional<std::int64_t> typed = ReadWholeText(m_Value->text(), &refusal)) {
+        value = *typed;
+    }
+    if (!value) {
+        Refuse(refusal);
+        // Open for mending, as a refused field is.
+        m_Value->setFocus();
+        m_Value->selectAll();
+    }
+    return value;
+}
+
+void CModbusTestDialog::Refuse(const QString& refusal)
+{
+    plat::ui::messageBox(refusal, QGuiApplication::applicationDisplayName(), plat::ui::Buttons::Ok,
+                         plat::ui::Icon::None, this);
 }
 
 bool CModbusTestDialog::Send(const ModbusRequest& request)

@@ -3,13 +3,16 @@
 // register icon names, once, through the connected logger, and shows the
 // value the device returns with the time it came. Reading starts as the
 // dialog opens; writing sends the typed value and reads the register back
-// at once, each answer replacing the text.
+// at once, each answer replacing the text. The value to write is read as
+// every number field reads it (NumberEdit.h): a float register's by
+// ReadFloatText, any other's by ReadWholeText, refused with their words.
 
 #include "CommsDialog.h"
 #include "ModbusTransaction.h"
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -41,6 +44,10 @@ protected:
     void OnCommsTimeout(std::uint16_t sequence, std::uint16_t code) override;
 
 private:
+    // The typed value as the register takes it; none, told in the box of
+    // its refusal, when the number fields refuse the text.
+    std::optional<ModbusWriteValue> ReadValue();
+    void Refuse(const QString& refusal);
     // False, with the text saying so, when the library refuses the request.
     bool Send(const ModbusRequest& request);
     void ShowValue(const CReplyMessage& reply);

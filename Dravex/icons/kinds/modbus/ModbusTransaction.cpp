@@ -3,8 +3,6 @@
 #include "ModbusRegister.h"
 
 #include <bit>
-#include <charconv>
-#include <optional>
 
 namespace {
 
@@ -26,28 +24,6 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t value)
     out.push_back(static_cast<std::uint8_t>(value));
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-template <typename T>
-std::optional<T> ParseNumber(std::string_view text)
-{
-    text = Trimmed(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 std::uint16_t ModbusRegisterSetting::RegisterCount() const
@@ -65,42 +41,35 @@ ModbusRequest ModbusReadRequest(const ModbusRegisterSetting& reg)
     return request;
 }
 
-ModbusRequestResult ModbusWriteRequest(const ModbusRegisterSetting& reg, std::string_view valueText)
+std::string ModbusWriteRefusal(const ModbusRegisterSetting& reg)
 {
-    ModbusRequestResult result;
     switch (reg.Kind()) {
-    case kModbusDiscreteInput: result.refusal = "Cannot write discrete input register"; return result;
-    case kModbusInputRegister: result.refusal = "Cannot write input register"; return result;
+    case kModbusDiscreteInput: return "Cannot write discrete input register";
+    case kModbusInputRegister: return "Cannot write input register";
     default: break;
     }
-    const int format = reg.Format();
-    if (reg.Kind() == kModbusHoldingRegister && format == 1) {
-        result.refusal = "Cannot write bitfield register";
-        return result;
-    }
-    const bool isFloat = reg.Kind() == kModbusHoldingRegister && format >= 6;
-    std::uint32_t bits = 0;
-    if (isFloat) {
-        const std::optional<float> value = ParseNumber<float>(valueText);
-        if (!value) {
-            result.refusal = "Please enter a number.";
-            return result;
-        }
-        bits = std::bit_cast<std::uint32_t>(*value);
-    } else {
-        const std::optional<long long> value = ParseNumber<long long>(valueText);
-        if (!value) {
-            result.refusal = "Please enter a number.";
-            return result;
-        }
-        bits = static_cast<std::uint32_t>(*value);
-    }
+    if (reg.Kind() == kModbusHoldingRegister && reg.Format() == 1)
+        return "Cannot write bitfield register";
+    return {};
+}
 
-    ModbusRequest& request = result.request;
+bool ModbusWritesFloat(const ModbusRegisterSetting& reg)
+{
+    return reg.Kind() == kModbusHoldingRegister && reg.Format() >= 6;
+}
+
+ModbusRequest ModbusWriteRequest(const ModbusRegisterSetting& reg, ModbusWriteValue value)
+{
+    const bool nonZero = std::visit([](auto number) { return number != 0; }, value);
+    const std::uint32_t bits = std::holds_alternative<float>(value)
+                                   ? std::bit_cast<std::uint32_t>(std::get<float>(value))
+                                   : static_cast<std::uint32_t>(std::get<std::int64_t>(value));
+    const int format = reg.Format();
+    ModbusRequest request;
     Put16(request.data, reg.offset);
     if (reg.Kind() == kModbusCoil) {
         request.function = kWriteCoil;
-        Put16(request.data, bits != 0 ? kCoilOn : 0);
+        Put16(request.data, nonZero ? kCoilOn : 0);
     } else if (format <= 3) {
         request.function = kWriteRegister;
         Put16(request.data, static_cast<std::uint16_t>(bits));
@@ -114,7 +83,7 @@ ModbusRequestResult ModbusWriteRequest(const ModbusRegisterSetting& reg, std::st
         Put16(request.data, lowFirst ? low : high);
         Put16(request.data, lowFirst ? high : low);
     }
-    return result;
+    return request;
 }
 
 ModbusRequest ModbusReadBackRequest(const ModbusRegisterSetting& reg, const ModbusRequest& write)

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
+#include <variant>
 #include <vector>
 
 // What the test needs of the icon's record: flags (format, sign, kind,
@@ -31,23 +31,30 @@ struct ModbusRequest {
     bool operator==(const ModbusRequest&) const = default;
 };
 
-// A request, or the reason it cannot be made (nothing is sent then).
-struct ModbusRequestResult {
-    ModbusRequest request;
-    std::string refusal;  // empty when the request stands
-};
-
 // Reading: function 1, 2, 4 or 3 by kind; the offset and the register count.
 ModbusRequest ModbusReadRequest(const ModbusRegisterSetting& reg);
 
-// Writing the typed value. Refused: discrete inputs ("Cannot write discrete
-// input register"), input registers ("Cannot write input register"), the
-// bitfield format ("Cannot write bitfield register", it has no value bytes)
-// and a value that is no number. A coil takes function 5 with 0xFF00 for a
-// non-zero value and 0 for zero; a holding register function 6 (16-bit
-// integer, the value cut to 16 bits) or 16 with two registers (the 32-bit
-// formats, low half first for codes 4 and 6).
-ModbusRequestResult ModbusWriteRequest(const ModbusRegisterSetting& reg, std::string_view valueText);
+// Why the register cannot be written, nothing sent: discrete inputs
+// ("Cannot write discrete input register"), input registers ("Cannot write
+// input register") and the bitfield format ("Cannot write bitfield
+// register", it has no value bytes); empty when it can be.
+std::string ModbusWriteRefusal(const ModbusRegisterSetting& reg);
+
+// Whether the register takes a float (a holding register of format 6 or 7);
+// every other takes a whole number.
+bool ModbusWritesFloat(const ModbusRegisterSetting& reg);
+
+// The value of a write, read from what the user typed as every number field
+// reads it (common/edits/NumberEdit.h, in the dialog): a float for a float
+// register, else a whole number.
+using ModbusWriteValue = std::variant<std::int64_t, float>;
+
+// Writing the value to a register that can be written. A coil takes
+// function 5 with 0xFF00 for a non-zero value and 0 for zero; a holding
+// register function 6 (16-bit integer, the value cut to 16 bits) or 16 with
+// two registers (the 32-bit formats, low half first for codes 4 and 6),
+// the float's bits or the whole number cut to 32 bits.
+ModbusRequest ModbusWriteRequest(const ModbusRegisterSetting& reg, ModbusWriteValue value);
 
 // The read that follows a write at once: the register read back.
 ModbusRequest ModbusReadBackRequest(const ModbusRegisterSetting& reg, const ModbusRequest& write);

@@ -22,6 +22,8 @@
 #include "Screenshot.h"
 #include "ShellTestSupport.h"
 #include "StatusBar.h"
+#include "TypedNumberCases.h"
+#include "UserLocale.h"
 
 #include "loggersim/LoggerPeer.h"
 #include "loggersim/MessageCodes.h"
@@ -536,6 +538,41 @@ TEST_F(ModuleDialogsTest, TheHiddenSerialNumberButtonSendsFourBytes)
     }
     Settle();
     EXPECT_EQ(ModuleRequests().size(), 1u);
+}
+
+// The serial number is read as every number field reads a whole number,
+// the typed numbers of the shared table under each user's locale: one of 0
+// to 4294967295 (a sign before it too) sent as its four bytes, any other
+// text refused, nothing sent.
+TEST_F(ModuleDialogsTest, TheSerialNumberIsReadAsEveryNumberFieldReadsAWholeNumber)
+{
+    AddModule(1);
+    OpenModuleWindow w = Open(ModuleWindow::Tsim2);
+    ASSERT_TRUE(ModulePumpUntil([&] { return !Text(*w.window, Panel::IDC_MODULE_TYPE).isEmpty(); }));
+    Settle();
+    for (const char* locale : typednumber::kLocales) {
+        const ScopedUserLocale user(locale);
+        for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+            SCOPED_TRACE(testing::Message() << locale << " \"" << row.text << '"');
+            m_Peer.ClearRequests();
+            m_Boxes.clear();
+            Control<QLineEdit>(*w.window, CTsim2ModuleDialog::IDC_NEW_SERIAL)->setText(QString::fromUtf8(row.text));
+            Click(*w.window, CTsim2ModuleDialog::IDC_SET_SERIAL);
+            Settle();
+            if (row.whole && *row.whole >= 0 && *row.whole <= 0xFFFFFFFF) {
+                EXPECT_TRUE(m_Boxes.boxes().empty());
+                const auto serial = static_cast<std::uint32_t>(*row.whole);
+                ASSERT_EQ(ModuleRequests().size(), 1u);
+                EXPECT_EQ(ModuleRequests()[0],
+                          ModuleSent({6, static_cast<std::uint8_t>(serial >> 24), static_cast<std::uint8_t>(serial >> 16),
+                                      static_cast<std::uint8_t>(serial >> 8), static_cast<std::uint8_t>(serial)}));
+                continue;
+            }
+            ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+            EXPECT_EQ(m_Boxes.boxes()[0].text, "The serial number must be a whole number from 0 to 4294967295.");
+            EXPECT_TRUE(ModuleRequests().empty());
+        }
+    }
 }
 
 TEST_F(ModuleDialogsTest, TheWirelessPageSendsItsNodeRequests)

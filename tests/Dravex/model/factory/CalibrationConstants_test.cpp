@@ -1,6 +1,7 @@
 // The engine's calibration constants, worked out by hand from their
 // formulas: the values sent as items 18, 21, 15 and 38 with their range
-// checks, the hand-set DAC level, the cold-junction offset and the trace
+// checks (the typed texts' reading is the number fields', tested with the
+// page), the hand-set DAC level, the cold-junction offset and the trace
 // lines it is measured from.
 
 #include "CalibrationConstants.h"
@@ -22,25 +23,25 @@ TEST(CalibrationConstants, ScaledValuesAreTruncatedAndRefusedOutsideTheirFields)
         U16 expected;
     };
     const Case cases[] = {
-        {"R1 10.5", ShuntValue("10.5"), 1050},
-        {"R 0.019 ohm truncated", ShuntValue("0.019"), 1},
-        {"R 655.35", ShuntValue("655.35"), 65535},
-        {"R 655.36", ShuntValue("655.36"), std::nullopt},
-        {"R negative", ShuntValue("-1"), std::nullopt},
-        {"R no number", ShuntValue("abc"), std::nullopt},
-        {"DAC 4.99 / 5.0", DacRatioValue("4.99", "5.0"), 9980},
-        {"DAC equal", DacRatioValue("5.000000", "5.000000"), 10000},
-        {"DAC test point 0", DacRatioValue("4.99", "0"), std::nullopt},
-        {"DAC both 0", DacRatioValue("0", "0"), std::nullopt},
-        {"DAC ratio 6.5535", DacRatioValue("6.5535", "1"), 65535},
-        {"DAC ratio 6.5536", DacRatioValue("6.5536", "1"), std::nullopt},
-        {"DAC negative", DacRatioValue("-1", "5"), std::nullopt},
-        {"DAC empty", DacRatioValue("", "5"), std::nullopt},
-        {"2.5 V", ReferenceValue("2.5"), 25000},
-        {"6.5535 V", ReferenceValue("6.5535"), 65535},
-        {"6.5536 V", ReferenceValue("6.5536"), std::nullopt},
-        {"0 V", ReferenceValue("0"), 0},
-        {"inf V", ReferenceValue("inf"), std::nullopt},
+        {"R1 10.5", ShuntValue(10.5), 1050},
+        {"R 0.019 ohm truncated", ShuntValue(0.019), 1},
+        {"R 655.35", ShuntValue(655.35), 65535},
+        {"R 655.36", ShuntValue(655.36), std::nullopt},
+        {"R negative", ShuntValue(-1), std::nullopt},
+        {"DAC 4.99 / 5.0", DacRatioValue(4.99, 5.0), 9980},
+        {"DAC equal", DacRatioValue(5.0, 5.0), 10000},
+        {"DAC test point 0", DacRatioValue(4.99, 0), std::nullopt},
+        {"DAC both 0", DacRatioValue(0, 0), std::nullopt},
+        {"DAC ratio 6.5535", DacRatioValue(6.5535, 1), 65535},
+        {"DAC ratio 6.5536", DacRatioValue(6.5536, 1), std::nullopt},
+        {"DAC negative", DacRatioValue(-1, 5), std::nullopt},
+        {"DAC test point -0", DacRatioValue(4.99, -0.0), std::nullopt},
+        {"2.5 V", ReferenceValue(2.5), 25000},
+        {"6.5535 V", ReferenceValue(6.5535), 65535},
+        {"6.5536 V", ReferenceValue(6.5536), std::nullopt},
+        {"0 V", ReferenceValue(0), 0},
+        {"-0 V", ReferenceValue(-0.0), 0},
+        {"1e300 V", ReferenceValue(1e300), std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.value, c.expected) << c.what;
@@ -64,19 +65,20 @@ TEST(CalibrationConstants, TheCjcOffsetIsInHundredthsOfADegreeWithinI16)
 TEST(CalibrationConstants, TheManualDacLevelKeepsTheLow8Bits)
 {
     struct Case {
-        const char* volts;
+        double volts;
         std::optional<std::uint8_t> level;
     };
     const Case cases[] = {
-        {"5.0", 127},   {"10.0", 255},   {"0", 0},    {"0.03", 0},
-        {"10.04", 0},   // 256, truncated: its low bits
-        {"-1", 0xE7},   // -25
-        {"20.0", 254},  // 510
-        {"volts", std::nullopt},
+        {5.0, 127},   {10.0, 255},   {0, 0},    {0.03, 0},
+        {10.04, 0},   // 256, truncated: its low bits
+        {-1, 0xE7},   // -25
+        {20.0, 254},  // 510
+        {1e300, 0},   // a multiple of 256
+        {1e308, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ManualDacLevel(c.volts), c.level) << c.volts;
-    EXPECT_EQ(kDacLevelTest + *ManualDacLevel("5.0"), 0x0F7F);
+    EXPECT_EQ(kDacLevelTest + *ManualDacLevel(5.0), 0x0F7F);
 }
 
 TEST(CalibrationConstants, TheColdJunctionOffsetFromTheLoggersReadings)

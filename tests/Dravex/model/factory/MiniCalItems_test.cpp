@@ -1,5 +1,6 @@
-// The small logger's calibration items and the checked reading of the
-// decimal texts typed for them.
+// The small logger's calibration items, the scaling of the values typed for
+// them (read by the dialog as every number field reads them) and the
+// checked reading of the decimals the logger writes in its trace lines.
 
 #include "MiniCalItems.h"
 #include "ScaledDecimal.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -31,18 +33,20 @@ TEST(ScaledDecimal, OnlyAWholeFiniteNumberIsRead)
 TEST(ScaledDecimal, TheReferenceIsScaledTruncatedAndMustFitSixteenBits)
 {
     struct Case {
-        const char* volts;
+        double volts;
         std::optional<std::uint16_t> value;
     };
     const Case cases[] = {
-        {"2.5", 25000},    {"0", 0},          {"6.5535", 65535}, {"2.50019", 25001},
-        {"0.00009", 0},    {"6.5536", std::nullopt}, {"7", std::nullopt},  {"-0.0001", std::nullopt}, {"-0.00001", std::nullopt},
-        {"-2.5", std::nullopt}, {"abc", std::nullopt},  {"", std::nullopt},   {"1e300", std::nullopt},
+        {2.5, 25000},    {0, 0},          {-0.0, 0},      {6.5535, 65535}, {2.50019, 25001},
+        {0.00009, 0},    {6.5536, std::nullopt}, {7, std::nullopt},  {-0.0001, std::nullopt}, {-0.00001, std::nullopt},
+        {-2.5, std::nullopt}, {1e300, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MiniReferenceValue(c.volts), c.value) << '"' << c.volts << '"';
-    EXPECT_EQ(ScaleDecimalToU16("65.535", 1000.0), 65535);
-    EXPECT_EQ(ScaleDecimalToU16("65.536", 1000.0), std::nullopt);
+        EXPECT_EQ(MiniReferenceValue(c.volts), c.value) << c.volts;
+    EXPECT_EQ(ScaleToU16(65.535, 1000.0), 65535);
+    EXPECT_EQ(ScaleToU16(65.536, 1000.0), std::nullopt);
+    EXPECT_EQ(ScaleToU16(std::numeric_limits<double>::quiet_NaN(), 1.0), std::nullopt);
+    EXPECT_EQ(ScaleToU16(std::numeric_limits<double>::infinity(), 1.0), std::nullopt);
 }
 
 std::vector<std::uint8_t> HostBytesOf(std::initializer_list<float> values)

@@ -1,16 +1,20 @@
 // "Modbus Register Access Test" against the logger peer's Modbus slaves,
 // over loopback TCP and a pseudo-terminal, its time-outs on the manual
 // clock: the read sent as the dialog opens and its value by format, the
-// write and its read-back, the refusals that send nothing, the logger's
+// write and its read-back, the value read as every number field reads it
+// under the user's locale, the refusals that send nothing, the logger's
 // error reply, the time-out, a link that is down, and help.
 
 #include "ModbusTestDialog.h"
 
 #include "DialogHelpers.h"
+#include "NumberEdit.h"
 #include "PasswordDialogTestSupport.h"
 #include "PeerConnection.h"
 #include "Screenshot.h"
 #include "ScopedTimeZone.h"
+#include "TypedNumberCases.h"
+#include "UserLocale.h"
 
 #include "loggersim/ModbusSlaves.h"
 #include "loggersim/WireBytes.h"
@@ -19,6 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <bit>
+#include <cmath>
+#include <optional>
 
 using namespace logintest;
 using Dlg = CModbusTestDialog;
@@ -167,7 +175,10 @@ TEST_F(ModbusTestDialogTest, WritesThatCannotBeMadeSendNothing)
     const Row rows[] = {{{Flags(0, 1), 0, 1}, "1", "Cannot write discrete input register"},
                         {{Flags(0, 2), 4, 1}, "1", "Cannot write input register"},
                         {{Flags(1, 3, 0x4408), 0, 1}, "1", "Cannot write bitfield register"},
-                        {{Flags(5, 3), 0, 1}, "lots", "Please enter a number."}};
+                        {{Flags(5, 3), 0, 1}, "lots", "Please enter an integer."},
+                        {{Flags(7, 3), 0, 1}, "lots", "Please enter a number."},
+                        // The register's refusal comes before its value's.
+                        {{Flags(0, 2), 4, 1}, "lots", "Cannot write input register"}};
     for (const Row& row : rows) {
         boxes.clear();
         auto dialog = OpenDialog(row.reg, true);
@@ -177,6 +188,102 @@ TEST_F(ModbusTestDialogTest, WritesThatCannotBeMadeSendNothing)
         EXPECT_EQ(boxes.boxes()[0].text, row.refusal);
         EXPECT_EQ(boxes.boxes()[0].title, QGuiApplication::applicationDisplayName());
         EXPECT_EQ(Shown(*dialog), "Testing...");
+    }
+    ASSERT_TRUE(peertest::Quiet(peer));
+    EXPECT_TRUE(Transactions().empty());
+}
+
+// The value to write is read as every number field reads it, under a
+// user's locale of a decimal point and two of a decimal comma and a
+// thousands point: each typed number of the table written to a float
+// register and to a 32-bit whole one, the slave left holding the bits of
+// the float or whole number the fields' reader makes of the text (never
+// "1.500" as 1.5 where the locale writes fifteen hundred so, nor infinity
+// or not-a-number), and a text the reader refuses refused in its words,
+// the field open for mending and nothing sent.
+TEST_F(ModbusTestDialogTest, TheValueIsReadAsEveryNumberFieldReadsIt)
+{
+    Connect();
+    struct Register {
+        const char* name;
+        ModbusRegisterSetting reg;
+    };
+    const Register registers[] = {{"float", {Flags(7, 3), 0, 1}}, {"32-bit", {Flags(5, 3), 0, 1}}};
+    for (const char* locale : typednumber::kLocales) {
+        const ScopedUserLocale user(locale);
+        for (const Register& target : registers) {
+            const bool isFloat = target.reg.Format() == 7;
+            auto dialog = OpenDialog(target.reg, true);
+            auto* field = Control<QLineEdit>(*dialog, Dlg::IDC_VALUE);
+            for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+                SCOPED_TRACE(testing::Message() << locale << ' ' << target.name << " \"" << row.text << '"');
+                const QString text = QString::fromUtf8(row.text);
+                QString refusal;
+                std::optional<std::uint32_t> bits;
+                if (isFloat) {
+                    if (const std::optional<float> value = ReadFloatText(text, &refusal))
+                        bits = std::bit_cast<std::uint32_t>(*value);
+                } else if (const std::optional<std::int64_t> value = ReadWholeText(text, &refusal)) {
+                    bits = static_cast<std::uint32_t>(*value);
+                }
+                // The reader as the table has it: what goes never infinite
+                // nor not a number, and "1.500" never one and a half where
+                // the locale writes fifteen hundred so.
+                const std::optional<double> number = DecimalCommaLocale() ? row.comma : row.point;
+                if (!isFloat) {
+                    ASSERT_EQ(bits.has_value(), row.whole.has_value());
+                } else if (bits) {
+                    ASSERT_TRUE(number);
+                    EXPECT_TRUE(std::isfinite(std::bit_cast<float>(*bits)));
+                    EXPECT_EQ(std::bit_cast<float>(*bits), static_cast<float>(*number));
+                } else {
+                    EXPECT_FALSE(number && std::abs(*number) < 3.4e38);
+                }
+
+                boxes.clear();
+                peer.WithModel([](loggersim::LoggerModel& m) {
+                    m.modbus.transactions.clear();
+                    m.modbus.slaves[1].holdingRegisters[0] = 0x5A5A;
+                    m.modbus.slaves[1].holdingRegisters[1] = 0x5A5A;
+                });
+                field->setText(text);
+                Control<QPushButton>(*dialog, Dlg::IDC_TEST)->click();
+                if (!bits) {
+                    ASSERT_EQ(boxes.boxes().size(), 1u);
+                    EXPECT_EQ(boxes.boxes()[0].text, refusal);
+                    EXPECT_TRUE(field->hasSelectedText() || text.isEmpty());
+                    EXPECT_EQ(field->text(), text);
+                    ASSERT_TRUE(peertest::Quiet(peer));
+                    EXPECT_TRUE(Transactions().empty());
+                    continue;
+                }
+                ASSERT_TRUE(PumpUntil([&] { return Transactions().size() == 2; }));
+                ASSERT_TRUE(peertest::Quiet(peer));
+                EXPECT_TRUE(boxes.boxes().empty());
+                const auto byte = [&](int shift) { return static_cast<std::uint8_t>(*bits >> shift); };
+                const auto [function, data] = Transactions().at(0);
+                EXPECT_EQ(function, 16);
+                // Nine bytes come with the frame's pad byte.
+                ASSERT_GE(data.size(), 9u);
+                EXPECT_EQ(Bytes(data.begin(), data.begin() + 9),
+                          (Bytes{0, 0, 0, 2, 4, byte(24), byte(16), byte(8), byte(0)}));
+                const loggersim::ModbusSlave slave = peer.Model().modbus.slaves.at(1);
+                EXPECT_EQ(slave.holdingRegisters.at(0), *bits >> 16);
+                EXPECT_EQ(slave.holdingRegisters.at(1), *bits & 0xFFFF);
+            }
+        }
+    }
+    // The box's words for "1.500" where the locale writes fifteen hundred
+    // so, to a float register and to a whole one.
+    const ScopedUserLocale german("de_DE");
+    for (const Register& target : registers) {
+        boxes.clear();
+        auto dialog = OpenDialog(target.reg, true);
+        Control<QLineEdit>(*dialog, Dlg::IDC_VALUE)->setText(QStringLiteral("1.500"));
+        Control<QPushButton>(*dialog, Dlg::IDC_TEST)->click();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "\u201C1.500\u201D can be read as 1.5 or as 1500. Please write it without the "
+                                         "thousands separator, as 1500 or 1,5.");
     }
     ASSERT_TRUE(peertest::Quiet(peer));
     EXPECT_TRUE(Transactions().empty());

@@ -1,6 +1,7 @@
 // The register test's transactions as byte tables: the function and data
-// of each read and write by kind and format, and the refusals that send
-// nothing.
+// of each read and write by kind and format, and the registers a write is
+// refused for. The typed value's reading is the number fields' (tested with
+// the dialog).
 
 #include "ModbusRegister.h"
 #include "ModbusTransaction.h"
@@ -61,62 +62,68 @@ TEST(ModbusTransaction, ReadsAskForTheRegisterCountOfTheFormat)
         EXPECT_EQ(ModbusReadRequest(row.reg), row.request) << row.label;
 }
 
-TEST(ModbusTransaction, WritesLayTheTypedValueOutByFormatAndAreReadBack)
+TEST(ModbusTransaction, WritesLayTheValueOutByFormatAndAreReadBack)
 {
     struct Row {
         const char* label;
         ModbusRegisterSetting reg;
-        const char* value;
+        ModbusWriteValue value;
         ModbusRequest write;
         ModbusRequest readBack;
     };
     const Row rows[] = {
-        {"16-bit, cut to 16 bits", {ModbusTransactionFlags(0, 3), 4, 1}, "70000", {6, {0, 4, 0x11, 0x70}}, {3, {0, 4, 0, 1}}},
-        {"16-bit, negative", {ModbusTransactionFlags(0, 3, true), 4, 1}, " -2 ", {6, {0, 4, 0xFF, 0xFE}}, {3, {0, 4, 0, 1}}},
+        {"16-bit, cut to 16 bits", {ModbusTransactionFlags(0, 3), 4, 1}, 70000, {6, {0, 4, 0x11, 0x70}}, {3, {0, 4, 0, 1}}},
+        {"16-bit, negative", {ModbusTransactionFlags(0, 3, true), 4, 1}, -2, {6, {0, 4, 0xFF, 0xFE}}, {3, {0, 4, 0, 1}}},
         {"32-bit, low half first",
          {ModbusTransactionFlags(4, 3), 0, 1},
-         "305419896",
+         305419896,
          {16, {0, 0, 0, 2, 4, 0x56, 0x78, 0x12, 0x34}},
          {3, {0, 0, 0, 2}}},
         {"32-bit, high half first",
          {ModbusTransactionFlags(5, 3), 0, 1},
-         "305419896",
+         305419896,
          {16, {0, 0, 0, 2, 4, 0x12, 0x34, 0x56, 0x78}},
          {3, {0, 0, 0, 2}}},
-        {"32-bit, negative", {ModbusTransactionFlags(5, 3, true), 0, 1}, "-1", {16, {0, 0, 0, 2, 4, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"32-bit, negative", {ModbusTransactionFlags(5, 3, true), 0, 1}, -1, {16, {0, 0, 0, 2, 4, 0xFF, 0xFF, 0xFF, 0xFF}},
          {3, {0, 0, 0, 2}}},
-        {"float, low half first", {ModbusTransactionFlags(6, 3), 2, 1}, "1.5", {16, {0, 2, 0, 2, 4, 0x00, 0x00, 0x3F, 0xC0}},
+        {"32-bit, cut to 32 bits", {ModbusTransactionFlags(5, 3), 0, 1}, std::int64_t{0x123456789},
+         {16, {0, 0, 0, 2, 4, 0x23, 0x45, 0x67, 0x89}}, {3, {0, 0, 0, 2}}},
+        {"float, low half first", {ModbusTransactionFlags(6, 3), 2, 1}, 1.5f, {16, {0, 2, 0, 2, 4, 0x00, 0x00, 0x3F, 0xC0}},
          {3, {0, 2, 0, 2}}},
-        {"float, high half first", {ModbusTransactionFlags(7, 3), 2, 1}, "-2", {16, {0, 2, 0, 2, 4, 0xC0, 0x00, 0x00, 0x00}},
+        {"float, high half first", {ModbusTransactionFlags(7, 3), 2, 1}, -2.0f, {16, {0, 2, 0, 2, 4, 0xC0, 0x00, 0x00, 0x00}},
          {3, {0, 2, 0, 2}}},
-        {"a coil switched on", {ModbusTransactionFlags(0, 0), 0, 1}, "1", {5, {0, 0, 0xFF, 0x00}}, {1, {0, 0, 0, 1}}},
-        {"a coil switched off", {ModbusTransactionFlags(4, 0), 3, 1}, "0", {5, {0, 3, 0x00, 0x00}}, {1, {0, 3, 0, 1}}},
+        {"a coil switched on", {ModbusTransactionFlags(0, 0), 0, 1}, 1, {5, {0, 0, 0xFF, 0x00}}, {1, {0, 0, 0, 1}}},
+        {"a coil switched on by a number whose low 32 bits are none", {ModbusTransactionFlags(0, 0), 0, 1},
+         std::int64_t{0x100000000}, {5, {0, 0, 0xFF, 0x00}}, {1, {0, 0, 0, 1}}},
+        {"a coil switched off", {ModbusTransactionFlags(4, 0), 3, 1}, 0, {5, {0, 3, 0x00, 0x00}}, {1, {0, 3, 0, 1}}},
     };
     for (const Row& row : rows) {
-        const ModbusRequestResult result = ModbusWriteRequest(row.reg, row.value);
-        EXPECT_EQ(result.refusal, "") << row.label;
-        EXPECT_EQ(result.request, row.write) << row.label;
-        EXPECT_EQ(ModbusReadBackRequest(row.reg, result.request), row.readBack) << row.label;
+        EXPECT_EQ(ModbusWriteRefusal(row.reg), "") << row.label;
+        EXPECT_EQ(ModbusWritesFloat(row.reg), std::holds_alternative<float>(row.value)) << row.label;
+        const ModbusRequest write = ModbusWriteRequest(row.reg, row.value);
+        EXPECT_EQ(write, row.write) << row.label;
+        EXPECT_EQ(ModbusReadBackRequest(row.reg, write), row.readBack) << row.label;
     }
 }
 
-TEST(ModbusTransaction, WritesThatCannotBeMadeAreRefusedWithTheirReason)
+TEST(ModbusTransaction, RegistersThatCannotBeWrittenAreRefusedWithTheirReason)
 {
     struct Row {
         ModbusRegisterSetting reg;
-        const char* value;
         const char* refusal;
     };
     const Row rows[] = {
-        {{ModbusTransactionFlags(0, 1), 0, 1}, "1", "Cannot write discrete input register"},
-        {{ModbusTransactionFlags(0, 2), 0, 1}, "1", "Cannot write input register"},
-        {{ModbusTransactionFlags(1, 3, true, 4, 4), 0, 1}, "1", "Cannot write bitfield register"},
-        {{ModbusTransactionFlags(0, 3), 0, 1}, "", "Please enter a number."},
-        {{ModbusTransactionFlags(5, 3), 0, 1}, "12abc", "Please enter a number."},
-        {{ModbusTransactionFlags(6, 3), 0, 1}, "one", "Please enter a number."},
+        {{ModbusTransactionFlags(0, 1), 0, 1}, "Cannot write discrete input register"},
+        {{ModbusTransactionFlags(6, 1), 0, 1}, "Cannot write discrete input register"},
+        {{ModbusTransactionFlags(0, 2), 0, 1}, "Cannot write input register"},
+        {{ModbusTransactionFlags(7, 2), 0, 1}, "Cannot write input register"},
+        {{ModbusTransactionFlags(1, 3, true, 4, 4), 0, 1}, "Cannot write bitfield register"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(ModbusWriteRequest(row.reg, row.value).refusal, row.refusal) << row.value;
+        EXPECT_EQ(ModbusWriteRefusal(row.reg), row.refusal) << row.reg.flags;
+    // A float format names a float only in a holding register.
+    EXPECT_FALSE(ModbusWritesFloat({ModbusTransactionFlags(6, 0), 0, 1}));
+    EXPECT_FALSE(ModbusWritesFloat({ModbusTransactionFlags(5, 3), 0, 1}));
 }
 
 }  // namespace
