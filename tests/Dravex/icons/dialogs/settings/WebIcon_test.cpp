@@ -1021,6 +1021,7 @@ class WebIconPageAway : public WebIconPageFiles, public testing::WithParamInterf
 
 TEST_P(WebIconPageAway, TheNetShowsThePageOnceItIsBack)
 {
+    shellTestApp();  // the icon's dialog is shown
     const PageAwayRow& row = GetParam();
     FakeMainWindow notices;
     const std::string folder = m_root + "/nets/kopie3/kessel/";
