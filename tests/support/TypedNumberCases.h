@@ -38,6 +38,7 @@ inline constexpr TypedNumber kTypedNumbers[] = {
     {"1.5000", 1.5, 1.5, std::nullopt},
     {"1000.000", 1000, 1000, std::nullopt},
     {"6.5535", 6.5535, 6.5535, std::nullopt},
+    {"6.5536", 6.5536, 6.5536, std::nullopt},
     {"1.5e3", 1500, 1500, std::nullopt},
     {"3.4028235e+38", 3.4028235e+38, 3.4028235e+38, std::nullopt},
     {"1e39", 1e39, 1e39, std::nullopt},
@@ -49,7 +50,12 @@ inline constexpr TypedNumber kTypedNumbers[] = {
     {"-0", -0.0, -0.0, 0},
     {"1500", 1500, 1500, 1500},
     {"65535", 65535, 65535, 65535},
+    {"65536", 65536, 65536, 65536},
+    {"2147483647", 2147483647.0, 2147483647.0, 2147483647},
+    {"2147483648", 2147483648.0, 2147483648.0, 2147483648},
+    {"4294967295", 4294967295.0, 4294967295.0, 4294967295},
     {"4294967296", 4294967296.0, 4294967296.0, 4294967296},
+    {"9223372036854775807", 9223372036854775807.0, 9223372036854775807.0, 9223372036854775807},
     // No number at all, or not as a whole.
     {"1.500,5", std::nullopt, std::nullopt, std::nullopt},
     {"1,500.5", std::nullopt, std::nullopt, std::nullopt},
@@ -65,6 +71,7 @@ inline constexpr TypedNumber kTypedNumbers[] = {
     {"nan", std::nullopt, std::nullopt, std::nullopt},
     {"infinity", std::nullopt, std::nullopt, std::nullopt},
     {"1e400", std::nullopt, std::nullopt, std::nullopt},
+    {"9223372036854775808", 9223372036854775808.0, 9223372036854775808.0, std::nullopt},
     {"99999999999999999999", 1e20, 1e20, std::nullopt},
     // Digits of another script: an Arabic-Indic three, a full-width seven.
     {"\xD9\xA3", std::nullopt, std::nullopt, std::nullopt},
