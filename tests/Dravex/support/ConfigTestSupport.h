@@ -64,7 +64,7 @@ protected:
         dialog.reset();
         unsetenv("BRACKWEN_PROFILE_DIR");
         std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
+        RemoveOwnedFolder(m_root, ec);
         logintest::PasswordDialogTest::TearDown();
     }
 

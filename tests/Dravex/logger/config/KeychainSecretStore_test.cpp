@@ -174,7 +174,7 @@ public:
             ::close(m_busOutput);
         if (!m_root.empty()) {
             std::error_code ec;
-            std::filesystem::remove_all(m_root, ec);
+            RemoveOwnedFolder(m_root, ec);
         }
         if (m_folder >= 0)
             ::close(m_folder);
@@ -403,7 +403,7 @@ struct TestFolder {
     {
         std::error_code ec;
         if (!path.empty())
-            std::filesystem::remove_all(path, ec);
+            RemoveOwnedFolder(path, ec);
     }
     // Its entries, but for its owner's marker.
     std::vector<std::string> Entries() const
