@@ -15,12 +15,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 inline constexpr const char* kOwnedFolderMarker = ".test-folder-owner";
 
@@ -99,11 +101,41 @@ private:
     std::string m_Failure;
 };
 
+// Called before each entry of a folder RemoveOwnedFolder removes, the
+// marker last (a test stops the removal there).
+using OwnedFolderRemoving = std::function<void(const std::filesystem::path&)>;
+
+// Removes a folder an OwnedTempFolder made, its owner's or one whose marker
+// this process holds: all it holds but the marker, then the marker, then
+// the folder, so that a removal stopped part way (its process killed)
+// leaves a marked folder the next run takes. Whether it is gone; if not,
+// the reason is in error.
+inline bool RemoveOwnedFolder(const std::filesystem::path& folder, std::error_code& error,
+                              const OwnedFolderRemoving& removing = {})
+{
+    error.clear();
+    std::vector<std::filesystem::path> entries;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename() != kOwnedFolderMarker)
+            entries.push_back(it->path());
+    if (error)
+        return false;
+    entries.push_back(folder / kOwnedFolderMarker);
+    for (const std::filesystem::path& entry : entries) {
+        if (removing)
+            removing(entry);
+        std::filesystem::remove_all(entry, error);
+        if (error)
+            return false;
+    }
+    return std::filesystem::remove(folder, error);
+}
+
 // Removes the folders in base that an OwnedTempFolder made for this user
 // and whose process has ended without removing them (killed): named as it
 // names them, holding a marker no process holds. A folder of a process that
 // runs, of another user, by another name or of anything else stays.
-inline void RemoveLeftOwnedFolders(const std::filesystem::path& base)
+inline void RemoveLeftOwnedFolders(const std::filesystem::path& base, const OwnedFolderRemoving& removing = {})
 {
     std::error_code error;
     for (std::filesystem::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
@@ -124,7 +156,7 @@ inline void RemoveLeftOwnedFolders(const std::filesystem::path& base)
             ::lstat((folder / kOwnedFolderMarker).c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
             locked.st_dev == named.st_dev) {
             std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
+            RemoveOwnedFolder(folder, ignored, removing);
         }
         ::close(marker);
     }

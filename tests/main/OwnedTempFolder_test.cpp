@@ -3,18 +3,21 @@
 // temporary folder: not a folder of a run still going, not a killed run's
 // folder copied aside for a look, not a folder of anyone's that happens to
 // hold a file of the marker's name or is named almost as the tests name
-// theirs.
+// theirs; and a folder whose removal was killed part way is still taken.
 
 #include "OwnedTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -125,6 +128,70 @@ TEST_F(SweptFolder, TakesOnlyAKilledRunsFolderOfAKindTheTestsMake)
         EXPECT_EQ(fs::exists(made[i]), !rows[i].removed) << rows[i].name << ": " << made[i];
     for (const char* name : nearNames)
         EXPECT_TRUE(fs::exists(m_Base / name / kOwnedFolderMarker)) << name;
+}
+
+// A removal stopped part way, its process killed before any entry it
+// removes (the marker, removed last, among them), whether the owner removes
+// its folder as it ends or the sweep removes a killed run's: the folder
+// keeps its marker, and the next sweep takes it.
+TEST_F(SweptFolder, AFolderWhoseRemovalWasKilledPartWayIsTakenByTheNextSweep)
+{
+    // What the folder holds besides its marker, each one entry to remove.
+    const auto fill = [](const fs::path& folder) {
+        std::ofstream(folder / "kept.txt") << "what the run wrote\n";
+        fs::create_directory(folder / "below");
+        std::ofstream(folder / "below" / "deeper.txt") << "more\n";
+    };
+    constexpr int kEntries = 3;  // kept.txt, below and the marker
+    // The folders in the test's own, but for its marker.
+    const auto folders = [this] {
+        std::vector<fs::path> left;
+        for (const auto& entry : fs::directory_iterator(m_Base))
+            if (entry.path().filename() != kOwnedFolderMarker)
+                left.push_back(entry.path());
+        return left;
+    };
+    for (const bool bySweep : {false, true}) {
+        for (int stopped = 0; stopped < kEntries; ++stopped) {
+            SCOPED_TRACE(std::string(bySweep ? "the sweep" : "its owner") + " killed before entry " +
+                         std::to_string(stopped));
+            ASSERT_TRUE(folders().empty());
+            if (bySweep)
+                fill(LeftByAKilledRun("test-home"));
+            const pid_t remover = ::fork();
+            ASSERT_GE(remover, 0);
+            if (remover == 0) {
+                int removing = 0;
+                const OwnedFolderRemoving stop = [&removing, stopped](const fs::path&) {
+                    if (removing++ == stopped)
+                        ::raise(SIGKILL);
+                };
+                if (bySweep) {
+                    RemoveLeftOwnedFolders(m_Base, stop);
+                } else {
+                    OwnedTempFolder own;
+                    if (!own.Make(m_Base, "test-home"))
+                        ::_exit(1);
+                    fill(own.Path());
+                    std::error_code ignored;
+                    RemoveOwnedFolder(own.Path(), ignored, stop);
+                }
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(remover, &status, 0), remover);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the removal was not stopped there";
+
+            const std::vector<fs::path> left = folders();
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_TRUE(fs::exists(left[0] / kOwnedFolderMarker)) << left[0];
+            RemoveLeftOwnedFolders(m_Base);
+            EXPECT_TRUE(folders().empty()) << left[0] << " stays";
+            std::error_code ignored;
+            for (const fs::path& folder : folders())
+                fs::remove_all(folder, ignored);
+        }
+    }
 }
 
 // A folder of a kind the sweep does not take is never made as the tests'

@@ -92,8 +92,7 @@ public:
         if (m_Root.empty())
             return true;
         std::error_code error;
-        std::filesystem::remove_all(m_Root, error);
-        if (!error)
+        if (RemoveOwnedFolder(m_Root, error))
             return true;
         m_Failure = "cannot remove " + m_Root.string() + ": " + error.message();
         return false;

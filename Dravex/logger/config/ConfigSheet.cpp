@@ -79,7 +79,8 @@ QString ConfigSheetUnwrittenText(const std::string& settingsFile, const std::vec
 }
 
 // Why a password was not read, as the read's box, the field's hint and the
-// question before a send tell it, the boxes naming the fields in list.
+// question before a send tell it, the boxes naming the fields in list. The
+// hint fits the field; the field's tip is the box naming it alone.
 struct UnknownSecretWords {
     QString read;
     QString hint;
@@ -100,12 +101,12 @@ UnknownSecretWords WordsFor(SecretUnknown why, const ISecretStore* store, const 
     case SecretUnknown::NotInStore:
         return {QStringLiteral("%1 says the %2 keeps these passwords, but it holds no copy of them (as when the "
                                "settings come from another computer, account or folder, or the keyring was made "
-                               "anew), so they were not read and are not shown: \n%3Each stays as it is stored until "
-                               "another is typed; emptying its field does not clear it. To clear one, type any "
-                               "password, Save to File, then empty the field and Save to File again.")
+                               "anew), so they were not read and are not shown: \n%3Until another is typed, saving "
+                               "leaves %1 saying the %2 keeps each; emptying its field does not change that. To "
+                               "clear one, type any password, Save to File, then empty the field and Save to File "
+                               "again.")
                     .arg(file, name, list),
-                QStringLiteral("not read: the %1 holds no copy of it; it stays as stored until another is typed")
-                    .arg(name),
+                QStringLiteral("not read: the %1 holds no copy of it").arg(name),
                 QStringLiteral("The %1 held no copy of these passwords when the file was read, so they were not "
                                "read: \n%2")
                     .arg(name, list)};
@@ -259,8 +260,11 @@ void CConfigSheet::MarkUnreadSecrets()
             const auto unread = std::find_if(m_UnreadSecrets.begin(), m_UnreadSecrets.end(),
                                              [&password](const SecretPlace& p) { return p.item == password.item; });
             const bool listed = unread != m_UnreadSecrets.end();
-            password.edit->setPlaceholderText(
-                listed ? WordsFor(unread->why, m_Secrets, SettingsFileName(), {}).hint : QString());
+            const UnknownSecretWords words =
+                listed ? WordsFor(unread->why, m_Secrets, SettingsFileName(), PasswordList({*unread}))
+                       : UnknownSecretWords();
+            password.edit->setPlaceholderText(words.hint);
+            password.edit->setToolTip(words.read);
         }
 }
 

@@ -1,9 +1,11 @@
 // Ambrel's command line: what it opens, taken against the start folder,
-// and what it refuses, as the program itself refuses it.
+// and what it refuses, as the program itself refuses it; the program
+// started so ends with the test however the test ends.
 
 #include "AmbrelCommandLine.h"
 
 #include "TestPaths.h"
+#include "TiedProcess.h"
 
 #include <QDir>
 #include <QProcess>
@@ -11,10 +13,31 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // Only a guard against a hang: the program ends at once unless it is broken.
 constexpr int kCommandLineGuardMs = 60000;
+
+// Set in the test program the tie's test starts again, and killed.
+constexpr const char* kKilledRunVariable = "AMBREL_TEST_KILLED_RUN";
+
+// Starts Ambrel as these tests start it: tied to the test's process, so
+// that it ends with the test however the test ends.
+void StartAmbrel(QProcess& program, const QStringList& arguments)
+{
+    program.setChildProcessModifier(EndsWithThisProcess());
+    program.start(QString::fromUtf8(testpaths::kAmbrelProgram), arguments);
+}
 
 TEST(AmbrelCommandLine, APageFileIsTakenAgainstTheStartFolder)
 {
@@ -73,7 +96,7 @@ TEST(AmbrelProgram, UnknownOptionsAreRefusedWithTheUsage)
         QProcess program;
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(home.path());
-        program.start(QString::fromUtf8(testpaths::kAmbrelProgram), arguments);
+        StartAmbrel(program, arguments);
         ASSERT_TRUE(program.waitForFinished(kCommandLineGuardMs));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 2);
@@ -84,6 +107,68 @@ TEST(AmbrelProgram, UnknownOptionsAreRefusedWithTheUsage)
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
         EXPECT_FALSE(QDir(home.filePath(QStringLiteral("data/Brackwen/Ambrel"))).exists()) << "start-up never ran";
     }
+}
+
+// An Ambrel these tests start ends with the test's program however it
+// ends: this test program started again, its Ambrel held stopped (it cannot
+// end on its own), and the program killed, leaves no Ambrel running.
+TEST(AmbrelProgram, AnAmbrelStartedEndsWithTheTestProgramKilled)
+{
+    if (std::getenv(kKilledRunVariable)) {
+        // The run to be killed: its Ambrel's pid, once stopped, on its
+        // output; then it waits for the kill.
+        QProcess program;
+        StartAmbrel(program, {});
+        std::string told = "ambrel did not start\n";
+        siginfo_t state{};
+        const pid_t pid = program.waitForStarted(kCommandLineGuardMs) ? static_cast<pid_t>(program.processId()) : 0;
+        if (pid > 0 && ::kill(pid, SIGSTOP) == 0 &&
+            ::waitid(P_PID, static_cast<id_t>(pid), &state, WSTOPPED | WEXITED | WNOWAIT) == 0)
+            told = state.si_code == CLD_STOPPED ? "ambrel " + std::to_string(pid) + "\n" : "ambrel ended\n";
+        std::fflush(stdout);
+        (void)!::write(STDOUT_FILENO, told.data(), told.size());
+        for (;;)
+            ::pause();
+    }
+    // Its home goes in a folder of this test's (a killed run leaves it).
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    const std::string test = std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "." +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const TiedProcess run = StartTied({"/proc/self/exe", "--gtest_filter=" + test},
+                                      {{kKilledRunVariable, "1"},
+                                       {"TMPDIR", temp.path().toStdString()},
+                                       {"QT_QPA_PLATFORM", "offscreen"},
+                                       {"GTEST_TOTAL_SHARDS", "1"},
+                                       {"GTEST_SHARD_INDEX", "0"}},
+                                      -1, out[1]);
+    ::close(out[1]);
+    ASSERT_GT(run.pid, 0) << run.failure;
+    // The run's line telling its Ambrel (GoogleTest's own come before it).
+    std::string line;
+    std::string told;
+    for (char c = 0; told.empty() && ::read(out[0], &c, 1) == 1;) {
+        if (c != '\n')
+            line += c;
+        else if (line.rfind("ambrel ", 0) == 0)
+            told = line;
+        else
+            line.clear();
+    }
+    ::close(out[0]);
+    pid_t ambrel = 0;
+    std::sscanf(told.c_str(), "ambrel %d", &ambrel);
+    const int held = ambrel > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, ambrel, 0)) : -1;
+    ::kill(run.pid, SIGKILL);
+    ::waitpid(run.pid, nullptr, 0);
+    ASSERT_GE(held, 0) << "the killed run told: " << told;
+    // Until it has ended, within a guard against one that never does.
+    pollfd ended{held, POLLIN, 0};
+    EXPECT_EQ(::poll(&ended, 1, kCommandLineGuardMs), 1) << "Ambrel " << ambrel << " outlived the test program";
+    ::syscall(SYS_pidfd_send_signal, held, SIGKILL, nullptr, 0);  // not past this test
+    ::close(held);
 }
 
 }  // namespace

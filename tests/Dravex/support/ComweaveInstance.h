@@ -31,7 +31,7 @@ public:
     {
         m_app.reset();
         std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        RemoveOwnedFolder(m_dir, ec);
     }
 
     // The event texts of the log, in order (the text after the time stamp).

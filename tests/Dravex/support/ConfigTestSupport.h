@@ -15,6 +15,10 @@
 
 #include "loggersim/MessageCodes.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 
 #include <cstdlib>
@@ -46,6 +50,32 @@ inline std::vector<unsigned> FullSendOrder()
     return items;
 }
 
+// A field's hint shows whole in the sheet as it is laid out: its page in
+// front, the text no wider than the room the field draws it in (a longer
+// one is cut, ending in an ellipsis).
+inline ::testing::AssertionResult HintShowsWhole(CConfigSheet& sheet, QLineEdit* field)
+{
+    for (int i = 0; i < sheet.count(); ++i)
+        if (sheet.widget(i)->isAncestorOf(field) && !sheet.ActivatePage(i))
+            return ::testing::AssertionFailure() << "its page did not come to the front";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!field->isVisible())
+        return ::testing::AssertionFailure() << "the field is not on show";
+    QStyleOptionFrame frame;
+    frame.initFrom(field);
+    frame.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
+    frame.state |= QStyle::State_Sunken;
+    // The contents less the margins and the 2 pixels a side the field keeps.
+    const QRect contents =
+        field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field).marginsRemoved(field->textMargins());
+    const int room = contents.width() - 2 * 2;
+    const int wide = field->fontMetrics().horizontalAdvance(field->placeholderText());
+    if (wide > room)
+        return ::testing::AssertionFailure() << "\"" << field->placeholderText().toStdString() << "\" takes " << wide
+                                             << " pixels, the field has room for " << room;
+    return ::testing::AssertionSuccess();
+}
+
 class ConfigDialogTest : public logintest::PasswordDialogTest {
 protected:
     void SetUp() override
@@ -64,7 +94,7 @@ protected:
         dialog.reset();
         unsetenv("BRACKWEN_PROFILE_DIR");
         std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
+        RemoveOwnedFolder(m_root, ec);
         logintest::PasswordDialogTest::TearDown();
     }
 

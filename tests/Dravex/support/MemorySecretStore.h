@@ -46,8 +46,9 @@ public:
         return Result::Ok;
     }
     bool Available() override { return running; }
-    std::string Name() const override { return "memory"; }
+    std::string Name() const override { return name; }
 
+    std::string name = "memory";
     bool running = true;
     bool answering = true;
     std::map<std::string, std::string> secrets;

@@ -128,7 +128,7 @@ protected:
         qInstallMessageHandler(m_previousHandler);
         SetStatusFrame(nullptr);
         std::error_code ec;
-        std::filesystem::remove_all(m_logDir, ec);
+        RemoveOwnedFolder(m_logDir, ec);
     }
 
     // A password the test types: it must never show up anywhere.

@@ -9,6 +9,7 @@
 #include "ConfigTestSupport.h"
 
 #include "ModemPage.h"
+#include "ProductionPage.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +108,56 @@ constexpr StoreAtRead kStoresAtRead[] = {
 };
 
 class ConfigUnreadPasswordSend : public ConfigDialogTest {};
+
+// Each field of a password not read shows its hint whole at the dialog's
+// size, under the name the desktop's store gives itself, and tells the
+// read's whole text as its tip, naming only itself; of a password the
+// store holds no copy of, none calls it stored.
+TEST_F(ConfigUnreadPasswordSend, AnUnreadPasswordsFieldShowsItsHintWholeAndTellsTheRestAsItsTip)
+{
+    secrets.name = "desktop secret store";
+    Connect();
+    peer.WithModel(HoldsBothPasswords);
+    for (const StoreAtRead& store : kStoresAtRead) {
+        SCOPED_TRACE(store.what);
+        secrets.running = true;
+        secrets.answering = true;
+        Open();
+        Press(CLoggerConfigDialog::IDC_SAVE_TO_FILE);
+        ASSERT_TRUE(ControlsBack());
+        secrets.running = store.running;
+        secrets.answering = store.answering;
+        if (store.holdsNone)
+            secrets.secrets.clear();
+        boxes.clear();
+        Press(CLoggerConfigDialog::IDC_READ_FROM_FILE);
+        ASSERT_TRUE(ControlsBack());
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        const QString read = boxes.boxes()[0].text;
+        const QString reset = QStringLiteral(" Reset Password \n");
+        const QString isp = QStringLiteral(" ISP Password \n");
+        const struct {
+            const char* what;
+            QLineEdit* field;
+            QString other;  // the box's line of the other field
+        } fields[] = {
+            {"reset password", PageControl(dialog->Sheet().ProductionPage(), CProductionPage::IDC_RESET_PASSWORD), isp},
+            {"ISP password", PageControl(dialog->Sheet().ModemPage(), CModemPage::IDC_PASSWORD), reset},
+        };
+        ASSERT_TRUE(read.contains(reset) && read.contains(isp)) << read.toStdString();
+        for (const auto& f : fields) {
+            SCOPED_TRACE(f.what);
+            EXPECT_TRUE(f.field->placeholderText().startsWith(QStringLiteral("not read: ")))
+                << f.field->placeholderText().toStdString();
+            EXPECT_TRUE(HintShowsWhole(dialog->Sheet(), f.field));
+            EXPECT_EQ(f.field->toolTip().toStdString(), QString(read).remove(f.other).toStdString());
+        }
+        if (store.holdsNone)
+            for (const QString& told : {read, fields[0].field->placeholderText(), fields[0].field->toolTip()})
+                EXPECT_FALSE(told.contains(QStringLiteral("stored"))) << told.toStdString();
+        dialog.reset();
+    }
+}
 
 TEST_F(ConfigUnreadPasswordSend, APasswordTheStoreDidNotGiveIsNeverSentAsEmpty)
 {

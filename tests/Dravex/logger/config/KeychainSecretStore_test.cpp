@@ -174,7 +174,7 @@ public:
             ::close(m_busOutput);
         if (!m_root.empty()) {
             std::error_code ec;
-            std::filesystem::remove_all(m_root, ec);
+            RemoveOwnedFolder(m_root, ec);
         }
         if (m_folder >= 0)
             ::close(m_folder);
@@ -403,7 +403,7 @@ struct TestFolder {
     {
         std::error_code ec;
         if (!path.empty())
-            std::filesystem::remove_all(path, ec);
+            RemoveOwnedFolder(path, ec);
     }
     // Its entries, but for its owner's marker.
     std::vector<std::string> Entries() const
@@ -1395,6 +1395,8 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
     EXPECT_EQ(ResetField(*dialog)->placeholderText(), noServiceHint);
     EXPECT_EQ(IspField(*dialog)->text(), QString());
     EXPECT_EQ(IspField(*dialog)->placeholderText(), noServiceHint);
+    for (QLineEdit* field : {ResetField(*dialog), IspField(*dialog)})
+        EXPECT_TRUE(configtest::HintShowsWhole(dialog->Sheet(), field));
     EXPECT_TRUE(EveryLine(QStringLiteral("Please Wait...\nReading BKW.ini")));
     boxes.clear();
     std::vector<unsigned> leftOut = configtest::FullSendOrder();
@@ -1459,17 +1461,18 @@ TEST_F(ConfigKeyringAway, ASessionWithNoSecretServiceChangesNoPasswordTheUserDid
 // The passwords saved with the keyring, which then holds no copy of them
 // (the settings copied to another computer or account, the keyring made
 // anew, the entries deleted) while BKW.ini still says it keeps them: the
-// read tells both as not read by their fields, the send leaves the logger's
-// items 20 and 29 byte for byte, and the save keeps the marks and gives the
-// keyring nothing, until a password is typed, as the box and the fields
-// say; one typed, saved, then emptied and saved is cleared, as the box says.
+// read tells both as not read by their fields (each field's hint whole, the
+// box as its tip), the send leaves the logger's items 20 and 29 byte for
+// byte, and the save keeps the marks and gives the keyring nothing, until a
+// password is typed, as the box and the fields say; one typed, saved, then
+// emptied and saved is cleared, as the box says.
 TEST_F(ConfigKeyringAway, AKeyringThatHoldsNoCopyOfThePasswordsChangesNoneTheUserDidNotTouch)
 {
-    const std::string holdsNoneHint =
-        "not read: the desktop secret store holds no copy of it; it stays as stored until another is typed";
+    const std::string holdsNoneHint = "not read: the desktop secret store holds no copy of it";
     const QString howToClear = QStringLiteral(
-        "Each stays as it is stored until another is typed; emptying its field does not clear it. To clear one, type "
-        "any password, Save to File, then empty the field and Save to File again.");
+        "Until another is typed, saving leaves BKW.ini saying the desktop secret store keeps each; emptying its "
+        "field does not change that. To clear one, type any password, Save to File, then empty the field and Save "
+        "to File again.");
     ConnectHoldingBothPasswords();
     OpenWatched();
     SaveToFile();
@@ -1494,6 +1497,8 @@ TEST_F(ConfigKeyringAway, AKeyringThatHoldsNoCopyOfThePasswordsChangesNoneTheUse
     for (QLineEdit* field : {ResetField(*dialog), IspField(*dialog)}) {
         EXPECT_EQ(field->text().toStdString(), "");
         EXPECT_EQ(field->placeholderText().toStdString(), holdsNoneHint);
+        EXPECT_TRUE(configtest::HintShowsWhole(dialog->Sheet(), field));
+        EXPECT_TRUE(field->toolTip().contains(howToClear)) << field->toolTip().toStdString();
     }
     EXPECT_EQ(Held(), held);
 
@@ -1523,6 +1528,7 @@ TEST_F(ConfigKeyringAway, AKeyringThatHoldsNoCopyOfThePasswordsChangesNoneTheUse
     SaveToFile();
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
     EXPECT_EQ(IspField(*dialog)->placeholderText().toStdString(), "");
+    EXPECT_EQ(IspField(*dialog)->toolTip().toStdString(), "");
     held[4] = "keyring password: neu-\u00c4pfel";
     EXPECT_EQ(Held(), held);
 
