@@ -13,6 +13,7 @@
 #include "ScopedLocale.h"
 #include "Screenshot.h"
 #include "TestPaths.h"
+#include "TiedProcess.h"
 
 #include <QLocale>
 #include <QProcess>
@@ -485,6 +486,7 @@ TEST_F(BrowserLayout, TheChildNamesThePagesPicturesBeforeItsAnswerAndLaysThemOut
                                "<img src=\"data:image/png;base64,AAAA\"><img src=\"file:///etc/hosts\">"
                                "<table><tr><td><img src=\"https://x/k\u00fchl raum.png\"></td></tr></table></p>");
     QProcess child;
+    child.setChildProcessModifier(EndsWithThisProcess());
     child.start(CBrowserLayout::Program(), {});
     ASSERT_TRUE(child.waitForStarted(static_cast<int>(kLayoutGuard.count()) * 1000));
     child.write(WriteBrowserLayoutRequest(page));
@@ -558,6 +560,7 @@ TEST_F(BrowserLayout, TheChildTellsInputItCannotRead)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         QProcess child;
+        child.setChildProcessModifier(EndsWithThisProcess());
         child.start(CBrowserLayout::Program(), {});
         ASSERT_TRUE(child.waitForStarted(static_cast<int>(kLayoutGuard.count()) * 1000));
         child.write(row.first);
