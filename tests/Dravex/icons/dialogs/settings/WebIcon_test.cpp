@@ -1251,6 +1251,20 @@ TEST_P(WebIconOnePageFile, EachIconShowsItsOwnPage)
         EXPECT_TRUE(notices.noticeTexts().empty());
     }
     EXPECT_EQ(WebIconReadFile(kessel), PageBytes("kessel")) << "never written over";
+
+    // The pasted page's file gone, Web9's own beside the net is not taken
+    // for it under the icon's name: it is told as not found.
+    std::filesystem::remove(folder + "Web9~2.xml");
+    nettest::IconNet last{AllIconKinds()};
+    path = target;
+    ASSERT_TRUE(last.Doc().OpenNet(false, true, path));
+    EXPECT_EQ(notices.noticeTexts(),
+              std::vector{PagesNotFound(target, {{"Web9", {folder + "Web9~2.xml", folder + "Web9.xml"}}})});
+    const std::vector<CWebIcon*> icons = WebIconsOf(last.Doc());
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0]->GetPageText(), PageBytes("kessel"));
+    EXPECT_EQ(icons[1]->GetPageText(), "");
+    EXPECT_EQ(icons[1]->KeptPageFile(), folder + "Web9~2.xml");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1261,6 +1275,36 @@ INSTANTIATE_TEST_SUITE_P(
                     OnePageFileRow{"PastedWithItsBackgroundGone", PastedFrom::Pumpe, false, true},
                     OnePageFileRow{"AnEarlierSaveNamedThePastedPageUnderItsFileName", PastedFrom::None}),
     [](const testing::TestParamInfo<OnePageFileRow>& info) { return std::string(info.param.label); });
+
+// Two records naming one page file (an older program's net, two icons of
+// one name): the page is the first icon's; the second has none and is
+// told, whether the file lies beside the net or only where they name it.
+TEST_F(WebIconPageFiles, APageFileTwoRecordsNameIsTheFirstIconsAlone)
+{
+    for (const std::string& page : {Net("Web9.xml"), m_root + "/old/Web9.xml"}) {
+        SCOPED_TRACE(page);
+        FakeMainWindow notices;
+        Write(page, PageBytes("kessel"));
+        const Bytes file =
+            BuildNetFile({WebIconRecord(9, "Web9", page, ""), WebIconRecord(10, "Web9", page, "")});
+        const std::string netPath = m_root + "/nets/room.nt2";
+        Write(netPath, std::string(file.begin(), file.end()));
+        nettest::IconNet net{AllIconKinds()};
+        std::string path = netPath;
+        ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
+        const std::vector<CWebIcon*> icons = WebIconsOf(net.Doc());
+        ASSERT_EQ(icons.size(), 2u);
+        EXPECT_EQ(icons[0]->GetPageText(), PageBytes("kessel"));
+        EXPECT_EQ(icons[0]->GetPageFileName(), page);
+        EXPECT_EQ(icons[1]->GetPageText(), "");
+        EXPECT_EQ(icons[1]->KeptPageFile(), page);
+        std::vector<std::string> lookedFor{Net("Web9.xml")};
+        if (page != Net("Web9.xml"))
+            lookedFor.push_back(page);
+        EXPECT_EQ(notices.noticeTexts(), std::vector{PagesNotFound(netPath, {{"Web9", lookedFor}})});
+        std::filesystem::remove(page);
+    }
+}
 
 // Nets saved by older programs named a page and its file in the Windows
 // code page, in the record, on the disk or both: the page is found.
