@@ -208,6 +208,10 @@ public:
     // never written, and the net's next write of the page goes into its
     // own folder.
     bool IsInOwnPageFolder(const std::string& path) const;
+    // The web icons that keep naming a page they do not hold (not found
+    // when the net was opened): the logger is sent no page for them. A line
+    // each, "\n<icon>: <page file>"; empty when there are none.
+    std::string PagesKeptNamedOnly() const;
     // The web icon other than except whose page file is path; null when none.
     CDravexIcon* WebIconWithPageFile(const std::string& path, const CDravexIcon* except) const;
     // The web icon other than except whose page the logger would keep as

@@ -44,9 +44,10 @@ bool HasExtension(const std::string& path, const char* extension)
 // The file a web icon's page is saved to beside the net: named after the
 // icon, as the logger keeps it, whatever file it was read from, so that no
 // two pages share one. A name an earlier page of this save took (icons of an
-// older net whose names the logger would keep as one page) gets a number:
-// each page is kept, and the net's check tells the user to rename the icon.
-// saved holds the names taken, by LoggerFileKey.
+// older net whose names the logger would keep as one page), or one an icon
+// keeps naming without its page (KeptPageFiles), gets a number: each page is
+// kept, and the net's check tells the user to rename the icon. saved holds
+// the names taken, by LoggerFileKey.
 std::string PageFileToSave(const CDravexIcon& icon, std::set<std::string>& saved)
 {
     const LoggerText name = LoggerPageFileName(icon.GetName());
@@ -55,6 +56,23 @@ std::string PageFileToSave(const CDravexIcon& icon, std::set<std::string>& saved
     for (int n = 2; !saved.insert(LoggerFileKey(chosen)).second; ++n)
         chosen = base + LoggerText::FromUtf8("~" + std::to_string(n) + ".xml").value_or(LoggerText());
     return chosen.ToUtf8();
+}
+
+// The file names of the pages the net's icons keep naming without holding
+// them, by LoggerFileKey: a page written beside the net under one of them
+// would be found by that icon at the next opening.
+std::set<std::string> KeptPageFiles(const CNetDoc& net)
+{
+    std::set<std::string> kept;
+    for (const auto& object : net.GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        const IWebPageIcon* web = icon ? icon->GetWebPage() : nullptr;
+        if (!web || web->KeptPageFile().empty())
+            continue;
+        if (const LoggerText name = LoggerFileNameOf(web->KeptPageFile()).name; !name.Bytes().empty())
+            kept.insert(LoggerFileKey(name));
+    }
+    return kept;
 }
 
 // Why a net cannot be saved as path: its pages are kept beside it in the
@@ -302,7 +320,7 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     // which is written only when all of them were: checked and asked about
     // first, so that a save refused writes nothing.
     std::vector<PageToSave> pages;
-    std::set<std::string> savedPages;
+    std::set<std::string> savedPages = KeptPageFiles(*this);
     for (const auto& object : GetObjects()) {
         auto* icon = dynamic_cast<CDravexIcon*>(object.get());
         IWebPageIcon* web = icon ? icon->GetWebPage() : nullptr;
@@ -488,7 +506,16 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     std::vector<CDravexIcon*> pageIcons;
     // The pages named and not found, a line per icon, told in one box.
     std::string pagesNotFound;
-    for (std::unique_ptr<CDravexIcon>& icon : icons) {
+    // The page file each web icon's record names (empty: none), and those
+    // read so far: a page file is one icon's.
+    std::vector<std::string> recordPages;
+    for (const std::unique_ptr<CDravexIcon>& icon : icons) {
+        const IWebPageIcon* web = downloaded ? nullptr : icon->GetWebPage();
+        recordPages.push_back(web && web->RecordNamesPage() ? web->GetPageFileName() : std::string());
+    }
+    std::vector<std::string> pagesGiven;
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        std::unique_ptr<CDravexIcon>& icon = icons[i];
         if (downloaded && icon->HoldsNetSettings()) {
             // The net read back from a logger is named after its global icon,
             // numbered past a net the user saved under that name: its pages
@@ -508,12 +535,16 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
         if (!web)
             continue;
         // The page lives in its own file beside the net.
-        if (const std::vector<std::string> lookedFor = web->OpenPageBesideNet(PageFolderOfNet(path));
+        IWebPageIcon::OtherIconsPages others{recordPages, pagesGiven};
+        others.named.erase(others.named.begin() + static_cast<std::ptrdiff_t>(i));
+        if (const std::vector<std::string> lookedFor = web->OpenPageBesideNet(PageFolderOfNet(path), others);
             !lookedFor.empty()) {
             pagesNotFound += "\n" + added->GetName().ToUtf8() + ": ";
-            for (std::size_t i = 0; i < lookedFor.size(); ++i)
-                pagesNotFound += (i == 0 ? "" : ", ") + lookedFor[i];
+            for (std::size_t n = 0; n < lookedFor.size(); ++n)
+                pagesNotFound += (n == 0 ? "" : ", ") + lookedFor[n];
         }
+        if (!web->GetPageText().empty())
+            pagesGiven.push_back(web->GetPageFileName());
         web->SetPageOpen(0);
         pageIcons.push_back(added);
     }

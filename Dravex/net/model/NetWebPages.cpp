@@ -160,3 +160,15 @@ CDravexIcon* CNetDoc::WebIconWithSamePage(const LoggerText& name, const CDravexI
     }
     return nullptr;
 }
+
+std::string CNetDoc::PagesKeptNamedOnly() const
+{
+    std::string lines;
+    for (const auto& object : GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        const IWebPageIcon* web = icon ? icon->GetWebPage() : nullptr;
+        if (web && !web->KeptPageFile().empty())
+            lines += "\n" + icon->GetName().ToUtf8() + ": " + web->KeptPageFile();
+    }
+    return lines;
+}

@@ -80,6 +80,19 @@ void CNetUploadDialog::done(int result)
 void CNetUploadDialog::OnInitDialog()
 {
     StartBusy(kAnimationResource, QStringLiteral("Initializing Upload Sequence - Please Wait..."));
+    // The logger keeps the pages it is sent and no others: a page that
+    // cannot go is one the logger holds no more.
+    if (const std::string kept = m_pNet ? m_pNet->PagesKeptNamedOnly() : std::string();
+        !kept.empty() &&
+        plat::ui::messageBox(QStringLiteral("The pages of these web icons were not found when the net was opened, "
+                                            "and the logger will keep no page for them:") +
+                                 QString::fromStdString(kept) +
+                                 QStringLiteral("\n\nDo you want to upload the net without them?"),
+                             QStringLiteral("Upload Program Net"), Buttons::OkCancel, Icon::Warning, this,
+                             plat::ui::Answer::Cancel) != plat::ui::Answer::Ok) {
+        reject();
+        return;
+    }
     if (plat::ui::messageBox(QStringLiteral("Uploading a new Program Net will delete any\ndata currently stored in "
                                             "logger memory.\n\nDo you want to continue uploading file?"),
                              QStringLiteral("Upload Program Net"), Buttons::YesNo, Icon::Question,

@@ -1,10 +1,12 @@
 #pragma once
 // "Net Upload": sends the current program net and its custom web pages to
-// the connected logger. After the user agrees that the logger's data will be
-// erased, the dialog checks and compiles the net, halts the logger, erases
-// its data, raises the link's retry time, sends "net.bin" in blocks of 1014
-// bytes at the offsets the logger answers with, sends the web bundle (not to
-// a VU-Vaze), and initialises the new net, asking again every second while
+// the connected logger. A net whose web icons name pages it opened without
+// asks first whether to go without them (the logger keeps none for them).
+// After the user agrees that the logger's data will be erased, the dialog
+// checks and compiles the net, halts the logger, erases its data, raises
+// the link's retry time, sends "net.bin" in blocks of 1014 bytes at the
+// offsets the logger answers with, sends the web bundle (not to a
+// VU-Vaze), and initialises the new net, asking again every second while
 // the logger says it is still initialising.
 //
 // Each step sends one request and goes on when its reply comes; the steps

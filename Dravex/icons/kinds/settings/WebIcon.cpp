@@ -21,6 +21,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <vector>
@@ -101,12 +102,35 @@ void AddOnce(std::vector<std::string>& paths, const std::string& path)
         paths.push_back(path);
 }
 
+// Whether a and b name one file, as written or on the disk.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || fs::equivalent(a, b, ec);
+}
+
+// How firmly a record naming named (empty: none) holds the file at the
+// opening of a net keeping its pages in pageFolder: 2 when it names that
+// file, 1 when the file lies in pageFolder under the name's file name (a
+// net copied with its folder), else 0.
+int HoldOn(const std::string& named, const std::string& file, const std::string& pageFolder)
+{
+    if (named.empty())
+        return 0;
+    if (SameFile(HasFolder(named) ? named : pageFolder + named, file))
+        return 2;
+    const std::string name = WholeLocalFileName(named);
+    return !pageFolder.empty() && !name.empty() && SameFile(pageFolder + name, file) ? 1 : 0;
+}
+
 // The first of names whose file name lies in pageFolder, where the net's
 // save keeps its pages and pictures (an older program's name for it in the
-// Windows code page counts), named as shown; empty when none does. Each
-// file looked for is added to lookedFor.
+// Windows code page counts), named as shown, and not refused; empty when
+// none does. Each file looked for is added to lookedFor.
 std::string FileBesideNet(const std::string& pageFolder, std::initializer_list<std::string> names,
-                          std::vector<std::string>* lookedFor = nullptr)
+                          std::vector<std::string>* lookedFor = nullptr,
+                          const std::function<bool(const std::string&)>& refused = {})
 {
     for (const std::string& named : names) {
         const std::string name = WholeLocalFileName(named);
@@ -115,18 +139,10 @@ std::string FileBesideNet(const std::string& pageFolder, std::initializer_list<s
         const std::string beside = pageFolder + name;
         if (lookedFor)
             AddOnce(*lookedFor, beside);
-        if (FileIsThere(beside) || FileIsThere(OlderPageFilePath(beside)))
+        if ((FileIsThere(beside) || FileIsThere(OlderPageFilePath(beside))) && !(refused && refused(beside)))
             return beside;
     }
     return {};
-}
-
-// Whether a and b name one file, as written or on the disk.
-bool SameFile(const std::string& a, const std::string& b)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || fs::equivalent(a, b, ec);
 }
 
 }  // namespace
@@ -258,12 +274,28 @@ void CWebIcon::SetPagePath(const std::string& path)
     m_BackgroundPath = UpToZero(path);
 }
 
-std::vector<std::string> CWebIcon::FindFilesBesideNet(const std::string& pageFolder)
+std::vector<std::string> CWebIcon::FindFilesBesideNet(const std::string& pageFolder, const OtherIconsPages& others,
+                                                      bool* taken)
 {
+    // The page file another icon holds is refused: one it names more
+    // firmly than this icon's record does, or one given to it already.
+    const std::string recordNames = m_RecordNamesPage ? m_PageFileName : std::string();
+    const auto othersFile = [&](const std::string& file) {
+        const int own = HoldOn(recordNames, file, pageFolder);
+        return std::any_of(others.given.begin(), others.given.end(),
+                           [&file](const std::string& given) { return SameFile(given, file); }) ||
+               std::any_of(others.named.begin(), others.named.end(), [&](const std::string& named) {
+                   return HoldOn(named, file, pageFolder) > own;
+               });
+    };
+    if (taken)
+        *taken = false;
     std::vector<std::string> lookedFor;
     if (pageFolder.empty()) {
         if (!m_PageFileName.empty())
             lookedFor.push_back(m_PageFileName);
+        if (taken)
+            *taken = !m_PageFileName.empty() && othersFile(m_PageFileName);
         return lookedFor;
     }
     if (!m_BackgroundPath.empty()) {
@@ -274,7 +306,8 @@ std::vector<std::string> CWebIcon::FindFilesBesideNet(const std::string& pageFol
     }
     if (m_PageFileName.empty())
         return lookedFor;
-    if (std::string beside = FileBesideNet(pageFolder, {m_PageFileName, LocalPageFileName(m_Name)}, &lookedFor);
+    if (std::string beside =
+            FileBesideNet(pageFolder, {m_PageFileName, LocalPageFileName(m_Name)}, &lookedFor, othersFile);
         !beside.empty()) {
         m_PageFileName = std::move(beside);
         return lookedFor;
@@ -284,13 +317,18 @@ std::vector<std::string> CWebIcon::FindFilesBesideNet(const std::string& pageFol
     if (!HasFolder(m_PageFileName))
         m_PageFileName = pageFolder + m_PageFileName;
     AddOnce(lookedFor, m_PageFileName);
+    if (taken)
+        *taken = othersFile(m_PageFileName);
     return lookedFor;
 }
 
-std::vector<std::string> CWebIcon::OpenPageBesideNet(const std::string& pageFolder)
+std::vector<std::string> CWebIcon::OpenPageBesideNet(const std::string& pageFolder, const OtherIconsPages& others)
 {
-    std::vector<std::string> lookedFor = FindFilesBesideNet(pageFolder);
-    const PageFileRead read = LoadPageFile(m_PageFileName);
+    bool taken = false;
+    std::vector<std::string> lookedFor = FindFilesBesideNet(pageFolder, others, &taken);
+    const PageFileRead read = taken ? PageFileRead::Missing : LoadPageFile(m_PageFileName);
+    if (taken)
+        SetPageText({});
     if (read == PageFileRead::Read || !m_RecordNamesPage)
         return {};
     // As opened: the net's save names them until the icon holds a page.
@@ -299,6 +337,12 @@ std::vector<std::string> CWebIcon::OpenPageBesideNet(const std::string& pageFold
     if (read == PageFileRead::Refused)
         return {};
     return lookedFor;
+}
+
+const std::string& CWebIcon::KeptPageFile() const
+{
+    static const std::string kNone;
+    return m_PageText.empty() ? m_MissingPageFile : kNone;
 }
 
 bool CWebIcon::FindPageFile(std::string& path) const
@@ -485,6 +529,10 @@ void CWebIcon::TakePastedPage(const PageState& copied)
     m_PageOpen = 0;
     m_MissingPageFile.clear();
     m_MissingBackground.clear();
+    // A background gone since the copy is named no more: the net's save
+    // copies none beside its page, and a file of its name there is another's.
+    if (std::string background = m_BackgroundPath; !background.empty() && !FindPageFile(background))
+        m_BackgroundPath.clear();
     if (!m_PageText.empty())
         return;
     m_BackgroundPath.clear();

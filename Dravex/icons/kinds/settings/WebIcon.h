@@ -112,12 +112,20 @@ public:
     // without its folder, whose save then copies the files beside it); a
     // name without a folder, or cut to it (the record keeps a path too long
     // for it by its file name alone), becomes that file in pageFolder.
+    // A page file is one icon's: a file beside the net is passed over when
+    // another icon's record (others) names it more firmly than this one's
+    // (the file itself over a file of its name elsewhere, either over the
+    // icon's name), or when it was given to another icon already; taken
+    // tells that the record's path is such a file too.
     // Answers the page files looked for, in order, the one named last.
-    std::vector<std::string> FindFilesBesideNet(const std::string& pageFolder);
+    std::vector<std::string> FindFilesBesideNet(const std::string& pageFolder, const OtherIconsPages& others = {},
+                                                bool* taken = nullptr);
     // LoadPageFile of the page FindFilesBesideNet finds, as IWebPageIcon
-    // says. A record that names no page (an icon never designed) keeps and
-    // tells nothing, though a page of the icon's name beside the net is read.
-    std::vector<std::string> OpenPageBesideNet(const std::string& pageFolder) override;
+    // says; a page file another icon holds is not read. A record that names
+    // no page (an icon never designed) keeps and tells nothing, though a
+    // page of the icon's name beside the net is read.
+    std::vector<std::string> OpenPageBesideNet(const std::string& pageFolder, const OtherIconsPages& others) override;
+    const std::string& KeptPageFile() const override;
     // "<folder><name>.xml": folder is the one named after the net file
     // netPath beside it, or without a net the page name's folder (the
     // start folder for none); name is pageName's local file name without
@@ -137,7 +145,8 @@ public:
     void RestorePageState(const PageState& state) override;
     // The copied icon's page text, background and pictures, but not its
     // page file, which is that icon's: the net's save keeps the page beside
-    // the net under this icon's name. A copy of an icon without a page has
+    // the net under this icon's name; a background no longer there is not
+    // taken. A copy of an icon without a page has
     // none; one whose net opened without its page is told (a notice), and
     // keeps naming that page unless another icon of the net names it.
     void TakePastedPage(const PageState& copied) override;

@@ -4,7 +4,8 @@
 // initialised; a VU-Vaze without web data; the blocks of an image whose
 // length is a multiple of the block length; a net that fails its check;
 // error replies, a time-out and a cut link at the steps where they matter;
-// and the retry time raised for the transfer and always restored.
+// the retry time raised for the transfer and always restored; and a net
+// opened without a web icon's page asking before it goes without it.
 
 #include "AllIconKinds.h"
 #include "NetUploadDialog.h"
@@ -14,12 +15,14 @@
 #include "IconNetTestSupport.h"
 #include "LoggerTextCases.h"
 #include "LogicIcons.h"
+#include "PageFile.h"
 #include "PasswordDialogTestSupport.h"
 #include "PrintQString.h"
 #include "ScopedStartFolder.h"
 #include "SampleRateClockIcon.h"
 #include "Screenshot.h"
 #include "TbusEnumerator.h"
+#include "WebIcon.h"
 
 #include "loggersim/WireBytes.h"
 
@@ -261,6 +264,84 @@ TEST_F(NetUploadDialogTest, AnsweringNoSendsNothing)
     EXPECT_EQ(finished, std::vector<int>{QDialog::Rejected});
     EXPECT_TRUE(peer.Requests().empty());
     EXPECT_FALSE(std::filesystem::exists(NetBin()));
+}
+
+// A net opened without a web icon's page names that icon and its page
+// before anything is sent: Cancel sends nothing, OK uploads the net without
+// the page, which the logger's page list no longer holds. A net opened with
+// all its pages asks nothing.
+TEST_F(NetUploadDialogTest, APageNotFoundAtTheNetsOpeningIsAskedAboutBeforeAnythingIsSent)
+{
+    BuildNet();
+    std::string page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<WebtallyPage>\r\n</WebtallyPage>\r\n";
+    AppendChecksum(page);
+    for (const char* name : {"Lobby", "Web9"}) {
+        auto& web = net.Add<CWebIcon>(500, name[0] == 'L' ? 10 : 60);
+        web.SetName(LoggerText::FromLoggersOwnBytes(name));
+        web.SetPageText(page);
+    }
+    const std::string netPath = m_root + "/nets/kessel.nt2";
+    const std::string web9 = m_root + "/nets/kessel/Web9.xml";
+    ASSERT_TRUE(net.Doc().SaveNet(true, netPath));
+    std::filesystem::rename(web9, m_root + "/Web9-away.xml");
+    Start();
+
+    const QString question = QStringLiteral("The pages of these web icons were not found when the net was opened, and "
+                                            "the logger will keep no page for them:\nWeb9: ") +
+                             QString::fromStdString(web9) +
+                             QStringLiteral("\n\nDo you want to upload the net without them?");
+    struct Case {
+        const char* label;
+        bool pageThere;
+        std::vector<plat::ui::Answer> answers;
+        bool asked;                            // the first box asks about the page
+        std::vector<std::string> pagesListed;  // the logger's page list after; empty: nothing sent
+    };
+    const plat::ui::Answer ok = plat::ui::Answer::Ok;
+    const plat::ui::Answer yes = plat::ui::Answer::Yes;
+    const Case cases[] = {
+        {"Cancelled", false, {plat::ui::Answer::Cancel}, true, {}},
+        {"UploadedWithoutIt", false, {ok, yes}, true, {"/Lobby.xml"}},
+        {"AllPagesThere", true, {yes}, false, {"/Lobby.xml", "/Web9.xml"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.pageThere)
+            std::filesystem::rename(m_root + "/Web9-away.xml", web9);
+        std::string path = netPath;
+        ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
+        std::filesystem::remove(NetBin());
+        boxes.clear();
+        peer.ClearRequests();
+        for (std::size_t i = 0; i + 1 < c.answers.size(); ++i)
+            boxes.scriptAnswer(c.answers[i]);
+        auto dialog = Open(c.answers.back());
+        if (c.pagesListed.empty()) {
+            ASSERT_TRUE(PumpUntil([&] { return !finished.empty(); }));
+            EXPECT_EQ(finished.back(), QDialog::Rejected);
+            EXPECT_TRUE(peer.Requests().empty());
+            EXPECT_FALSE(std::filesystem::exists(NetBin()));
+        } else {
+            ASSERT_TRUE(RunToEnd(*dialog)) << dialog->GetStatus().toStdString();
+            EXPECT_TRUE(dialog->GetStatus().startsWith(QStringLiteral("Program Net Uploaded Successfully")));
+            std::vector<std::string> listed;
+            peer.WithModel([&](loggersim::LoggerModel& m) {
+                for (const loggersim::PageListEntry& entry : m.PageListEntries())
+                    listed.push_back(entry.name);
+            });
+            std::sort(listed.begin(), listed.end());
+            EXPECT_EQ(listed, c.pagesListed);
+            dialog->accept();
+        }
+        const auto shown = boxes.boxes();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front().text == question, c.asked) << shown.front().text.toStdString();
+        if (c.asked) {
+            EXPECT_EQ(shown.front().buttons, plat::ui::Buttons::OkCancel);
+            EXPECT_EQ(shown.front().defaultButton, plat::ui::Answer::Cancel);
+            EXPECT_EQ(shown.size(), c.answers.size());
+        }
+    }
 }
 
 TEST_F(NetUploadDialogTest, ANetThatFailsItsCheckListsItsMessages)
