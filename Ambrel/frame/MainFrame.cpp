@@ -540,6 +540,7 @@ void CMainFrame::SetLinkServer(const std::string& host, int webPort, const std::
 void CMainFrame::RefusePageName(const std::string& path, const QString& reason)
 {
     // No logger keeps such a name: asking for another would show another page.
+    ShowPageEntry(m_CurrentUrl);
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageFailed);
     StopGlobe();
     std::string name;
@@ -575,8 +576,7 @@ void CMainFrame::OnDownloadDone(plat::WPARAM request, const std::string& path)
     }
     m_PageLoading = false;
     const std::string local = m_pComms ? m_pComms->CachePath(path) : std::string();
-    const int webPort = m_pComms ? m_pComms->GetWebPort() : 80;
-    const std::string address = PageAddress(m_CurrentHost, webPort == 0 ? 80 : webPort, name, extension);
+    const std::string address = FetchedPageAddress(name, extension);
     Debug("Setting NewAddress:  " + address);
     OpenCachedPage(local, address);
     if (m_pDoc->WasPageRead()) {
@@ -598,6 +598,22 @@ void CMainFrame::OpenCachedPage(const std::string& local, const std::string& add
         const bool opened = m_pDoc->onOpenDocument(QString::fromStdString(local));
         m_pDoc->UpdateAllViews(opened ? CAmbrelDoc::kHintPageOpened : CAmbrelDoc::kHintPageFailed);
     }
+    ShowPageEntry(address);
+}
+
+std::string CMainFrame::FetchedPageAddress(const std::string& name, const std::string& extension) const
+{
+    const int webPort = m_pComms ? m_pComms->GetWebPort() : 80;
+    return PageAddress(m_CurrentHost, webPort == 0 ? 80 : webPort, name, extension);
+}
+
+void CMainFrame::ShowPageEntry(const std::string& address)
+{
+    // A page that failed is a step as a page that opened is, as a
+    // browser's error page is: Back goes to the page the user left, and
+    // Forward asks for it again. Reached by Back or Forward, it is the
+    // entry on show already.
+    ShowPageView();
     SetAddressText(address);
     m_pDoc->AddToHistory(address);
     updateCommandStates();
@@ -681,6 +697,7 @@ void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path,
     SplitServerPath(path, name, extension);
     if (EndsWithNoCase(path, ".XML")) {
         m_PageLoading = false;
+        ShowPageEntry(FetchedPageAddress(name, extension));
         m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageFailed);
         QString text = QStringLiteral("Error downloading file '%1%2'")
                            .arg(QString::fromStdString(name), QString::fromStdString(extension));

@@ -165,6 +165,11 @@ private:
     void OnDownloadDone(plat::WPARAM request, const std::string& path);
     // The page file at local (the cache) opened as the page at address.
     void OpenCachedPage(const std::string& local, const std::string& address);
+    // The address of the page of that name fetched from the link's web server.
+    std::string FetchedPageAddress(const std::string& name, const std::string& extension) const;
+    // The page view shows the page at address, or its failure: the address
+    // bar names it, and it is the history's entry on show.
+    void ShowPageEntry(const std::string& address);
     // result: the download's (HttpDownload.h).
     void OnDownloadFailed(plat::WPARAM request, const std::string& path, int result, const std::string& why);
     // A custom page (path, UTF-8) whose name no logger keeps, for the
