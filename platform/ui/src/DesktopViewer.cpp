@@ -82,13 +82,17 @@ void OpenInDesktopViewer(const QString& path, std::function<void(const QString& 
             --g_openersUnderWay;
             process->disconnect();
             process->deleteLater();
-            if (!why.isEmpty() && failed)
+            // An opener still running as the program ends is ended with it,
+            // told to nobody.
+            if (!why.isEmpty() && failed && !QCoreApplication::closingDown())
                 failed(why);
         });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, opener, end](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            (*end)(QStringLiteral("the desktop's opener %1 could not be started: %2.").arg(opener, process->errorString()));
-    });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, opener, end](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             (*end)(QStringLiteral("the desktop's opener %1 could not be started: %2.")
+                                        .arg(opener, process->errorString()));
+                     });
     QObject::connect(process, &QProcess::finished, process, [opener, end](int status, QProcess::ExitStatus exit) {
         (*end)(OpenerFailure(opener, exit, status));
     });
@@ -102,8 +106,10 @@ void OpenInDesktopViewer(const QString& path, const QString& title, QWidget* par
     const QPointer<QWidget> over(parent);
     OpenInDesktopViewer(path, [place, title, over](const QString& why) {
         const QString name = place.fileName().isEmpty() ? place.absoluteFilePath() : place.fileName();
-        const QString where = place.isDir() ? QStringLiteral("The folder is at %1") : QStringLiteral("The file is at %1");
-        messageBox(QStringLiteral("%1 could not be opened: %2\n\n").arg(name, why) + where.arg(place.absoluteFilePath()),
+        const QString where =
+            place.isDir() ? QStringLiteral("The folder is at %1") : QStringLiteral("The file is at %1");
+        messageBox(QStringLiteral("%1 could not be opened: %2\n\n").arg(name, why) +
+                       where.arg(place.absoluteFilePath()),
                    title, Buttons::Ok, Icon::Warning, over.data());
     });
 }

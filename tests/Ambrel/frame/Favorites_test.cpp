@@ -473,7 +473,8 @@ TEST_F(FavoritesMenu, TheSettingIsReadAsAShellReadsItAndNamesAreShownAsTheyAre)
     const auto told = [](const std::string& setting, const std::string& why) {
         return "The setting \"Favorites\" (" + setting + ") names no folder: " + why;
     };
-    const std::string otherForm = "Ambrel reads \"~\" alone or followed by \"/\" as the home folder, and no other form of it";
+    const std::string otherForm =
+        "Ambrel reads \"~\" alone or followed by \"/\" as the home folder, and no other form of it";
     const std::string noHome = "\"~\" stands for the home folder, and the environment variable HOME is not set.";
     const struct {
         std::string setting;
@@ -523,7 +524,8 @@ TEST_F(FavoritesMenu, TheSettingIsReadAsAShellReadsItAndNamesAreShownAsTheyAre)
             QStringList shown;
             for (qsizetype i = 3; i < items.size(); ++i)
                 shown << items[i]->iconText();
-            EXPECT_EQ(shown, (QStringList{QStringLiteral("A&B"), QStringLiteral("R&D"), QStringLiteral("Tom & Jerry")}));
+            EXPECT_EQ(shown,
+                      (QStringList{QStringLiteral("A&B"), QStringLiteral("R&D"), QStringLiteral("Tom & Jerry")}));
             if (items.size() == 6 && items[3]->menu()) {
                 EXPECT_EQ(Texts(items[3]->menu()), QStringList{QStringLiteral("&&x")});
             } else {
