@@ -570,6 +570,52 @@ TEST_F(FavoritesMenu, TheSettingIsReadAsAShellReadsItAndNamesAreShownAsTheyAre)
     }
 }
 
+// Organize runs the desktop's opener (a fake xdg-open first on the PATH)
+// and tells, once it ends, that it failed, or that there is none; the
+// window answers meanwhile.
+TEST_F(FavoritesMenu, OrganizeTellsTheDesktopOpenersFailureOnceItEnds)
+{
+    const std::filesystem::path bin = m_Folder / "bin";
+    const std::string opener = (bin / "xdg-open").string();
+    const std::string at = "\n\nThe folder is at " + Folder().string();
+    const struct {
+        const char* script;  // none: no opener on the PATH
+        std::string box;     // empty: none
+    } rows[] = {
+        {"exit 0", {}},
+        {"exit 1", "Favorites could not be opened: the desktop's opener " + opener + " ended with status 1." + at},
+        {"exit 3",
+         "Favorites could not be opened: the desktop has no program set up to open it, or that program failed (" +
+             opener + " ended with status 3)." + at},
+        {nullptr,
+         "Favorites could not be opened: the desktop has no program set up to open it: no xdg-open was found on the "
+         "PATH." +
+             at},
+    };
+    Start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.script ? row.script : "no opener");
+        std::filesystem::remove_all(bin);
+        std::filesystem::create_directories(bin);
+        if (row.script) {
+            std::ofstream(opener) << "#!/bin/sh\n" << row.script << "\n";
+            std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        }
+        const ScopedVariable path("PATH", bin.string());
+        m_Boxes.clear();
+        EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ORGANIZE_FAVORITES));
+        ASSERT_TRUE(processEventsUntil([] { return plat::ui::DesktopOpenersUnderWay() == 0; }, ambreltest::kGuard));
+        EXPECT_TRUE(std::filesystem::is_directory(Folder()));
+        if (row.box.empty()) {
+            EXPECT_TRUE(m_Boxes.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), row.box);
+        EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Organize Favorites"));
+    }
+}
+
 // The Favorites folder is taken whole, as deep as the system opens: its
 // shortcuts are listed up to a path of PATH_MAX bytes with its zero. A
 // shortcut past that, a folder at it (whose shortcuts lie past it) and a
