@@ -76,14 +76,20 @@ constexpr FrameButton kFrameButtons[CMainFrame::kButtonCount] = {
 constexpr int kGlobeId = 0xE803;
 constexpr std::uint32_t kGlobeTransparent = 0xC0C0C0;
 
+// A name as a menu shows it: an '&' is its own, not a menu key.
+QString MenuText(const std::string& name)
+{
+    return QString::fromStdString(name).replace(u'&', QStringLiteral("&&"));
+}
+
 // A Favorites menu level as menus: folders, then entries, each entry's
 // action bound to its index.
 void FillFavoritesMenu(QMenu* menu, const FavoritesFolder& folder, const std::function<void(QAction*, int)>& bind)
 {
     for (const FavoritesFolder& sub : folder.folders)
-        FillFavoritesMenu(menu->addMenu(QString::fromStdString(sub.name)), sub, bind);
+        FillFavoritesMenu(menu->addMenu(MenuText(sub.name)), sub, bind);
     for (const FavoritesFolder::Entry& entry : folder.entries)
-        bind(menu->addAction(QString::fromStdString(entry.text)), entry.index);
+        bind(menu->addAction(MenuText(entry.text)), entry.index);
 }
 
 }  // namespace
@@ -900,7 +906,7 @@ bool CMainFrame::BuildFavoritesMenu()
     // What cannot be read is told where the favourites would be, the reason
     // first so that a long path does not hide it.
     const auto tell = [this](const std::string& text) {
-        QAction* told = m_pFavoritesMenu->addAction(QString::fromStdString(text).replace(u'&', QStringLiteral("&&")));
+        QAction* told = m_pFavoritesMenu->addAction(MenuText(text));
         told->setEnabled(false);
     };
     std::string why;

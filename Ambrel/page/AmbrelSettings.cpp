@@ -35,9 +35,31 @@ std::string ReadFavoritesFolder(const std::string& workFolder, std::string& why)
     const std::string setting = ReadAmbrelSetting("Favorites");
     if (setting.empty())
         return InWorkFolder(workFolder, "Favorites");
-    std::vector<std::string> unset;
-    const std::string folder = ExpandEnvironmentText(setting, unset);
     const std::string told = "The setting \"Favorites\" (" + setting + ") names no folder";
+    // A leading "~" is the home folder, as a shell reads it, before any
+    // variable is expanded; "~user" is not read, and would otherwise be a
+    // folder of that name below the current one.
+    std::string home;
+    std::size_t rest = 0;
+    if (setting[0] == '~') {
+        rest = std::min(setting.find('/'), setting.size());
+        if (rest != 1) {
+            why = told + ": Ambrel reads \"~\" alone or followed by \"/\" as the home folder, and no other "
+                         "form of it (" + setting.substr(0, rest) + ").";
+            return {};
+        }
+        const char* value = std::getenv("HOME");
+        if (!value || !*value) {
+            why = told + ": \"~\" stands for the home folder, and the environment variable HOME is not set.";
+            return {};
+        }
+        home = value;
+        // One "/" between the home folder and the rest.
+        while (!home.empty() && home.back() == '/' && rest < setting.size())
+            home.pop_back();
+    }
+    std::vector<std::string> unset;
+    std::string folder = home + ExpandEnvironmentText(setting.substr(rest), unset);
     if (!unset.empty()) {
         std::string names = unset.front();
         for (std::size_t i = 1; i < unset.size(); ++i)
@@ -47,6 +69,9 @@ std::string ReadFavoritesFolder(const std::string& workFolder, std::string& why)
               (one ? "is" : "are") + " not set.";
         return {};
     }
+    // The folder's own name last, as the boxes name it ("favs/" is favs).
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     if (folder.empty())
         why = told + ".";
     return folder;

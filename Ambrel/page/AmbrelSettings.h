@@ -10,11 +10,14 @@
 
 inline constexpr const char* kAmbrelSettingsKey = "Software\\Brackwen Applications\\Ambrel\\Settings";
 
-// The Favorites folder, whole: the setting "Favorites" with its environment
-// references expanded, else "Favorites" in workFolder (empty: the current
-// folder). Empty, with why saying so, where the setting names no folder:
-// where it refers to variables the environment does not set (named in why),
-// without which it would name another one, or expands to nothing.
+// The Favorites folder, whole: the setting "Favorites" with a leading "~"
+// (alone or before "/") read as the home folder and its environment
+// references expanded, without a trailing "/", else "Favorites" in
+// workFolder (empty: the current folder). Empty, with why saying so, where
+// the setting names no folder: where it refers to variables the environment
+// does not set (named in why), or starts with "~" and HOME is not set,
+// without which it would name another one, where it starts with another
+// form of "~" ("~user"), or where it expands to nothing.
 std::string ReadFavoritesFolder(const std::string& workFolder, std::string& why);
 
 // The Favorites folder made where missing; empty, with why saying so and

@@ -1,10 +1,11 @@
 #include "plat/ui/HelpFile.h"
 
+#include "plat/ui/DesktopViewer.h"
 #include "plat/ui/MessageBox.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
+#include <QPointer>
+#include <QWidget>
 
 #include <utility>
 
@@ -55,9 +56,11 @@ void OpenHelpFile(QWidget* window, int topic, const QString& title)
         messageBox(text + QLatin1Char('.'), title, Buttons::Ok, Icon::Information, window);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        messageBox(QStringLiteral("Unable to open the help file %1.").arg(help), title, Buttons::Ok, Icon::Warning,
-                   window);
+    const QPointer<QWidget> over(window);
+    OpenInDesktopViewer(help, [help, title, over](const QString& why) {
+        messageBox(QStringLiteral("Unable to open the help file %1: %2").arg(help, why), title, Buttons::Ok,
+                   Icon::Warning, over.data());
+    });
 }
 
 }  // namespace plat::ui

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -422,6 +423,197 @@ TEST_F(FavoritesMenu, ASettingReferringToAnUnsetVariableIsToldAndNothingIsWritte
         }
     }
     unsetenv("AMBREL_FAV_HOME");
+}
+
+// An environment variable as a test sets it (unset where value is empty),
+// for as long as it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : m_Name(name)
+    {
+        if (const char* before = std::getenv(name))
+            m_Before = before;
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable()
+    {
+        if (m_Before)
+            setenv(m_Name, m_Before->c_str(), 1);
+        else
+            unsetenv(m_Name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_Name;
+    std::optional<std::string> m_Before;
+};
+
+// The setting read as a shell reads a path ("~/favs", "~" the home folder,
+// "favs/" the folder favs), names shown as they are in the menu, "&"
+// included, and Organize's box naming the folder by its name when the
+// desktop's opener (a fake xdg-open first on the PATH) fails; a "~" form
+// not read, or "~" without a home, is told as an unset variable is, and
+// nothing is made below the current folder.
+TEST_F(FavoritesMenu, TheSettingIsReadAsAShellReadsItAndNamesAreShownAsTheyAre)
+{
+    const std::filesystem::path home = m_Folder / "home & away";
+    const std::filesystem::path bin = m_Folder / "bin";
+    std::filesystem::create_directories(bin);
+    const std::string opener = (bin / "xdg-open").string();
+    std::ofstream(opener) << "#!/bin/sh\nexit 1\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const ScopedVariable path("PATH", bin.string());
+    std::filesystem::create_directories(m_Folder / "current");
+    const CurrentFolder current(m_Folder / "current");
+    const auto told = [](const std::string& setting, const std::string& why) {
+        return "The setting \"Favorites\" (" + setting + ") names no folder: " + why;
+    };
+    const std::string otherForm =
+        "Ambrel reads \"~\" alone or followed by \"/\" as the home folder, and no other form of it";
+    const std::string noHome = "\"~\" stands for the home folder, and the environment variable HOME is not set.";
+    const struct {
+        std::string setting;
+        std::string home;    // HOME; empty: not set
+        std::string folder;  // the Favorites folder; empty: none, why told
+        std::string why;
+    } rows[] = {
+        {"~/favs", home.string(), (home / "favs").string(), {}},
+        {"~/R&D favs/", home.string() + "/", (home / "R&D favs").string(), {}},
+        {"~", home.string(), home.string(), {}},
+        {"~/", home.string(), home.string(), {}},
+        {(m_Folder / "Tom & Jerry").string() + "//", home.string(), (m_Folder / "Tom & Jerry").string(), {}},
+        {"~root/favs", home.string(), {}, told("~root/favs", otherForm + " (~root).")},
+        {"~bob", home.string(), {}, told("~bob", otherForm + " (~bob).")},
+        {"~~/favs", home.string(), {}, told("~~/favs", otherForm + " (~~).")},
+        {"~/favs", {}, {}, told("~/favs", noHome)},
+    };
+    const QStringList fixed{QStringLiteral("&Add To Favorites"), QStringLiteral("&Organize Favorites"),
+                            QStringLiteral("-")};
+    Start();
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brackwen Applications"),
+                       QStringLiteral("Ambrel"));
+    QMenu* menu = Frame().GetFavoritesMenu();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.setting + " with HOME " + row.home);
+        std::filesystem::remove_all(home);
+        std::filesystem::remove_all(m_Folder / "Tom & Jerry");
+        std::filesystem::create_directories(home);
+        const ScopedVariable homeVariable("HOME", row.home);
+        if (!row.folder.empty()) {
+            Shortcut(std::filesystem::path(row.folder) / "R&D.url", "[InternetShortcut]\nURL=http://rd/\n");
+            Shortcut(std::filesystem::path(row.folder) / "Tom & Jerry.url", "[InternetShortcut]\nURL=http://tj/\n");
+            Shortcut(std::filesystem::path(row.folder) / "A&B" / "&x.url", "[InternetShortcut]\nURL=http://x/\n");
+        }
+        settings.setValue(QStringLiteral("Settings/Favorites"), QString::fromStdString(row.setting));
+        settings.sync();
+        plat::postMessage(Frame().GetMainWindow(), WM_REBUILD_FAVORITES, 0, 0);
+        Settle();
+        const QList<QAction*> items = menu->actions();
+        if (row.folder.empty()) {
+            EXPECT_EQ(Texts(menu), fixed + QStringList{QString::fromStdString(row.why)});
+            EXPECT_EQ(items.value(3) ? items[3]->iconText().toStdString() : std::string(), row.why);
+        } else {
+            // As a menu writes them, and as it shows them.
+            EXPECT_EQ(Texts(menu), fixed + (QStringList{QStringLiteral("A&&B"), QStringLiteral("R&&D"),
+                                                        QStringLiteral("Tom && Jerry")}));
+            QStringList shown;
+            for (qsizetype i = 3; i < items.size(); ++i)
+                shown << items[i]->iconText();
+            EXPECT_EQ(shown,
+                      (QStringList{QStringLiteral("A&B"), QStringLiteral("R&D"), QStringLiteral("Tom & Jerry")}));
+            if (items.size() == 6 && items[3]->menu()) {
+                EXPECT_EQ(Texts(items[3]->menu()), QStringList{QStringLiteral("&&x")});
+            } else {
+                ADD_FAILURE() << "no folder A&B";
+            }
+            EXPECT_EQ(Frame().GetFavoriteUrls(), (std::vector<std::string>{"http://rd/", "http://tj/", "http://x/"}));
+        }
+
+        // Organize, from the menu, its opener failing.
+        m_Boxes.clear();
+        QAction* organize = items.value(1);
+        ASSERT_NE(organize, nullptr);
+        organize->trigger();
+        ASSERT_TRUE(processEventsUntil([] { return plat::ui::DesktopOpenersUnderWay() == 0; }, ambreltest::kGuard));
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Organize Favorites"));
+        if (row.folder.empty()) {
+            EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), row.why);
+        } else {
+            EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(),
+                      std::filesystem::path(row.folder).filename().string() +
+                          " could not be opened: the desktop's opener " + opener +
+                          " ended with status 1.\n\nThe folder is at " + row.folder);
+        }
+
+        // Add to Favorites asks for a name in that folder, or tells why not.
+        plat::ui::FileDialogRecorder dialogs;
+        m_Boxes.clear();
+        EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ADD_TO_FAVORITES));
+        Settle();
+        if (row.folder.empty()) {
+            EXPECT_TRUE(dialogs.requests().empty());
+            ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+            EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), row.why + " Nothing was added.");
+        } else {
+            ASSERT_EQ(dialogs.requests().size(), 1u);
+            EXPECT_EQ(dialogs.requests()[0].folder.toStdString(), row.folder);
+            EXPECT_TRUE(m_Boxes.boxes().empty());
+        }
+        // Nothing below the current folder, where "~" would have been made.
+        EXPECT_TRUE(std::filesystem::is_empty(m_Folder / "current"));
+    }
+}
+
+// Organize runs the desktop's opener (a fake xdg-open first on the PATH)
+// and tells, once it ends, that it failed, or that there is none; the
+// window answers meanwhile.
+TEST_F(FavoritesMenu, OrganizeTellsTheDesktopOpenersFailureOnceItEnds)
+{
+    const std::filesystem::path bin = m_Folder / "bin";
+    const std::string opener = (bin / "xdg-open").string();
+    const std::string at = "\n\nThe folder is at " + Folder().string();
+    const struct {
+        const char* script;  // none: no opener on the PATH
+        std::string box;     // empty: none
+    } rows[] = {
+        {"exit 0", {}},
+        {"exit 1", "Favorites could not be opened: the desktop's opener " + opener + " ended with status 1." + at},
+        {"exit 3",
+         "Favorites could not be opened: the desktop has no program set up to open it, or that program failed (" +
+             opener + " ended with status 3)." + at},
+        {nullptr,
+         "Favorites could not be opened: the desktop has no program set up to open it: no xdg-open was found on the "
+         "PATH." +
+             at},
+    };
+    Start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.script ? row.script : "no opener");
+        std::filesystem::remove_all(bin);
+        std::filesystem::create_directories(bin);
+        if (row.script) {
+            std::ofstream(opener) << "#!/bin/sh\n" << row.script << "\n";
+            std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        }
+        const ScopedVariable path("PATH", bin.string());
+        m_Boxes.clear();
+        EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ORGANIZE_FAVORITES));
+        ASSERT_TRUE(processEventsUntil([] { return plat::ui::DesktopOpenersUnderWay() == 0; }, ambreltest::kGuard));
+        EXPECT_TRUE(std::filesystem::is_directory(Folder()));
+        if (row.box.empty()) {
+            EXPECT_TRUE(m_Boxes.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), row.box);
+        EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Organize Favorites"));
+    }
 }
 
 // The Favorites folder is taken whole, as deep as the system opens: its

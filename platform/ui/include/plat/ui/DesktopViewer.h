@@ -1,21 +1,31 @@
 #pragma once
-// Opens a file or folder in the desktop's viewer for its type (no shell
-// runs). A test installs a DesktopOpenRecorder, which records the paths
-// instead and answers for the desktop.
+// Opens a file or folder in the desktop's viewer for its type: the
+// desktop's opener, xdg-open found on the PATH, is run on the path's file
+// URL (no shell runs) and not waited for; its failure, should it end with
+// another status than 0, is told once it ends. A test installs a
+// DesktopOpenRecorder, which records the paths instead and answers for the
+// desktop.
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
 
 namespace plat::ui {
 
-// False when no viewer took the path.
-bool OpenInDesktopViewer(const QString& path);
-// The same, telling the user, in a box titled title, when no viewer took the
-// file or folder: that it could not be opened and where it is.
-bool OpenInDesktopViewer(const QString& path, const QString& title, QWidget* parent);
+// Starts the opener on path. failed is called with why the path was not
+// opened ("the desktop has no program set up to open it."): at once where
+// no opener could be started, else once the opener ends failing; never
+// where it opened the path.
+void OpenInDesktopViewer(const QString& path, std::function<void(const QString& why)> failed);
+// The same, telling the user, in a box titled title over parent (while it
+// lives), that the file or folder could not be opened, why and where it is.
+void OpenInDesktopViewer(const QString& path, const QString& title, QWidget* parent);
+
+// The openers started that have not ended yet.
+int DesktopOpenersUnderWay();
 
 class DesktopOpenRecorder {
 public:
@@ -27,7 +37,7 @@ public:
     const std::vector<QString>& Paths() const { return m_Paths; }
 
 private:
-    friend bool OpenInDesktopViewer(const QString&);
+    friend void OpenInDesktopViewer(const QString&, std::function<void(const QString&)>);
     std::vector<QString> m_Paths;
     bool m_Opens;
     DesktopOpenRecorder* m_Previous;

@@ -27,7 +27,9 @@ void SetHelpFileSource(HelpFileSource source);
 // start; the topic stays with the call sites. A missing file is reported at
 // every request, titled title (a Help button that does nothing looks
 // broken): that it is not installed and where it is looked for. A file
-// there that does not open shows "Unable to open the help file <path>.".
+// there that the desktop does not open (OpenInDesktopViewer, its opener's
+// failure told once it ends) shows "Unable to open the help file <path>:
+// <why>".
 void OpenHelpFile(QWidget* window, int topic, const QString& title);
 
 // While one lives (a test's), OpenHelpFile records each topic it is asked

@@ -1,0 +1,210 @@
+// The desktop's opener run on a file or folder: a fake xdg-open first on the
+// PATH exits as each row says, and a failure is told in a box once it ends,
+// the window answering meanwhile.
+
+#include "plat/ui/DesktopViewer.h"
+
+#include "plat/ui/HelpFile.h"
+#include "plat/ui/MessageBox.h"
+
+#include "QtTestApp.h"
+#include "RunEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// PATH as a test sets it, for as long as it lives.
+class ScopedPath {
+public:
+    explicit ScopedPath(const QString& path) : m_Before(qgetenv("PATH")) { qputenv("PATH", path.toLocal8Bit()); }
+    ~ScopedPath() { qputenv("PATH", m_Before); }
+    ScopedPath(const ScopedPath&) = delete;
+    ScopedPath& operator=(const ScopedPath&) = delete;
+
+private:
+    QByteArray m_Before;
+};
+
+class DesktopOpener : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qtTestApp();
+        ASSERT_TRUE(m_Root.isValid());
+        ASSERT_TRUE(QDir(m_Root.path()).mkpath(QStringLiteral("bin")));
+        ASSERT_TRUE(QDir(m_Root.path()).mkpath(QStringLiteral("empty")));
+    }
+    QString Bin() const { return m_Root.filePath(QStringLiteral("bin")); }
+    QString Opener() const { return Bin() + QStringLiteral("/xdg-open"); }
+    // A fake opener that writes its arguments' count and first one to
+    // "args" beside it, then runs body.
+    void FakeOpener(const QString& body, const QString& interpreter = QStringLiteral("/bin/sh")) const
+    {
+        QFile script(Opener());
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QStringLiteral("#!%1\nprintf '%s\\n' \"$#\" \"$1\" > '%2/args'\n%3\n")
+                         .arg(interpreter, Bin(), body)
+                         .toLocal8Bit());
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    // The arguments the fake opener was given: their count, then the first.
+    QStringList Arguments() const
+    {
+        QFile args(Bin() + QStringLiteral("/args"));
+        if (!args.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLocal8Bit(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    static bool OpenersEnded()
+    {
+        return RunEventsUntil([] { return plat::ui::DesktopOpenersUnderWay() == 0; });
+    }
+
+    QTemporaryDir m_Root;
+    plat::ui::MessageBoxRecorder m_Boxes;
+};
+
+// Each way the opener ends, on a folder whose name a shell or a URL would
+// take apart and given with a "/" at its end, and on a file: the path is
+// handed over whole as one file URL, and every failure is told in one box
+// naming the folder or file, why, and where it is.
+TEST_F(DesktopOpener, EveryFailureOfTheOpenerIsToldOnceItEnds)
+{
+    const QString folder = m_Root.filePath(QStringLiteral("R&D 'plans' #1 %41 $HOME"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/Tom & Jerry.txt");
+    {
+        QFile text(file);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    }
+    const QString opener = Opener();
+    const QString noProgram = QStringLiteral("the desktop has no program set up to open it");
+    const struct {
+        const char* how;
+        std::optional<QString> script;  // none: no opener on the PATH
+        QString interpreter;
+        QString why;  // empty: opened, nothing told
+    } rows[] = {
+        {"opens it", QStringLiteral("exit 0"), QStringLiteral("/bin/sh"), {}},
+        {"status 1", QStringLiteral("exit 1"), QStringLiteral("/bin/sh"),
+         QStringLiteral("the desktop's opener %1 ended with status 1.").arg(opener)},
+        {"status 2", QStringLiteral("exit 2"), QStringLiteral("/bin/sh"),
+         QStringLiteral("the desktop's opener %1 found nothing there (status 2).").arg(opener)},
+        {"status 3", QStringLiteral("exit 3"), QStringLiteral("/bin/sh"),
+         noProgram + QStringLiteral(", or that program failed (%1 ended with status 3).").arg(opener)},
+        {"status 4", QStringLiteral("exit 4"), QStringLiteral("/bin/sh"),
+         noProgram + QStringLiteral(", or that program failed (%1 ended with status 4).").arg(opener)},
+        {"status 255", QStringLiteral("exit 255"), QStringLiteral("/bin/sh"),
+         QStringLiteral("the desktop's opener %1 ended with status 255.").arg(opener)},
+        {"killed", QStringLiteral("kill -KILL $$"), QStringLiteral("/bin/sh"),
+         QStringLiteral("the desktop's opener %1 was ended before it finished.").arg(opener)},
+        {"cannot start", QStringLiteral("exit 0"), m_Root.filePath(QStringLiteral("no-such-shell")),
+         QStringLiteral("the desktop's opener %1 could not be started: ").arg(opener)},
+        {"none on the PATH", std::nullopt, {}, noProgram + QStringLiteral(": no xdg-open was found on the PATH.")},
+    };
+    const struct {
+        QString given;
+        QString name;
+        QString where;
+    } paths[] = {
+        {folder + QStringLiteral("/"), QStringLiteral("R&D 'plans' #1 %41 $HOME"),
+         QStringLiteral("The folder is at ") + folder},
+        {file, QStringLiteral("Tom & Jerry.txt"), QStringLiteral("The file is at ") + file},
+    };
+    for (const auto& row : rows) {
+        for (const auto& path : paths) {
+            SCOPED_TRACE(std::string(row.how) + ": " + path.given.toStdString());
+            QFile::remove(Opener());
+            QFile::remove(Bin() + QStringLiteral("/args"));
+            if (row.script)
+                FakeOpener(*row.script, row.interpreter);
+            const ScopedPath onPath(row.script ? Bin() : m_Root.filePath(QStringLiteral("empty")));
+            m_Boxes.clear();
+            plat::ui::OpenInDesktopViewer(path.given, QStringLiteral("Organize"), nullptr);
+            ASSERT_TRUE(OpenersEnded());
+            if (row.script && row.interpreter == QLatin1String("/bin/sh")) {
+                const QStringList args = Arguments();
+                ASSERT_EQ(args.size(), 2);
+                EXPECT_EQ(args[0], QStringLiteral("1"));
+                const QUrl url(args[1]);
+                EXPECT_TRUE(url.isLocalFile()) << args[1].toStdString();
+                EXPECT_EQ(QDir::cleanPath(url.toLocalFile()), QDir::cleanPath(path.given));
+            }
+            if (row.why.isEmpty()) {
+                EXPECT_TRUE(m_Boxes.boxes().empty());
+                continue;
+            }
+            ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+            const plat::ui::MessageBoxRecorder::Box box = m_Boxes.boxes()[0];
+            EXPECT_EQ(box.title, QStringLiteral("Organize"));
+            EXPECT_EQ(box.icon, plat::ui::Icon::Warning);
+            const QString head = path.name + QStringLiteral(" could not be opened: ") + row.why;
+            EXPECT_TRUE(box.text.startsWith(head)) << box.text.toStdString() << "\nstarts not with\n"
+                                                   << head.toStdString();
+            EXPECT_TRUE(box.text.endsWith(QStringLiteral(".\n\n") + path.where)) << box.text.toStdString();
+        }
+    }
+}
+
+// The opener is not waited for: the window answers while it runs (as long
+// as the viewer it started, for some desktops), and its failure is told
+// when it ends.
+TEST_F(DesktopOpener, TheOpenerRunsOnWhileTheWindowAnswers)
+{
+    const QString fifo = m_Root.filePath(QStringLiteral("go"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    FakeOpener(QStringLiteral("read line < '%1'\nexit 4").arg(fifo));
+    const ScopedPath onPath(Bin());
+    // Held open both ways, so that neither side's open waits for the other.
+    const int go = ::open(fifo.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(go, 0);
+    const QString folder = m_Root.filePath(QStringLiteral("empty"));
+    plat::ui::OpenInDesktopViewer(folder, QStringLiteral("Organize"), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plat::ui::DesktopOpenersUnderWay(), 1);
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    EXPECT_EQ(::write(go, "\n", 1), 1);
+    const bool ended = OpenersEnded();
+    ::close(go);
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+    EXPECT_TRUE(m_Boxes.boxes()[0].text.startsWith(QStringLiteral("empty could not be opened: ")));
+}
+
+// The help file is opened the same way, and its opener's failure told in
+// the help's own words.
+TEST_F(DesktopOpener, AHelpFileTheOpenerFailsOnIsTold)
+{
+    const QString help = m_Root.filePath(QStringLiteral("Help & Notes.chm"));
+    {
+        QFile file(help);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    plat::ui::SetHelpFileSource({QStringLiteral("Tester"), [help] { return help; }, {}, {}});
+    FakeOpener(QStringLiteral("exit 4"));
+    const ScopedPath onPath(Bin());
+    plat::ui::OpenHelpFile(nullptr, 7, QStringLiteral("Help"));
+    ASSERT_TRUE(OpenersEnded());
+    ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.boxes()[0].text,
+              QStringLiteral("Unable to open the help file %1: the desktop has no program set up to open it, or "
+                             "that program failed (%2 ended with status 4).")
+                  .arg(help, Opener()));
+    EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Help"));
+    plat::ui::SetHelpFileSource({});
+}
+
+}  // namespace
