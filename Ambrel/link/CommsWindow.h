@@ -205,8 +205,8 @@ public:
     // How long the stream may be silent before it is asked for again.
     std::uint32_t GetSilenceLimitMs() const;
 
-    // One HTTP GET of url into localPath, with the session's login for its
-    // server; done gets 0 (written), 4 (not an
+    // One HTTP GET of url into localPath, with the login given with the
+    // address for its server, or else the session's; done gets 0 (written), 4 (not an
     // HTTP URL, 401, any status but 200 and 404), 6 (404) or -1 (transport
     // failure), later, from the event loop.
     void DownloadFile(const std::string& url, const std::string& localPath, std::function<void(int)> done);
