@@ -14,10 +14,11 @@ bool NoLessSafe(const QUrl& from, const QUrl& to)
 }  // namespace
 
 CBrowserTransfer::CBrowserTransfer(const QUrl& url, int redirects, Take take, Finished finished,
-                                   std::shared_ptr<CServerLogins> logins)
+                                   std::shared_ptr<CServerLogins> logins, bool loginGiven)
     : m_Url(url),
       m_RedirectsLeft(redirects),
       m_Logins(std::move(logins)),
+      m_LoginGiven(loginGiven),
       m_Take(std::move(take)),
       m_Finished(std::move(finished))
 {
@@ -31,7 +32,8 @@ void CBrowserTransfer::Start()
 {
     m_Get = std::make_unique<CHttpGet>(
         m_Url.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toStdString(),
-        CHttpGet::Asking{.accept = "*/*", .agent = "Ambrel", .https = true, .logins = m_Logins},
+        CHttpGet::Asking{
+            .accept = "*/*", .agent = "Ambrel", .https = true, .logins = m_Logins, .loginGiven = m_LoginGiven},
         [this](const CHttpGet&) { return TakeHead(); },
         [this](std::string_view bytes) { return Keep(bytes); }, [this](CHttpGet::End end) { OnEnd(end); });
 }

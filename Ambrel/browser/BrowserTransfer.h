@@ -50,9 +50,11 @@ public:
     // `redirects` redirects itself; finished gets the end once, later, on
     // this thread (never from inside a call of this object), and may destroy it.
     // Destroying it first abandons the transfer without calling finished.
-    // logins: the session's; null: the address's own alone.
+    // logins: the session's; null: the address's own alone. loginGiven: the
+    // address's own login was given with it (typed, a link's), kept for its
+    // server once the server answers it with anything but a refusal.
     CBrowserTransfer(const QUrl& url, int redirects, Take take, Finished finished,
-                     std::shared_ptr<CServerLogins> logins);
+                     std::shared_ptr<CServerLogins> logins, bool loginGiven = false);
     ~CBrowserTransfer();
     CBrowserTransfer(const CBrowserTransfer&) = delete;
     CBrowserTransfer& operator=(const CBrowserTransfer&) = delete;
@@ -84,6 +86,7 @@ private:
     QUrl m_Url;
     int m_RedirectsLeft = 0;
     std::shared_ptr<CServerLogins> m_Logins;
+    bool m_LoginGiven = false;
     Take m_Take;
     Finished m_Finished;
     // The body in the pieces it came in, joined once it is taken: a body

@@ -396,20 +396,19 @@ std::shared_ptr<CServerLogins> CBrowserView::Logins() const
 void CBrowserView::Fetch(const QUrl& url, int redirects)
 {
     // Every step of a redirect passes the view's decision: the transfer
-    // follows none. A login typed or a link's own goes with its address.
+    // follows none. A login typed or a link's own goes with its address,
+    // kept for its server once the server answers it with anything but a
+    // refusal.
     m_PageTransfer = std::make_unique<CBrowserTransfer>(
         url, 0, nullptr,
-        [this, redirects](CBrowserTransfer&, CBrowserTransfer::End end) { OnPageReply(end, redirects); }, Logins());
+        [this, redirects](CBrowserTransfer&, CBrowserTransfer::End end) { OnPageReply(end, redirects); }, Logins(),
+        true);
 }
 
 void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
 {
     const std::unique_ptr<CBrowserTransfer> transfer = std::move(m_PageTransfer);
     const int status = transfer->Status();
-    // A login of the address's own that its server answered is the
-    // session's for that server from now on (a refusal let it go already).
-    if (const std::shared_ptr<CServerLogins> logins = Logins(); logins && end == CBrowserTransfer::End::Done)
-        logins->Keep(transfer->Url());
     // The page, and what it names, holds no login: each request takes the
     // session's as it starts.
     const QUrl url = transfer->Url().adjusted(QUrl::RemoveUserInfo);

@@ -34,8 +34,8 @@ struct AmbrelContext {
     // The page's link in words for the status bar (LinkNotice.h), told each
     // time it changes; empty: nobody shows it.
     std::function<void(std::string_view)> linkStatus;
-    // The session's logins, one for each web server, which the comms window
-    // and the browser view both keep and ask by (ServerLogins.h); one of
-    // its own unless the application gives another.
+    // The session's logins, one for each web server, which the requests of
+    // the comms window and the browser view both keep and ask by
+    // (ServerLogins.h); one of its own unless the application gives another.
     std::shared_ptr<CServerLogins> logins = std::make_shared<CServerLogins>();
 };

@@ -444,6 +444,10 @@ void CCommsWindow::NoteLinkStatus()
     if (!m_Context.linkStatus)
         return;
     std::string text = LinkNoticeText(GetLinkNotice(), m_NoticeHost);
+    // The link the failed read left is the default port's, which may be no
+    // logger's: the read's failure is what the user can mend.
+    if (m_Settings == Settings::Failed && !m_LinkUp && !m_ReadingSettings)
+        text = m_SettingsFailure + " " + text;
     if (text == m_NoticeTold)
         return;
     m_NoticeTold = std::move(text);

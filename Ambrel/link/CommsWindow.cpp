@@ -2,6 +2,7 @@
 
 #include "HttpDownload.h"
 #include "LoginUrl.h"
+#include "ServerLogins.h"
 #include "SettingsPort.h"
 #include "StreamBlocks.h"
 
@@ -77,6 +78,24 @@ std::string CCommsWindow::UrlOf(const std::string& host, const std::string& path
         url += '/';
     url += path;
     return url;
+}
+
+QString CCommsWindow::GivenLoginFor(const std::string& url) const
+{
+    if (m_GivenLogin.isEmpty() ||
+        CServerLogins::ServerOf(QUrl(QString::fromStdString(url), QUrl::TolerantMode)) !=
+            CServerLogins::ServerOf(m_GivenLogin))
+        return {};
+    return m_GivenLogin.userInfo(QUrl::FullyEncoded);
+}
+
+QString CCommsWindow::LoginFor(const std::string& url) const
+{
+    if (QString given = GivenLoginFor(url); !given.isEmpty())
+        return given;
+    if (!m_Context.logins)
+        return {};
+    return m_Context.logins->Asking(QUrl(QString::fromStdString(url), QUrl::TolerantMode)).userInfo(QUrl::FullyEncoded);
 }
 
 std::string CCommsWindow::CacheFolder() const
@@ -221,16 +240,16 @@ bool CCommsWindow::IsHostLinkUp()
 
 void CCommsWindow::OnTimer()
 {
-    // Settings the server refused are read again once a login is kept for
-    // it again (the refused one was let go), by whatever road it came;
-    // without one the refusal is the files' answer, told at once, as asked
-    // again it would be refused again. Settings cut short are read again.
-    // The window waits for them.
+    // Settings the server refused are read again for a later address with
+    // the login given with it, or kept for the server (the refused one was
+    // let go; a given one refused was never kept), by whatever road it came;
+    // for the address refused, or without a login, the refusal is the files'
+    // answer, told at once, as asked again they would be refused again.
+    // Settings cut short are read again. The window waits for them.
     if (!m_Queue.empty() && !m_Fetching) {
-        const QUrl server(QString::fromStdString(UrlOf(m_Host, "/")));
-        const bool loginKept = m_Settings == Settings::Refused && m_Context.logins &&
-                               !m_Context.logins->Asking(server).userInfo().isEmpty();
-        if (loginKept || m_Settings == Settings::CutShort) {
+        const bool loginAgain = m_Settings == Settings::Refused && m_Request != m_RefusedRequest &&
+                                !LoginFor(UrlOf(m_Host, "/")).isEmpty();
+        if (loginAgain || m_Settings == Settings::CutShort) {
             m_NewHost = m_Host;
             m_NewTcpPort = kDefaultLoggerTcpPort;
             m_Busy = true;
@@ -291,6 +310,8 @@ int CCommsWindow::OnStopDownloads(plat::WPARAM request)
 {
     if (request != 0)
         m_Request = request;
+    // A login given goes with its own address alone.
+    m_GivenLogin.clear();
     m_Queue.clear();
     m_LinkWaitTicks = 0;
     // Queued before the stop: dropped with the queue.
@@ -368,16 +389,24 @@ void CCommsWindow::DownloadFile(const std::string& url, const std::string& local
 {
     m_DownloadWhy.clear();
     m_DownloadStatus = 0;
-    // The request carries the login the session keeps for its server as it starts.
+    // The request carries the login given with the address, or else the one
+    // the session keeps for its server as it starts. A given one answered is
+    // kept, or refused: either way it is given no more.
+    const QUrl given = m_GivenLogin;
+    const QString login = GivenLoginFor(url);
+    const std::string asked =
+        login.isEmpty() || !url.starts_with("http://") ? url : "http://" + login.toStdString() + "@" + url.substr(7);
     m_Download = std::make_unique<CHttpDownload>(
-        url, localPath,
-        [this, done](int result) {
+        asked, localPath,
+        [this, done, given, sent = !login.isEmpty()](int result) {
             m_DownloadWhy = m_Download->GetError();
             m_DownloadStatus = m_Download->GetStatus();
             m_Download.reset();
+            if (sent && m_DownloadStatus != 0 && m_GivenLogin == given)
+                m_GivenLogin.clear();
             done(result);
         },
-        m_Context.logins);
+        m_Context.logins, !login.isEmpty());
 }
 
 int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
@@ -387,10 +416,11 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
     if (!server)
         return 0;
     const std::string host = server->host;
-    if (!server->login.empty() && m_Context.logins) {
+    m_GivenLogin.clear();
+    if (!server->login.empty()) {
         QUrl webServer(QString::fromStdString(UrlOf(host, "/")), QUrl::TolerantMode);
         SetUrlLogin(webServer, server->login);
-        m_Context.logins->Keep(webServer);
+        m_GivenLogin = webServer;
     }
     const bool sameHost = EqualsAsciiNoCase(host, m_Host);
     const bool loopback = EqualsAsciiNoCase(host, "loopback");
@@ -406,6 +436,7 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
     }
     if (loopback) {
         m_Settings = Settings::Named;
+        m_SettingsFailure.clear();
         SwitchLink();
         return 0;
     }
@@ -426,17 +457,28 @@ void CCommsWindow::OnSettingsRead(int result)
 {
     m_ReadingSettings = false;
     m_SettingsRefusal.clear();
+    m_SettingsFailure.clear();
     if (result == kDownloadWritten || result == kDownloadNotFound) {
         m_Settings = Settings::Named;
         if (result == kDownloadWritten)
             m_NewTcpPort = ReadSettingsTcpPort(CacheFolder() + "settings.cgi");
     } else if (m_DownloadStatus == 401) {
         // In the download's words: the login the request carried was
-        // refused, and let go, or it carried none.
+        // refused (let go where it was the one kept), or it carried none.
         m_Settings = Settings::Refused;
         m_SettingsRefusal = m_DownloadWhy;
+        m_RefusedRequest = m_Request;
     } else {
+        // The link goes to the default port, which may be no logger's: the
+        // user is told why, as the files come or fail on their own.
         m_Settings = Settings::Failed;
+        std::string why = m_DownloadWhy;
+        if (const std::string limit = DownloadLimitPassed(result); why.empty() && !limit.empty())
+            why = limit + ".";
+        if (why.empty())
+            why = "the transfer failed.";
+        m_SettingsFailure = "Settings not read from " + UrlOf(m_NewHost, "/settings.cgi") + ": " + why;
+        Debug(m_SettingsFailure);
     }
     GoOnWithSwitch();
 }

@@ -12,13 +12,16 @@
 // that queued files wait for; the link goes to port 4660 whenever they name
 // none. Settings the server refused (401) are told at the next tick for
 // every file queued, which is not asked for, in the words the download gave
-// the refusal; once a login is kept for that server again (given in an
-// address or a link, or by a web page of it), the next file queued has the
-// settings read again with it. Settings whose read a new address's stop cut
-// short are read again for the next file queued too. Settings that failed
-// otherwise (the environment's proxy, the server's answer, the transfer)
-// leave the files waiting for no link: each is asked of the server at once,
-// and comes or tells its own failure.
+// the refusal; a file queued for a later address has the settings read
+// again with the login given with that address, or kept for that server
+// (by a web page of it, or the one kept before a login given was refused).
+// Settings whose read a new address's stop cut short are read again for the
+// next file queued too. Settings that failed otherwise (the environment's
+// proxy, the server's answer, the transfer) leave the files waiting for no
+// link: each is asked of the server at once, and comes or tells its own
+// failure; the failed read is named, with its cause, in the debug log and,
+// while the link it left is down, in the status bar before the link's
+// notice.
 //
 // On the same tick, after the download step, it runs the logger's value
 // stream: a challenge-and-answer login, the logger's state and probe list
@@ -61,6 +64,9 @@
 #include "plat/Message.h"
 
 #include "ProbePointInfo.h"
+
+#include <QString>
+#include <QUrl>
 
 #include <bitset>
 #include <cstdint>
@@ -165,12 +171,16 @@ public:
     int OnStartTimer();
     // path: the server path, or null (answer 1).
     int OnQueueFile(const std::string* path);
-    // server: null stores the web port alone. A login
-    // given is kept for that web server (host and port) for the session,
-    // in memory alone, among the session's logins (the context's): every
-    // request to it carries it until a 401 to one that carried it; one given
-    // for the web server the link has already changes nothing else (settings
-    // it refused are read again with it for the next file queued).
+    // server: null stores the web port alone. A login given goes with the
+    // next requests to that web server (host and port), the settings read
+    // or the files of the address it came with, until the server answers one
+    // of them; answered with anything but a refusal it is kept for the
+    // session, in memory alone, among the session's logins (the context's):
+    // every request to the server carries it until a 401 to one that
+    // carried it. Refused, the login kept before stays. One given for the
+    // web server the link has already changes nothing else (settings
+    // refused are read again with it for the next file queued). A new
+    // address's stop, or Stop, ends it unanswered.
     int OnSetServer(plat::WPARAM webPort, const CommsServer* server);
     int OnStartDownload(plat::WPARAM left);
     void OnTimer();
@@ -195,14 +205,19 @@ public:
     // How long the stream may be silent before it is asked for again.
     std::uint32_t GetSilenceLimitMs() const;
 
-    // One HTTP GET of url into localPath, with the session's login for its
-    // server; done gets 0 (written), 4 (not an
+    // One HTTP GET of url into localPath, with the login given with the
+    // address for its server, or else the session's; done gets 0 (written), 4 (not an
     // HTTP URL, 401, any status but 200 and 404), 6 (404) or -1 (transport
     // failure), later, from the event loop.
     void DownloadFile(const std::string& url, const std::string& localPath, std::function<void(int)> done);
 
 private:
     std::string UrlOf(const std::string& host, const std::string& path) const;
+    // The login given with the address (escaped as an address writes it) when
+    // url is of its web server; empty else.
+    QString GivenLoginFor(const std::string& url) const;
+    // The login a request of url would carry: the one given, or the one kept.
+    QString LoginFor(const std::string& url) const;
     std::string CacheFolder() const;
     void WindowProc(plat::Message& m);
     // m waits behind a switch, a wait of the stream, what waits before it,
@@ -242,7 +257,8 @@ private:
     bool SawUnseenReconnection(bool linkUp);
     // A block of the stream has values of the list: the stream lives.
     void NoteValuesCame(std::uint32_t blockTime);
-    // Tells the status bar when what holds has changed.
+    // Tells the status bar when what holds has changed: the link's notice,
+    // after the settings' failure while the link is down.
     void NoteLinkStatus();
     void StartLogin();
     void OnLoginReply(const CReplyMessage& reply);
@@ -284,6 +300,13 @@ private:
     };
     Settings m_Settings = Settings::Named;
     std::string m_SettingsRefusal;
+    // The address (its stop's number) whose files a refusal was told for.
+    plat::WPARAM m_RefusedRequest = 0;
+    // Failed: which read failed, and why, in words for the user.
+    std::string m_SettingsFailure;
+    // The web server's address with the login given with the last address,
+    // until the server answers a request that carried it.
+    QUrl m_GivenLogin;
     bool m_SwitchSameHost = false;
     int m_WebPortBefore = 0;
 

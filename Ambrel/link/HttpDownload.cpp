@@ -24,13 +24,17 @@ std::string DownloadLimitPassed(int result)
 }
 
 CHttpDownload::CHttpDownload(const std::string& url, const std::string& localPath, Done done,
-                             std::shared_ptr<CServerLogins> logins)
+                             std::shared_ptr<CServerLogins> logins, bool loginGiven)
     : m_LocalPath(localPath),
       m_Done(std::move(done)),
       m_Get(
           // A logger counts its downloads: each goes on a connection of its
           // own, so that it is never sent twice.
-          url, {.accept = "text/*", .agent = "Ambrel File Downloader", .own = true, .logins = std::move(logins)},
+          url, {.accept = "text/*",
+               .agent = "Ambrel File Downloader",
+               .own = true,
+               .logins = std::move(logins),
+               .loginGiven = loginGiven},
           // The body of a refusal is not read: its status is the answer.
           [](const CHttpGet& get) { return get.GetStatus() == 200; },
           [this](std::string_view bytes) { return WriteBody(bytes); }, [this](CHttpGet::End end) { OnEnd(end); })
@@ -81,11 +85,17 @@ void CHttpDownload::OnEnd(CHttpGet::End end)
         if (const int status = m_Get.GetStatus(); status == 404) {
             result = kDownloadNotFound;
         } else if (status == 401) {
-            // A login refused is let go (HttpGet.h): the user gives it anew.
+            // A login remembered and refused is let go, one given is not kept
+            // (ServerLogins.h): the user gives it anew.
             result = kDownloadRefused;
-            m_Error = m_Get.SentLogin() ? "The server refused the user name and password remembered for it, which "
-                                          "are no longer sent: give them again in the address."
-                                        : "The server asks for a user name and password: give them in the address.";
+            if (m_Get.SentGivenLogin())
+                m_Error = "The server refused the user name and password given with the address: give the right "
+                          "ones in the address.";
+            else if (m_Get.SentLogin())
+                m_Error = "The server refused the user name and password remembered for it, which are no longer "
+                          "sent: give them again in the address.";
+            else
+                m_Error = "The server asks for a user name and password: give them in the address.";
         } else if (status != 200) {
             result = kDownloadRefused;
             m_Error = "The server answered with status " + std::to_string(status) + ".";

@@ -54,9 +54,11 @@ public:
     // Starts the GET; done gets the result once, later, on this thread (not
     // from inside the constructor). Destroying the object first abandons the
     // transfer without calling done. logins: the session's, whose login for
-    // the server the request carries (HttpGet.h); null: none.
+    // the server the request carries (HttpGet.h); null: none. loginGiven:
+    // url's own login was given with the address asked for, kept for its
+    // server once the server answers it with anything but a refusal.
     CHttpDownload(const std::string& url, const std::string& localPath, Done done,
-                  std::shared_ptr<CServerLogins> logins = nullptr);
+                  std::shared_ptr<CServerLogins> logins = nullptr, bool loginGiven = false);
     ~CHttpDownload();
     CHttpDownload(const CHttpDownload&) = delete;
     CHttpDownload& operator=(const CHttpDownload&) = delete;
@@ -65,8 +67,9 @@ public:
     std::int64_t GetWritten() const { return m_Written; }
     // Why a download Broken, ProxyFailed or Refused failed, a sentence for
     // the user ("The server answered with status 403."; for a 401 to the
-    // login remembered for the server, that it was refused and let go);
-    // empty where the result says all.
+    // login remembered for the server, that it was refused and let go; to
+    // the one given with the address, that it was refused); empty where the
+    // result says all.
     const std::string& GetError() const { return m_Error; }
     // The reply's status (401: the server asks for a login, or refused the
     // one sent); 0 where no reply was read.

@@ -103,6 +103,7 @@ CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, 
     }
     // The session's login for its server, as it is now: one refused since
     // an earlier request goes no more.
+    m_LoginGiven = asking.loginGiven && !target.userInfo().isEmpty();
     if (m_Logins)
         target = m_Logins->Asking(target);
     m_Asked = target;
@@ -249,10 +250,10 @@ bool CHttpGet::TakeHeaderLine(std::string_view line)
     if (m_Status < 200)
         return true;
     m_HeadTold = true;
-    // A login refused is let go before anyone hears of the refusal, so that
-    // no request started after it sends it again.
-    if (m_Status == 401 && m_Logins && SentLogin())
-        m_Logins->Refused(m_Asked);
+    // The login is kept, or let go when refused, before anyone hears of the
+    // answer, so that no request started after a refusal sends it again.
+    if (m_Logins && SentLogin())
+        m_Logins->Answered(m_Asked, m_Status, m_LoginGiven);
     // A refusal's body, or a redirect's, is not read when its status is the answer.
     if (!m_Head(*this)) {
         m_EndedBy = End::Whole;

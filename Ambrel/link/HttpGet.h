@@ -15,7 +15,8 @@
 // QUrl's setters: LoginUrl.h) sent with
 // that request alone, or else those the session keeps for its server, where
 // the owner gives the session's logins (ServerLogins.h: taken as the request
-// starts, let go as a 401 to it is read), header lines ended by LF alone, and connections kept
+// starts, let go as a 401 to it is read; a login given with the address kept
+// as any other status is read), header lines ended by LF alone, and connections kept
 // for the next page. A transfer that must never be sent twice (Asking::own,
 // a logger's download, which it counts: curl sends a request again on a
 // reused connection found dead) takes a connection of its own, closed once
@@ -94,14 +95,17 @@ public:
 
     // The request's media types (its Accept field), the program's name (its
     // User-Agent), whether an https address may be asked for, whether
-    // the request goes on a connection of its own, and the session's logins
-    // (null: the address's own alone).
+    // the request goes on a connection of its own, the session's logins
+    // (null: the address's own alone), and whether a login of the address's
+    // own was given with it (a typed address's, a link's, one handed to the
+    // comms window), to be kept once its server answers (ServerLogins.h).
     struct Asking {
         std::string_view accept;
         std::string_view agent;
         bool https = false;
         bool own = false;
         std::shared_ptr<CServerLogins> logins;
+        bool loginGiven = false;
     };
     // Told once the final reply's head is read: true to read its body,
     // false to end the transfer there, Whole.
@@ -134,6 +138,8 @@ public:
     std::int64_t GetBodyBytes() const { return m_BodyBytes; }
     // The request carried a login, its address's own or the session's.
     bool SentLogin() const { return !m_Asked.userInfo().isEmpty(); }
+    // It carried the login given with the address (Asking::loginGiven).
+    bool SentGivenLogin() const { return m_LoginGiven; }
 
 private:
     friend class CWebRoad;
@@ -158,6 +164,7 @@ private:
     // The session's logins, and the address as asked, with the login it carried.
     std::shared_ptr<CServerLogins> m_Logins;
     QUrl m_Asked;
+    bool m_LoginGiven = false;
     CURL* m_Easy = nullptr;
     QPointer<CWebRoad> m_Road;
     curl_slist* m_Fields = nullptr;

@@ -33,3 +33,11 @@ void CServerLogins::Refused(const QUrl& url)
     if (kept != m_Logins.end() && kept->second == url.userInfo(QUrl::FullyEncoded))
         m_Logins.erase(kept);
 }
+
+void CServerLogins::Answered(const QUrl& url, int status, bool given)
+{
+    if (status == 401)
+        Refused(url);
+    else if (given)
+        Keep(url);
+}

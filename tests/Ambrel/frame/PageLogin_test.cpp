@@ -741,6 +741,126 @@ INSTANTIATE_TEST_SUITE_P(EveryRoad, RefusedLoginRoad,
                              return std::string(RefusedLoginRoad::Roads(nullptr)[info.param].name);
                          });
 
+// A wrong login given with an address, by one road of giving it a test,
+// once the server has taken the right one.
+class WrongLoginRoad : public RefusedLogin, public ::testing::WithParamInterface<std::size_t> {
+public:
+    struct Road {
+        const char* name;
+        // Done before the wrong login is given, unseen; then the address
+        // that gives it, and what it asked.
+        std::function<void()> before;
+        std::function<void()> given;
+        Carriage asked;
+        std::string box;
+    };
+    static constexpr const char* kRight = "plant:pw1";
+    // Every road, its steps taken on the test t (null: for the names alone).
+    static std::vector<Road> Roads(WrongLoginRoad* t)
+    {
+        const std::string box = "Error downloading file 'supply.xml': The server refused the user name and password "
+                                "given with the address: give the right ones in the address.";
+        const auto boxTold = [t] {
+            EXPECT_TRUE(t->StepUntil([t] { return !t->m_Boxes.boxes().empty() && t->GlobeRests(); }));
+        };
+        return {
+            {"ACustomPagesTypedAddress", {},
+             [t, boxTold] {
+                 t->TypeAddress(t->WithLogin("plant:wrongc", "/custom/supply.xml"));
+                 boxTold();
+             },
+             {{"/custom/supply.xml", "plant:wrongc"}}, box},
+            {"ACustomPagesLink",
+             [t] {
+                 t->TypeAddress(t->PageUrl("links.xml"));
+                 EXPECT_TRUE(t->StepUntil([t] { return t->PageControls() == 1 && t->GlobeRests(); }));
+                 EXPECT_TRUE(t->m_Web.WaitForIdle());
+                 t->m_Web.ClearRequests();
+             },
+             [t, boxTold] {
+                 t->PressControl(0);
+                 boxTold();
+             },
+             {{"/custom/supply.xml", "plant:wrongl"}}, box},
+            {"AWebPagesLinkToACustomPage",
+             [t] {
+                 t->TypeAddress(t->At("/auth/la.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), QStringLiteral("Boiler room")));
+                 EXPECT_TRUE(t->m_Web.WaitForIdle());
+                 t->m_Web.ClearRequests();
+             },
+             [t, boxTold] {
+                 t->ClickLink(t->WithLogin("plant:wrongw", "/custom/supply.xml"));
+                 boxTold();
+             },
+             {{"/custom/supply.xml", "plant:wrongw"}}, box},
+            {"AWebPagesTypedAddress", {},
+             [t] {
+                 t->TypeAddress(t->WithLogin("plant:wrongb", "/auth/la.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), kRefusedText));
+             },
+             {{"/auth/la.htm", "plant:wrongb"}}, ""},
+        };
+    }
+
+protected:
+    void SetUp() override
+    {
+        RefusedLogin::SetUp();
+        ServeFile("/custom/supply.xml", CustomPage("pump.png"));
+        PageSetup setup;
+        setup.width = 320;
+        setup.height = 200;
+        std::string links = WritePageText({{"", 4, 10, 10, 100, 30,
+                                            "<VALUES><SelectedURL>" + WithLogin("plant:wrongl", "/custom/supply.xml") +
+                                                "</SelectedURL></VALUES>"}},
+                                          setup);
+        AppendChecksum(links);
+        ServeFile("/custom/links.xml", links);
+        m_Web.RequireLogin("/", kRight, "Plant floor");
+    }
+};
+
+// A login given wrong with an address, for a web server that took the
+// right one, is refused and told, and costs nothing: the login taken before
+// goes on with every later request to the server, on every road, the
+// custom pages' and the web pages' alike, where a wrong one given with a
+// custom page took its place before any answer and, refused, left the
+// server with none. The box does not call a login typed a moment ago
+// remembered.
+TEST_P(WrongLoginRoad, ARefusedLoginLeavesTheOneTakenBefore)
+{
+    const std::vector<Road> roads = Roads(this);
+    ASSERT_LT(GetParam(), roads.size());
+    const Road& road = roads[GetParam()];
+    std::filesystem::remove(Work() / "FileCache" / "pump.png");
+    TypeAddress(WithLogin(kRight, "/custom/boiler.xml"));
+    ASSERT_TRUE(CustomPageIn());
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    m_Web.ClearRequests();
+    if (road.before)
+        road.before();
+
+    road.given();
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(Carried(m_Web, true), road.asked);
+    if (road.box.empty()) {
+        EXPECT_TRUE(m_Boxes.boxes().empty());
+    } else {
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), road.box);
+    }
+    m_Boxes.clear();
+
+    EXPECT_EQ(AllRoadsCarried(), AllRoads(kRight));
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({"pw1", "wrongc", "wrongl", "wrongw", "wrongb"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, WrongLoginRoad,
+                         ::testing::Range<std::size_t>(0, WrongLoginRoad::Roads(nullptr).size()),
+                         [](const auto& info) { return std::string(WrongLoginRoad::Roads(nullptr)[info.param].name); });
+
 // A login typed in the address that the server refuses is not kept, on the
 // page or on its redirect's target. The login kept before it for that
 // server stays where the server refused the typed one at once; a redirect

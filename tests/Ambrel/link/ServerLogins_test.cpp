@@ -1,7 +1,8 @@
 // The session's logins: one for each web server, its scheme, host (any
 // case) and port (the scheme's own written out or not) alike, taken by an
 // address without a login of its own, never by one of another server; a
-// refusal lets go of the login it carried alone.
+// refusal lets go of the login it carried alone. A login given with an
+// address is kept once its server answers it with anything but a refusal.
 
 #include "ServerLogins.h"
 
@@ -51,6 +52,41 @@ TEST(ServerLogins, ALoginGoesToItsServerAloneUntilRefused)
     logins.Refused(QUrl(QStringLiteral("http://op:new@logger.example:8080/custom/a.xml")));
     EXPECT_EQ(Carried(logins, "http://logger.example:8080/b.htm"), "");
     EXPECT_EQ(Carried(logins, "https://logger.example/b.htm"), "tls:pw");
+}
+
+// The answer to a request that carried a login: a login given with the
+// address is kept by any status but 401, a redirect's and a failure's
+// alike, replacing the one kept; refused, it leaves the one kept as it was.
+// The login kept, carried again and refused, is let go; carried and
+// answered, it stays.
+TEST(ServerLogins, AGivenLoginIsKeptOnceItsServerAnswersItWithAnythingButARefusal)
+{
+    const struct {
+        const char* name;
+        const char* sent;
+        bool given;
+        int status;
+        const char* after;
+    } rows[] = {
+        {"given, taken", "op:new", true, 200, "op:new"},
+        {"given, redirected", "op:new", true, 302, "op:new"},
+        {"given, not found", "op:new", true, 404, "op:new"},
+        {"given, a server error", "op:new", true, 500, "op:new"},
+        {"given, refused", "op:new", true, 401, "op:old"},
+        {"the kept one given again, refused", "op:old", true, 401, ""},
+        {"the kept one, taken", "op:old", false, 200, "op:old"},
+        {"the kept one, refused", "op:old", false, 401, ""},
+        {"another not given, taken", "op:new", false, 200, "op:old"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CServerLogins logins;
+        logins.Keep(QUrl(QStringLiteral("http://op:old@logger.example:8080/")));
+        logins.Answered(QUrl(QStringLiteral("http://%1@logger.example:8080/custom/a.xml").arg(QLatin1String(row.sent))),
+                        row.status, row.given);
+        EXPECT_EQ(Carried(logins, "http://logger.example:8080/b.htm"), row.after);
+        EXPECT_EQ(Carried(logins, "http://logger.example:8081/b.htm"), "");
+    }
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,8 @@ namespace {
 
 const std::string kRefused = "The server refused the user name and password remembered for it, which are no "
                              "longer sent: give them again in the address.";
+const std::string kGiven = "The server refused the user name and password given with the address: give the right "
+                           "ones in the address.";
 const std::string kAsks = "The server asks for a user name and password: give them in the address.";
 constexpr const char* kPage = "/custom/boiler.xml";
 
@@ -55,6 +60,8 @@ protected:
     void Begin()
     {
         m_Context.logins = std::make_shared<CServerLogins>();
+        m_Context.linkStatus = [this](std::string_view text) { m_Statuses.emplace_back(text); };
+        m_Context.debugLog = [this](std::string_view line) { m_Logged.emplace_back(line); };
         m_Comms = std::make_unique<CCommsWindow>(m_Context);
         ASSERT_EQ(CxSetNetworkServer("unset", 1), TS_COMM_OK);
         ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0));
@@ -67,6 +74,17 @@ protected:
         m_Told.clear();
         m_ToldFailures.clear();
         m_ToldWhys.clear();
+        m_Statuses.clear();
+        m_Logged.clear();
+    }
+
+    // The debug lines that name a settings read as failed.
+    std::vector<std::string> FailuresLogged() const
+    {
+        std::vector<std::string> lines;
+        std::copy_if(m_Logged.begin(), m_Logged.end(), std::back_inserter(lines),
+                     [](const std::string& line) { return line.starts_with("Settings not read"); });
+        return lines;
     }
 
     // What the main frame posts for the page's address: a stop numbering
@@ -125,12 +143,16 @@ protected:
     }
 
     plat::WPARAM m_Request = 0;
+    // What the status bar was told, and the debug lines, since the last clearing.
+    std::vector<std::string> m_Statuses;
+    std::vector<std::string> m_Logged;
 };
 
 // Settings refused (401) are told at once for the page, in the words the
 // download gives the refusal, and the page is not asked: not when the
-// settings were read with no login, with a login typed wrong, or with the
-// login remembered for the server, whose password has since changed; nor
+// settings were read with no login, with a login typed wrong (told as the
+// one given, never as one remembered), or with the login remembered for
+// the server, whose password has since changed; nor
 // when the page is asked again without a login. A login given for the
 // server again, by the page's address (typed, or a link's: the frame hands
 // it with the server), by a web page of the server (the browser view keeps
@@ -178,6 +200,7 @@ TEST_F(SettingsNotReadTest, RefusedSettingsAreToldAtOnceAndALoginGivenAgainReads
             ClearTold();
         }
         const std::string refusedWith = row.remembered ? "plant:pw1" : row.typed;
+        const std::string refusedWhy = refusedWith.empty() ? kAsks : row.remembered ? kRefused : kGiven;
 
         if (row.meanwhile) {
             m_Web.Hold("/settings.cgi");
@@ -194,7 +217,7 @@ TEST_F(SettingsNotReadTest, RefusedSettingsAreToldAtOnceAndALoginGivenAgainReads
             EXPECT_LE(*waited, kAtOnceMs) << "the page waited for a link its settings never named";
             EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_FAILED, kPage}, {WM_DOWNLOAD_ALLDONE, ""}}));
             EXPECT_EQ(m_ToldFailures, std::vector<int>{kDownloadRefused});
-            EXPECT_EQ(m_ToldWhys, std::vector<std::string>{refusedWith.empty() ? kAsks : kRefused});
+            EXPECT_EQ(m_ToldWhys, std::vector<std::string>{refusedWhy});
             EXPECT_EQ(Carried(), (Carriage{{"/settings.cgi", refusedWith}}));
             EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort);
 
@@ -206,7 +229,7 @@ TEST_F(SettingsNotReadTest, RefusedSettingsAreToldAtOnceAndALoginGivenAgainReads
             const std::optional<std::int64_t> again = StepUntil([&] { return PageTold(); });
             ASSERT_TRUE(again);
             EXPECT_LE(*again, CCommsWindow::kTickMs);
-            EXPECT_EQ(m_ToldWhys, std::vector<std::string>{refusedWith.empty() ? kAsks : kRefused});
+            EXPECT_EQ(m_ToldWhys, std::vector<std::string>{refusedWhy});
             EXPECT_TRUE(Carried().empty());
         }
 
@@ -224,7 +247,7 @@ TEST_F(SettingsNotReadTest, RefusedSettingsAreToldAtOnceAndALoginGivenAgainReads
             const std::optional<std::int64_t> waited = StepUntil([&] { return PageTold(); });
             ASSERT_TRUE(waited);
             EXPECT_LE(*waited, 2 * CCommsWindow::kTickMs) << "the settings read again, then the refusal told";
-            EXPECT_EQ(m_ToldWhys, std::vector<std::string>{kRefused});
+            EXPECT_EQ(m_ToldWhys, std::vector<std::string>{kGiven});
             EXPECT_EQ(Carried(), (Carriage{{"/settings.cgi", "plant:typo2"}}));
         }
         if (!row.meanwhile) {
@@ -256,16 +279,27 @@ TEST_F(SettingsNotReadTest, RefusedSettingsAreToldAtOnceAndALoginGivenAgainReads
 
 // Settings the server fails to give otherwise: the page waits for no link,
 // on a port the settings never named, but is asked of the server at the
-// next tick, and comes, or tells its own failure. A server without settings
-// (404) names the logger's default port: the page waits for that link as
-// long as the stream waits, and fails with it.
+// next tick, and comes, or tells its own failure. The failed read is named
+// with its cause in the debug log, and in the status bar before the link's
+// notice for as long as the link it left (the default port's, here held
+// and closed) stays down. A server without settings (404) names the
+// logger's default port: the page waits for that link as long as the
+// stream waits, and fails with it, and no read is named as failed.
 TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
 {
+    // The default port, where every row's link goes, is held closed: a link
+    // that came up there (a peer started by hand, a forwarded port) would
+    // bring the page the 404 row waits for in vain, and show the link.
+    ambreltest::ClosedLoopbackPort defaultPort(kDefaultLoggerTcpPort);
+    ASSERT_EQ(defaultPort.Port(), kDefaultLoggerTcpPort)
+        << "127.0.0.1:" << kDefaultLoggerTcpPort << " is taken by another program: the link's port cannot be held";
     const ambreltest::ClosedLoopbackPort closed;
     ASSERT_NE(closed.Port(), 0);
     const std::vector<Told> came = {{WM_DOWNLOAD_DONE, kPage}, {WM_DOWNLOAD_ALLDONE, ""}};
     const std::vector<Told> failed = {{WM_DOWNLOAD_FAILED, kPage}, {WM_DOWNLOAD_ALLDONE, ""}};
     const std::string unreached = "Failed to connect to 127.0.0.1 port " + std::to_string(closed.Port()) + " ";
+    const std::string silence =
+        "the server sent nothing for " + std::to_string(CHttpDownload::kSilenceLimitMs / 1000) + " seconds.";
     const struct {
         const char* name;
         std::optional<WebAnswer> settings;  // none: no server listens
@@ -273,14 +307,18 @@ TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
         bool waits;                         // for the link on the default port
         std::vector<Told> told;
         std::string why;                    // how it starts
+        std::string cause;                  // how the failed read's cause starts; empty: no read named failed
     } rows[] = {
-        {"forbidden", WebAnswer::Status(403), false, false, came, ""},
-        {"a server error", WebAnswer::Status(500), false, false, came, ""},
-        {"redirected", WebAnswer::Redirect(302, "/login.htm"), false, false, came, ""},
-        {"cut", WebAnswer::Cut(BytesOf("5001\r\n"), 2), false, false, came, ""},
-        {"silent", WebAnswer::Stall(BytesOf("5001\r\n"), 2), true, false, came, ""},
-        {"no server listens", std::nullopt, false, false, failed, unreached},
-        {"none (404)", WebAnswer::Status(404), false, true, failed, "The link to the logger did not come up."},
+        {"forbidden", WebAnswer::Status(403), false, false, came, "", "The server answered with status 403."},
+        {"a server error", WebAnswer::Status(500), false, false, came, "", "The server answered with status 500."},
+        {"redirected", WebAnswer::Redirect(302, "/login.htm"), false, false, came, "",
+         "The server answered with status 302."},
+        {"cut", WebAnswer::Cut(BytesOf("5001\r\n"), 2), false, false, came, "",
+         "transfer closed with 4 bytes remaining to read."},
+        {"closed without a reply", WebAnswer::Raw({}), false, false, came, "", "Empty reply from server."},
+        {"silent", WebAnswer::Stall(BytesOf("5001\r\n"), 2), true, false, came, "", silence},
+        {"no server listens", std::nullopt, false, false, failed, unreached, unreached},
+        {"none (404)", WebAnswer::Status(404), false, true, failed, "The link to the logger did not come up.", ""},
     };
     // A row's fatal failure ends that row alone.
     const auto run = [&](const auto& row) {
@@ -288,7 +326,8 @@ TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
         m_Web.ClearAnswers();
         if (row.settings)
             m_Web.SetAnswer("/settings.cgi", *row.settings);
-        ASSERT_NO_FATAL_FAILURE(Open("", true, row.settings ? 0 : closed.Port()));
+        const int webPort = row.settings ? m_Web.Port() : closed.Port();
+        ASSERT_NO_FATAL_FAILURE(Open("", true, webPort));
         if (row.silent) {
             // The silence counts from the last bytes taken.
             Settle();
@@ -318,12 +357,51 @@ TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
             EXPECT_TRUE(m_ToldWhys[0].starts_with(row.why)) << m_ToldWhys[0];
         }
         EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort);
+
+        // Named while the link stays down, through its notices: still once
+        // the host is found unreachable.
+        ASSERT_TRUE(StepUntil([&] {
+            return !m_Statuses.empty() && m_Statuses.back().ends_with("Cannot reach 127.0.0.1 - retrying");
+        }, CCommsWindow::kTickMs));
+        const std::vector<std::string> logged = FailuresLogged();
+        const auto namedFrom = std::find_if(m_Statuses.begin(), m_Statuses.end(), [](const std::string& status) {
+            return status.starts_with("Settings not read");
+        });
+        if (row.cause.empty()) {
+            EXPECT_TRUE(logged.empty()) << logged.front();
+            EXPECT_EQ(namedFrom, m_Statuses.end()) << *namedFrom;
+        } else {
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_TRUE(logged[0].starts_with("Settings not read from http://127.0.0.1:" + std::to_string(webPort) +
+                                              "/settings.cgi: " + row.cause))
+                << logged[0];
+            std::vector<std::string> notices;
+            for (auto status = namedFrom; status != m_Statuses.end(); ++status) {
+                ASSERT_TRUE(status->starts_with(logged[0] + " ")) << *status;
+                notices.push_back(status->substr(logged[0].size() + 1));
+            }
+            EXPECT_EQ(notices,
+                      (std::vector<std::string>{"Connecting to 127.0.0.1...", "Cannot reach 127.0.0.1 - retrying"}));
+        }
         m_Comms.reset();
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         run(row);
     }
+
+    // Once the link it left comes up, the status shows the link alone.
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    m_Web.ClearAnswers();
+    m_Web.SetAnswer("/settings.cgi", WebAnswer::Status(403));
+    ASSERT_NO_FATAL_FAILURE(Open("", true));
+    ASSERT_TRUE(StepUntil([&] { return PageTold(); }));
+    ASSERT_FALSE(m_Statuses.empty());
+    EXPECT_TRUE(m_Statuses.back().starts_with("Settings not read from ")) << m_Statuses.back();
+    ASSERT_TRUE(defaultPort.Listen());
+    EXPECT_TRUE(StepUntil([&] { return m_Statuses.back() == "Logging in to 127.0.0.1..."; }, CCommsWindow::kTickMs))
+        << m_Statuses.back();
+    m_Comms.reset();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A loopback TCP port where nothing listens, for a link or a web server
-// that must never answer: held bound, never listening, for as long as the
-// object lives. A port freed at once is free for anyone: a listener of
+// that must never answer: held bound, not listening until told, for as long
+// as the object lives. A port freed at once is free for anyone: a listener of
 // another test running beside this one may take it, and a connection to
 // it is then made, and dropped, by a stranger.
 
@@ -17,13 +17,15 @@ namespace ambreltest {
 
 class ClosedLoopbackPort {
 public:
-    ClosedLoopbackPort()
+    // Any free port, or that one (a port the code under test dials itself).
+    explicit ClosedLoopbackPort(std::uint16_t port = 0)
     {
         // No SO_REUSEADDR: no other socket may bind the port while it is held.
         m_Fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
         socklen_t length = sizeof address;
         if (m_Fd >= 0 && ::bind(m_Fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
             ::getsockname(m_Fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
@@ -39,6 +41,9 @@ public:
 
     // 0 when no port could be had.
     std::uint16_t Port() const { return m_Port; }
+    // The port held listens from now on: connections to it are made, and
+    // never answered. False when it cannot.
+    bool Listen() { return m_Port != 0 && ::listen(m_Fd, 4) == 0; }
     std::string Text() const { return std::to_string(m_Port); }
 
 private:
