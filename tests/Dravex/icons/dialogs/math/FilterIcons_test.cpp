@@ -148,4 +148,28 @@ TEST_F(FilterDialogs, ATransientDurationBelowTwoIsRefused)
     EXPECT_EQ(filter.GetMagnitude(), 2.5f);
 }
 
+// The record keeps 16 bits of the duration: one past them is refused
+// naming the range, the record as it was, never its low bits stored.
+TEST_F(FilterDialogs, ATransientDurationPastSixteenBitsIsRefusedNotCut)
+{
+    auto& filter = net.Add<CSpikeBlockerIcon>(10, 10);
+    for (const char* text : {"65536", "70000", "65538", "4294967296", "99999999999999999999"}) {
+        boxes.clear();
+        auto dialog = Open<CSpikeBlockerIconDialog>(filter);
+        Set(*dialog, CSpikeBlockerIconDialog::IDC_DURATION, text);
+        Click(*dialog, CIconDialog::IDC_OK);
+        ASSERT_EQ(boxes.boxes().size(), 1u) << text;
+        EXPECT_EQ(boxes.boxes()[0].text, "Please enter an integer between 0 and 65535.") << text;
+        EXPECT_TRUE(dialog->isVisible()) << text;
+        Click(*dialog, CIconDialog::IDC_CANCEL);
+        EXPECT_EQ(filter.GetDuration(), 3) << text;
+    }
+    boxes.clear();
+    auto dialog = Open<CSpikeBlockerIconDialog>(filter);
+    Set(*dialog, CSpikeBlockerIconDialog::IDC_DURATION, "65535");
+    Click(*dialog, CIconDialog::IDC_OK);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(filter.GetDuration(), 65535);
+}
+
 }  // namespace
