@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -148,28 +149,36 @@ TEST_F(FilterDialogs, ATransientDurationBelowTwoIsRefused)
     EXPECT_EQ(filter.GetMagnitude(), 2.5f);
 }
 
-// The record keeps 16 bits of the duration: one past them is refused
-// naming the range, the record as it was, never its low bits stored.
-TEST_F(FilterDialogs, ATransientDurationPastSixteenBitsIsRefusedNotCut)
+// A paste past a field's digits is refused whole with its box, the field
+// as it was, never cut to its first digits ("1000" taken as 100).
+TEST_F(FilterDialogs, APastePastTheDigitsIsRefusedNotCut)
 {
-    auto& filter = net.Add<CSpikeBlockerIcon>(10, 10);
-    for (const char* text : {"65536", "70000", "65538", "4294967296", "99999999999999999999"}) {
+    auto& smoothing = net.Add<CFilterIcon>(10, 10);
+    auto& transient = net.Add<CSpikeBlockerIcon>(10, 10);
+    auto filter = Open<CFilterIconDialog>(smoothing);
+    auto spike = Open<CSpikeBlockerIconDialog>(transient);
+    const struct {
+        QLineEdit* field;
+        const char* pasted;
+        const char* kept;
+    } rows[] = {
+        {Control<QLineEdit>(*filter, CFilterIconDialog::IDC_VALUE), "1000", "10"},
+        {Control<QLineEdit>(*spike, CSpikeBlockerIconDialog::IDC_DURATION), "70000", "3"},
+        {Control<QLineEdit>(*spike, CSpikeBlockerIconDialog::IDC_DURATION), "1000", "3"},
+    };
+    for (const auto& row : rows) {
         boxes.clear();
-        auto dialog = Open<CSpikeBlockerIconDialog>(filter);
-        Set(*dialog, CSpikeBlockerIconDialog::IDC_DURATION, text);
-        Click(*dialog, CIconDialog::IDC_OK);
-        ASSERT_EQ(boxes.boxes().size(), 1u) << text;
-        EXPECT_EQ(boxes.boxes()[0].text, "Please enter an integer between 0 and 65535.") << text;
-        EXPECT_TRUE(dialog->isVisible()) << text;
-        Click(*dialog, CIconDialog::IDC_CANCEL);
-        EXPECT_EQ(filter.GetDuration(), 3) << text;
+        row.field->selectAll();
+        row.field->insert(QString::fromLatin1(row.pasted));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(row.field->text(), row.kept) << row.pasted;
+        ASSERT_EQ(boxes.boxes().size(), 1u) << row.pasted;
+        EXPECT_EQ(boxes.boxes()[0].title, "Number Too Long");
     }
-    boxes.clear();
-    auto dialog = Open<CSpikeBlockerIconDialog>(filter);
-    Set(*dialog, CSpikeBlockerIconDialog::IDC_DURATION, "65535");
-    Click(*dialog, CIconDialog::IDC_OK);
-    EXPECT_TRUE(boxes.boxes().empty());
-    EXPECT_EQ(filter.GetDuration(), 65535);
+    Click(*filter, CIconDialog::IDC_OK);
+    Click(*spike, CIconDialog::IDC_OK);
+    EXPECT_EQ(smoothing.GetValue(), 10);
+    EXPECT_EQ(transient.GetDuration(), 3);
 }
 
 }  // namespace

@@ -436,6 +436,34 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CGlobalSheet&, QWidget& d) { Edit(d, CIconDialog::IDC_ICON_NAME)->setText("Plant,4"); }, nullptr,
                    "Icon name and units can not contain the , character "}));
 
+// A paste past a field's digits is refused whole with its box, never cut
+// to its first digits ("1000" taken as 100, "100" as 10).
+TEST_F(GlobalSettings, APastePastTheDigitsIsRefusedNotCut)
+{
+    auto dialog = Open();
+    CGlobalSheet& sheet = dialog->GetSheet();
+    sheet.setCurrentWidget(&sheet.GetFrontPanelPage());
+    const struct {
+        QLineEdit* field;
+        const char* pasted;
+    } rows[] = {
+        {Edit(sheet.GetSystemPage(), CSystemPage::IDC_ROTARY_PERCENT), "1000"},
+        {Edit(sheet.GetFrontPanelPage(), CFrontPanelPage::IDC_DWELL_1), "100"},
+        {Edit(sheet.GetFrontPanelPage(), CFrontPanelPage::IDC_DWELL_4), "256"},
+    };
+    for (const auto& row : rows) {
+        boxes.clear();
+        const QString before = row.field->text();
+        row.field->setEnabled(true);
+        row.field->selectAll();
+        row.field->insert(QString::fromLatin1(row.pasted));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(row.field->text(), before) << row.pasted;
+        ASSERT_EQ(boxes.boxes().size(), 1u) << row.pasted;
+        EXPECT_EQ(boxes.boxes()[0].title, "Number Too Long");
+    }
+}
+
 TEST_F(GlobalSettings, LeavingTheFrontPanelPageChecksTheDwellTimes)
 {
     auto dialog = Open();
