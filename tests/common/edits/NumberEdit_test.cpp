@@ -198,8 +198,8 @@ TEST_F(NumberEditTest, AWholeNumberPastItsWidthIsRefusedNamingTheRange)
                 SCOPED_TRACE(testing::Message() << name << ' ' << width.name << " \"" << row.text << '"');
                 const QString text = QString::fromUtf8(row.text);
                 // Digits alone that no 64 bits hold are past every width too.
-                const bool beyond64Bits =
-                    !row.whole && row.point && std::string_view(row.text).find_first_of(".eE") == std::string_view::npos;
+                const bool beyond64Bits = !row.whole && row.point &&
+                                          std::string_view(row.text).find_first_of(".eE") == std::string_view::npos;
                 const bool holds = row.whole && *row.whole >= width.least && *row.whole <= width.greatest;
                 QString refusal = QStringLiteral("untouched");
                 const std::optional<std::int64_t> read = ReadWholeText(text, width.least, width.greatest, &refusal);

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -173,8 +174,8 @@ void CModbusTestDialog::ShowValue(const CReplyMessage& reply)
     const std::optional<float> number = ModbusReplyFloat(m_Register.flags, payload);
     const QString value = number ? FloatFieldText(*number)
                                  : QString::fromStdString(ModbusReplyValueText(m_Register.flags, payload));
-    m_Instruction->setText(QString::fromStdString(FormatModbusTestTime(now)) + QStringLiteral("\r\n\r\nRegister Value = ") +
-                           value);
+    m_Instruction->setText(QString::fromStdString(FormatModbusTestTime(now)) +
+                           QStringLiteral("\r\n\r\nRegister Value = ") + value);
 }
 
 void CModbusTestDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)
