@@ -255,9 +255,9 @@ void CEngineAccuracyTestPage::OnTest3VPositive()
 void CEngineAccuracyTestPage::OnRunSingleTest()
 {
     // Read as every number field reads a whole number.
-    const std::optional<std::int64_t> range = ReadWholeText(m_RangeEdit->text());
-    const std::optional<std::int64_t> input = ReadWholeText(m_InputEdit->text());
-    if (!range || !input || *range < 0 || *range > kAccuracyLastRange || *input < 0 || *input > kAccuracyInputNone) {
+    const std::optional<std::int64_t> range = ReadWholeText(m_RangeEdit->text(), 0, kAccuracyLastRange);
+    const std::optional<std::int64_t> input = ReadWholeText(m_InputEdit->text(), 0, kAccuracyInputNone);
+    if (!range || !input) {
         Log(QStringLiteral("Run Single Test: Range must be 0 to 9 and InputType 0 to 6"));
         return;
     }

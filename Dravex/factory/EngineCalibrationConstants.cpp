@@ -63,6 +63,13 @@ QString ReadingTextName(int id)
     return {};
 }
 
+// What the box says of a voltage past the DACs' span.
+QString DacVoltsRangeMessage()
+{
+    return QStringLiteral("Please enter a voltage from %1 to %2 V.")
+        .arg(DoubleFieldText(kDacLeastVolts), DoubleFieldText(kDacGreatestVolts));
+}
+
 QString ConstantItemList(const std::vector<std::uint8_t>& items)
 {
     QStringList names;
@@ -325,7 +332,7 @@ void CEngineCalibrationPage::OnManuallySetDacs()
     const std::optional<std::uint8_t> level = volts ? ManualDacLevel(*volts) : std::nullopt;
     if (!level) {
         if (volts)
-            refusal = QStringLiteral("The voltage is too large for a DAC level.");
+            refusal = DacVoltsRangeMessage();
         plat::ui::messageBox(QStringLiteral("The DAC voltage was not taken: \"%1\".\n\n%2")
                                  .arg(Text(IDC_DAC_VOLTS), refusal),
                              kCalibrationTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);

@@ -38,8 +38,9 @@ const QString kSettingsTitle = QStringLiteral("Dravex Settings");
 // allowed, that an int holds.
 bool parseInt(const QString& text, int& value)
 {
-    const std::optional<std::int64_t> read = ReadWholeText(text);
-    if (!read || *read < std::numeric_limits<int>::min() || *read > std::numeric_limits<int>::max())
+    const std::optional<std::int64_t> read =
+        ReadWholeText(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!read)
         return false;
     value = static_cast<int>(*read);
     return true;
@@ -148,10 +149,12 @@ void CSettingsDialog::OnLimitFileSize()
 
 bool CSettingsDialog::ReadTimeout(QLineEdit* edit, int& seconds)
 {
-    if (parseInt(edit->text(), seconds) && seconds >= kMinTimeout && seconds <= kMaxTimeout)
+    if (const std::optional<std::int64_t> read = ReadWholeText(edit->text(), kMinTimeout, kMaxTimeout)) {
+        seconds = static_cast<int>(*read);
         return true;
-    plat::ui::messageBox(QStringLiteral("Please enter an integer between %1 and %2.").arg(kMinTimeout).arg(kMaxTimeout),
-                         kSettingsTitle, plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    }
+    plat::ui::messageBox(WholeRangeMessage(kMinTimeout, kMaxTimeout), kSettingsTitle, plat::ui::Buttons::Ok,
+                         plat::ui::Icon::Warning, this);
     edit->setFocus();
     edit->selectAll();
     return false;

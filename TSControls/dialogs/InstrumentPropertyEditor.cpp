@@ -145,8 +145,8 @@ void CInstrumentPropertyEditor::OnOK()
             break;
         case Editor::Integer: {
             auto* edit = static_cast<QLineEdit*>(row.editor);
-            const std::optional<std::int64_t> v = ReadWholeText(edit->text());
-            if (!v || *v < INT_MIN || *v > INT_MAX) {
+            const std::optional<std::int64_t> v = ReadWholeText(edit->text(), INT_MIN, INT_MAX);
+            if (!v) {
                 plat::ui::messageBox(QStringLiteral("%1 (%2) is not a whole number from %3 to %4: %5")
                                          .arg(PropertyName(row.id))
                                          .arg(row.id)

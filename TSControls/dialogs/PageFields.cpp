@@ -44,10 +44,9 @@ bool keepsEntry(QLineEdit* field, bool number)
 
 std::optional<int> readInt(const QLineEdit* field)
 {
-    const std::optional<std::int64_t> v = ReadWholeText(field->text());
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*v);
+    const std::optional<std::int64_t> v =
+        ReadWholeText(field->text(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
 }
 
 void setInt(QLineEdit* field, int value)

@@ -238,37 +238,68 @@ QString GroupedNumberMessage(QStringView text)
 
 namespace {
 
-std::optional<std::int64_t> WholeTextValue(QStringView text)
+struct WholeText {
+    std::optional<std::int64_t> value;
+    bool beyond64Bits = false;  // a whole number, too large for any destination
+};
+
+WholeText WholeTextValue(QStringView text)
 {
     const QStringView number = text.trimmed();
     if (NumberTextBreak(number, NumberForm::SignedWhole) != number.size())
-        return std::nullopt;
+        return {};
     const bool negative = number.startsWith(QLatin1Char('-'));
     const QStringView digits = number.mid(negative || number.startsWith(QLatin1Char('+')) ? 1 : 0);
     if (digits.isEmpty())
-        return std::nullopt;
+        return {};
     // Counted towards the sign, so that the least number fits too.
     std::int64_t value = 0;
     for (const QChar c : digits) {
         const int digit = c.unicode() - u'0';
         if (negative ? value < (std::numeric_limits<std::int64_t>::min() + digit) / 10
                      : value > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
-            return std::nullopt;
+            return {std::nullopt, true};
         value = value * 10 + (negative ? -digit : digit);
     }
-    return value;
+    return {value};
+}
+
+void RefuseWholeText(QStringView text, QString* refusal)
+{
+    if (!refusal)
+        return;
+    QString grouped = GroupedNumberMessage(text.trimmed());
+    *refusal = grouped.isEmpty() ? NotWholeMessage() : std::move(grouped);
 }
 
 }  // namespace
 
 std::optional<std::int64_t> ReadWholeText(QStringView text, QString* refusal)
 {
-    const std::optional<std::int64_t> value = WholeTextValue(text);
-    if (!value && refusal) {
-        QString grouped = GroupedNumberMessage(text.trimmed());
-        *refusal = grouped.isEmpty() ? NotWholeMessage() : std::move(grouped);
-    }
+    const std::optional<std::int64_t> value = WholeTextValue(text).value;
+    if (!value)
+        RefuseWholeText(text, refusal);
     return value;
+}
+
+std::optional<std::int64_t> ReadWholeText(QStringView text, std::int64_t least, std::int64_t greatest,
+                                          QString* refusal)
+{
+    const WholeText read = WholeTextValue(text);
+    if (read.value && *read.value >= least && *read.value <= greatest)
+        return read.value;
+    if (read.value || read.beyond64Bits) {
+        if (refusal)
+            *refusal = WholeRangeMessage(least, greatest);
+    } else {
+        RefuseWholeText(text, refusal);
+    }
+    return std::nullopt;
+}
+
+QString WholeRangeMessage(std::int64_t least, std::int64_t greatest)
+{
+    return QStringLiteral("Please enter an integer between %1 and %2.").arg(least).arg(greatest);
 }
 
 void GuardNumberEdit(QLineEdit* edit, NumberForm form, int maxChars)
@@ -350,4 +381,26 @@ bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value)
 bool ddxNumber(plat::ui::DataExchange& dx, int id, float& value)
 {
     return ExchangeKeptNumber(dx, id, value);
+}
+
+bool ddxWhole(plat::ui::DataExchange& dx, int id, std::uint32_t& value, std::uint32_t least,
+              std::uint32_t greatest)
+{
+    QLineEdit* edit = dx.prepareLineEdit(id);
+    if (!edit)
+        return false;
+    if (!dx.saving()) {
+        edit->setText(QString::number(value));
+        return true;
+    }
+    QString refusal;
+    const std::optional<std::int64_t> read = ReadWholeText(edit->text(), least, greatest, &refusal);
+    if (!read) {
+        plat::ui::messageBox(refusal, QGuiApplication::applicationDisplayName(), plat::ui::Buttons::Ok,
+                             plat::ui::Icon::Warning, dx.dialog());
+        dx.fail();
+        return false;
+    }
+    value = static_cast<std::uint32_t>(*read);
+    return true;
 }

@@ -97,6 +97,16 @@ QString GroupedNumberMessage(QStringView text);
 // "Please enter an integer.".
 std::optional<std::int64_t> ReadWholeText(QStringView text, QString* refusal = nullptr);
 
+// ReadWholeText of a number for a destination that holds least to greatest
+// (a field of a record, a byte of a frame): a whole number outside them,
+// also one beyond 64 bits, is none, never cut or brought to the nearer
+// end, and refusal becomes "Please enter an integer between least and
+// greatest.".
+std::optional<std::int64_t> ReadWholeText(QStringView text, std::int64_t least, std::int64_t greatest,
+                                          QString* refusal = nullptr);
+// That box's text.
+QString WholeRangeMessage(std::int64_t least, std::int64_t greatest);
+
 // Holds the edit to the rule for numbers of the form, and to at most
 // maxChars characters (0: no limit).
 void GuardNumberEdit(QLineEdit* edit, NumberForm form, int maxChars = 0);
@@ -114,3 +124,10 @@ bool CheckNumberEdit(QLineEdit* edit, NumberForm form);
 // the exchange fails, the value as it was.
 bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value);
 bool ddxNumber(plat::ui::DataExchange& dx, int id, float& value);
+
+// The data exchange of a field of a whole number its destination holds
+// least to greatest (a record's 16 bits, four bits of a flags word): on
+// loading, the number; on saving, ReadWholeText within them, or the box of
+// its refusal and the exchange fails, the value as it was.
+bool ddxWhole(plat::ui::DataExchange& dx, int id, std::uint32_t& value, std::uint32_t least,
+              std::uint32_t greatest);

@@ -56,6 +56,23 @@ inline constexpr TypedNumber kTypedNumbers[] = {
     {"4294967295", 4294967295.0, 4294967295.0, 4294967295},
     {"4294967296", 4294967296.0, 4294967296.0, 4294967296},
     {"9223372036854775807", 9223372036854775807.0, 9223372036854775807.0, 9223372036854775807},
+    // At and one past the edges of a byte, a 16-bit and a 32-bit number of
+    // either sign convention (kWholeWidths), and 64 bits' least.
+    {"127", 127, 127, 127},
+    {"128", 128, 128, 128},
+    {"255", 255, 255, 255},
+    {"256", 256, 256, 256},
+    {"-1", -1, -1, -1},
+    {"-128", -128, -128, -128},
+    {"-129", -129, -129, -129},
+    {"32767", 32767, 32767, 32767},
+    {"32768", 32768, 32768, 32768},
+    {"-32768", -32768, -32768, -32768},
+    {"-32769", -32769, -32769, -32769},
+    {"70000", 70000, 70000, 70000},
+    {"-2147483648", -2147483648.0, -2147483648.0, -2147483648LL},
+    {"-2147483649", -2147483649.0, -2147483649.0, -2147483649LL},
+    {"-9223372036854775808", -9223372036854775808.0, -9223372036854775808.0, INT64_MIN},
     // No number at all, or not as a whole.
     {"1.500,5", std::nullopt, std::nullopt, std::nullopt},
     {"1,500.5", std::nullopt, std::nullopt, std::nullopt},
@@ -73,9 +90,30 @@ inline constexpr TypedNumber kTypedNumbers[] = {
     {"1e400", std::nullopt, std::nullopt, std::nullopt},
     {"9223372036854775808", 9223372036854775808.0, 9223372036854775808.0, std::nullopt},
     {"99999999999999999999", 1e20, 1e20, std::nullopt},
+    {"-9223372036854775809", -9223372036854775808.0, -9223372036854775808.0, std::nullopt},
     // Digits of another script: an Arabic-Indic three, a full-width seven.
     {"\xD9\xA3", std::nullopt, std::nullopt, std::nullopt},
     {"\xEF\xBC\x97", std::nullopt, std::nullopt, std::nullopt},
+};
+
+// The widths a typed whole number is given to: what each holds, least to
+// greatest. A number of either sign convention is what a register takes
+// whose sign the device alone knows.
+struct WholeWidth {
+    const char* name;
+    std::int64_t least;
+    std::int64_t greatest;
+};
+
+inline constexpr WholeWidth kWholeWidths[] = {
+    {"unsigned 8 bits", 0, 255},
+    {"signed 8 bits", -128, 127},
+    {"unsigned 16 bits", 0, 65535},
+    {"signed 16 bits", -32768, 32767},
+    {"16 bits of either sign", -32768, 65535},
+    {"unsigned 32 bits", 0, 4294967295},
+    {"signed 32 bits", -2147483648LL, 2147483647},
+    {"32 bits of either sign", -2147483648LL, 4294967295},
 };
 
 }  // namespace typednumber

@@ -49,8 +49,7 @@ QComboBox* addList(QWidget* dialog, QGridLayout* grid, int row, int id, const QS
 // number: 1 to 65535, or 0 when it is not one.
 unsigned parsePort(const QString& text)
 {
-    const std::optional<std::int64_t> port = ReadWholeText(text);
-    return port && *port >= 1 && *port <= 0xFFFF ? static_cast<unsigned>(*port) : 0;
+    return static_cast<unsigned>(ReadWholeText(text, 1, 0xFFFF).value_or(0));
 }
 
 }  // namespace

@@ -124,8 +124,9 @@ void CTsim2ModuleDialog::OnSetSerialNumber()
     // A text that is no serial number is refused rather than sent as 0; it
     // is read as every number field reads a whole number.
     const std::optional<std::int64_t> serial =
-        ReadWholeText(qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_NEW_SERIAL))->text());
-    if (!serial || *serial < 0 || *serial > std::numeric_limits<std::uint32_t>::max()) {
+        ReadWholeText(qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_NEW_SERIAL))->text(), 0,
+                      std::numeric_limits<std::uint32_t>::max());
+    if (!serial) {
         plat::ui::messageBox(QStringLiteral("The serial number must be a whole number from 0 to 4294967295."),
                              QStringLiteral("Communication Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Error,
                              this);

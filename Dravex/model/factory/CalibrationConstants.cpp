@@ -37,13 +37,10 @@ std::optional<std::int16_t> CjcOffsetValue(std::string_view degrees)
 
 std::optional<std::uint8_t> ManualDacLevel(double volts)
 {
-    // Only the low 8 bits are kept: the truncated value is reduced modulo
-    // 256 in double, so that every level a double holds has them.
-    const double scaled = std::trunc(volts / 10.0 * 255.0);
-    if (!std::isfinite(scaled))
+    // Not a number fails both comparisons.
+    if (!(volts >= kDacLeastVolts && volts <= kDacGreatestVolts))
         return std::nullopt;
-    const double low = std::fmod(scaled, 256.0);
-    return static_cast<std::uint8_t>(static_cast<int>(low < 0 ? low + 256.0 : low) & 0xFF);
+    return static_cast<std::uint8_t>(std::trunc(volts / kDacGreatestVolts * 255.0));
 }
 
 std::optional<ColdJunction> ComputeColdJunction(double reference, double referenceReading, double cjcReading,

@@ -42,8 +42,11 @@ std::optional<std::uint16_t> ReferenceValue(double volts);
 // when the text is no number or the value does not fit -32768 to 32767.
 std::optional<std::int16_t> CjcOffsetValue(std::string_view degrees);
 
-// The hand-set DAC level: the low 8 bits of volts / 10 × 255, truncated
-// (5.0 gives 127, 10.0 255). None when volts / 10 × 255 is beyond a double.
+// The hand-set DAC level: volts / 10 × 255, truncated (5.0 gives 127, 10.0
+// 255). None for volts outside the DAC's span, kDacLeastVolts to
+// kDacGreatestVolts, never a level of a cut number.
+constexpr double kDacLeastVolts = 0.0;
+constexpr double kDacGreatestVolts = 10.0;
 std::optional<std::uint8_t> ManualDacLevel(double volts);
 // The hardware test command that sets the DAC outputs to level.
 constexpr std::uint16_t kDacLevelTest = 0x0F00;

@@ -1,7 +1,5 @@
 #include "ModbusReplies.h"
 
-#include "DecimalText.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -14,6 +12,14 @@ constexpr std::size_t kModbusReplyValueStart = 2;
 std::uint16_t LoadModbusWord(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
+}
+
+// The two words of a 32-bit value, low half first for formats 4 and 6.
+std::uint32_t LoadModbusLong(std::span<const std::uint8_t> bytes, int format)
+{
+    const std::uint32_t first = LoadModbusWord(bytes, 0);
+    const std::uint32_t second = LoadModbusWord(bytes, 2);
+    return format == 4 || format == 6 ? second << 16 | first : first << 16 | second;
 }
 
 }  // namespace
@@ -56,20 +62,20 @@ std::string ModbusReplyValueText(std::uint16_t registerFlags, std::span<const st
         break;
     case 4:
     case 5:
-    case 6:
-    case 7:
-        if (value.size() >= 4) {
-            const bool lowFirst = format == 4 || format == 6;
-            const std::uint32_t first = LoadModbusWord(value, 0);
-            const std::uint32_t second = LoadModbusWord(value, 2);
-            const std::uint32_t bits = lowFirst ? second << 16 | first : first << 16 | second;
-            if (format <= 5)
-                std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int32_t>(bits)));
-            else
-                return decimal::FormatFixed(std::bit_cast<float>(bits), 6);
-        }
+        if (value.size() >= 4)
+            std::snprintf(text, sizeof text, "%d",
+                          static_cast<int>(static_cast<std::int32_t>(LoadModbusLong(value, format))));
         break;
     default: break;
     }
     return text;
+}
+
+std::optional<float> ModbusReplyFloat(std::uint16_t registerFlags, std::span<const std::uint8_t> payload)
+{
+    const int kind = (registerFlags >> 4) & 3;
+    const int format = registerFlags & 7;
+    if (kind <= 1 || format < 6 || payload.size() < kModbusReplyValueStart + 4)
+        return std::nullopt;
+    return std::bit_cast<float>(LoadModbusLong(payload.subspan(kModbusReplyValueStart), format));
 }

@@ -433,7 +433,8 @@ TEST_F(EngineConstantsTest, AValueThatDoesNotFitItsItemIsRefusedAndNothingSent)
 // (never "1.500" as 1.5 where the locale writes fifteen hundred so), and a
 // text the reader refuses refused in its words, naming the text, nothing
 // sent; then as the DAC voltage set by hand, the level of the same number
-// driven, or nothing.
+// driven where the DAC's 0 to 10 V hold it, else a box naming the span and
+// nothing.
 TEST_F(EngineConstantsTest, AValueIsReadAsEveryNumberFieldReadsIt)
 {
     struct Field {
@@ -502,16 +503,21 @@ TEST_F(EngineConstantsTest, AValueIsReadAsEveryNumberFieldReadsIt)
             peer.ClearRequests();
             Control<QLineEdit>(Page::IDC_DAC_VOLTS)->setText(text);
             ASSERT_TRUE(ClickTaken(Page::IDC_MANUALLY_SET_DACS));
-            const std::optional<std::uint8_t> level = number ? ManualDacLevel(*number) : std::nullopt;
-            if (!number) {
+            // The DAC spans 0 to 10 V; past it the voltage is refused,
+            // naming the span, never driven as a level of its low bits.
+            if (number && !(*number >= 0 && *number <= 10))
+                refusal = QStringLiteral("Please enter a voltage from 0 to 10 V.");
+            if (!number || !(*number >= 0 && *number <= 10)) {
                 ASSERT_EQ(boxes.boxes().size(), 1u);
                 EXPECT_EQ(boxes.boxes()[0].text,
                           QStringLiteral("The DAC voltage was not taken: \"%1\".\n\n%2").arg(text, refusal));
+                ASSERT_TRUE(peertest::RoundTrip());
                 EXPECT_TRUE(HardwareTests().empty());
                 continue;
             }
+            const std::optional<std::uint8_t> level = ManualDacLevel(*number);
             ASSERT_TRUE(level);
-            EXPECT_EQ(static_cast<int>(*level), static_cast<int>(std::fmod(std::trunc(*number / 10 * 255), 256) + 256) % 256);
+            EXPECT_EQ(static_cast<int>(*level), static_cast<int>(std::trunc(*number / 10 * 255)));
             EXPECT_TRUE(boxes.boxes().empty());
             EXPECT_EQ(HardwareTests(), (std::vector<std::vector<std::uint8_t>>{{0x0F, *level}}));
         }

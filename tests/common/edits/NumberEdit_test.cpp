@@ -181,6 +181,52 @@ TEST_F(NumberEditTest, TheTypedNumbersReadAsTheTableHasThem)
     }
 }
 
+// A whole number for a destination of a width: the table's typed numbers
+// under each locale, against every width, taken as typed while the width
+// holds them and refused past either edge, naming the range, never cut to
+// the width's bits nor brought to the nearer edge; a text that is no whole
+// number refused as the reader without a range refuses it.
+TEST_F(NumberEditTest, AWholeNumberPastItsWidthIsRefusedNamingTheRange)
+{
+    for (const char* name : typednumber::kLocales) {
+        const ScopedUserLocale locale(name);
+        for (const typednumber::WholeWidth& width : typednumber::kWholeWidths) {
+            const QString range = QStringLiteral("Please enter an integer between %1 and %2.")
+                                      .arg(QString::number(width.least), QString::number(width.greatest));
+            EXPECT_EQ(WholeRangeMessage(width.least, width.greatest), range);
+            for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+                SCOPED_TRACE(testing::Message() << name << ' ' << width.name << " \"" << row.text << '"');
+                const QString text = QString::fromUtf8(row.text);
+                // Digits alone that no 64 bits hold are past every width too.
+                const bool beyond64Bits = !row.whole && row.point &&
+                                          std::string_view(row.text).find_first_of(".eE") == std::string_view::npos;
+                const bool holds = row.whole && *row.whole >= width.least && *row.whole <= width.greatest;
+                QString refusal = QStringLiteral("untouched");
+                const std::optional<std::int64_t> read = ReadWholeText(text, width.least, width.greatest, &refusal);
+                if (holds) {
+                    EXPECT_EQ(read, row.whole);
+                    EXPECT_EQ(refusal, "untouched");
+                    continue;
+                }
+                EXPECT_EQ(read, std::nullopt);
+                if (row.whole || beyond64Bits) {
+                    EXPECT_EQ(refusal, range);
+                } else {
+                    QString unranged;
+                    ASSERT_FALSE(ReadWholeText(text, &unranged));
+                    EXPECT_EQ(refusal, unranged);
+                }
+            }
+        }
+    }
+    // The edges of 64 bits themselves.
+    const std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t greatest = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(ReadWholeText(u"-9223372036854775808", least, greatest), least);
+    EXPECT_EQ(ReadWholeText(u"9223372036854775807", least, greatest), greatest);
+    EXPECT_EQ(ReadWholeText(u"9223372036854775807", least, greatest - 1), std::nullopt);
+}
+
 TEST_F(NumberEditTest, EachFormTakesWhatBeginsANumberOfIt)
 {
     struct Row {

@@ -61,8 +61,9 @@ CFilterIconDialog::CFilterIconDialog(CFilterIcon& icon, QWidget* parent)
     valueLabel->setMinimumWidth(valueLabel->fontMetrics().horizontalAdvance(
                                     QStringLiteral("Number of Samples over which to Average:")) +
                                 16);
-    auto* value = plat::ui::withControlId(new CUnsignedNumberEdit(this), IDC_VALUE);
-    value->setMaxLength(3);
+    // The guard refuses a paste past three digits whole, where a maximum of
+    // the edit's own would cut it to its first digits unsaid.
+    QLineEdit* value = IdDigitsEdit(this, IDC_VALUE, 3);
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(valueLabel, 1);
     valueRow->addWidget(value);
@@ -145,7 +146,7 @@ CSpikeBlockerIconDialog::CSpikeBlockerIconDialog(CSpikeBlockerIcon& icon, QWidge
     waveform->addWidget(text("If"), 4, 0, Qt::AlignRight);
     QLineEdit* duration = SourceEdit(3);
     duration->setReadOnly(false);
-    duration->setMaxLength(3);
+    GuardNumberEdit(duration, NumberForm::Whole, 3);
     waveform->addWidget(duration, 4, 1);
     waveform->addWidget(text("sequential input values have been rejected,"), 4, 2);
     waveform->addWidget(text(" assume a step input change has occurred and change the 'baseline' for above Transient "

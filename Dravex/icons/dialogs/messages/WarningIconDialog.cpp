@@ -3,6 +3,7 @@
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 #include "WarningIcon.h"
 
@@ -64,6 +65,9 @@ CWarningIconDialog::CWarningIconDialog(CWarningIcon& icon, QWidget* parent)
         QLineEdit* percentage = SourceEdit(3);
         percentage->setParent(function);
         percentage->setReadOnly(false);
+        // The guard refuses a paste past three digits whole, where a
+        // maximum of the edit's own would cut it to its first digits unsaid.
+        GuardNumberEdit(percentage, NumberForm::Whole, 3);
         percentage->setMaximumWidth(50);
         percentage->show();
         auto* memory = new QHBoxLayout;
@@ -85,7 +89,6 @@ CWarningIconDialog::CWarningIconDialog(CWarningIcon& icon, QWidget* parent)
 
 void CWarningIconDialog::OnInitDialog()
 {
-    SourceEdit(3)->setMaxLength(3);
     CIconDialog::OnInitDialog();
     const std::uint16_t conditions = m_Icon.GetConditions();
     for (const Condition& c : kConditions)

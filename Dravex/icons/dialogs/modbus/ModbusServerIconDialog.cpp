@@ -9,6 +9,7 @@
 #include "ModbusServerIcon.h"
 #include "ModbusTestDialog.h"
 #include "NetDoc.h"
+#include "NumberEdit.h"
 
 #include "FolderSettings.h"
 
@@ -229,13 +230,15 @@ void CModbusServerIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     plat::ui::ddxRadio(dx, kProtocolRadios, m_Protocol);
-    plat::ui::ddxTextUnsigned(dx, IDC_SLAVE_ADDRESS, m_SlaveAddress);
+    // The record keeps 16 bits of the slave address and four of the first
+    // bit and of the width.
+    ddxWhole(dx, IDC_SLAVE_ADDRESS, m_SlaveAddress, 0, 65535);
     plat::ui::ddxTextUnsigned(dx, IDC_REGISTER_ADDRESS, m_RegisterAddress);
     plat::ui::ddxRadio(dx, kDirectionRadios, m_Direction);
     plat::ui::ddxRadio(dx, kWriteModeRadios, m_WriteMode);
     plat::ui::ddxRadio(dx, kFormatRadios, m_Format);
-    plat::ui::ddxTextUnsigned(dx, IDC_FIRST_BIT, m_FirstBit);
-    plat::ui::ddxTextUnsigned(dx, IDC_WIDTH, m_Width);
+    ddxWhole(dx, IDC_FIRST_BIT, m_FirstBit, 0, 15);
+    ddxWhole(dx, IDC_WIDTH, m_Width, 0, 15);
     plat::ui::ddxRadio(dx, kOrderRadios, m_Order);
     plat::ui::ddxRadio(dx, kSignRadios, m_Sign);
     if (saveAndValidate)
@@ -350,8 +353,8 @@ bool CModbusServerIconDialog::ReadRegister(Register& reg)
         return false;
     }
     flags |= static_cast<std::uint16_t>(address->kind << CModbusServerIcon::kKindShift);
-    flags |= static_cast<std::uint16_t>((m_FirstBit & 15) << CModbusServerIcon::kFirstBitShift);
-    flags |= static_cast<std::uint16_t>((m_Width & 15) << CModbusServerIcon::kWidthShift);
+    flags |= static_cast<std::uint16_t>(m_FirstBit << CModbusServerIcon::kFirstBitShift);
+    flags |= static_cast<std::uint16_t>(m_Width << CModbusServerIcon::kWidthShift);
     reg.setting = {flags, address->offset, static_cast<std::uint16_t>(m_SlaveAddress)};
     // Discrete inputs and input registers are read whatever the radios say.
     const bool writable = address->kind == kModbusCoil || address->kind == kModbusHoldingRegister;

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -91,11 +92,12 @@ void CModbusTestDialog::OnInitDialog()
 
 void CModbusTestDialog::OnTest()
 {
-    m_Instruction->setText(QStringLiteral("Testing..."));
     if (!m_Write) {
+        m_Instruction->setText(QStringLiteral("Testing..."));
         Send(ModbusReadRequest(m_Register));
         return;
     }
+    // A refusal sends nothing and leaves the text as it was.
     if (const std::string refusal = ModbusWriteRefusal(m_Register); !refusal.empty()) {
         Refuse(QString::fromStdString(refusal));
         return;
@@ -103,7 +105,9 @@ void CModbusTestDialog::OnTest()
     const std::optional<ModbusWriteValue> value = ReadValue();
     if (!value)
         return;
-    const ModbusRequest write = ModbusWriteRequest(m_Register, *value);
+    // ReadValue kept a whole number within what the register holds.
+    const ModbusRequest write = ModbusWriteRequest(m_Register, *value).value();
+    m_Instruction->setText(QStringLiteral("Testing..."));
     // The read-back goes out at once, without waiting for the write's answer.
     if (Send(write))
         Send(ModbusReadBackRequest(m_Register, write));
@@ -116,8 +120,11 @@ std::optional<ModbusWriteValue> CModbusTestDialog::ReadValue()
     if (ModbusWritesFloat(m_Register)) {
         if (const std::optional<float> typed = ReadFloatText(m_Value->text(), &refusal))
             value = *typed;
-    } else if (const std::optional<std::int64_t> typed = ReadWholeText(m_Value->text(), &refusal)) {
-        value = *typed;
+    } else {
+        const ModbusWholeRange range = ModbusWholeValues(m_Register);
+        if (const std::optional<std::int64_t> typed =
+                ReadWholeText(m_Value->text(), range.least, range.greatest, &refusal))
+            value = *typed;
     }
     if (!value) {
         Refuse(refusal);
@@ -162,8 +169,13 @@ void CModbusTestDialog::OnCommsReply(const CReplyMessage& reply)
 void CModbusTestDialog::ShowValue(const CReplyMessage& reply)
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(plat::clock().wallNow());
-    const std::string value = ModbusReplyValueText(m_Register.flags, ReplyPayload(reply));
-    m_Instruction->setText(QString::fromStdString(FormatModbusTestTime(now) + "\r\n\r\nRegister Value = " + value));
+    const std::span<const std::uint8_t> payload = ReplyPayload(reply);
+    // A float as a number field shows one, the user's decimal comma included.
+    const std::optional<float> number = ModbusReplyFloat(m_Register.flags, payload);
+    const QString value = number ? FloatFieldText(*number)
+                                 : QString::fromStdString(ModbusReplyValueText(m_Register.flags, payload));
+    m_Instruction->setText(QString::fromStdString(FormatModbusTestTime(now)) +
+                           QStringLiteral("\r\n\r\nRegister Value = ") + value);
 }
 
 void CModbusTestDialog::OnCommsTimeout(std::uint16_t, std::uint16_t)

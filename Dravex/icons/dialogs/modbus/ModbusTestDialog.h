@@ -3,9 +3,11 @@
 // register icon names, once, through the connected logger, and shows the
 // value the device returns with the time it came. Reading starts as the
 // dialog opens; writing sends the typed value and reads the register back
-// at once, each answer replacing the text. The value to write is read as
-// every number field reads it (NumberEdit.h): a float register's by
-// ReadFloatText, any other's by ReadWholeText, refused with their words.
+// at once, each answer replacing the text (a float as a number field shows
+// one). The value to write is read as every number field reads it
+// (NumberEdit.h): a float register's by ReadFloatText, any other's by
+// ReadWholeText within what the register holds, refused with their words,
+// nothing sent and the text left as it was.
 
 #include "CommsDialog.h"
 #include "ModbusTransaction.h"
@@ -45,7 +47,8 @@ protected:
 
 private:
     // The typed value as the register takes it; none, told in the box of
-    // its refusal, when the number fields refuse the text.
+    // its refusal, when the number fields refuse the text or the register
+    // does not hold its whole number.
     std::optional<ModbusWriteValue> ReadValue();
     void Refuse(const QString& refusal);
     // False, with the text saying so, when the library refuses the request.

@@ -2,6 +2,7 @@
 
 #include "GlobalIcon.h"
 #include "IconDialog.h"
+#include "IconDialogParts.h"
 #include "LoggerString.h"
 #include "LoggerTextEdit.h"
 #include "RangeChecks.h"
@@ -85,7 +86,9 @@ CSystemPage::CSystemPage() : CGlobalSettingsPage(IDD, QStringLiteral("System"))
                                IDC_LOG_TO_FULL_AND_STOP);
     m_Modes[2] = withControlId(new QRadioButton(QStringLiteral("Log to Full and Continue"), memory),
                                IDC_LOG_TO_FULL_AND_CONTINUE);
-    m_PercentEdit = withControlId(new CUnsignedNumberEdit(memory), IDC_ROTARY_PERCENT);
+    // Held to its digits by the guard, which refuses a longer paste whole:
+    // a maximum of the edit's own would cut it to its first digits unsaid.
+    m_PercentEdit = IdDigitsEdit(memory, IDC_ROTARY_PERCENT, 3);
     m_PercentEdit->setMaximumWidth(40);
     auto* rotary = new QHBoxLayout;
     rotary->addWidget(m_Modes[0]);
@@ -139,7 +142,6 @@ void CSystemPage::UpdateData(bool saveAndValidate)
 
 void CSystemPage::OnSetActive()
 {
-    m_PercentEdit->setMaxLength(3);
     if (!m_Keep && m_pRecord) {
         switch (m_pRecord->GetFlags() & CGlobalIcon::kMemoryModeMask) {
         case CGlobalIcon::kLogToFullAndContinue: m_Mode = kLogToFullAndContinue; break;
@@ -217,14 +219,14 @@ CFrontPanelPage::CFrontPanelPage() : CGlobalSettingsPage(IDD, QStringLiteral("Fr
     const int dwellIds[] = {IDC_DWELL_1, IDC_DWELL_2, IDC_DWELL_3, IDC_DWELL_4};
     auto* dwellRow = new QHBoxLayout;
     for (std::size_t i = 0; i < m_DwellEdits.size(); ++i) {
-        m_DwellEdits[i] = withControlId(new CUnsignedNumberEdit(timing), dwellIds[i]);
+        m_DwellEdits[i] = IdDigitsEdit(timing, dwellIds[i], 2);
         m_DwellEdits[i]->setMaximumWidth(32);
         dwellRow->addWidget(m_DwellEdits[i]);
     }
     dwellRow->addStretch();
     // Kept in the page but not offered.
     auto* messageDwellLabel = new QLabel(QStringLiteral("Message Interruption Dwell Time:"), timing);
-    m_MessageDwellEdit = withControlId(new CUnsignedNumberEdit(timing), IDC_MESSAGE_DWELL);
+    m_MessageDwellEdit = IdDigitsEdit(timing, IDC_MESSAGE_DWELL, 2);
     messageDwellLabel->hide();
     m_MessageDwellEdit->hide();
     m_ProbePointsCheck = withControlId(new QCheckBox(QStringLiteral("Probe Points"), timing), IDC_PROBE_POINTS);
@@ -322,9 +324,6 @@ void CFrontPanelPage::UpdateData(bool saveAndValidate)
 
 void CFrontPanelPage::OnSetActive()
 {
-    for (QLineEdit* edit : m_DwellEdits)
-        edit->setMaxLength(2);
-    m_MessageDwellEdit->setMaxLength(2);
     if (!m_ListPrepared) {
         m_ListPrepared = true;
         m_Markers->setMaxCount(CGlobalIcon::kMarkerCount);

@@ -41,13 +41,15 @@ CSampleRateClockIconDialog::CSampleRateClockIconDialog(CSampleRateClockIcon& ico
     auto* function = new QGroupBox(QStringLiteral("Function"), this);
     auto* grid = new QGridLayout(function);
     grid->addWidget(new QLabel(QStringLiteral("Output Trigger Pulse every :"), function), 0, 0);
-    grid->addWidget(IdEdit(this, IDC_SAMPLE, 4), 0, 1);
+    // Four digits held by the guard, which refuses a longer paste whole
+    // where the edit's own maximum would cut it to its first digits.
+    grid->addWidget(IdDigitsEdit(this, IDC_SAMPLE, 4), 0, 1);
     grid->addWidget(m_UnitCombos[0], 0, 2);
     grid->addWidget(IdLabel(this, IDC_WHEN_LABEL, QStringLiteral("Use Alternate Trigger Rate when:")), 1, 0);
     grid->addWidget(SourceEdit(1), 1, 1);
     grid->addWidget(IdLabel(this, IDC_HIGH_LABEL, QStringLiteral("input is HIGH")), 1, 2);
     grid->addWidget(IdLabel(this, IDC_ALTERNATE_LABEL, QStringLiteral("Alternate Trigger Rate:")), 2, 0);
-    grid->addWidget(IdEdit(this, IDC_ALTERNATE, 4), 2, 1);
+    grid->addWidget(IdDigitsEdit(this, IDC_ALTERNATE, 4), 2, 1);
     grid->addWidget(m_UnitCombos[1], 2, 2);
     grid->setColumnMinimumWidth(1, 120);
 

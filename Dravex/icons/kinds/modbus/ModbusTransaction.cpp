@@ -3,6 +3,7 @@
 #include "ModbusRegister.h"
 
 #include <bit>
+#include <limits>
 
 namespace {
 
@@ -58,8 +59,22 @@ bool ModbusWritesFloat(const ModbusRegisterSetting& reg)
     return reg.Kind() == kModbusHoldingRegister && reg.Format() >= 6;
 }
 
-ModbusRequest ModbusWriteRequest(const ModbusRegisterSetting& reg, ModbusWriteValue value)
+ModbusWholeRange ModbusWholeValues(const ModbusRegisterSetting& reg)
 {
+    if (reg.Kind() == kModbusCoil)
+        return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    if (reg.RegisterCount() == 1)
+        return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::uint16_t>::max()};
+    return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max()};
+}
+
+std::optional<ModbusRequest> ModbusWriteRequest(const ModbusRegisterSetting& reg, ModbusWriteValue value)
+{
+    if (const std::int64_t* whole = std::get_if<std::int64_t>(&value)) {
+        const ModbusWholeRange range = ModbusWholeValues(reg);
+        if (*whole < range.least || *whole > range.greatest)
+            return std::nullopt;
+    }
     const bool nonZero = std::visit([](auto number) { return number != 0; }, value);
     const std::uint32_t bits = std::holds_alternative<float>(value)
                                    ? std::bit_cast<std::uint32_t>(std::get<float>(value))

@@ -7,6 +7,7 @@
 // most significant byte first whatever the link's byte order.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -49,12 +50,23 @@ bool ModbusWritesFloat(const ModbusRegisterSetting& reg);
 // register, else a whole number.
 using ModbusWriteValue = std::variant<std::int64_t, float>;
 
+// The whole numbers a register that takes one holds, least to greatest: a
+// coil any (on for one not zero); a 16-bit register -32768 to 65535 and a
+// 32-bit one -2^31 to 2^32 - 1, what either sign convention can mean, as
+// the register's sign is the device's to know.
+struct ModbusWholeRange {
+    std::int64_t least;
+    std::int64_t greatest;
+};
+ModbusWholeRange ModbusWholeValues(const ModbusRegisterSetting& reg);
+
 // Writing the value to a register that can be written. A coil takes
 // function 5 with 0xFF00 for a non-zero value and 0 for zero; a holding
-// register function 6 (16-bit integer, the value cut to 16 bits) or 16 with
-// two registers (the 32-bit formats, low half first for codes 4 and 6),
-// the float's bits or the whole number cut to 32 bits.
-ModbusRequest ModbusWriteRequest(const ModbusRegisterSetting& reg, ModbusWriteValue value);
+// register function 6 (16-bit integer) or 16 with two registers (the
+// 32-bit formats, low half first for codes 4 and 6), the float's bits or
+// the whole number's. None for a whole number outside ModbusWholeValues:
+// it is never cut to the register's bits.
+std::optional<ModbusRequest> ModbusWriteRequest(const ModbusRegisterSetting& reg, ModbusWriteValue value);
 
 // The read that follows a write at once: the register read back.
 ModbusRequest ModbusReadBackRequest(const ModbusRegisterSetting& reg, const ModbusRequest& write);

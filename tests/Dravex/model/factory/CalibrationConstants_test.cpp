@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -62,19 +64,32 @@ TEST(CalibrationConstants, TheCjcOffsetIsInHundredthsOfADegreeWithinI16)
         EXPECT_EQ(CjcOffsetValue(c.text), c.expected) << c.text;
 }
 
-TEST(CalibrationConstants, TheManualDacLevelKeepsTheLow8Bits)
+// The DAC spans 0 to 10 V: a voltage within is its level, one past either
+// end none, never a level of its low bits.
+TEST(CalibrationConstants, TheManualDacLevelIsRefusedPastTheDacsSpan)
 {
     struct Case {
         double volts;
         std::optional<std::uint8_t> level;
     };
     const Case cases[] = {
-        {5.0, 127},   {10.0, 255},   {0, 0},    {0.03, 0},
-        {10.04, 0},   // 256, truncated: its low bits
-        {-1, 0xE7},   // -25
-        {20.0, 254},  // 510
-        {1e300, 0},   // a multiple of 256
-        {1e308, std::nullopt},
+        {5.0, 127},
+        {10.0, 255},
+        {0, 0},
+        {-0.0, 0},
+        {0.03, 0},
+        {0.04, 1},
+        {9.99, 254},
+        {std::nextafter(10.0, 20.0), std::nullopt},
+        {10.04, std::nullopt},
+        {12, std::nullopt},
+        {20.0, std::nullopt},
+        {std::nextafter(0.0, -1.0), std::nullopt},
+        {-1, std::nullopt},
+        {1e300, std::nullopt},
+        {-1e300, std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ManualDacLevel(c.volts), c.level) << c.volts;

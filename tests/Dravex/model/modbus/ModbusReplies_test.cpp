@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,7 @@ TEST(ModbusReplies, ReplyValuesAreReadByFormatAfterTwoBytes)
         {"bitfield of 4 at bit 4, signed", ModbusReplyFlags(1, 3, true, 4, 4), {3, 2, 0x00, 0xF0}, "65535"},
         {"bitfield of 4 at bit 4, unsigned", ModbusReplyFlags(1, 3, false, 4, 4), {3, 2, 0x00, 0xF0}, "15"},
         {"bitfield of 3 at bit 13", ModbusReplyFlags(1, 3, false, 13, 3), {3, 2, 0xA0, 0x00}, "5"},
-        {"float, high half first", ModbusReplyFlags(7, 3), {3, 4, 0x3F, 0xC0, 0x00, 0x00}, "1.500000"},
-        {"float, low half first", ModbusReplyFlags(6, 3), {3, 4, 0x00, 0x00, 0xC0, 0x20}, "-2.500000"},
+        {"a float, read by ModbusReplyFloat", ModbusReplyFlags(7, 3), {3, 4, 0x3F, 0xC0, 0x00, 0x00}, ""},
         {"an unused format", ModbusReplyFlags(2, 3), {3, 2, 0x00, 0x01}, ""},
         {"a coil that is on", ModbusReplyFlags(0, 0), {1, 1, 0x01, 0x00}, "1"},
         {"a discrete input that is off", ModbusReplyFlags(5, 1), {2, 1, 0x00}, "0"},
@@ -51,6 +51,26 @@ TEST(ModbusReplies, ReplyValuesAreReadByFormatAfterTwoBytes)
     };
     for (const Row& row : rows)
         EXPECT_EQ(ModbusReplyValueText(row.flags, row.payload), row.text) << row.label;
+}
+
+TEST(ModbusReplies, AFloatRegistersReplyIsItsFloat)
+{
+    struct Row {
+        const char* label;
+        std::uint16_t flags;
+        Bytes payload;
+        std::optional<float> value;
+    };
+    const Row rows[] = {
+        {"high half first", ModbusReplyFlags(7, 3), {3, 4, 0x3F, 0xC0, 0x00, 0x00}, 1.5f},
+        {"low half first", ModbusReplyFlags(6, 3), {3, 4, 0x00, 0x00, 0xC0, 0x20}, -2.5f},
+        {"an input register", ModbusReplyFlags(7, 2), {4, 4, 0x3D, 0xCC, 0xCC, 0xCD}, 0.1f},
+        {"a payload shorter than the float", ModbusReplyFlags(7, 3), {3, 4, 0x3F, 0xC0, 0x00}, std::nullopt},
+        {"a 32-bit whole number", ModbusReplyFlags(5, 3), {3, 4, 0x3F, 0xC0, 0x00, 0x00}, std::nullopt},
+        {"a coil", ModbusReplyFlags(7, 0), {1, 1, 0x01, 0x00, 0x00, 0x00}, std::nullopt},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ModbusReplyFloat(row.flags, row.payload), row.value) << row.label;
 }
 
 TEST(ModbusReplies, BitfieldsReachingPastTheTopBitAreTakenAsTheyStand)

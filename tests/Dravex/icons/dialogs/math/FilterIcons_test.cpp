@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -146,6 +147,38 @@ TEST_F(FilterDialogs, ATransientDurationBelowTwoIsRefused)
     Click(*again, CIconDialog::IDC_OK);
     EXPECT_EQ(filter.GetDuration(), 12);
     EXPECT_EQ(filter.GetMagnitude(), 2.5f);
+}
+
+// A paste past a field's digits is refused whole with its box, the field
+// as it was, never cut to its first digits ("1000" taken as 100).
+TEST_F(FilterDialogs, APastePastTheDigitsIsRefusedNotCut)
+{
+    auto& smoothing = net.Add<CFilterIcon>(10, 10);
+    auto& transient = net.Add<CSpikeBlockerIcon>(10, 10);
+    auto filter = Open<CFilterIconDialog>(smoothing);
+    auto spike = Open<CSpikeBlockerIconDialog>(transient);
+    const struct {
+        QLineEdit* field;
+        const char* pasted;
+        const char* kept;
+    } rows[] = {
+        {Control<QLineEdit>(*filter, CFilterIconDialog::IDC_VALUE), "1000", "10"},
+        {Control<QLineEdit>(*spike, CSpikeBlockerIconDialog::IDC_DURATION), "70000", "3"},
+        {Control<QLineEdit>(*spike, CSpikeBlockerIconDialog::IDC_DURATION), "1000", "3"},
+    };
+    for (const auto& row : rows) {
+        boxes.clear();
+        row.field->selectAll();
+        row.field->insert(QString::fromLatin1(row.pasted));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(row.field->text(), row.kept) << row.pasted;
+        ASSERT_EQ(boxes.boxes().size(), 1u) << row.pasted;
+        EXPECT_EQ(boxes.boxes()[0].title, "Number Too Long");
+    }
+    Click(*filter, CIconDialog::IDC_OK);
+    Click(*spike, CIconDialog::IDC_OK);
+    EXPECT_EQ(smoothing.GetValue(), 10);
+    EXPECT_EQ(transient.GetDuration(), 3);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 using namespace dialogtest;
@@ -165,6 +166,22 @@ TEST_F(WarningDialog, Screenshot)
     warning.SetConditions(0x8000 | 0x0200);
     auto dialog = Open(warning);
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("warning-icon-dialog")).isEmpty());
+}
+
+// A paste past the percentage's three digits is refused whole with its
+// box, never cut to its first digits ("1000" taken as 100).
+TEST_F(WarningDialog, APastePastThePercentagesDigitsIsRefusedNotCut)
+{
+    auto& warning = net.Add<CWarningIcon>(10, 10);
+    auto dialog = Open(warning);
+    auto* percentage = Control<QLineEdit>(*dialog, WarningDlg::IDC_PERCENTAGE);
+    percentage->setEnabled(true);
+    percentage->selectAll();
+    percentage->insert(QStringLiteral("1000"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(percentage->text(), "50");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Number Too Long");
 }
 
 }  // namespace

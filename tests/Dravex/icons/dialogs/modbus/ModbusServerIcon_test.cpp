@@ -372,6 +372,56 @@ TEST_F(ModbusDialog, ABitfieldIsAlwaysSignedAndItsNoteGivesItsRange)
     EXPECT_EQ(Note(*again), "Modbus Icon output will be an integer between 0 and 15");
 }
 
+// The record keeps 16 bits of the slave address and four of a bitfield's
+// first bit and width: a typed number past them is refused naming the
+// range and the record keeps what it had, never the number's low bits;
+// one at the edge is stored as typed.
+TEST_F(ModbusDialog, ANumberPastWhatTheRecordKeepsIsRefusedNotCut)
+{
+    struct Row {
+        int id;
+        const char* text;
+        const char* refusal;  // empty: taken
+    };
+    const Row rows[] = {
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "65536", "Please enter an integer between 0 and 65535."},
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "4294967296", "Please enter an integer between 0 and 65535."},
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "-1", "Please enter an integer between 0 and 65535."},
+        {ModbusServerDialog::IDC_FIRST_BIT, "16", "Please enter an integer between 0 and 15."},
+        {ModbusServerDialog::IDC_WIDTH, "16", "Please enter an integer between 0 and 15."},
+        {ModbusServerDialog::IDC_WIDTH, "20", "Please enter an integer between 0 and 15."},
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "65535", ""},
+        {ModbusServerDialog::IDC_FIRST_BIT, "15", ""},
+        {ModbusServerDialog::IDC_WIDTH, "15", ""},
+    };
+    for (const Row& row : rows) {
+        boxes.clear();
+        auto& icon = net.Add<CModbusServerIcon>(10, 20);
+        const Bytes before = WriteRecord(icon, true);
+        auto dialog = Open(icon);
+        Click(*dialog, ModbusServerDialog::IDC_BITFIELD);
+        SetText(*dialog, row.id, QString::fromLatin1(row.text));
+        Click(*dialog, CIconDialog::IDC_OK);
+        if (*row.refusal) {
+            ASSERT_EQ(boxes.boxes().size(), 1u) << row.text;
+            EXPECT_EQ(boxes.boxes()[0].text, row.refusal) << row.text;
+            EXPECT_TRUE(dialog->isVisible()) << row.text;
+            Click(*dialog, CIconDialog::IDC_CANCEL);
+            EXPECT_EQ(WriteRecord(icon, true), before) << row.text;
+            continue;
+        }
+        EXPECT_TRUE(boxes.boxes().empty()) << row.text;
+        EXPECT_FALSE(dialog->isVisible()) << row.text;
+        const std::uint32_t typed = QString::fromLatin1(row.text).toUInt();
+        if (row.id == ModbusServerDialog::IDC_SLAVE_ADDRESS)
+            EXPECT_EQ(icon.GetSlaveAddress(), typed);
+        else if (row.id == ModbusServerDialog::IDC_FIRST_BIT)
+            EXPECT_EQ((icon.GetFlags() >> 8) & 15, typed);
+        else
+            EXPECT_EQ((icon.GetFlags() >> 12) & 15, typed);
+    }
+}
+
 TEST_F(ModbusDialog, FormatsOrdersAndSignsMakeTheirCodes)
 {
     struct Row {

@@ -63,12 +63,12 @@ protected:
     }
     static QString Shown(Dlg& dialog) { return Control<QLabel>(dialog, Dlg::IDC_INSTRUCTION)->text(); }
     // What the dialog shows of a value that came now, by the test's clock.
-    QString Value(const char* value) const
+    QString Value(const QString& value) const
     {
         const std::time_t now = std::chrono::system_clock::to_time_t(clock.wallNow());
-        return QString::fromStdString(FormatModbusTestTime(now)) + QStringLiteral("\r\n\r\nRegister Value = ") +
-               QString::fromLatin1(value);
+        return QString::fromStdString(FormatModbusTestTime(now)) + QStringLiteral("\r\n\r\nRegister Value = ") + value;
     }
+    QString Value(const char* value) const { return Value(QString::fromLatin1(value)); }
     // The transactions the dialog asked for: (function, data).
     std::vector<std::pair<std::uint8_t, Bytes>> Transactions() const
     {
@@ -177,8 +177,13 @@ TEST_F(ModbusTestDialogTest, WritesThatCannotBeMadeSendNothing)
                         {{Flags(1, 3, 0x4408), 0, 1}, "1", "Cannot write bitfield register"},
                         {{Flags(5, 3), 0, 1}, "lots", "Please enter an integer."},
                         {{Flags(7, 3), 0, 1}, "lots", "Please enter a number."},
+                        {{Flags(0, 3), 2, 1}, "65536", "Please enter an integer between -32768 and 65535."},
+                        {{Flags(5, 3), 0, 1}, "-2147483649",
+                         "Please enter an integer between -2147483648 and 4294967295."},
                         // The register's refusal comes before its value's.
                         {{Flags(0, 2), 4, 1}, "lots", "Cannot write input register"}};
+    const QString instruction = QStringLiteral(
+        "Enter the value to be written in the box below and click the button to write a new value to the device.");
     for (const Row& row : rows) {
         boxes.clear();
         auto dialog = OpenDialog(row.reg, true);
@@ -187,32 +192,59 @@ TEST_F(ModbusTestDialogTest, WritesThatCannotBeMadeSendNothing)
         ASSERT_EQ(boxes.boxes().size(), 1u) << row.refusal;
         EXPECT_EQ(boxes.boxes()[0].text, row.refusal);
         EXPECT_EQ(boxes.boxes()[0].title, QGuiApplication::applicationDisplayName());
-        EXPECT_EQ(Shown(*dialog), "Testing...");
+        // Nothing is being tested: the text is as it was before the press.
+        EXPECT_EQ(Shown(*dialog), instruction);
     }
     ASSERT_TRUE(peertest::Quiet(peer));
     EXPECT_TRUE(Transactions().empty());
+
+    // After a value came, a refused one leaves that value shown.
+    auto dialog = OpenDialog({Flags(0, 3), 2, 1}, true);
+    Control<QLineEdit>(*dialog, Dlg::IDC_VALUE)->setText(QStringLiteral("65535"));
+    Control<QPushButton>(*dialog, Dlg::IDC_TEST)->click();
+    ASSERT_TRUE(WaitForShown(*dialog, Value("65535"))) << Shown(*dialog).toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return Transactions().size() == 2; }));
+    ASSERT_TRUE(peertest::Quiet(peer));
+    const QString shown = Shown(*dialog);
+    boxes.clear();
+    Control<QLineEdit>(*dialog, Dlg::IDC_VALUE)->setText(QStringLiteral("-32769"));
+    Control<QPushButton>(*dialog, Dlg::IDC_TEST)->click();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Please enter an integer between -32768 and 65535.");
+    EXPECT_EQ(Shown(*dialog), shown);
+    ASSERT_TRUE(peertest::Quiet(peer));
+    EXPECT_EQ(Transactions().size(), 2u);
+    EXPECT_EQ(peer.Model().modbus.slaves.at(1).holdingRegisters.at(2), 65535);
 }
 
 // The value to write is read as every number field reads it, under a
 // user's locale of a decimal point and two of a decimal comma and a
 // thousands point: each typed number of the table written to a float
-// register and to a 32-bit whole one, the slave left holding the bits of
-// the float or whole number the fields' reader makes of the text (never
-// "1.500" as 1.5 where the locale writes fifteen hundred so, nor infinity
-// or not-a-number), and a text the reader refuses refused in its words,
-// the field open for mending and nothing sent.
+// register, a 32-bit and a 16-bit whole one, the slave left holding the
+// bits of the float or whole number the fields' reader makes of the text
+// (never "1.500" as 1.5 where the locale writes fifteen hundred so, nor
+// infinity or not-a-number, nor a whole number cut to the register's bits),
+// the float read back shown as a number field shows it, and a text the
+// reader refuses, or a whole number past what either sign convention of
+// the register means, refused in the reader's words, the field open for
+// mending, the text as it was and nothing sent.
 TEST_F(ModbusTestDialogTest, TheValueIsReadAsEveryNumberFieldReadsIt)
 {
     Connect();
     struct Register {
         const char* name;
         ModbusRegisterSetting reg;
+        std::int64_t least;
+        std::int64_t greatest;
     };
-    const Register registers[] = {{"float", {Flags(7, 3), 0, 1}}, {"32-bit", {Flags(5, 3), 0, 1}}};
+    const Register registers[] = {{"float", {Flags(7, 3), 0, 1}, 0, 0},
+                                  {"32-bit", {Flags(5, 3), 0, 1}, -2147483648LL, 4294967295LL},
+                                  {"16-bit", {Flags(0, 3), 0, 1}, -32768, 65535}};
     for (const char* locale : typednumber::kLocales) {
         const ScopedUserLocale user(locale);
         for (const Register& target : registers) {
             const bool isFloat = target.reg.Format() == 7;
+            const bool wide = target.reg.Format() != 0;
             auto dialog = OpenDialog(target.reg, true);
             auto* field = Control<QLineEdit>(*dialog, Dlg::IDC_VALUE);
             for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
@@ -223,15 +255,18 @@ TEST_F(ModbusTestDialogTest, TheValueIsReadAsEveryNumberFieldReadsIt)
                 if (isFloat) {
                     if (const std::optional<float> value = ReadFloatText(text, &refusal))
                         bits = std::bit_cast<std::uint32_t>(*value);
-                } else if (const std::optional<std::int64_t> value = ReadWholeText(text, &refusal)) {
+                } else if (const std::optional<std::int64_t> value =
+                               ReadWholeText(text, target.least, target.greatest, &refusal)) {
                     bits = static_cast<std::uint32_t>(*value);
                 }
                 // The reader as the table has it: what goes never infinite
-                // nor not a number, and "1.500" never one and a half where
-                // the locale writes fifteen hundred so.
+                // nor not a number, "1.500" never one and a half where the
+                // locale writes fifteen hundred so, and a whole number
+                // within the register as typed.
                 const std::optional<double> number = DecimalCommaLocale() ? row.comma : row.point;
                 if (!isFloat) {
-                    ASSERT_EQ(bits.has_value(), row.whole.has_value());
+                    ASSERT_EQ(bits.has_value(),
+                              row.whole && *row.whole >= target.least && *row.whole <= target.greatest);
                 } else if (bits) {
                     ASSERT_TRUE(number);
                     EXPECT_TRUE(std::isfinite(std::bit_cast<float>(*bits)));
@@ -247,12 +282,14 @@ TEST_F(ModbusTestDialogTest, TheValueIsReadAsEveryNumberFieldReadsIt)
                     m.modbus.slaves[1].holdingRegisters[1] = 0x5A5A;
                 });
                 field->setText(text);
+                const QString before = Shown(*dialog);
                 Control<QPushButton>(*dialog, Dlg::IDC_TEST)->click();
                 if (!bits) {
                     ASSERT_EQ(boxes.boxes().size(), 1u);
                     EXPECT_EQ(boxes.boxes()[0].text, refusal);
                     EXPECT_TRUE(field->hasSelectedText() || text.isEmpty());
                     EXPECT_EQ(field->text(), text);
+                    EXPECT_EQ(Shown(*dialog), before);
                     ASSERT_TRUE(peertest::Quiet(peer));
                     EXPECT_TRUE(Transactions().empty());
                     continue;
@@ -262,14 +299,26 @@ TEST_F(ModbusTestDialogTest, TheValueIsReadAsEveryNumberFieldReadsIt)
                 EXPECT_TRUE(boxes.boxes().empty());
                 const auto byte = [&](int shift) { return static_cast<std::uint8_t>(*bits >> shift); };
                 const auto [function, data] = Transactions().at(0);
+                const loggersim::ModbusSlave slave = peer.Model().modbus.slaves.at(1);
+                if (!wide) {
+                    EXPECT_EQ(function, 6);
+                    ASSERT_GE(data.size(), 4u);
+                    EXPECT_EQ(Bytes(data.begin(), data.begin() + 4), (Bytes{0, 0, byte(8), byte(0)}));
+                    EXPECT_EQ(slave.holdingRegisters.at(0), *bits & 0xFFFF);
+                    EXPECT_EQ(slave.holdingRegisters.at(1), 0x5A5A);
+                    continue;
+                }
                 EXPECT_EQ(function, 16);
                 // Nine bytes come with the frame's pad byte.
                 ASSERT_GE(data.size(), 9u);
                 EXPECT_EQ(Bytes(data.begin(), data.begin() + 9),
                           (Bytes{0, 0, 0, 2, 4, byte(24), byte(16), byte(8), byte(0)}));
-                const loggersim::ModbusSlave slave = peer.Model().modbus.slaves.at(1);
                 EXPECT_EQ(slave.holdingRegisters.at(0), *bits >> 16);
                 EXPECT_EQ(slave.holdingRegisters.at(1), *bits & 0xFFFF);
+                if (isFloat) {
+                    const QString shown = Value(FloatFieldText(std::bit_cast<float>(*bits)));
+                    EXPECT_TRUE(WaitForShown(*dialog, shown)) << Shown(*dialog).toStdString();
+                }
             }
         }
     }
@@ -287,6 +336,29 @@ TEST_F(ModbusTestDialogTest, TheValueIsReadAsEveryNumberFieldReadsIt)
     }
     ASSERT_TRUE(peertest::Quiet(peer));
     EXPECT_TRUE(Transactions().empty());
+}
+
+// A float register's value read back is shown as a number field shows a
+// float: the decimal comma where the user's locale writes one, the fewest
+// digits that give the float back.
+TEST_F(ModbusTestDialogTest, AFloatIsShownAsANumberFieldShowsIt)
+{
+    Connect();
+    peer.WithModel([](loggersim::LoggerModel& m) {
+        // 1.5 and 0.1f, high half first.
+        m.modbus.slaves[1].holdingRegisters = {{0, 0x3FC0}, {1, 0x0000}, {2, 0x3DCC}, {3, 0xCCCD}};
+    });
+    struct Row {
+        const char* locale;
+        std::uint16_t offset;
+        const char* shown;
+    };
+    const Row rows[] = {{"de_DE", 0, "1,5"}, {"tr_TR", 2, "0,1"}, {"C", 0, "1.5"}, {"C", 2, "0.1"}};
+    for (const Row& row : rows) {
+        const ScopedUserLocale user(row.locale);
+        auto dialog = OpenDialog({Flags(7, 3), row.offset, 1}, false);
+        EXPECT_TRUE(WaitForShown(*dialog, Value(row.shown))) << row.locale << ": " << Shown(*dialog).toStdString();
+    }
 }
 
 TEST_F(ModbusTestDialogTest, TheLoggersErrorReplyIsShownAsAModbusError)

@@ -210,7 +210,6 @@ INSTANTIATE_TEST_SUITE_P(
                      QLineEdit* percent = Edit(s.GetSystemPage(), CSystemPage::IDC_ROTARY_PERCENT);
                      EXPECT_EQ(percent->text(), "55");
                      EXPECT_TRUE(percent->isEnabled());
-                     EXPECT_EQ(percent->maxLength(), 3);
                  },
                  [](CGlobalSheet& s) { Edit(s.GetSystemPage(), CSystemPage::IDC_ROTARY_PERCENT)->setText("100"); },
                  [](const CGlobalIcon& icon) { EXPECT_EQ(icon.GetRotaryPercent(), 100); }},
@@ -225,10 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](CGlobalSheet& s) {
                      const int ids[] = {1002, 1003, 1004, 1005};
                      const char* shown[] = {"3", "5", "7", "9"};
-                     for (int i = 0; i < 4; ++i) {
+                     for (int i = 0; i < 4; ++i)
                          EXPECT_EQ(Edit(s.GetFrontPanelPage(), ids[i])->text(), shown[i]);
-                         EXPECT_EQ(Edit(s.GetFrontPanelPage(), ids[i])->maxLength(), 2);
-                     }
                  },
                  [](CGlobalSheet& s) {
                      Edit(s.GetFrontPanelPage(), CFrontPanelPage::IDC_DWELL_2)->setText("12");
@@ -435,6 +432,41 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalRow{"name with a comma",
                    [](CGlobalSheet&, QWidget& d) { Edit(d, CIconDialog::IDC_ICON_NAME)->setText("Plant,4"); }, nullptr,
                    "Icon name and units can not contain the , character "}));
+
+// The rotary percentage holds three digits and a dwell time two: a paste
+// past them is refused whole with its box, never cut to its first digits
+// ("1000" taken as 100, "100" as 10); one of as many digits is taken.
+TEST_F(GlobalSettings, APastePastTheDigitsIsRefusedNotCut)
+{
+    auto dialog = Open();
+    CGlobalSheet& sheet = dialog->GetSheet();
+    sheet.setCurrentWidget(&sheet.GetFrontPanelPage());
+    const struct {
+        QLineEdit* field;
+        const char* pasted;
+        const char* fits;
+    } rows[] = {
+        {Edit(sheet.GetSystemPage(), CSystemPage::IDC_ROTARY_PERCENT), "1000", "100"},
+        {Edit(sheet.GetFrontPanelPage(), CFrontPanelPage::IDC_DWELL_1), "100", "10"},
+        {Edit(sheet.GetFrontPanelPage(), CFrontPanelPage::IDC_DWELL_4), "256", "99"},
+    };
+    for (const auto& row : rows) {
+        boxes.clear();
+        const QString before = row.field->text();
+        row.field->setEnabled(true);
+        row.field->selectAll();
+        row.field->insert(QString::fromLatin1(row.pasted));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(row.field->text(), before) << row.pasted;
+        ASSERT_EQ(boxes.boxes().size(), 1u) << row.pasted;
+        EXPECT_EQ(boxes.boxes()[0].title, "Number Too Long");
+        row.field->selectAll();
+        row.field->insert(QString::fromLatin1(row.fits));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(row.field->text(), row.fits);
+        EXPECT_EQ(boxes.boxes().size(), 1u) << row.fits;
+    }
+}
 
 TEST_F(GlobalSettings, LeavingTheFrontPanelPageChecksTheDwellTimes)
 {

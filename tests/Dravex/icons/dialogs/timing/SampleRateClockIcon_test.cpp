@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -204,7 +205,6 @@ TEST_F(ClockDialog, ANewClockOpensInSecondsWithTheAlternateControlsDisabledWhile
                          int{SampleRateClockDialog::IDC_ALTERNATE_UNIT}})
         EXPECT_FALSE(Control(*dialog, id)->isEnabled()) << id;
     EXPECT_TRUE(Control(*dialog, SampleRateClockDialog::IDC_SAMPLE)->isEnabled());
-    EXPECT_EQ(Control<QLineEdit>(*dialog, SampleRateClockDialog::IDC_SAMPLE)->maxLength(), 4);
     EXPECT_FALSE(SaveScreenshot(*dialog, QStringLiteral("sample-rate-clock-dialog")).isEmpty());
 
     auto& gate = net.Add<CNotIcon>(0, 0);
@@ -287,6 +287,31 @@ TEST_F(ClockDialog, AValueThatIsNoNumberIsRefusedAndNothingStored)
     EXPECT_EQ(boxes.boxes()[0].text, "Please enter a positive integer.");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(clock.GetSamplePeriod(), 200u);
+}
+
+// A period holds four digits: a paste past them is refused whole with its
+// box, never cut to its first digits ("12345" taken as 1234).
+TEST_F(ClockDialog, APastePastAPeriodsDigitsIsRefusedNotCut)
+{
+    auto& clock = net.Add<CSampleRateClockIcon>(40, 40);
+    auto dialog = Open(clock);
+    for (const int id : {int{SampleRateClockDialog::IDC_SAMPLE}, int{SampleRateClockDialog::IDC_ALTERNATE}}) {
+        boxes.clear();
+        auto* field = Control<QLineEdit>(*dialog, id);
+        const QString before = field->text();
+        field->setEnabled(true);
+        field->selectAll();
+        field->insert(QStringLiteral("12345"));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(field->text(), before) << id;
+        ASSERT_EQ(boxes.boxes().size(), 1u) << id;
+        EXPECT_EQ(boxes.boxes()[0].title, "Number Too Long");
+        field->selectAll();
+        field->insert(QStringLiteral("9999"));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(field->text(), "9999") << id;
+        EXPECT_EQ(boxes.boxes().size(), 1u) << id;
+    }
 }
 
 TEST_F(ClockDialog, SevenMillisecondsReopenAsFive)

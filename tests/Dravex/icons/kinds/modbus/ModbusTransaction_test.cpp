@@ -72,8 +72,9 @@ TEST(ModbusTransaction, WritesLayTheValueOutByFormatAndAreReadBack)
         ModbusRequest readBack;
     };
     const Row rows[] = {
-        {"16-bit, cut to 16 bits", {ModbusTransactionFlags(0, 3), 4, 1}, 70000, {6, {0, 4, 0x11, 0x70}}, {3, {0, 4, 0, 1}}},
+        {"16-bit, the largest", {ModbusTransactionFlags(0, 3), 4, 1}, 65535, {6, {0, 4, 0xFF, 0xFF}}, {3, {0, 4, 0, 1}}},
         {"16-bit, negative", {ModbusTransactionFlags(0, 3, true), 4, 1}, -2, {6, {0, 4, 0xFF, 0xFE}}, {3, {0, 4, 0, 1}}},
+        {"16-bit, the least", {ModbusTransactionFlags(0, 3), 4, 1}, -32768, {6, {0, 4, 0x80, 0x00}}, {3, {0, 4, 0, 1}}},
         {"32-bit, low half first",
          {ModbusTransactionFlags(4, 3), 0, 1},
          305419896,
@@ -86,8 +87,10 @@ TEST(ModbusTransaction, WritesLayTheValueOutByFormatAndAreReadBack)
          {3, {0, 0, 0, 2}}},
         {"32-bit, negative", {ModbusTransactionFlags(5, 3, true), 0, 1}, -1, {16, {0, 0, 0, 2, 4, 0xFF, 0xFF, 0xFF, 0xFF}},
          {3, {0, 0, 0, 2}}},
-        {"32-bit, cut to 32 bits", {ModbusTransactionFlags(5, 3), 0, 1}, std::int64_t{0x123456789},
-         {16, {0, 0, 0, 2, 4, 0x23, 0x45, 0x67, 0x89}}, {3, {0, 0, 0, 2}}},
+        {"32-bit, the largest", {ModbusTransactionFlags(5, 3), 0, 1}, std::int64_t{4294967295},
+         {16, {0, 0, 0, 2, 4, 0xFF, 0xFF, 0xFF, 0xFF}}, {3, {0, 0, 0, 2}}},
+        {"32-bit, the least", {ModbusTransactionFlags(4, 3), 0, 1}, std::int64_t{-2147483648LL},
+         {16, {0, 0, 0, 2, 4, 0x00, 0x00, 0x80, 0x00}}, {3, {0, 0, 0, 2}}},
         {"float, low half first", {ModbusTransactionFlags(6, 3), 2, 1}, 1.5f, {16, {0, 2, 0, 2, 4, 0x00, 0x00, 0x3F, 0xC0}},
          {3, {0, 2, 0, 2}}},
         {"float, high half first", {ModbusTransactionFlags(7, 3), 2, 1}, -2.0f, {16, {0, 2, 0, 2, 4, 0xC0, 0x00, 0x00, 0x00}},
@@ -100,10 +103,48 @@ TEST(ModbusTransaction, WritesLayTheValueOutByFormatAndAreReadBack)
     for (const Row& row : rows) {
         EXPECT_EQ(ModbusWriteRefusal(row.reg), "") << row.label;
         EXPECT_EQ(ModbusWritesFloat(row.reg), std::holds_alternative<float>(row.value)) << row.label;
-        const ModbusRequest write = ModbusWriteRequest(row.reg, row.value);
-        EXPECT_EQ(write, row.write) << row.label;
-        EXPECT_EQ(ModbusReadBackRequest(row.reg, write), row.readBack) << row.label;
+        const std::optional<ModbusRequest> write = ModbusWriteRequest(row.reg, row.value);
+        ASSERT_TRUE(write) << row.label;
+        EXPECT_EQ(*write, row.write) << row.label;
+        EXPECT_EQ(ModbusReadBackRequest(row.reg, *write), row.readBack) << row.label;
     }
+}
+
+// A whole number is written as typed or not at all: a 16-bit register
+// holds -32768 to 65535 and a 32-bit one -2^31 to 2^32 - 1, either sign
+// convention, and one past either edge makes no request, never one of the
+// number's low bits; a coil takes any number.
+TEST(ModbusTransaction, AWholeNumberPastWhatTheRegisterHoldsMakesNoRequest)
+{
+    struct Row {
+        const char* label;
+        ModbusRegisterSetting reg;
+        std::int64_t least;
+        std::int64_t greatest;
+    };
+    const Row rows[] = {
+        {"16-bit", {ModbusTransactionFlags(0, 3), 4, 1}, -32768, 65535},
+        {"16-bit, signed", {ModbusTransactionFlags(0, 3, true), 4, 1}, -32768, 65535},
+        {"32-bit, low half first", {ModbusTransactionFlags(4, 3), 0, 1}, -2147483648LL, 4294967295LL},
+        {"32-bit, high half first", {ModbusTransactionFlags(5, 3, true), 0, 1}, -2147483648LL, 4294967295LL},
+        {"a coil", {ModbusTransactionFlags(0, 0), 0, 1}, INT64_MIN, INT64_MAX},
+    };
+    for (const Row& row : rows) {
+        const ModbusWholeRange range = ModbusWholeValues(row.reg);
+        EXPECT_EQ(range.least, row.least) << row.label;
+        EXPECT_EQ(range.greatest, row.greatest) << row.label;
+        EXPECT_TRUE(ModbusWriteRequest(row.reg, row.least)) << row.label;
+        EXPECT_TRUE(ModbusWriteRequest(row.reg, row.greatest)) << row.label;
+        if (row.least > INT64_MIN) {
+            EXPECT_FALSE(ModbusWriteRequest(row.reg, row.least - 1)) << row.label;
+        }
+        if (row.greatest < INT64_MAX) {
+            EXPECT_FALSE(ModbusWriteRequest(row.reg, row.greatest + 1)) << row.label;
+        }
+    }
+    // The numbers the users found cut.
+    EXPECT_FALSE(ModbusWriteRequest({ModbusTransactionFlags(0, 3), 4, 1}, 70000));
+    EXPECT_FALSE(ModbusWriteRequest({ModbusTransactionFlags(5, 3), 0, 1}, std::int64_t{0x123456789}));
 }
 
 TEST(ModbusTransaction, RegistersThatCannotBeWrittenAreRefusedWithTheirReason)
