@@ -157,8 +157,9 @@ TEST_F(NumberEditTest, TheTypedNumbersReadAsTheTableHasThem)
             QString refusal;
             const std::optional<double> read = ReadNumberText(text, &refusal);
             EXPECT_EQ(read, number);
-            if (!read)
+            if (!read) {
                 EXPECT_EQ(refusal, grouped.isEmpty() ? QStringLiteral("Please enter a number.") : grouped);
+            }
 
             refusal.clear();
             const std::optional<float> single = ReadFloatText(text, &refusal);
@@ -175,8 +176,9 @@ TEST_F(NumberEditTest, TheTypedNumbersReadAsTheTableHasThem)
 
             refusal.clear();
             EXPECT_EQ(ReadWholeText(text, &refusal), row.whole);
-            if (!row.whole)
+            if (!row.whole) {
                 EXPECT_EQ(refusal, grouped.isEmpty() ? QStringLiteral("Please enter an integer.") : grouped);
+            }
         }
     }
 }

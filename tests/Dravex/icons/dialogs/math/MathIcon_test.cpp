@@ -550,8 +550,9 @@ TEST_F(MathDialog, GenerateEquationTakesBackTheGainItShowsUnderEveryLocale)
                 EXPECT_EQ(Text(scaling, CScalingEquationDialog::IDC_OFFSET), row.offset);
                 EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
             }
-            if (std::string_view(row.locale) == "de_DE")
+            if (std::string_view(row.locale) == "de_DE") {
                 EXPECT_FALSE(SaveScreenshot(scaling, QStringLiteral("ScalingEquationDialog_de_DE")).isEmpty());
+            }
             Click(scaling, CScalingEquationDialog::IDC_OK);
             EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text.toStdString();
             accepted = scaling.result() == QDialog::Accepted;
