@@ -2,12 +2,14 @@
 
 #include "DurationText.h"
 #include "DialogHelpers.h"
+#include "EditGuard.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "SSClockIcon.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
+#include "plat/ui/MessageBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,11 +17,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <array>
+#include <limits>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -37,9 +44,34 @@ QString Formatted(std::uint32_t seconds)
     return QString::fromStdString(FormatDuration(seconds));
 }
 
-std::uint32_t Parsed(const QString& text)
+std::optional<std::uint32_t> Parsed(const QString& text)
 {
     return ParseDurationText(text.toLatin1().toStdString());
+}
+
+// A duration's text as the edit shows it: its "%02u:%02u:%02u" form, or as
+// typed while it holds more than the record does.
+QString Shown(const QString& text)
+{
+    const std::optional<std::uint32_t> seconds = Parsed(text);
+    return seconds ? Formatted(*seconds) : text;
+}
+
+// Ten characters typed at most, a longer paste refused whole with its box;
+// the text the dialog gives, the greatest duration's 13 characters, is
+// taken whole, where the edit's own maximum would cut it.
+void LimitDurationEdit(QLineEdit* edit)
+{
+    EditRules rules;
+    rules.maxChars = kDurationChars;
+    rules.tell = [shown = QPointer<QWidget>(edit)](const EditRefusal&) {
+        plat::ui::messageBox(QStringLiteral("This field holds at most %1 characters.\n\n"
+                                            "What was typed or pasted was not taken.")
+                                 .arg(kDurationChars),
+                             QStringLiteral("Duration Too Long"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
+                             shown);
+    };
+    GuardEdit(edit, std::move(rules));
 }
 
 }  // namespace
@@ -64,7 +96,8 @@ CSSClockIconDialog::CSSClockIconDialog(CSSClockIcon& icon, QWidget* parent)
     auto* function = new QGroupBox(QStringLiteral("Function"), this);
     auto* grid = new QGridLayout(function);
     for (const int id : {int{IDC_DELAY}, int{IDC_HIGH}}) {
-        QLineEdit* edit = IdEdit(this, id, kDurationChars);
+        QLineEdit* edit = IdEdit(this, id);
+        LimitDurationEdit(edit);
         connect(edit, &QLineEdit::textEdited, this, [edit](const QString& text) {
             const QString cut = QString::fromStdString(CutDurationTyping(text.toLatin1().toStdString()));
             if (cut != text)
@@ -171,8 +204,8 @@ void CSSClockIconDialog::OnMode()
 void CSSClockIconDialog::OnDurationLeft()
 {
     UpdateData(true);
-    m_Delay = Formatted(Parsed(m_Delay));
-    m_High = Formatted(Parsed(m_High));
+    m_Delay = Shown(m_Delay);
+    m_High = Shown(m_High);
     UpdateData(false);
 }
 
@@ -187,8 +220,26 @@ bool CSSClockIconDialog::ValidateEntries()
         if (on)
             m_Flags |= bit;
     if (m_Mode == kDelayed) {
-        m_Start = Parsed(m_Delay);
-        m_Stop = Parsed(m_High);
+        const std::tuple<int, const char*, const QString&, std::uint32_t&> durations[] = {
+            {IDC_DELAY, "Time delay until output goes HIGH", m_Delay, m_Start},
+            {IDC_HIGH, "Stay HIGH for", m_High, m_Stop}};
+        for (const auto& [id, label, text, seconds] : durations) {
+            const std::optional<std::uint32_t> parsed = Parsed(text);
+            if (!parsed) {
+                RefuseWarning(this,
+                              QStringLiteral("Please enter a duration of at most %1 (%2 seconds) for \"%3\".")
+                                  .arg(Formatted(std::numeric_limits<std::uint32_t>::max()))
+                                  .arg(std::numeric_limits<std::uint32_t>::max())
+                                  .arg(QLatin1String(label)),
+                              QStringLiteral("Icon Configuration Error"));
+                if (auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(this, id))) {
+                    edit->setFocus();
+                    edit->selectAll();
+                }
+                return false;
+            }
+            seconds = *parsed;
+        }
         return true;
     }
     m_Pickers.ApplyAmPm();

@@ -1,8 +1,9 @@
 #pragma once
 // "Start / Stop Clock": delayed mode (a delay from enabling and a time
 // HIGH, typed as hh:mm:ss) or absolute mode (a start and a stop date and
-// time), with the reset and suspend options. OK refuses a stop that is not
-// after the start, and stores nothing until every check passed.
+// time), with the reset and suspend options. OK refuses a duration past
+// what the record's 32 bits of seconds hold and a stop that is not after the
+// start, and stores nothing until every check passed.
 
 #include "IconDialog.h"
 #include "StartStopPickers.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -12,46 +13,58 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The number of the leading digits; the parts are at most 20 characters,
-// so 64 bits hold them.
-std::uint64_t LeadingNumber(std::string_view part)
+constexpr std::uint64_t kMostSeconds = 0xFFFFFFFF;
+
+// The number of the leading digits; none past kMostSeconds, as a part that
+// large alone takes the total past it.
+std::optional<std::uint64_t> LeadingNumber(std::string_view part)
 {
     std::uint64_t value = 0;
     for (const char c : part) {
         if (!IsDigit(c))
             break;
-        value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'), 0xFFFFFFFFFFull);
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > kMostSeconds)
+            return std::nullopt;
     }
     return value;
 }
 
 }  // namespace
 
-std::uint32_t ParseDurationText(std::string_view text)
+std::optional<std::uint32_t> ParseDurationText(std::string_view text)
 {
     text = text.substr(0, std::min(text.size(), kParsedChars));
-    std::uint64_t hours = 0;
-    std::uint64_t minutes = 0;
-    std::uint64_t seconds = 0;
+    std::string_view hours;
+    std::string_view minutes;
+    std::string_view seconds;
     const std::size_t last = text.rfind(':');
     if (last == std::string_view::npos) {
-        seconds = LeadingNumber(text);
+        seconds = text;
     } else {
-        seconds = LeadingNumber(text.substr(last + 1));
+        seconds = text.substr(last + 1);
         const std::string_view before = text.substr(0, last);
         const std::size_t secondLast = before.rfind(':');
         if (secondLast == std::string_view::npos) {
-            minutes = LeadingNumber(before);
+            minutes = before;
         } else {
-            minutes = LeadingNumber(before.substr(secondLast + 1));
-            hours = LeadingNumber(before.substr(0, secondLast));
+            minutes = before.substr(secondLast + 1);
+            hours = before.substr(0, secondLast);
         }
     }
-    minutes += seconds / 60;
-    seconds %= 60;
-    hours += minutes / 60;
-    minutes %= 60;
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(hours * 3600 + minutes * 60 + seconds, 0xFFFFFFFFu));
+    // Each part is at most kMostSeconds, so the total fits 64 bits; carrying
+    // seconds and minutes over leaves it as it is.
+    std::uint64_t total = 0;
+    const std::pair<std::string_view, std::uint64_t> parts[] = {{hours, 3600}, {minutes, 60}, {seconds, 1}};
+    for (const auto& [part, unit] : parts) {
+        const std::optional<std::uint64_t> value = LeadingNumber(part);
+        if (!value)
+            return std::nullopt;
+        total += *value * unit;
+    }
+    if (total > kMostSeconds)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(total);
 }
 
 std::string FormatDuration(std::uint32_t seconds)

@@ -15,9 +15,15 @@
 
 #include "plat/Clock.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimeEdit>
 
 using namespace dialogtest;
@@ -29,18 +35,29 @@ namespace {
 using SSClockDlg = CSSClockIconDialog;
 using Pickers = CStartStopPickers;
 
+QString Formatted(std::uint32_t seconds)
+{
+    return QString::fromStdString(FormatDuration(seconds));
+}
+
 TEST(DurationText, IsReadAsSecondsMinutesAndHoursFromTheRight)
 {
     const std::pair<const char*, const char*> rows[] = {
         {"90", "00:01:30"},           {"1:30", "00:01:30"},     {"1:2:3", "01:02:03"},
         {"100:00:00", "100:00:00"},   {"", "00:00:00"},         {"::", "00:00:00"},
         {"0:75:90", "01:16:30"},      {"1:2:3:4", "01:03:04"},  {"12:30x", "00:12:30"},
-        {"3661", "01:01:01"},         {"4294967295", "1193046:28:15"},
-        // Beyond 32 bits the total is held; past 20 characters nothing counts.
-        {"99999999999999999999", "1193046:28:15"}, {"00000000000000000000:5", "00:00:00"},
+        {"3661", "01:01:01"},         {"4294967295", "1193046:28:15"}, {"1193046:28:15", "1193046:28:15"},
+        {"0:71582788:15", "1193046:28:15"},
+        // Past 32 bits of seconds there is none, never the greatest; past 20
+        // characters nothing counts.
+        {"4294967296", "none"},       {"1193046:28:16", "none"}, {"0:71582788:16", "none"},
+        {"99999999999999999999", "none"}, {"18446744073709551617", "none"},
+        {"00000000000000000000:5", "00:00:00"},
     };
-    for (const auto& [typed, shown] : rows)
-        EXPECT_EQ(FormatDuration(ParseDurationText(typed)), shown) << typed;
+    for (const auto& [typed, shown] : rows) {
+        const std::optional<std::uint32_t> seconds = ParseDurationText(typed);
+        EXPECT_EQ(seconds ? FormatDuration(*seconds) : "none", shown) << typed;
+    }
     EXPECT_EQ(CutDurationTyping("12a:30"), "12");
     EXPECT_EQ(CutDurationTyping("1:2:3"), "1:2:3");
     EXPECT_EQ(CutDurationTyping(" 5"), "");
@@ -151,6 +168,91 @@ TEST_F(SSClockDialog, DurationsAreCutWhileTypedAndShownAgainOnLeaving)
     auto again = Open<SSClockDlg>(clock);
     EXPECT_EQ(Text(*again, SSClockDlg::IDC_HIGH), "100:00:00");
     EXPECT_TRUE(Checked(*again, SSClockDlg::IDC_SUSPEND));
+}
+
+// Either duration, typed at the edge of the record's 32 bits of seconds and
+// one past it: leaving the edit shows a duration that fits in its form and
+// leaves one past as typed; OK stores the one and refuses the other, naming
+// the field and the greatest, never held at it.
+TEST_F(SSClockDialog, ADurationPastTheRecordsSecondsIsRefusedNotHeld)
+{
+    const char* const greatest = "Please enter a duration of at most 1193046:28:15 (4294967295 seconds) for ";
+    struct Row {
+        const char* typed;
+        const char* shown;
+        std::optional<std::uint32_t> stored;
+    };
+    const Row rows[] = {
+        {"4294967295", "1193046:28:15", 4294967295u},
+        {"4294967296", "4294967296", std::nullopt},
+        {"1193046:28:15", "1193046:28:15", 4294967295u},
+        {"1193046:28:16", "1193046:28:16", std::nullopt},
+        {"9999999999", "9999999999", std::nullopt},
+        {"99999:99:99", "100000:40:39", 360002439u},
+        {"0", "00:00:00", 0u},
+        {"", "00:00:00", 0u},
+    };
+    const std::pair<int, const char*> fields[] = {{SSClockDlg::IDC_DELAY, "Time delay until output goes HIGH"},
+                                                  {SSClockDlg::IDC_HIGH, "Stay HIGH for"}};
+    for (const auto& [typed, shown, stored] : rows) {
+        for (const auto& [id, name] : fields) {
+            const std::string row = std::string(typed) + " in " + name;
+            auto& clock = NewClock();
+            clock.SetTimes(0, 30, 60);
+            const auto before = WriteRecord(clock, true);
+            auto dialog = Open<SSClockDlg>(clock);
+            SetText(*dialog, id, QString::fromLatin1(typed));
+            Leave(*dialog, id);
+            EXPECT_EQ(Text(*dialog, id), shown) << row;
+            EXPECT_TRUE(boxes.boxes().empty()) << row;
+
+            Click(*dialog, CIconDialog::IDC_OK);
+            auto* edit = Control<QLineEdit>(*dialog, id);
+            if (stored) {
+                EXPECT_TRUE(boxes.boxes().empty()) << row;
+                EXPECT_FALSE(dialog->isVisible()) << row;
+                EXPECT_EQ(id == SSClockDlg::IDC_DELAY ? clock.GetStart() : clock.GetStop(), *stored) << row;
+                EXPECT_EQ(id == SSClockDlg::IDC_DELAY ? clock.GetStop() : clock.GetStart(),
+                          id == SSClockDlg::IDC_DELAY ? 60u : 30u) << row;
+                auto again = Open<SSClockDlg>(clock);
+                EXPECT_EQ(Text(*again, id), Formatted(*stored)) << row << ": shown whole";
+            } else {
+                const auto box = OneBox();
+                EXPECT_EQ(box.text, QString::fromLatin1(greatest) + '"' + QString::fromLatin1(name) + "\".") << row;
+                EXPECT_EQ(box.title, "Icon Configuration Error");
+                EXPECT_EQ(box.icon, plat::ui::Icon::Warning);
+                EXPECT_TRUE(dialog->isVisible()) << row;
+                EXPECT_EQ(dialog->focusWidget(), edit) << row;
+                EXPECT_EQ(edit->selectedText(), shown) << row;
+                EXPECT_EQ(WriteRecord(clock, true), before) << row << ": nothing stored";
+            }
+            dialog.reset();
+            net.Delete(clock);
+        }
+    }
+}
+
+// The edits take ten characters typed; a longer paste is refused whole with
+// its box, never cut to its first ten.
+TEST_F(SSClockDialog, APastePastADurationsTenCharactersIsRefusedNotCut)
+{
+    auto& clock = NewClock();
+    auto dialog = Open<SSClockDlg>(clock);
+    for (const int id : {int{SSClockDlg::IDC_DELAY}, int{SSClockDlg::IDC_HIGH}}) {
+        auto* edit = Control<QLineEdit>(*dialog, id);
+        edit->selectAll();
+        edit->insert(QStringLiteral("00000000005"));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(edit->text(), "00:00:00") << id;
+        const auto box = OneBox();
+        EXPECT_EQ(box.title, "Duration Too Long");
+        EXPECT_EQ(box.text, "This field holds at most 10 characters.\n\nWhat was typed or pasted was not taken.");
+        edit->selectAll();
+        edit->insert(QStringLiteral("0000000005"));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(edit->text(), "0000000005") << id;
+        EXPECT_TRUE(boxes.boxes().empty()) << id;
+    }
 }
 
 TEST_F(SSClockDialog, AbsoluteModeStartsFromNowAndRefusesAStopNotAfterTheStart)
