@@ -126,7 +126,11 @@ Answer messageBox(const QString& text, const QString& title, Buttons buttons, Ic
 std::unique_ptr<QMessageBox> createMessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon,
                                               QWidget* parent, std::optional<Answer> defaultButton)
 {
-    auto box = std::make_unique<QMessageBox>(boxIcon(icon), title, text, standardButtons(buttons), parent);
+    auto box = std::make_unique<QMessageBox>(boxIcon(icon), title, QString(), standardButtons(buttons), parent);
+    // A box tells its text as written: a name holding "<b>" or "&lt;" is no
+    // markup, whatever Qt would guess of it.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
     box->setDefaultButton(standardButton(enterAnswer(buttons, defaultButton)));
     // The box is as wide as its title needs, with room for the title bar's
     // icon and buttons: a short text must not cut a long title. The box

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -164,6 +165,26 @@ TEST(MessageBox, IsAsWideAsItsTitleNeeds)
                                .horizontalAdvance(QString::fromLatin1(c.title));
         EXPECT_GE(box->width(), needed + plat::ui::kTitleBarRoom) << c.title;
         EXPECT_EQ(box->windowTitle(), QString::fromLatin1(c.title));
+        box->hide();
+    }
+}
+
+// A box shows its text as written: a folder's or file's name that looks
+// like markup is still a name, its tags and entities shown, not taken.
+TEST(MessageBox, ATextThatLooksLikeMarkupIsShownAsWritten)
+{
+    qtTestApp();
+    for (const char* text : {"<b>R&D</b> could not be opened.", "<html>Tom & Jerry</html>", "a &lt; b <br> c",
+                             "<i>x</i> <i>y</i>"}) {
+        SCOPED_TRACE(text);
+        auto box = plat::ui::createMessageBox(QString::fromUtf8(text), "t", Buttons::Ok, Icon::Warning, nullptr);
+        box->show();
+        QCoreApplication::processEvents();
+        auto* shown = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), QString::fromUtf8(text));
+        // Markup taken would leave its tags out of the line drawn.
+        EXPECT_GE(shown->sizeHint().width(), QFontMetrics(shown->font()).horizontalAdvance(QString::fromUtf8(text)));
         box->hide();
     }
 }
