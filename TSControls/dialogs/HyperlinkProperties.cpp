@@ -2,11 +2,11 @@
 
 #include "BackgroundRows.h"
 #include "Instrument.h"
-#include "SystemChoosers.h"
 #include "TextControls.h"
 #include "CharacterLimits.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DesktopViewer.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
@@ -110,9 +111,12 @@ void CHyperlinkProperties::OnBrowser()
                              windowTitle(), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
         return;
     }
-    if (!OpenUrlWithDesktop(url))
-        plat::ui::messageBox(QStringLiteral("The browser could not be started for %1").arg(link), windowTitle(),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    // Told once the desktop's opener ends, over the dialog while it lives.
+    const QPointer<CHyperlinkProperties> over(this);
+    plat::ui::OpenUrlInDesktopViewer(url, [link, title = windowTitle(), over](const QString& why) {
+        plat::ui::messageBox(QStringLiteral("The browser could not be started for %1: %2").arg(link, why), title,
+                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, over.data());
+    });
 }
 
 void CHyperlinkProperties::OnOK()

@@ -26,17 +26,17 @@
 #include "Seg7Properties.h"
 #include "SwitchProperties.h"
 #include "Switches.h"
-#include "SystemChoosers.h"
 #include "TextControls.h"
 #include "ThermProperties.h"
 #include "TogglingTextProperties.h"
 
+#include "plat/ui/DesktopViewer.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QThread>
-#include <QUrl>
 
 #include <iterator>
 #include <vector>
@@ -289,26 +289,6 @@ int runInstrumentEditor(CInstrumentControl& control)
     return 0;
 }
 
-// Linux has no viewer that opens a .chm at a topic: the file opens at its
-// start. No help file is shipped: its absence is said at every request (a
-// Help button that does nothing looks broken), with the place it is looked
-// for (the host's working folder, Dravex's start folder).
-void openHelpFile(const std::string& file, int)
-{
-    const QString path = QString::fromStdString(file);
-    QWidget* owner = DialogOwner(nullptr, CControlsApp::Instance());
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        plat::ui::messageBox(QStringLiteral("The help file is not installed.\n\nThe display controls look for it "
-                                            "at %1.")
-                                 .arg(path.isEmpty() ? QStringLiteral("Dravex.chm") : path),
-                             QStringLiteral("Help"), plat::ui::Buttons::Ok, plat::ui::Icon::Information, owner);
-        return;
-    }
-    if (!OpenUrlWithDesktop(QUrl::fromLocalFile(path)))
-        plat::ui::messageBox(QStringLiteral("Unable to open the help file %1.").arg(path), QStringLiteral("Help"),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, owner);
-}
-
 // The dialogs by template id: the catalogue's rows name theirs.
 struct Row {
     int dialog;
@@ -349,6 +329,28 @@ static_assert(eachTemplateOnce(), "one runner per dialog template");
 
 }  // namespace
 
+// Linux has no viewer that opens a .chm at a topic: the file opens at its
+// start. No help file is shipped: its absence is said at every request (a
+// Help button that does nothing looks broken), with the place it is looked
+// for (the host's working folder, Dravex's start folder).
+void OpenHelpFileOnDesktop(const std::string& file, int)
+{
+    const QString path = QString::fromStdString(file);
+    QWidget* owner = DialogOwner(nullptr, CControlsApp::Instance());
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        plat::ui::messageBox(QStringLiteral("The help file is not installed.\n\nThe display controls look for it "
+                                            "at %1.")
+                                 .arg(path.isEmpty() ? QStringLiteral("Dravex.chm") : path),
+                             QStringLiteral("Help"), plat::ui::Buttons::Ok, plat::ui::Icon::Information, owner);
+        return;
+    }
+    const QPointer<QWidget> over(owner);
+    plat::ui::OpenInDesktopViewer(path, [path, over](const QString& why) {
+        plat::ui::messageBox(QStringLiteral("Unable to open the help file %1: %2").arg(path, why),
+                             QStringLiteral("Help"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, over.data());
+    });
+}
+
 PropertyDialogRunner PropertyDialogOfTemplate(int templateId)
 {
     for (const Row& row : kRows)
@@ -362,7 +364,7 @@ void InstallPropertyDialogs()
     for (const ControlTypeEntry& type : ControlCatalogue())
         SetPropertyDialogRunner(type.type, PropertyDialogOfTemplate(type.propertyDialog));
     SetInstrumentEditorRunner(runInstrumentEditor);
-    SetHelpHandler(openHelpFile);
+    SetHelpHandler(OpenHelpFileOnDesktop);
 }
 
 void RemovePropertyDialogs()

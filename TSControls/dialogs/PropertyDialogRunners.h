@@ -7,10 +7,17 @@
 
 #include "PropertyDialogRegistry.h"
 
+#include <string>
+
 namespace tsc {
 
 // The runner of the dialog with that template id; null for none.
 PropertyDialogRunner PropertyDialogOfTemplate(int templateId);
+
+// The library's help handler that InstallPropertyDialogs installs: the
+// file opens in the desktop's viewer; one missing is told at once, a failure
+// of the desktop's opener once it ends, with why.
+void OpenHelpFileOnDesktop(const std::string& file, int context);
 
 // Each type of the catalogue gets the dialog its row names.
 void InstallPropertyDialogs();

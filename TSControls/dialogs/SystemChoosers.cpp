@@ -5,7 +5,6 @@
 #include "plat/ui/DialogButtons.h"
 
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -93,15 +92,6 @@ std::optional<FontChoice> ChooseSystemFont(const QFont& initial, const std::opti
         choice.colour = c == CLR_DEFAULT ? *colour : ColorFromColorRef(c);
     }
     return choice;
-}
-
-bool OpenUrlWithDesktop(const QUrl& url)
-{
-    if (ChooserRecorder* r = g_recorder) {
-        r->m_urls.push_back(url);
-        return true;
-    }
-    return QDesktopServices::openUrl(url);
 }
 
 }  // namespace tsc

@@ -1,13 +1,11 @@
 #pragma once
-// The system dialogs and the shell service that the property dialogs use:
-// the colour dialog, the font dialog and opening a web address. Programs get
-// Qt's own; a test installs a ChooserRecorder, which captures every request
-// and answers it from a script, so that nothing in a test blocks on a modal
-// dialog or starts a browser.
+// The system dialogs that the property dialogs use: the colour dialog and
+// the font dialog. Programs get Qt's own; a test installs a ChooserRecorder,
+// which captures every request and answers it from a script, so that
+// nothing in a test blocks on a modal dialog.
 
 #include <QColor>
 #include <QFont>
-#include <QUrl>
 
 #include <deque>
 #include <functional>
@@ -29,10 +27,6 @@ struct FontChoice {
 std::optional<FontChoice> ChooseSystemFont(const QFont& initial, const std::optional<QColor>& colour,
                                            QWidget* parent);
 
-// Hands the address to the desktop (QDesktopServices); false when it
-// could not be opened.
-bool OpenUrlWithDesktop(const QUrl& url);
-
 class ChooserRecorder {
 public:
     ChooserRecorder();
@@ -51,20 +45,17 @@ public:
         std::optional<QColor> colour;
     };
     std::vector<FontRequest> FontRequests() const { return m_fontRequests; }
-    std::vector<QUrl> OpenedUrls() const { return m_urls; }
     // Called while a colour dialog is "open", before its answer is given.
     void WhileColorDialogOpen(std::function<void()> action) { m_whileColor = std::move(action); }
 
 private:
     friend std::optional<QColor> ChooseSystemColor(const QColor&, QWidget*);
     friend std::optional<FontChoice> ChooseSystemFont(const QFont&, const std::optional<QColor>&, QWidget*);
-    friend bool OpenUrlWithDesktop(const QUrl&);
 
     std::deque<std::optional<QColor>> m_colorScript;
     std::deque<std::optional<FontChoice>> m_fontScript;
     std::vector<QColor> m_colorRequests;
     std::vector<FontRequest> m_fontRequests;
-    std::vector<QUrl> m_urls;
     std::function<void()> m_whileColor;
     ChooserRecorder* m_previous;
 };

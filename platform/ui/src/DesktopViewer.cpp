@@ -61,6 +61,17 @@ void OpenInDesktopViewer(const QString& path, std::function<void(const QString& 
             failed(kNoProgram + QLatin1Char('.'));
         return;
     }
+    OpenUrlInDesktopViewer(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), std::move(failed));
+}
+
+void OpenUrlInDesktopViewer(const QUrl& url, std::function<void(const QString& why)> failed)
+{
+    if (g_desktopOpenRecorder) {
+        g_desktopOpenRecorder->m_Urls.push_back(url);
+        if (!g_desktopOpenRecorder->m_Opens && failed)
+            failed(kNoProgram + QLatin1Char('.'));
+        return;
+    }
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
         if (failed)
@@ -72,7 +83,7 @@ void OpenInDesktopViewer(const QString& path, std::function<void(const QString& 
     // waited for.
     auto* process = new QProcess(QCoreApplication::instance());
     process->setProgram(opener);
-    process->setArguments({QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)});
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     ++g_openersUnderWay;

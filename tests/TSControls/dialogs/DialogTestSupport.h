@@ -1,8 +1,8 @@
 #pragma once
 // What the dialog tests share: the application, controls by id, a modal
 // dialog driven from its own event loop, and a library object with
-// registered probe points, the message boxes, system dialogs and help
-// recorded.
+// registered probe points, the message boxes, system dialogs, help and the
+// desktop's openings recorded.
 
 #include "ControlsApp.h"
 #include "HelpService.h"
@@ -10,6 +10,7 @@
 #include "SystemChoosers.h"
 
 #include "plat/ui/ControlId.h"
+#include "plat/ui/DesktopViewer.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace dialogtest {
@@ -136,6 +138,8 @@ protected:
     plat::ui::MessageBoxRecorder m_boxes;
     tsc::ChooserRecorder m_choosers;
     tsc::CHelpRecorder m_help;
+    // Reset by a test that runs the desktop's opener.
+    std::optional<plat::ui::DesktopOpenRecorder> m_opened{std::in_place};
 };
 
 }  // namespace dialogtest

@@ -215,10 +215,10 @@ TEST_F(HyperlinkPropertiesTest, BrowserOpensWebAddressesOnlyAndNothingElse)
     };
     for (const Row& row : rows) {
         m_boxes.clear();
-        const std::size_t before = m_choosers.OpenedUrls().size();
+        const std::size_t before = m_opened->Urls().size();
         Find<QLineEdit>(m_dialog.get(), H::IDC_LINK)->setText(QString::fromLatin1(row.link));
         Find<QPushButton>(m_dialog.get(), H::IDC_BROWSER)->click();
-        const auto opened = m_choosers.OpenedUrls();
+        const auto opened = m_opened->Urls();
         if (*row.link == '\0') {
             ASSERT_EQ(opened.size(), before + 1);
             EXPECT_EQ(opened.back().toString(), H::kDefaultAddress);

@@ -1,12 +1,13 @@
 #pragma once
-// Opens a file or folder in the desktop's viewer for its type: the
-// desktop's opener, xdg-open found on the PATH, is run on the path's file
-// URL (no shell runs) and not waited for; its failure, should it end with
-// another status than 0, is told once it ends. A test installs a
-// DesktopOpenRecorder, which records the paths instead and answers for the
-// desktop.
+// Opens a file or folder, or a web address, in the desktop's viewer for its
+// type: the desktop's opener, xdg-open found on the PATH, is run on the
+// path's file URL or the address, given as its one argument (no shell
+// runs), and not waited for; its failure, should it end with another status
+// than 0, is told once it ends. A test installs a DesktopOpenRecorder, which
+// records the paths and addresses instead and answers for the desktop.
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <vector>
@@ -23,6 +24,9 @@ void OpenInDesktopViewer(const QString& path, std::function<void(const QString& 
 // The same, telling the user, in a box titled title over parent (while it
 // lives), that the file or folder could not be opened, why and where it is.
 void OpenInDesktopViewer(const QString& path, const QString& title, QWidget* parent);
+// The same for an address (a web page opens in the browser); the path forms
+// come here with the path's file URL.
+void OpenUrlInDesktopViewer(const QUrl& url, std::function<void(const QString& why)> failed);
 
 // The openers started that have not ended yet.
 int DesktopOpenersUnderWay();
@@ -34,11 +38,15 @@ public:
     ~DesktopOpenRecorder();
     DesktopOpenRecorder(const DesktopOpenRecorder&) = delete;
     DesktopOpenRecorder& operator=(const DesktopOpenRecorder&) = delete;
+    // The paths asked for, and apart from them the addresses.
     const std::vector<QString>& Paths() const { return m_Paths; }
+    const std::vector<QUrl>& Urls() const { return m_Urls; }
 
 private:
     friend void OpenInDesktopViewer(const QString&, std::function<void(const QString&)>);
+    friend void OpenUrlInDesktopViewer(const QUrl&, std::function<void(const QString&)>);
     std::vector<QString> m_Paths;
+    std::vector<QUrl> m_Urls;
     bool m_Opens;
     DesktopOpenRecorder* m_Previous;
 };
