@@ -250,8 +250,9 @@ TEST_F(TogglingTextPropertiesTest, TheThresholdTakesBackTheNumberItShows)
             d.show();
             QLineEdit* threshold = Edit(d, T::IDC_THRESHOLD);
             EXPECT_EQ(threshold->text(), row.shown);
-            if (!retyped && row.threshold == 2.125 && std::string_view(row.locale) == "de_DE")
+            if (!retyped && row.threshold == 2.125 && std::string_view(row.locale) == "de_DE") {
                 EXPECT_FALSE(SaveScreenshot(d, QStringLiteral("toggling_text_properties_de_DE")).isEmpty());
+            }
             if (retyped)
                 dialogtest::RetypeLastCharacter(threshold);
             EXPECT_EQ(threshold->text(), row.shown);

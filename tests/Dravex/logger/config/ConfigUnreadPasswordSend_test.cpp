@@ -152,9 +152,10 @@ TEST_F(ConfigUnreadPasswordSend, AnUnreadPasswordsFieldShowsItsHintWholeAndTells
             EXPECT_TRUE(HintShowsWhole(dialog->Sheet(), f.field));
             EXPECT_EQ(f.field->toolTip().toStdString(), QString(read).remove(f.other).toStdString());
         }
-        if (store.holdsNone)
+        if (store.holdsNone) {
             for (const QString& told : {read, fields[0].field->placeholderText(), fields[0].field->toolTip()})
                 EXPECT_FALSE(told.contains(QStringLiteral("stored"))) << told.toStdString();
+        }
         dialog.reset();
     }
 }
