@@ -41,6 +41,13 @@ QString OpenerFailure(const QString& opener, QProcess::ExitStatus exit, int stat
     }
 }
 
+// A recorder took the opening: it fails where the recorder says it does.
+void TellRecorded(bool opens, const std::function<void(const QString& why)>& failed)
+{
+    if (!opens && failed)
+        failed(kNoProgram + QLatin1Char('.'));
+}
+
 }  // namespace
 
 DesktopOpenRecorder::DesktopOpenRecorder(bool opens) : m_Opens(opens), m_Previous(g_desktopOpenRecorder)
@@ -57,8 +64,7 @@ void OpenInDesktopViewer(const QString& path, std::function<void(const QString& 
 {
     if (g_desktopOpenRecorder) {
         g_desktopOpenRecorder->m_Paths.push_back(path);
-        if (!g_desktopOpenRecorder->m_Opens && failed)
-            failed(kNoProgram + QLatin1Char('.'));
+        TellRecorded(g_desktopOpenRecorder->m_Opens, failed);
         return;
     }
     OpenUrlInDesktopViewer(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), std::move(failed));
@@ -68,8 +74,7 @@ void OpenUrlInDesktopViewer(const QUrl& url, std::function<void(const QString& w
 {
     if (g_desktopOpenRecorder) {
         g_desktopOpenRecorder->m_Urls.push_back(url);
-        if (!g_desktopOpenRecorder->m_Opens && failed)
-            failed(kNoProgram + QLatin1Char('.'));
+        TellRecorded(g_desktopOpenRecorder->m_Opens, failed);
         return;
     }
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
