@@ -2,6 +2,7 @@
 
 #include "DialogChores.h"
 #include "DialogHelpers.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
@@ -51,7 +52,9 @@ CPageSizeDialog::CPageSizeDialog(QWidget* parent) : CInitOnceDialog(parent, Init
     m_WidthEdit = plat::ui::withControlId(new QLineEdit(group), IDC_WIDTH);
     m_HeightEdit = plat::ui::withControlId(new QLineEdit(group), IDC_HEIGHT);
     for (QLineEdit* edit : {m_WidthEdit, m_HeightEdit}) {
-        edit->setMaxLength(kTextLimit);
+        // The guard refuses a paste past five digits whole, where a maximum
+        // of the edit's own would cut it to its first digits unsaid.
+        GuardNumberEdit(edit, NumberForm::Whole, kTextLimit);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
     }
     grid->addWidget(new QLabel(QStringLiteral("Width :"), group), 6, 1);

@@ -87,12 +87,9 @@ QLabel* IdLabel(QWidget* parent, int id, const QString& text)
     return plat::ui::withControlId(new QLabel(text, parent), id);
 }
 
-QLineEdit* IdEdit(QWidget* parent, int id, int maxChars)
+QLineEdit* IdEdit(QWidget* parent, int id)
 {
-    auto* edit = plat::ui::withControlId(new QLineEdit(parent), id);
-    if (maxChars > 0)
-        edit->setMaxLength(maxChars);
-    return edit;
+    return plat::ui::withControlId(new QLineEdit(parent), id);
 }
 
 QLineEdit* IdDigitsEdit(QWidget* parent, int id, int maxChars)

@@ -52,7 +52,9 @@ QString RecordNameText(const CDravexIcon& icon);
 QHBoxLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* field);
 
 QLabel* IdLabel(QWidget* parent, int id, const QString& text);
-QLineEdit* IdEdit(QWidget* parent, int id, int maxChars = 0);
+// A plain edit: a limit of its own would cut a paste unsaid, so a bounded
+// field takes a guard (IdDigitsEdit, IdLoggerTextEdit).
+QLineEdit* IdEdit(QWidget* parent, int id);
 // An edit of a whole number: digits alone, at most maxChars of them (0: no
 // limit); anything else typed or pasted is refused by name in a box.
 QLineEdit* IdDigitsEdit(QWidget* parent, int id, int maxChars = 0);

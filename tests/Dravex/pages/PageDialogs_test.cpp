@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -119,6 +121,47 @@ TEST_F(PageDialogTest, PageSizesOutsideOneTo99999KeepTheDialogOpen)
             EXPECT_EQ(boxes.boxes()[0].text, "Width must be between 1 and 99999");
         }
     }
+}
+
+// A paste past a size's five digits is refused whole with its box, the
+// field as it was, never cut to its first digits ("100000" taken as 10000).
+TEST_F(PageDialogTest, APastePastASizesDigitsIsRefusedNotCut)
+{
+    CPageSizeDialog dialog;
+    dialog.m_Width = 500;
+    dialog.m_Height = 400;
+    dialog.show();
+    Click(dialog, CPageSizeDialog::IDC_SIZE_CUSTOM);
+    const struct {
+        int id;
+        const char* pasted;
+        const char* kept;
+    } rows[] = {
+        {CPageSizeDialog::IDC_WIDTH, "100000", "500"},
+        {CPageSizeDialog::IDC_HEIGHT, "4000000000", "400"},
+        {CPageSizeDialog::IDC_HEIGHT, "99999", "99999"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pasted);
+        boxes.clear();
+        auto* field = Control<QLineEdit>(dialog, row.id);
+        field->selectAll();
+        field->insert(QString::fromLatin1(row.pasted));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(field->text(), row.kept);
+        if (std::string_view(row.pasted) == row.kept) {
+            EXPECT_TRUE(boxes.boxes().empty());
+        } else {
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, "Number Too Long");
+        }
+    }
+    boxes.clear();
+    Click(dialog, CPageSizeDialog::IDC_OK);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_Width, 500);
+    EXPECT_EQ(dialog.m_Height, 99999);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(PageDialogTest, SecurityLevelRoundTripsThroughItsRadios)
