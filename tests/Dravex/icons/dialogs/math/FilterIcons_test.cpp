@@ -174,6 +174,21 @@ TEST_F(FilterDialogs, APastePastTheDigitsIsRefusedNotCut)
         EXPECT_EQ(row.field->text(), row.kept) << row.pasted;
         ASSERT_EQ(boxes.boxes().size(), 1u) << row.pasted;
         EXPECT_EQ(boxes.boxes()[0].title, "Number Too Long");
+        EXPECT_EQ(boxes.boxes()[0].text,
+                  "This field holds at most 3 characters.\n\nWhat was typed or pasted was not taken.");
+    }
+    // Three digits are each field's own.
+    for (const int step : {0, 1}) {
+        QLineEdit* field = rows[step].field;
+        boxes.clear();
+        field->selectAll();
+        field->insert(QStringLiteral("999"));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(field->text(), "999");
+        EXPECT_TRUE(boxes.boxes().empty());
+        field->selectAll();
+        field->insert(QString::fromLatin1(rows[step].kept));
+        QCoreApplication::sendPostedEvents();
     }
     Click(*filter, CIconDialog::IDC_OK);
     Click(*spike, CIconDialog::IDC_OK);

@@ -182,6 +182,15 @@ TEST_F(WarningDialog, APastePastThePercentagesDigitsIsRefusedNotCut)
     EXPECT_EQ(percentage->text(), "50");
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Number Too Long");
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "This field holds at most 3 characters.\n\nWhat was typed or pasted was not taken.");
+    // Three digits are the field's own.
+    boxes.clear();
+    percentage->selectAll();
+    percentage->insert(QStringLiteral("100"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(percentage->text(), "100");
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 }  // namespace

@@ -382,17 +382,18 @@ TEST_F(ModbusDialog, ANumberPastWhatTheRecordKeepsIsRefusedNotCut)
         int id;
         const char* text;
         const char* refusal;  // empty: taken
+        std::uint32_t stored;  // taken: what the record keeps
     };
     const Row rows[] = {
-        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "65536", "Please enter an integer between 0 and 65535."},
-        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "4294967296", "Please enter an integer between 0 and 65535."},
-        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "-1", "Please enter an integer between 0 and 65535."},
-        {ModbusServerDialog::IDC_FIRST_BIT, "16", "Please enter an integer between 0 and 15."},
-        {ModbusServerDialog::IDC_WIDTH, "16", "Please enter an integer between 0 and 15."},
-        {ModbusServerDialog::IDC_WIDTH, "20", "Please enter an integer between 0 and 15."},
-        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "65535", ""},
-        {ModbusServerDialog::IDC_FIRST_BIT, "15", ""},
-        {ModbusServerDialog::IDC_WIDTH, "15", ""},
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "65536", "Please enter an integer between 0 and 65535.", 0},
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "4294967296", "Please enter an integer between 0 and 65535.", 0},
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "-1", "Please enter an integer between 0 and 65535.", 0},
+        {ModbusServerDialog::IDC_FIRST_BIT, "16", "Please enter an integer between 0 and 15.", 0},
+        {ModbusServerDialog::IDC_WIDTH, "16", "Please enter an integer between 0 and 15.", 0},
+        {ModbusServerDialog::IDC_WIDTH, "20", "Please enter an integer between 0 and 15.", 0},
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "65535", "", 65535},
+        {ModbusServerDialog::IDC_FIRST_BIT, "15", "", 15},
+        {ModbusServerDialog::IDC_WIDTH, "15", "", 15},
     };
     for (const Row& row : rows) {
         boxes.clear();
@@ -412,13 +413,12 @@ TEST_F(ModbusDialog, ANumberPastWhatTheRecordKeepsIsRefusedNotCut)
         }
         EXPECT_TRUE(boxes.boxes().empty()) << row.text;
         EXPECT_FALSE(dialog->isVisible()) << row.text;
-        const std::uint32_t typed = QString::fromLatin1(row.text).toUInt();
         if (row.id == ModbusServerDialog::IDC_SLAVE_ADDRESS)
-            EXPECT_EQ(icon.GetSlaveAddress(), typed);
+            EXPECT_EQ(icon.GetSlaveAddress(), row.stored);
         else if (row.id == ModbusServerDialog::IDC_FIRST_BIT)
-            EXPECT_EQ((icon.GetFlags() >> 8) & 15, typed);
+            EXPECT_EQ((icon.GetFlags() >> 8) & 15, row.stored);
         else
-            EXPECT_EQ((icon.GetFlags() >> 12) & 15, typed);
+            EXPECT_EQ((icon.GetFlags() >> 12) & 15, row.stored);
     }
 }
 
