@@ -7,6 +7,7 @@
 #include "BrowserView.h"
 #include "FrameFixture.h"
 
+#include "ScopedEnvironment.h"
 #include "ScopedLocale.h"
 
 #include "plat/ErrorText.h"
@@ -425,34 +426,6 @@ TEST_F(FavoritesMenu, ASettingReferringToAnUnsetVariableIsToldAndNothingIsWritte
     unsetenv("AMBREL_FAV_HOME");
 }
 
-// An environment variable as a test sets it (unset where value is empty),
-// for as long as it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_Name(name)
-    {
-        if (const char* before = std::getenv(name))
-            m_Before = before;
-        if (value.empty())
-            unsetenv(name);
-        else
-            setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (m_Before)
-            setenv(m_Name, m_Before->c_str(), 1);
-        else
-            unsetenv(m_Name);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Before;
-};
-
 // The setting read as a shell reads a path ("~/favs", "~" the home folder,
 // "favs/" the folder favs), names shown as they are in the menu, "&"
 // included, and Organize's box naming the folder by its name when the
@@ -467,7 +440,7 @@ TEST_F(FavoritesMenu, TheSettingIsReadAsAShellReadsItAndNamesAreShownAsTheyAre)
     const std::string opener = (bin / "xdg-open").string();
     std::ofstream(opener) << "#!/bin/sh\nexit 1\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-    const ScopedVariable path("PATH", bin.string());
+    const ScopedEnvironment path("PATH", bin.string());
     std::filesystem::create_directories(m_Folder / "current");
     const CurrentFolder current(m_Folder / "current");
     const auto told = [](const std::string& setting, const std::string& why) {
@@ -503,7 +476,8 @@ TEST_F(FavoritesMenu, TheSettingIsReadAsAShellReadsItAndNamesAreShownAsTheyAre)
         std::filesystem::remove_all(home);
         std::filesystem::remove_all(m_Folder / "Tom & Jerry");
         std::filesystem::create_directories(home);
-        const ScopedVariable homeVariable("HOME", row.home);
+        const ScopedEnvironment homeVariable(
+            "HOME", row.home.empty() ? std::nullopt : std::optional<std::string>(row.home));
         if (!row.folder.empty()) {
             Shortcut(std::filesystem::path(row.folder) / "R&D.url", "[InternetShortcut]\nURL=http://rd/\n");
             Shortcut(std::filesystem::path(row.folder) / "Tom & Jerry.url", "[InternetShortcut]\nURL=http://tj/\n");
@@ -571,8 +545,7 @@ TEST_F(FavoritesMenu, TheSettingIsReadAsAShellReadsItAndNamesAreShownAsTheyAre)
 }
 
 // Organize runs the desktop's opener (a fake xdg-open first on the PATH)
-// and tells, once it ends, that it failed, or that there is none; the
-// window answers meanwhile.
+// and tells, once it ends, that it failed, or that there is none.
 TEST_F(FavoritesMenu, OrganizeTellsTheDesktopOpenersFailureOnceItEnds)
 {
     const std::filesystem::path bin = m_Folder / "bin";
@@ -601,7 +574,7 @@ TEST_F(FavoritesMenu, OrganizeTellsTheDesktopOpenersFailureOnceItEnds)
             std::ofstream(opener) << "#!/bin/sh\n" << row.script << "\n";
             std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         }
-        const ScopedVariable path("PATH", bin.string());
+        const ScopedEnvironment path("PATH", bin.string());
         m_Boxes.clear();
         EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ORGANIZE_FAVORITES));
         ASSERT_TRUE(processEventsUntil([] { return plat::ui::DesktopOpenersUnderWay() == 0; }, ambreltest::kGuard));

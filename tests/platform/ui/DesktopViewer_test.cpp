@@ -9,6 +9,7 @@
 
 #include "QtTestApp.h"
 #include "RunEvents.h"
+#include "ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,6 @@
 
 namespace {
 
-// PATH as a test sets it, for as long as it lives.
-class ScopedPath {
-public:
-    explicit ScopedPath(const QString& path) : m_Before(qgetenv("PATH")) { qputenv("PATH", path.toLocal8Bit()); }
-    ~ScopedPath() { qputenv("PATH", m_Before); }
-    ScopedPath(const ScopedPath&) = delete;
-    ScopedPath& operator=(const ScopedPath&) = delete;
-
-private:
-    QByteArray m_Before;
-};
-
 class DesktopOpener : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,6 +35,9 @@ protected:
         ASSERT_TRUE(QDir(m_Root.path()).mkpath(QStringLiteral("bin")));
         ASSERT_TRUE(QDir(m_Root.path()).mkpath(QStringLiteral("empty")));
     }
+    // A help file source a test set goes however the test ends: later tests
+    // of the program would ask it.
+    void TearDown() override { plat::ui::SetHelpFileSource({}); }
     QString Bin() const { return m_Root.filePath(QStringLiteral("bin")); }
     QString Opener() const { return Bin() + QStringLiteral("/xdg-open"); }
     // A fake opener that writes its arguments' count and first one to
@@ -131,7 +123,8 @@ TEST_F(DesktopOpener, EveryFailureOfTheOpenerIsToldOnceItEnds)
             QFile::remove(Bin() + QStringLiteral("/args"));
             if (row.script)
                 FakeOpener(*row.script, row.interpreter);
-            const ScopedPath onPath(row.script ? Bin() : m_Root.filePath(QStringLiteral("empty")));
+            const ScopedEnvironment onPath(
+                "PATH", (row.script ? Bin() : m_Root.filePath(QStringLiteral("empty"))).toStdString());
             m_Boxes.clear();
             plat::ui::OpenInDesktopViewer(path.given, QStringLiteral("Organize"), nullptr);
             ASSERT_TRUE(OpenersEnded());
@@ -167,7 +160,7 @@ TEST_F(DesktopOpener, TheOpenerRunsOnWhileTheWindowAnswers)
     const QString fifo = m_Root.filePath(QStringLiteral("go"));
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     FakeOpener(QStringLiteral("read line < '%1'\nexit 4").arg(fifo));
-    const ScopedPath onPath(Bin());
+    const ScopedEnvironment onPath("PATH", Bin().toStdString());
     // Held open both ways, so that neither side's open waits for the other.
     const int go = ::open(fifo.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(go, 0);
@@ -195,7 +188,7 @@ TEST_F(DesktopOpener, AHelpFileTheOpenerFailsOnIsTold)
     }
     plat::ui::SetHelpFileSource({QStringLiteral("Tester"), [help] { return help; }, {}, {}});
     FakeOpener(QStringLiteral("exit 4"));
-    const ScopedPath onPath(Bin());
+    const ScopedEnvironment onPath("PATH", Bin().toStdString());
     plat::ui::OpenHelpFile(nullptr, 7, QStringLiteral("Help"));
     ASSERT_TRUE(OpenersEnded());
     ASSERT_EQ(m_Boxes.boxes().size(), 1u);
@@ -204,7 +197,6 @@ TEST_F(DesktopOpener, AHelpFileTheOpenerFailsOnIsTold)
                              "that program failed (%2 ended with status 4).")
                   .arg(help, Opener()));
     EXPECT_EQ(m_Boxes.boxes()[0].title, QStringLiteral("Help"));
-    plat::ui::SetHelpFileSource({});
 }
 
 }  // namespace
