@@ -394,8 +394,14 @@ void CCommsWindow::DownloadFile(const std::string& url, const std::string& local
     // kept, or refused: either way it is given no more.
     const QUrl given = m_GivenLogin;
     const QString login = GivenLoginFor(url);
-    const std::string asked =
-        login.isEmpty() || !url.starts_with("http://") ? url : "http://" + login.toStdString() + "@" + url.substr(7);
+    std::string asked = url;
+    if (!login.isEmpty()) {
+        // Set by the address's own setter, already escaped as an address
+        // writes it (LoginUrl.h), never pasted into its text.
+        QUrl withLogin(QString::fromStdString(url), QUrl::TolerantMode);
+        withLogin.setUserInfo(login, QUrl::TolerantMode);
+        asked = withLogin.toString(QUrl::FullyEncoded).toStdString();
+    }
     m_Download = std::make_unique<CHttpDownload>(
         asked, localPath,
         [this, done, given, sent = !login.isEmpty()](int result) {
