@@ -5,6 +5,7 @@
 
 #include "AmbrelSettings.h"
 #include "BrowserView.h"
+#include "FakeDesktopOpener.h"
 #include "FrameFixture.h"
 
 #include "ScopedEnvironment.h"
@@ -435,12 +436,10 @@ TEST_F(FavoritesMenu, ASettingReferringToAnUnsetVariableIsToldAndNothingIsWritte
 TEST_F(FavoritesMenu, TheSettingIsReadAsAShellReadsItAndNamesAreShownAsTheyAre)
 {
     const std::filesystem::path home = m_Folder / "home & away";
-    const std::filesystem::path bin = m_Folder / "bin";
-    std::filesystem::create_directories(bin);
-    const std::string opener = (bin / "xdg-open").string();
-    std::ofstream(opener) << "#!/bin/sh\nexit 1\n";
-    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-    const ScopedEnvironment path("PATH", bin.string());
+    const FakeDesktopOpener fake(QString::fromStdString((m_Folder / "bin").string()));
+    ASSERT_TRUE(fake.Write(QStringLiteral("exit 1")));
+    const std::string opener = fake.Opener().toStdString();
+    const ScopedEnvironment path("PATH", fake.Folder().toStdString());
     std::filesystem::create_directories(m_Folder / "current");
     const CurrentFolder current(m_Folder / "current");
     const auto told = [](const std::string& setting, const std::string& why) {
@@ -548,8 +547,8 @@ TEST_F(FavoritesMenu, TheSettingIsReadAsAShellReadsItAndNamesAreShownAsTheyAre)
 // and tells, once it ends, that it failed, or that there is none.
 TEST_F(FavoritesMenu, OrganizeTellsTheDesktopOpenersFailureOnceItEnds)
 {
-    const std::filesystem::path bin = m_Folder / "bin";
-    const std::string opener = (bin / "xdg-open").string();
+    const FakeDesktopOpener fake(QString::fromStdString((m_Folder / "bin").string()));
+    const std::string opener = fake.Opener().toStdString();
     const std::string at = "\n\nThe folder is at " + Folder().string();
     const struct {
         const char* script;  // none: no opener on the PATH
@@ -568,13 +567,11 @@ TEST_F(FavoritesMenu, OrganizeTellsTheDesktopOpenersFailureOnceItEnds)
     Start();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.script ? row.script : "no opener");
-        std::filesystem::remove_all(bin);
-        std::filesystem::create_directories(bin);
+        fake.Remove();
         if (row.script) {
-            std::ofstream(opener) << "#!/bin/sh\n" << row.script << "\n";
-            std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+            ASSERT_TRUE(fake.Write(QString::fromLatin1(row.script)));
         }
-        const ScopedEnvironment path("PATH", bin.string());
+        const ScopedEnvironment path("PATH", fake.Folder().toStdString());
         m_Boxes.clear();
         EXPECT_TRUE(Frame().OnCommand(CMainFrame::ID_ORGANIZE_FAVORITES));
         ASSERT_TRUE(processEventsUntil([] { return plat::ui::DesktopOpenersUnderWay() == 0; }, ambreltest::kGuard));

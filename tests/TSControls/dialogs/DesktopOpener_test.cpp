@@ -4,6 +4,7 @@
 
 #include "DialogTestSupport.h"
 #include "EventWait.h"
+#include "FakeDesktopOpener.h"
 #include "HyperlinkProperties.h"
 #include "Instrument.h"
 #include "PropertyDialogRunners.h"
@@ -32,7 +33,6 @@ protected:
         // The real opener, the fake one found on the PATH.
         m_opened.reset();
         ASSERT_TRUE(m_root.isValid());
-        ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("bin")));
         ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("empty")));
     }
 
@@ -50,32 +50,17 @@ protected:
              QStringLiteral("the desktop has no program set up to open it: no xdg-open was found on the PATH.")},
         };
     }
-    // The PATH for the way: the folder of its fake opener, which writes its
-    // arguments' count and first one to "args" beside it; else a folder
+    // The PATH for the way: the folder of its fake opener; else a folder
     // without one.
     std::string PathFor(const Way& way) const
     {
-        QFile::remove(Opener());
-        QFile::remove(Args());
+        m_opener.Remove();
         if (!way.script)
             return m_root.filePath(QStringLiteral("empty")).toStdString();
-        QFile script(Opener());
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1'\n%2\n")
-                         .arg(Args(), QString::fromLatin1(way.script))
-                         .toLocal8Bit());
-        script.close();
-        EXPECT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        return Bin().toStdString();
+        EXPECT_TRUE(m_opener.Write(QString::fromLatin1(way.script)));
+        return m_opener.Folder().toStdString();
     }
-    // The arguments the fake opener was given: their count, then the first.
-    QStringList Arguments() const
-    {
-        QFile args(Args());
-        if (!args.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLocal8Bit(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList Arguments() const { return m_opener.Arguments(); }
     // The minute only guards against a hang.
     static bool OpenersEnded()
     {
@@ -94,11 +79,10 @@ protected:
         EXPECT_EQ(m_boxes.boxes()[0].icon, plat::ui::Icon::Warning);
     }
 
-    QString Bin() const { return m_root.filePath(QStringLiteral("bin")); }
-    QString Opener() const { return Bin() + QStringLiteral("/xdg-open"); }
-    QString Args() const { return m_root.filePath(QStringLiteral("args")); }
+    QString Opener() const { return m_opener.Opener(); }
 
     QTemporaryDir m_root;
+    const FakeDesktopOpener m_opener{m_root.filePath(QStringLiteral("bin"))};
 };
 
 // The help file, named with what a shell or a URL would take apart, is handed

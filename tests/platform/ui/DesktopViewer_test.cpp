@@ -7,6 +7,7 @@
 #include "plat/ui/HelpFile.h"
 #include "plat/ui/MessageBox.h"
 
+#include "FakeDesktopOpener.h"
 #include "QtTestApp.h"
 #include "RunEvents.h"
 #include "ScopedEnvironment.h"
@@ -32,40 +33,25 @@ protected:
     {
         qtTestApp();
         ASSERT_TRUE(m_Root.isValid());
-        ASSERT_TRUE(QDir(m_Root.path()).mkpath(QStringLiteral("bin")));
         ASSERT_TRUE(QDir(m_Root.path()).mkpath(QStringLiteral("empty")));
     }
     // A help file source a test set goes however the test ends: later tests
     // of the program would ask it.
     void TearDown() override { plat::ui::SetHelpFileSource({}); }
-    QString Bin() const { return m_Root.filePath(QStringLiteral("bin")); }
-    QString Opener() const { return Bin() + QStringLiteral("/xdg-open"); }
-    // A fake opener that writes its arguments' count and first one to
-    // "args" beside it, then runs body.
+    QString Bin() const { return m_Opener.Folder(); }
+    QString Opener() const { return m_Opener.Opener(); }
     void FakeOpener(const QString& body, const QString& interpreter = QStringLiteral("/bin/sh")) const
     {
-        QFile script(Opener());
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write(QStringLiteral("#!%1\nprintf '%s\\n' \"$#\" \"$1\" > '%2/args'\n%3\n")
-                         .arg(interpreter, Bin(), body)
-                         .toLocal8Bit());
-        script.close();
-        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        ASSERT_TRUE(m_Opener.Write(body, interpreter));
     }
-    // The arguments the fake opener was given: their count, then the first.
-    QStringList Arguments() const
-    {
-        QFile args(Bin() + QStringLiteral("/args"));
-        if (!args.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLocal8Bit(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList Arguments() const { return m_Opener.Arguments(); }
     static bool OpenersEnded()
     {
         return RunEventsUntil([] { return plat::ui::DesktopOpenersUnderWay() == 0; });
     }
 
     QTemporaryDir m_Root;
+    const FakeDesktopOpener m_Opener{m_Root.filePath(QStringLiteral("bin"))};
     plat::ui::MessageBoxRecorder m_Boxes;
 };
 
@@ -119,8 +105,7 @@ TEST_F(DesktopOpener, EveryFailureOfTheOpenerIsToldOnceItEnds)
     for (const auto& row : rows) {
         for (const auto& path : paths) {
             SCOPED_TRACE(std::string(row.how) + ": " + path.given.toStdString());
-            QFile::remove(Opener());
-            QFile::remove(Bin() + QStringLiteral("/args"));
+            m_Opener.Remove();
             if (row.script)
                 FakeOpener(*row.script, row.interpreter);
             const ScopedEnvironment onPath(
