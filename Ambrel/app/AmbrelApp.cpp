@@ -27,9 +27,10 @@ constexpr int kAmbrelDocTemplate = 128;
 
 }  // namespace
 
-CAmbrelApp::CAmbrelApp(std::string workFolder)
+CAmbrelApp::CAmbrelApp(std::string workFolder, std::uint16_t defaultTcpPort)
 {
     m_Context.workFolder = std::move(workFolder);
+    m_Context.defaultTcpPort = defaultTcpPort;
     m_Context.debugLog = [this](std::string_view line) { DebugLog(line); };
 }
 

@@ -12,6 +12,7 @@
 
 #include "plat/ui/CommandTarget.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ class SdiDocTemplate;
 class CAmbrelApp final : public plat::ui::CommandTarget {
 public:
     // workFolder: where "FileCache", "amdebuglog.txt" and "index.htm" live.
-    explicit CAmbrelApp(std::string workFolder);
+    // defaultTcpPort: the logger's port where no settings name one
+    // (AmbrelContext.h).
+    explicit CAmbrelApp(std::string workFolder, std::uint16_t defaultTcpPort = kDefaultLoggerTcpPort);
     ~CAmbrelApp();
     CAmbrelApp(const CAmbrelApp&) = delete;
     CAmbrelApp& operator=(const CAmbrelApp&) = delete;

@@ -4,6 +4,7 @@
 // filled after the window is made.
 
 #include "ServerLogins.h"
+#include "SettingsPort.h"
 
 #include "plat/Message.h"
 
@@ -38,4 +39,9 @@ struct AmbrelContext {
     // the comms window and the browser view both keep and ask by
     // (ServerLogins.h); one of its own unless the application gives another.
     std::shared_ptr<CServerLogins> logins = std::make_shared<CServerLogins>();
+    // The TCP port the link takes where a web server's settings name none
+    // (404, no number, not read) and on this machine ("loopback"): the
+    // logger's default, or a port a test holds, so that no test dials a
+    // fixed port of the machine, where anything may answer.
+    std::uint16_t defaultTcpPort = kDefaultLoggerTcpPort;
 };

@@ -251,7 +251,7 @@ void CCommsWindow::OnTimer()
                                 !LoginFor(UrlOf(m_Host, "/")).isEmpty();
         if (loginAgain || m_Settings == Settings::CutShort) {
             m_NewHost = m_Host;
-            m_NewTcpPort = kDefaultLoggerTcpPort;
+            m_NewTcpPort = m_Context.defaultTcpPort;
             m_Busy = true;
             ReadSettings(true, m_WebPort);
             return;
@@ -434,7 +434,7 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
     if (sameHost && (m_WebPort == lastWebPort || loopback))
         return 0;
     m_NewHost = host;
-    m_NewTcpPort = kDefaultLoggerTcpPort;
+    m_NewTcpPort = m_Context.defaultTcpPort;
     m_Busy = true;
     if (!sameHost) {
         m_Queue.clear();
@@ -467,7 +467,7 @@ void CCommsWindow::OnSettingsRead(int result)
     if (result == kDownloadWritten || result == kDownloadNotFound) {
         m_Settings = Settings::Named;
         if (result == kDownloadWritten)
-            m_NewTcpPort = ReadSettingsTcpPort(CacheFolder() + "settings.cgi");
+            m_NewTcpPort = ReadSettingsTcpPort(CacheFolder() + "settings.cgi").value_or(m_Context.defaultTcpPort);
     } else if (m_DownloadStatus == 401) {
         // In the download's words: the login the request carried was
         // refused (let go where it was the one kept), or it carried none.

@@ -9,10 +9,11 @@
 // the same address: that server's settings say which.
 //
 // Only settings read, or a web server without them (404), name the link
-// that queued files wait for; the link goes to port 4660 whenever they name
-// none. Settings the server refused (401) are told at the next tick for
-// every file queued, which is not asked for, in the words the download gave
-// the refusal; a file queued for a later address has the settings read
+// that queued files wait for; the link goes to the logger's default port
+// (the context's, 4660 in the program) whenever they name none. Settings
+// the server refused (401) are told at the next tick for every file
+// queued, which is not asked for, in the words the download gave the
+// refusal; a file queued for a later address has the settings read
 // again with the login given with that address, or kept for that server
 // (by a web page of it, or the one kept before a login given was refused).
 // Settings whose read a new address's stop cut short are read again for the
@@ -54,8 +55,8 @@
 // the page on show, whose blocks are handled as they come until it begins.
 // WM_COMMS_STOP_DOWNLOADS comes before all: it ends the file under way and
 // a switch's settings download at once (a new address's switch goes on to
-// port 4660, the settings cut short; Stop alone gives the switch up, and
-// the link stays with the logger it had).
+// the default port, the settings cut short; Stop alone gives the switch up,
+// and the link stays with the logger it had).
 
 #include "AmbrelContext.h"
 #include "CommsMessages.h"

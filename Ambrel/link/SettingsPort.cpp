@@ -15,7 +15,7 @@ bool IsBlank(char c)
 
 }  // namespace
 
-std::uint16_t TcpPortFromSettings(std::string_view text)
+std::optional<std::uint16_t> TcpPortFromSettings(std::string_view text)
 {
     const std::size_t end = text.find_first_of("\r\n");
     std::string_view line = text.substr(0, end);
@@ -26,18 +26,18 @@ std::uint16_t TcpPortFromSettings(std::string_view text)
     for (; digits < line.size() && line[digits] >= '0' && line[digits] <= '9'; ++digits) {
         port = port * 10 + static_cast<std::uint32_t>(line[digits] - '0');
         if (port > 65535)
-            return kDefaultLoggerTcpPort;
+            return std::nullopt;
     }
     if (digits == 0 || port == 0)
-        return kDefaultLoggerTcpPort;
+        return std::nullopt;
     return static_cast<std::uint16_t>(port);
 }
 
-std::uint16_t ReadSettingsTcpPort(const std::string& path)
+std::optional<std::uint16_t> ReadSettingsTcpPort(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return kDefaultLoggerTcpPort;
+        return std::nullopt;
     std::string text(kSettingsLineLimit, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));

@@ -3,17 +3,18 @@
 // decimal number at the start of the file's first line.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-// The port a link to a logger takes when its settings name none.
+// The port a logger's link takes when its settings name none
+// (AmbrelContext::defaultTcpPort is the one the comms window dials).
 constexpr std::uint16_t kDefaultLoggerTcpPort = 4660;
 
 // The number at the start of text's first line (up to CR or LF), leading
-// blanks skipped; kDefaultLoggerTcpPort when there are no digits there or
-// the number is outside 1 to 65535.
-std::uint16_t TcpPortFromSettings(std::string_view text);
+// blanks skipped; none when there are no digits there or the number is
+// outside 1 to 65535.
+std::optional<std::uint16_t> TcpPortFromSettings(std::string_view text);
 
-// The same of the file's first line; kDefaultLoggerTcpPort when the file
-// cannot be read.
-std::uint16_t ReadSettingsTcpPort(const std::string& path);
+// The same of the file's first line; none when the file cannot be read.
+std::optional<std::uint16_t> ReadSettingsTcpPort(const std::string& path);

@@ -3,14 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
 
 // The port read another way: the digits after the blanks, leading zeros
-// dropped, as a number of at most five digits.
-std::uint16_t ExpectedPort(std::string_view text)
+// dropped, as a number of at most five digits; none for 0 or past 65535.
+std::optional<std::uint16_t> ExpectedPort(std::string_view text)
 {
     std::size_t at = 0;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\v' || text[at] == '\f'))
@@ -21,9 +22,11 @@ std::uint16_t ExpectedPort(std::string_view text)
     std::string digits(text.substr(at, end - at));
     digits.erase(0, digits.find_first_not_of('0'));
     if (digits.empty() || digits.size() > 5)
-        return kDefaultLoggerTcpPort;
+        return std::nullopt;
     const unsigned long value = std::stoul(digits);
-    return value > 65535 ? kDefaultLoggerTcpPort : static_cast<std::uint16_t>(value);
+    if (value > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
 }
 
 }  // namespace
@@ -31,8 +34,8 @@ std::uint16_t ExpectedPort(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::uint16_t port = TcpPortFromSettings(text);
-    if (port == 0 || port != ExpectedPort(text))
+    const std::optional<std::uint16_t> port = TcpPortFromSettings(text);
+    if (port == std::uint16_t{0} || port != ExpectedPort(text))
         std::abort();
     return 0;
 }

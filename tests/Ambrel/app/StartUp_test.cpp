@@ -38,7 +38,7 @@ protected:
     // folder; the messages start-up posts have run on return.
     bool StartWith(const QStringList& arguments)
     {
-        m_App = std::make_unique<CAmbrelApp>(Work().string());
+        m_App = std::make_unique<CAmbrelApp>(Work().string(), m_DefaultPort.Port());
         const bool started = m_App->InitInstance(
             ParseAmbrelCommandLine(arguments, QString::fromStdString(StartFolder().string())));
         CxSetSocketConnectTimeout(65535);

@@ -285,12 +285,10 @@ TEST_F(PageLinkTest, APageFromAFileTellsOfTheLinkToThisMachine)
     std::uint16_t port = 0;
     ASSERT_EQ(CxGetNetworkServer(host, sizeof host, &port), TS_COMM_OK);
     EXPECT_STREQ(host, "127.0.0.1");
-    EXPECT_EQ(port, 4660);
+    EXPECT_EQ(port, m_DefaultPort.Port());
     EXPECT_EQ(Pane(), QStringLiteral("Connecting to 127.0.0.1..."));
     Ticks(static_cast<int>(CCommsWindow::kUnreachableMs / CCommsWindow::kTickMs) + 1);
-    // What answers on this machine's port 4660, if anything, is not the test's.
-    EXPECT_NE(Pane(), QStringLiteral("Connecting to 127.0.0.1..."));
-    EXPECT_TRUE(Pane().contains(QStringLiteral("127.0.0.1")) || Pane() == QStringLiteral("Ready")) << Pane().toStdString();
+    EXPECT_EQ(Pane(), QStringLiteral("Cannot reach 127.0.0.1 - retrying"));
     Frame().resize(800, 500);
     Settle();
     EXPECT_FALSE(SaveScreenshot(Frame(), QStringLiteral("ambrel_file_page_link")).isEmpty());
@@ -501,7 +499,7 @@ TEST_F(PageLinkTest, AWebServerThatTricklesItsSettingsHoldsUpNothing)
     loggersim::WebServer trickling{m_Peer};
     ASSERT_TRUE(trickling.Listen());
     AlsoSettle(m_Peer, trickling);
-    std::string settings = "4660\r\n";
+    std::string settings = std::to_string(m_Peer.TcpPort()) + "\r\n";
     settings.resize(100000, ' ');
     trickling.SetAnswer("/settings.cgi",
                         loggersim::WebAnswer::Stall(loggersim::Bytes(settings.begin(), settings.end()), 2));

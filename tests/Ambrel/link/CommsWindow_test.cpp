@@ -3,7 +3,6 @@
 #include "ClosedPort.h"
 
 #include "HttpDownload.h"
-#include "SettingsPort.h"
 
 #include "LoggerText.h"
 #include "LoggerTextCases.h"
@@ -59,16 +58,16 @@ protected:
 TEST_F(CommsWindowTest, TheFirstLineOfTheSettingsGivesTheLinksTcpPort)
 {
     struct Row {
-        const char* settings;  // null: the file is missing (404)
-        std::uint16_t port;
+        const char* settings;             // null: the file is missing (404)
+        std::optional<std::uint16_t> port;  // none: the default port
     };
     const Row rows[] = {
         {"5001\r\nname=Boiler Room\r\n", 5001},
         {"  4661x", 4661},
-        {"port=5001", kDefaultLoggerTcpPort},
-        {"70000", kDefaultLoggerTcpPort},
-        {"", kDefaultLoggerTcpPort},
-        {nullptr, kDefaultLoggerTcpPort},
+        {"port=5001", std::nullopt},
+        {"70000", std::nullopt},
+        {"", std::nullopt},
+        {nullptr, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.settings ? row.settings : "(404)");
@@ -80,7 +79,7 @@ TEST_F(CommsWindowTest, TheFirstLineOfTheSettingsGivesTheLinksTcpPort)
         else
             m_Web.SetAnswer("/settings.cgi", WebAnswer::Status(404));
         ASSERT_TRUE(SwitchTo("127.0.0.1", m_Web.Port()));
-        EXPECT_EQ(ServerPort(), row.port);
+        EXPECT_EQ(ServerPort(), row.port.value_or(m_DefaultPort.Port()));
         EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/settings.cgi"});
         if (row.settings)
             EXPECT_EQ(FileText(Cache() / "settings.cgi"), row.settings);
@@ -407,7 +406,7 @@ TEST_F(CommsWindowTest, LoopbackInAnyCaseIsThisMachineOnTheDefaultPortWithoutAsk
         ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), host));
         Settle();
         EXPECT_EQ(ServerHost(), "127.0.0.1");
-        EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort);
+        EXPECT_EQ(ServerPort(), m_DefaultPort.Port());
         Advance(CCommsWindow::kSwitchStepMs);
         Advance(CCommsWindow::kSwitchStepMs);
         EXPECT_FALSE(m_Comms->IsBusy());
@@ -807,7 +806,7 @@ TEST_F(CommsWindowTest, ASetServerAndAPathDuringASwitchAreHandledAfterItInOrder)
     // The settings stay silent: the switch goes on with the default port.
     Advance(CHttpDownload::kSilenceLimitMs);
     ASSERT_TRUE(RunUntil([] { return ServerHost() == "127.0.0.1"; }));
-    EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort);
+    EXPECT_EQ(ServerPort(), m_DefaultPort.Port());
     Advance(CCommsWindow::kSwitchStepMs);
     Advance(CCommsWindow::kSwitchStepMs);
     // Then the next switch, and only then the path: the new host did not
@@ -854,7 +853,7 @@ TEST_F(CommsWindowTest, AStopEndsTheSettingsDownloadOfASwitchAtOnce)
     ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), m_Web.Port(), "127.0.0.1"));
     ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), "/custom/boiler.xml"));
     Settle();
-    EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort) << "the switch went on without the settings";
+    EXPECT_EQ(ServerPort(), m_DefaultPort.Port()) << "the switch went on without the settings";
     EXPECT_EQ(CachedNames(), std::vector<std::string>{}) << "no settings file from a stopped transfer";
     Advance(CCommsWindow::kSwitchStepMs);
     Advance(CCommsWindow::kSwitchStepMs);

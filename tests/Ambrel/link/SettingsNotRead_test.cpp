@@ -1,14 +1,13 @@
 // A logger's web server that does not give the comms window its settings:
 // one that asks for a login on every path, as nginx's basic authentication
 // does, and refuses the settings read (its settings name the logger's own
-// TCP port, not 4660); one that fails the read otherwise. Only settings read,
+// TCP port, not the default one); one that fails the read otherwise. Only settings read,
 // or a server without them, name a link for the queued page to wait for.
 
 #include "LinkFixture.h"
 
 #include "ClosedPort.h"
 #include "HttpDownload.h"
-#include "SettingsPort.h"
 
 #include <QByteArray>
 
@@ -219,7 +218,7 @@ TEST_F(SettingsNotReadTest, RefusedSettingsAreToldAtOnceAndALoginGivenAgainReads
             EXPECT_EQ(m_ToldFailures, std::vector<int>{kDownloadRefused});
             EXPECT_EQ(m_ToldWhys, std::vector<std::string>{refusedWhy});
             EXPECT_EQ(Carried(), (Carriage{{"/settings.cgi", refusedWith}}));
-            EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort);
+            EXPECT_EQ(ServerPort(), m_DefaultPort.Port());
 
             // Asked again without a login: told again at once, the server
             // not asked, as it would refuse again.
@@ -287,12 +286,6 @@ TEST_F(SettingsNotReadTest, RefusedSettingsAreToldAtOnceAndALoginGivenAgainReads
 // stream waits, and fails with it, and no read is named as failed.
 TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
 {
-    // The default port, where every row's link goes, is held closed: a link
-    // that came up there (a peer started by hand, a forwarded port) would
-    // bring the page the 404 row waits for in vain, and show the link.
-    ambreltest::ClosedLoopbackPort defaultPort(kDefaultLoggerTcpPort);
-    ASSERT_EQ(defaultPort.Port(), kDefaultLoggerTcpPort)
-        << "127.0.0.1:" << kDefaultLoggerTcpPort << " is taken by another program: the link's port cannot be held";
     const ambreltest::ClosedLoopbackPort closed;
     ASSERT_NE(closed.Port(), 0);
     const std::vector<Told> came = {{WM_DOWNLOAD_DONE, kPage}, {WM_DOWNLOAD_ALLDONE, ""}};
@@ -356,7 +349,7 @@ TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
             ASSERT_EQ(m_ToldWhys.size(), 1u);
             EXPECT_TRUE(m_ToldWhys[0].starts_with(row.why)) << m_ToldWhys[0];
         }
-        EXPECT_EQ(ServerPort(), kDefaultLoggerTcpPort);
+        EXPECT_EQ(ServerPort(), m_DefaultPort.Port());
 
         // Named while the link stays down, through its notices: still once
         // the host is found unreachable.
@@ -398,7 +391,7 @@ TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
     ASSERT_TRUE(StepUntil([&] { return PageTold(); }));
     ASSERT_FALSE(m_Statuses.empty());
     EXPECT_TRUE(m_Statuses.back().starts_with("Settings not read from ")) << m_Statuses.back();
-    ASSERT_TRUE(defaultPort.Listen());
+    ASSERT_TRUE(m_DefaultPort.Listen());
     EXPECT_TRUE(StepUntil([&] { return m_Statuses.back() == "Logging in to 127.0.0.1..."; }, CCommsWindow::kTickMs))
         << m_Statuses.back();
     m_Comms.reset();

@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
-TEST(SettingsPort, TheFirstLineStartsWithThePortOrTheDefaultIsTaken)
+TEST(SettingsPort, TheFirstLineStartsWithThePortOrNamesNone)
 {
     struct Row {
         std::string text;
-        std::uint16_t port;
+        std::optional<std::uint16_t> port;
     };
     const Row rows[] = {
         {"5001\r\nname=Boiler Room\r\n", 5001},
@@ -20,15 +21,16 @@ TEST(SettingsPort, TheFirstLineStartsWithThePortOrTheDefaultIsTaken)
         {"\t 4662", 4662},
         {"00080\n", 80},
         {"65535", 65535},
-        {"65536", kDefaultLoggerTcpPort},
-        {"70000", kDefaultLoggerTcpPort},
-        {"99999999999999999999", kDefaultLoggerTcpPort},
-        {"0", kDefaultLoggerTcpPort},
-        {"port=5001", kDefaultLoggerTcpPort},
-        {"-5001", kDefaultLoggerTcpPort},
-        {"", kDefaultLoggerTcpPort},
-        {"\r\n5001", kDefaultLoggerTcpPort},  // the first line is empty
-        {"\n5001", kDefaultLoggerTcpPort},
+        {"4660", 4660},
+        {"65536", std::nullopt},
+        {"70000", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"0", std::nullopt},
+        {"port=5001", std::nullopt},
+        {"-5001", std::nullopt},
+        {"", std::nullopt},
+        {"\r\n5001", std::nullopt},  // the first line is empty
+        {"\n5001", std::nullopt},
         {std::string("50\0" "01", 5), 50},
     };
     for (const Row& row : rows)
@@ -45,7 +47,7 @@ TEST(SettingsPort, TheFileIsReadUpToItsFirstLineEnd)
         out << "5002\r\n" << std::string(100000, 'x');
     }
     EXPECT_EQ(ReadSettingsTcpPort(path), 5002);
-    EXPECT_EQ(ReadSettingsTcpPort(folder + "/missing.cgi"), kDefaultLoggerTcpPort);
-    EXPECT_EQ(ReadSettingsTcpPort(folder), kDefaultLoggerTcpPort) << "a folder is no file";
+    EXPECT_EQ(ReadSettingsTcpPort(folder + "/missing.cgi"), std::nullopt);
+    EXPECT_EQ(ReadSettingsTcpPort(folder), std::nullopt) << "a folder is no file";
     std::filesystem::remove_all(folder);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Ambrel started as the program starts it, in a private working folder with
 // private settings, on the manual clock, with the logger peer's link and web
-// sides on loopback.
+// sides on loopback, and the logger's default port a port of the test's
+// own, held closed.
 
 #include "AddressCombo.h"
 #include "AmbrelApp.h"
@@ -11,6 +12,7 @@
 #include "AmbrelDoc.h"
 #include "AmbrelView.h"
 #include "ChildProcesses.h"
+#include "ClosedPort.h"
 #include "CommsWindow.h"
 #include "EventWait.h"
 #include "Settle.h"
@@ -89,6 +91,7 @@ protected:
         CxSetLogPrefixString((m_Folder / "Serial").c_str());
         EXPECT_TRUE(m_Peer.ListenTcp());
         EXPECT_TRUE(m_Web.Listen());
+        EXPECT_NE(m_DefaultPort.Port(), 0);
     }
     ~FrameFixture() override
     {
@@ -102,7 +105,7 @@ protected:
     // Starts Ambrel; the Home command it posts has run on return.
     void Start()
     {
-        m_App = std::make_unique<CAmbrelApp>(Work().string());
+        m_App = std::make_unique<CAmbrelApp>(Work().string(), m_DefaultPort.Port());
         ASSERT_TRUE(m_App->InitInstance());
         CxSetSocketConnectTimeout(65535);
         CxSetRetryTime(100);
@@ -224,6 +227,9 @@ protected:
     std::unique_ptr<comweavetest::FreshComweave> m_Comweave;
     loggersim::LoggerPeer m_Peer;
     loggersim::WebServer m_Web{m_Peer};
+    // Where the link goes when no settings name a port ("loopback" at
+    // start too): nothing listens there until a test has it listen.
+    ambreltest::ClosedLoopbackPort m_DefaultPort;
     std::vector<ambreltest::Side> m_OtherSides;
     plat::ui::MessageBoxRecorder m_Boxes;
     std::unique_ptr<CAmbrelApp> m_App;

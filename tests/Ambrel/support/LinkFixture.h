@@ -1,10 +1,12 @@
 #pragma once
 // The comms window's world in a test: the manual clock, a fresh Comweave
 // whose log goes to a private folder, the logger peer with its web server
-// on loopback, a private working folder holding "FileCache", and a main
-// window that records what it is told.
+// on loopback, a private working folder holding "FileCache", a main window
+// that records what it is told, and the logger's default port a port of
+// the test's own, held closed.
 
 #include "AmbrelContext.h"
+#include "ClosedPort.h"
 #include "CommsMessages.h"
 #include "CommsWindow.h"
 #include "DialledHost.h"
@@ -100,8 +102,10 @@ protected:
         EXPECT_EQ(CxSetRetryTime(100), TS_COMM_OK);
         EXPECT_TRUE(m_Peer.ListenTcp());
         EXPECT_TRUE(m_Web.Listen());
+        EXPECT_NE(m_DefaultPort.Port(), 0);
         m_Context.mainWindow = m_Main.handle();
         m_Context.workFolder = (m_Folder / "work").string();
+        m_Context.defaultTcpPort = m_DefaultPort.Port();
         m_Comms = std::make_unique<CCommsWindow>(m_Context);
     }
 
@@ -229,6 +233,9 @@ protected:
 
     plat::ManualClock m_Clock;
     plat::ScopedClock m_ClockScope{m_Clock};
+    // Where the link goes when no settings name a port: nothing listens
+    // there until a test has it listen.
+    ambreltest::ClosedLoopbackPort m_DefaultPort;
     std::filesystem::path m_Folder;
     std::unique_ptr<comweavetest::FreshComweave> m_Comweave;
     loggersim::LoggerPeer m_Peer;
