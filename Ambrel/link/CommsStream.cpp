@@ -358,8 +358,7 @@ void CCommsWindow::OnValuesReply(const CReplyMessage& reply)
     const std::span<const ProbeValueRecord> records(part->records.data(), static_cast<std::size_t>(entries));
     const std::vector<std::uint8_t> block = BuildProbeValueBlock(part->streamId, m_LoggerTime, m_ProbeRecords, records);
     // The logger's current values: what it sends is live again.
-    m_Silent = false;
-    m_LinkLost = false;
+    ValuesArrived();
     if (m_Context.store) {
         DebugF("RTGET reply  AddNewData: NumProbePoints = %d", n);
         m_Context.store->AddValues(block.data(), block.size(), entries);
@@ -398,11 +397,18 @@ int CCommsWindow::OnStreamData(std::unique_ptr<CReplyMessage> block)
     return 0;
 }
 
+void CCommsWindow::ValuesArrived()
+{
+    m_Silent = false;
+    m_LinkLost = false;
+    // The link the read left is a logger's after all: what was wrong is mended.
+    m_SettingsFailure.clear();
+}
+
 void CCommsWindow::NoteValuesCame(std::uint32_t blockTime)
 {
     m_LastValuesMs = plat::clock().nowMs();
-    m_Silent = false;
-    m_LinkLost = false;
+    ValuesArrived();
     // The logger's scan interval, from its block times in whole seconds; a
     // clock set back or far forward says nothing of it.
     if (m_LastBlockTime != 0 && blockTime > m_LastBlockTime && blockTime - m_LastBlockTime <= kLongestScanS)
@@ -445,8 +451,9 @@ void CCommsWindow::NoteLinkStatus()
         return;
     std::string text = LinkNoticeText(GetLinkNotice(), m_NoticeHost);
     // The link the failed read left is the default port's, which may be no
-    // logger's: the read's failure is what the user can mend.
-    if (m_Settings == Settings::Failed && !m_LinkUp && !m_ReadingSettings)
+    // logger's, whatever takes the connection there: the read's failure is
+    // what the user can mend, until the logger's values show there is none.
+    if (m_Settings == Settings::Failed && !m_SettingsFailure.empty() && !m_ReadingSettings)
         text = m_SettingsFailure + " " + text;
     if (text == m_NoticeTold)
         return;

@@ -20,9 +20,9 @@
 // next file queued too. Settings that failed otherwise (the environment's
 // proxy, the server's answer, the transfer) leave the files waiting for no
 // link: each is asked of the server at once, and comes or tells its own
-// failure; the failed read is named, with its cause, in the debug log and,
-// while the link it left is down, in the status bar before the link's
-// notice.
+// failure; the failed read is named, with its cause, in the debug log and
+// in the status bar before the link's notice until values arrive, whatever
+// takes the connection on the port the link went to.
 //
 // On the same tick, after the download step, it runs the logger's value
 // stream: a challenge-and-answer login, the logger's state and probe list
@@ -256,10 +256,13 @@ private:
     // A connection the talker made that no status query saw; updates what
     // was seen.
     bool SawUnseenReconnection(bool linkUp);
+    // Values of the logger came, its current ones or a block of the stream:
+    // what it sends is live, and a failed settings read named no more.
+    void ValuesArrived();
     // A block of the stream has values of the list: the stream lives.
     void NoteValuesCame(std::uint32_t blockTime);
     // Tells the status bar when what holds has changed: the link's notice,
-    // after the settings' failure while the link is down.
+    // after the settings' failure until values arrive.
     void NoteLinkStatus();
     void StartLogin();
     void OnLoginReply(const CReplyMessage& reply);
@@ -303,7 +306,8 @@ private:
     std::string m_SettingsRefusal;
     // The address (its stop's number) whose files a refusal was told for.
     plat::WPARAM m_RefusedRequest = 0;
-    // Failed: which read failed, and why, in words for the user.
+    // Failed: which read failed, and why, in words for the user; named until
+    // values arrive.
     std::string m_SettingsFailure;
     // The web server's address with the login given with the last address,
     // until the server answers a request that carried it.

@@ -77,6 +77,21 @@ protected:
         m_Logged.clear();
     }
 
+    // The statuses told from the first that names a failed read on: the
+    // link's notice after the failure, or the whole status with "alone: "
+    // before it where it names none.
+    std::vector<std::string> NoticesSinceNamed(const std::string& failure) const
+    {
+        std::vector<std::string> notices;
+        const auto named = std::find_if(m_Statuses.begin(), m_Statuses.end(), [](const std::string& status) {
+            return status.starts_with("Settings not read");
+        });
+        for (auto status = named; status != m_Statuses.end(); ++status)
+            notices.push_back(status->starts_with(failure + " ") ? status->substr(failure.size() + 1)
+                                                                 : "alone: " + *status);
+        return notices;
+    }
+
     // The debug lines that name a settings read as failed.
     std::vector<std::string> FailuresLogged() const
     {
@@ -280,9 +295,9 @@ TEST_F(SettingsNotReadTest, RefusedSettingsAreToldAtOnceAndALoginGivenAgainReads
 // on a port the settings never named, but is asked of the server at the
 // next tick, and comes, or tells its own failure. The failed read is named
 // with its cause in the debug log, and in the status bar before the link's
-// notice for as long as the link it left (the default port's, here held
-// and closed) stays down. A server without settings (404) names the
-// logger's default port: the page waits for that link as long as the
+// notice through all of them while the link it left (the default port's,
+// here held and closed) stays down. A server without settings (404) names
+// the logger's default port: the page waits for that link as long as the
 // stream waits, and fails with it, and no read is named as failed.
 TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
 {
@@ -357,23 +372,15 @@ TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
             return !m_Statuses.empty() && m_Statuses.back().ends_with("Cannot reach 127.0.0.1 - retrying");
         }, CCommsWindow::kTickMs));
         const std::vector<std::string> logged = FailuresLogged();
-        const auto namedFrom = std::find_if(m_Statuses.begin(), m_Statuses.end(), [](const std::string& status) {
-            return status.starts_with("Settings not read");
-        });
         if (row.cause.empty()) {
             EXPECT_TRUE(logged.empty()) << logged.front();
-            EXPECT_EQ(namedFrom, m_Statuses.end()) << *namedFrom;
+            EXPECT_EQ(NoticesSinceNamed(""), std::vector<std::string>{});
         } else {
             ASSERT_EQ(logged.size(), 1u);
             EXPECT_TRUE(logged[0].starts_with("Settings not read from http://127.0.0.1:" + std::to_string(webPort) +
                                               "/settings.cgi: " + row.cause))
                 << logged[0];
-            std::vector<std::string> notices;
-            for (auto status = namedFrom; status != m_Statuses.end(); ++status) {
-                ASSERT_TRUE(status->starts_with(logged[0] + " ")) << *status;
-                notices.push_back(status->substr(logged[0].size() + 1));
-            }
-            EXPECT_EQ(notices,
+            EXPECT_EQ(NoticesSinceNamed(logged[0]),
                       (std::vector<std::string>{"Connecting to 127.0.0.1...", "Cannot reach 127.0.0.1 - retrying"}));
         }
         m_Comms.reset();
@@ -382,19 +389,87 @@ TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
         SCOPED_TRACE(row.name);
         run(row);
     }
+}
 
-    // Once the link it left comes up, the status shows the link alone.
-    ASSERT_NO_FATAL_FAILURE(Begin());
-    m_Web.ClearAnswers();
-    m_Web.SetAnswer("/settings.cgi", WebAnswer::Status(403));
-    ASSERT_NO_FATAL_FAILURE(Open("", true));
-    ASSERT_TRUE(StepUntil([&] { return PageTold(); }));
-    ASSERT_FALSE(m_Statuses.empty());
-    EXPECT_TRUE(m_Statuses.back().starts_with("Settings not read from ")) << m_Statuses.back();
-    ASSERT_TRUE(m_DefaultPort.Listen());
-    EXPECT_TRUE(StepUntil([&] { return m_Statuses.back() == "Logging in to 127.0.0.1..."; }, CCommsWindow::kTickMs))
-        << m_Statuses.back();
-    m_Comms.reset();
+// A failed read stays named in the status bar, before the link's notice,
+// until values arrive: whatever accepts a connection on the port the link
+// went to. Where something there takes the link and never answers, through
+// the stream's whole wait for its login and the login begun anew; where a
+// logger answers, until its values come, the status then showing the link
+// alone, as it goes on to.
+TEST_F(SettingsNotReadTest, AFailedReadIsNamedUntilValuesArriveWhateverTakesTheLink)
+{
+    const struct {
+        const char* name;
+        WebAnswer settings;
+        bool logger;  // a logger on the port the link goes to; else a listener that never answers
+        std::string cause;
+    } rows[] = {
+        {"forbidden, nothing answers", WebAnswer::Status(403), false, "The server answered with status 403."},
+        {"a server error, nothing answers", WebAnswer::Status(500), false, "The server answered with status 500."},
+        {"cut, nothing answers", WebAnswer::Cut(BytesOf("5001\r\n"), 2), false, "transfer closed"},
+        {"forbidden, a logger answers", WebAnswer::Status(403), true, "The server answered with status 403."},
+        {"a server error, a logger answers", WebAnswer::Status(500), true, "The server answered with status 500."},
+        {"cut, a logger answers", WebAnswer::Cut(BytesOf("5001\r\n"), 2), true, "transfer closed"},
+    };
+    // A row's fatal failure ends that row alone.
+    const auto run = [&](const auto& row) {
+        ASSERT_NO_FATAL_FAILURE(Begin());
+        // A listener of the row's own: connections the last row left in its
+        // backlog would hold this one's off.
+        ambreltest::ClosedLoopbackPort silent;
+        ASSERT_TRUE(silent.Listen());
+        m_Context.defaultTcpPort = row.logger ? m_Peer.TcpPort() : silent.Port();
+        m_Web.ClearAnswers();
+        m_Web.SetAnswer("/settings.cgi", row.settings);
+        ASSERT_NO_FATAL_FAILURE(Open("", true));
+        ASSERT_TRUE(StepUntil([&] { return PageTold(); }));
+        EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_DONE, kPage}, {WM_DOWNLOAD_ALLDONE, ""}}));
+        std::filesystem::remove(Cache() / "boiler.xml");
+        const std::vector<std::string> logged = FailuresLogged();
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_TRUE(logged[0].starts_with("Settings not read from http://127.0.0.1:" + std::to_string(m_Web.Port()) +
+                                          "/settings.cgi: " + row.cause))
+            << logged[0];
+
+        if (!row.logger) {
+            ASSERT_TRUE(StepUntil([&] {
+                return m_Comms->GetStreamState() == CCommsWindow::STREAM_REQUEST_LOGGING_IN;
+            }, CCommsWindow::kTickMs)) << "the link never came up";
+            // The login's whole wait, and into the next.
+            for (int tick = 0; tick < CCommsWindow::kWaitTicks + 5; ++tick) {
+                ASSERT_TRUE(Rest());
+                m_Clock.advance(CCommsWindow::kTickMs);
+            }
+            ASSERT_TRUE(Rest());
+            const std::vector<std::string> notices = NoticesSinceNamed(logged[0]);
+            EXPECT_NE(std::find(notices.begin(), notices.end(), "Logging in to 127.0.0.1..."), notices.end())
+                << "the link never came up";
+            for (const std::string& notice : notices)
+                EXPECT_FALSE(notice.starts_with("alone: ")) << notice;
+        } else {
+            ASSERT_TRUE(StepUntil([&] {
+                return m_Comms->GetStreamState() == CCommsWindow::STREAM_REQUEST_STREAMING && m_Statuses.back() == "Ready";
+            }, CCommsWindow::kTickMs)) << m_Statuses.back();
+            // The logger's current values come before its stream's answer.
+            EXPECT_EQ(NoticesSinceNamed(logged[0]),
+                      (std::vector<std::string>{"Connecting to 127.0.0.1...", "Logging in to 127.0.0.1...",
+                                                "alone: Logging in to 127.0.0.1...", "alone: Ready"}));
+            // The stream goes on, and the status with it.
+            const std::size_t told = m_Statuses.size();
+            for (int tick = 0; tick < 10; ++tick) {
+                ASSERT_TRUE(Rest());
+                m_Clock.advance(CCommsWindow::kTickMs);
+            }
+            ASSERT_TRUE(Rest());
+            EXPECT_EQ(m_Statuses.size(), told) << m_Statuses.back();
+        }
+        m_Comms.reset();
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        run(row);
+    }
 }
 
 }  // namespace
