@@ -245,11 +245,16 @@ void CCommsWindow::OnTimer()
     // let go; a given one refused was never kept), by whatever road it came;
     // for the address refused, or without a login, the refusal is the files'
     // answer, told at once, as asked again they would be refused again.
-    // Settings cut short are read again. The window waits for them.
+    // Settings that failed otherwise are read again for a later address, as
+    // a server that failed once may answer now; for the address whose read
+    // failed, its files go on without them, so that each address has them
+    // read once. Settings cut short are read again. The window waits for them.
     if (!m_Queue.empty() && !m_Fetching) {
-        const bool loginAgain = m_Settings == Settings::Refused && m_Request != m_RefusedRequest &&
+        const bool laterAddress = m_Request != m_SettingsRequest;
+        const bool loginAgain = m_Settings == Settings::Refused && laterAddress &&
                                 !LoginFor(UrlOf(m_Host, "/")).isEmpty();
-        if (loginAgain || m_Settings == Settings::CutShort) {
+        const bool failedBefore = m_Settings == Settings::Failed && laterAddress;
+        if (loginAgain || failedBefore || m_Settings == Settings::CutShort) {
             m_NewHost = m_Host;
             m_NewTcpPort = m_Context.defaultTcpPort;
             m_Busy = true;
@@ -473,11 +478,12 @@ void CCommsWindow::OnSettingsRead(int result)
         // refused (let go where it was the one kept), or it carried none.
         m_Settings = Settings::Refused;
         m_SettingsRefusal = m_DownloadWhy;
-        m_RefusedRequest = m_Request;
+        m_SettingsRequest = m_Request;
     } else {
         // The link goes to the default port, which may be no logger's: the
         // user is told why, as the files come or fail on their own.
         m_Settings = Settings::Failed;
+        m_SettingsRequest = m_Request;
         std::string why = m_DownloadWhy;
         if (const std::string limit = DownloadLimitPassed(result); why.empty() && !limit.empty())
             why = limit + ".";

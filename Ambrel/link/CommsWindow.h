@@ -22,7 +22,8 @@
 // link: each is asked of the server at once, and comes or tells its own
 // failure; the failed read is named, with its cause, in the debug log and
 // in the status bar before the link's notice until values arrive, whatever
-// takes the connection on the port the link went to.
+// takes the connection on the port the link went to; they are read again
+// for the first file queued for a later address of that web server, once.
 //
 // On the same tick, after the download step, it runs the logger's value
 // stream: a challenge-and-answer login, the logger's state and probe list
@@ -299,13 +300,15 @@ private:
     enum class Settings {
         Named,     // read, or none (404): the link they wait for
         Refused,   // 401: m_SettingsRefusal, for each, until a login is kept again
-        Failed,    // the proxy, the server or the transfer failed: no link to wait for
+        Failed,    // the proxy, the server or the transfer failed: no link to wait for; read
+                   // again for a later address
         CutShort,  // a new address's stop ended their read: read again for the next file
     };
     Settings m_Settings = Settings::Named;
     std::string m_SettingsRefusal;
-    // The address (its stop's number) whose files a refusal was told for.
-    plat::WPARAM m_RefusedRequest = 0;
+    // The address (its stop's number) whose read was refused or failed:
+    // its files are told or asked without reading them again.
+    plat::WPARAM m_SettingsRequest = 0;
     // Failed: which read failed, and why, in words for the user; named until
     // values arrive.
     std::string m_SettingsFailure;

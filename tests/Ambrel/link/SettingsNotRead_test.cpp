@@ -472,4 +472,92 @@ TEST_F(SettingsNotReadTest, AFailedReadIsNamedUntilValuesArriveWhateverTakesTheL
     }
 }
 
+// A read that failed, but by 404, is read again at the next page of that
+// host, once for the page however many files it asks for, and never again
+// for it: settings given again take the link to the port they name, and the
+// page comes over it; settings failed again leave the page asked of the
+// server at once, as before. Settings the server does not have (404) name
+// the default port, and are not asked for again.
+TEST_F(SettingsNotReadTest, AFailedReadIsReadAgainAtTheNextPageOfThatHost)
+{
+    constexpr const char* kPicture = "/custom/boiler.gif";
+    ServeFile(kPicture, "GIF89a");
+    const std::optional<WebAnswer> given;  // the settings the peer's server gives
+    const struct {
+        const char* name;
+        WebAnswer first;
+        std::optional<WebAnswer> then;  // none: given
+        bool readAgain;
+        bool named;  // the settings read again name the logger's port
+    } rows[] = {
+        {"a server error, then given", WebAnswer::Status(500), given, true, true},
+        {"cut, then given", WebAnswer::Cut(BytesOf("5001\r\n"), 2), given, true, true},
+        {"closed without a reply, then given", WebAnswer::Raw({}), given, true, true},
+        {"a server error twice", WebAnswer::Status(500), WebAnswer::Status(500), true, false},
+        {"none (404) twice", WebAnswer::Status(404), WebAnswer::Status(404), false, false},
+    };
+    const std::vector<Told> came = {{WM_DOWNLOAD_DONE, kPage}, {WM_DOWNLOAD_DONE, kPicture}, {WM_DOWNLOAD_ALLDONE, ""}};
+    // A row's fatal failure ends that row alone.
+    const auto run = [&](const auto& row) {
+        ASSERT_NO_FATAL_FAILURE(Begin());
+        // Settings that name none take the link to the logger, so that the
+        // 404 row's page comes too.
+        if (!row.readAgain)
+            m_Context.defaultTcpPort = m_Peer.TcpPort();
+        m_Web.ClearAnswers();
+        m_Web.SetAnswer("/settings.cgi", row.first);
+        // Each page: its address, its page, then its picture.
+        const auto page = [&](bool server) {
+            m_Web.ClearRequests();
+            ClearTold();
+            ASSERT_NO_FATAL_FAILURE(Open("", server));
+            ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), kPicture));
+            ASSERT_TRUE(StepUntil([&] { return m_Told.size() == 3 && !m_Comms->HasDownloads() && !m_Comms->IsBusy(); }))
+                << m_Told.size();
+            EXPECT_EQ(m_Told, came);
+            // Nothing more is asked however long it waits.
+            for (int tick = 0; tick < 10; ++tick) {
+                ASSERT_TRUE(Rest());
+                m_Clock.advance(CCommsWindow::kTickMs);
+            }
+            ASSERT_TRUE(Rest());
+        };
+        const auto paths = [&] {
+            std::vector<std::string> asked;
+            for (const auto& [path, login] : Carried())
+                asked.push_back(path);
+            return asked;
+        };
+        const std::vector<std::string> withRead = {"/settings.cgi", kPage, kPicture};
+        const std::vector<std::string> withoutRead = {kPage, kPicture};
+
+        ASSERT_NO_FATAL_FAILURE(page(true));
+        EXPECT_EQ(paths(), withRead);
+        m_Web.ClearAnswers();
+        if (row.then)
+            m_Web.SetAnswer("/settings.cgi", *row.then);
+
+        // The next page of the host, and the one after.
+        ASSERT_NO_FATAL_FAILURE(page(false));
+        EXPECT_EQ(paths(), row.readAgain ? withRead : withoutRead);
+        const std::uint16_t linked = row.named || !row.readAgain ? m_Peer.TcpPort() : m_DefaultPort.Port();
+        EXPECT_EQ(ServerPort(), linked);
+        EXPECT_EQ(m_Comms->GetTcpPort(), linked);
+        ASSERT_NO_FATAL_FAILURE(page(false));
+        EXPECT_EQ(paths(), row.readAgain && !row.named ? withRead : withoutRead);
+        if (row.named) {
+            ASSERT_TRUE(StepUntil([&] { return m_Comms->GetStreamState() == CCommsWindow::STREAM_REQUEST_STREAMING; },
+                                  CCommsWindow::kTickMs))
+                << "the logger's values came over the link the settings named";
+        }
+        std::filesystem::remove(Cache() / "boiler.xml");
+        std::filesystem::remove(Cache() / "boiler.gif");
+        m_Comms.reset();
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        run(row);
+    }
+}
+
 }  // namespace
