@@ -97,13 +97,10 @@ bool IsPictureName(const QString& path)
     return false;
 }
 
-// A sentence of a limit's clause ("it is larger than ...").
+// The limit passed, in the downloads' words.
 QString LimitSentence(int result)
 {
-    QString text = QString::fromStdString(DownloadLimitPassed(result));
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text + QLatin1Char('.');
+    return QString::fromStdString(DownloadLimitPassed(result));
 }
 
 // Why a transfer that ended early could not bring the page; empty for one

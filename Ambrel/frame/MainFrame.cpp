@@ -16,7 +16,6 @@
 #include "CommsThread.h"
 #include "CommsWindow.h"
 #include "FolderContents.h"
-#include "HttpDownload.h"
 
 #include "LoggerAddress.h"
 #include "LoggerString.h"
@@ -692,8 +691,7 @@ void CMainFrame::OnPageFileOpened(const std::string& path)
     updateCommandStates();
 }
 
-void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path, int result,
-                                  const std::string& why)
+void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path, const std::string& why)
 {
     // Nobody waits for it any more; its name may be another file's by now.
     if (!IsReportAskedFor(request, path))
@@ -707,11 +705,7 @@ void CMainFrame::OnDownloadFailed(plat::WPARAM request, const std::string& path,
         m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageFailed);
         QString text = QStringLiteral("Error downloading file '%1%2'")
                            .arg(QString::fromStdString(name), QString::fromStdString(extension));
-        // A limit passed is named; any other failure says why where the
-        // transfer told it.
-        if (const std::string limit = DownloadLimitPassed(result); !limit.empty())
-            text += QStringLiteral(": %1.").arg(QString::fromStdString(limit));
-        else if (!why.empty())
+        if (!why.empty())
             text += QStringLiteral(": %1").arg(QString::fromStdString(why));
         plat::ui::messageBox(text, QStringLiteral("File Download Failed"), plat::ui::Buttons::Ok,
                              plat::ui::Icon::Warning, this);
@@ -751,7 +745,7 @@ void CMainFrame::windowProc(plat::Message& m)
         break;
     case WM_DOWNLOAD_FAILED:
         if (const std::unique_ptr<DownloadFailure> failure = m.take<DownloadFailure>())
-            OnDownloadFailed(m.wParam, failure->path, failure->result, failure->why);
+            OnDownloadFailed(m.wParam, failure->path, failure->why);
         break;
     case WM_COMMS_STOP_STREAM:
         if (m_pComms)

@@ -170,8 +170,8 @@ private:
     // The page view shows the page at address, or its failure: the address
     // bar names it, and it is the history's entry on show.
     void ShowPageEntry(const std::string& address);
-    // result: the download's (HttpDownload.h).
-    void OnDownloadFailed(plat::WPARAM request, const std::string& path, int result, const std::string& why);
+    // why: the download's, a sentence for the user (HttpDownload.h).
+    void OnDownloadFailed(plat::WPARAM request, const std::string& path, const std::string& why);
     // A custom page (path, UTF-8) whose name no logger keeps, for the
     // reason given: told, and nothing asked for.
     void RefusePageName(const std::string& path, const QString& reason);

@@ -50,7 +50,7 @@ struct CommsServer {
 };
 
 // A download that failed: its server path, its result (HttpDownload.h) and
-// why (empty where the result says all).
+// why, a sentence for the user.
 struct DownloadFailure {
     std::string path;
     int result = 0;

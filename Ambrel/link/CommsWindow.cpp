@@ -484,12 +484,7 @@ void CCommsWindow::OnSettingsRead(int result)
         // user is told why, as the files come or fail on their own.
         m_Settings = Settings::Failed;
         m_SettingsRequest = m_Request;
-        std::string why = m_DownloadWhy;
-        if (const std::string limit = DownloadLimitPassed(result); why.empty() && !limit.empty())
-            why = limit + ".";
-        if (why.empty())
-            why = "the transfer failed.";
-        m_SettingsFailure = "Settings not read from " + UrlOf(m_NewHost, "/settings.cgi") + ": " + why;
+        m_SettingsFailure = "Settings not read from " + UrlOf(m_NewHost, "/settings.cgi") + ": " + m_DownloadWhy;
         Debug(m_SettingsFailure);
     }
     GoOnWithSwitch();

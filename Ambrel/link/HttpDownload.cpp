@@ -12,13 +12,13 @@ std::string DownloadLimitPassed(int result)
 {
     switch (result) {
     case kDownloadPastSizeLimit:
-        return "it is larger than " + std::to_string(CHttpDownload::kSizeLimitBytes / (1024 * 1024)) +
-               " MB, the most a download may take";
+        return "It is larger than " + std::to_string(CHttpDownload::kSizeLimitBytes / (1024 * 1024)) +
+               " MB, the most a download may take.";
     case kDownloadPastTimeLimit:
-        return "it took longer than " + std::to_string(CHttpDownload::kTimeLimitMs / 60000) +
-               " minutes, the longest a download may run";
+        return "It took longer than " + std::to_string(CHttpDownload::kTimeLimitMs / 60000) +
+               " minutes, the longest a download may run.";
     case kDownloadSilent:
-        return "the server sent nothing for " + std::to_string(CHttpDownload::kSilenceLimitMs / 1000) + " seconds";
+        return "The server sent nothing for " + std::to_string(CHttpDownload::kSilenceLimitMs / 1000) + " seconds.";
     default: return {};
     }
 }
@@ -82,9 +82,7 @@ void CHttpDownload::OnEnd(CHttpGet::End end)
     int result = kDownloadBroken;
     switch (end) {
     case CHttpGet::End::Whole:
-        if (const int status = m_Get.GetStatus(); status == 404) {
-            result = kDownloadNotFound;
-        } else if (status == 401) {
+        if (const int status = m_Get.GetStatus(); status == 401) {
             // A login remembered and refused is let go, one given is not kept
             // (ServerLogins.h): the user gives it anew.
             result = kDownloadRefused;
@@ -97,7 +95,7 @@ void CHttpDownload::OnEnd(CHttpGet::End end)
             else
                 m_Error = "The server asks for a user name and password: give them in the address.";
         } else if (status != 200) {
-            result = kDownloadRefused;
+            result = status == 404 ? kDownloadNotFound : kDownloadRefused;
             m_Error = "The server answered with status " + std::to_string(status) + ".";
         } else if (CommitFile()) {  // an empty body still makes its file
             result = kDownloadWritten;
@@ -105,7 +103,10 @@ void CHttpDownload::OnEnd(CHttpGet::End end)
             m_Error = "The file could not be written.";
         }
         break;
-    case CHttpGet::End::BadAddress: result = kDownloadRefused; break;
+    case CHttpGet::End::BadAddress:
+        result = kDownloadRefused;
+        m_Error = "It is not an http address that can be asked for.";
+        break;
     case CHttpGet::End::PastSizeLimit: result = kDownloadPastSizeLimit; break;
     case CHttpGet::End::PastTimeLimit: result = kDownloadPastTimeLimit; break;
     case CHttpGet::End::Silent: result = kDownloadSilent; break;
@@ -115,6 +116,8 @@ void CHttpDownload::OnEnd(CHttpGet::End end)
         break;
     case CHttpGet::End::NotTaken: m_Error = "The file could not be written."; break;
     }
+    if (const std::string limit = DownloadLimitPassed(result); !limit.empty())
+        m_Error = limit;
     m_File.reset();
     // Told through the event loop once the file is in place, so that what
     // came meanwhile (a Stop) is handled first; not once this object is

@@ -38,8 +38,8 @@ constexpr int kDownloadPastSizeLimit = -2;
 constexpr int kDownloadPastTimeLimit = -3;
 constexpr int kDownloadSilent = -4;
 
-// The limit a result past one names, as a clause for the user ("it is
-// larger than 16 MB, the most a download may take"); empty for any other.
+// The limit a result past one names, a sentence for the user ("It is
+// larger than 16 MB, the most a download may take."); empty for any other.
 std::string DownloadLimitPassed(int result);
 
 class CHttpDownload {
@@ -65,11 +65,11 @@ public:
 
     // Body bytes written so far.
     std::int64_t GetWritten() const { return m_Written; }
-    // Why a download Broken, ProxyFailed or Refused failed, a sentence for
-    // the user ("The server answered with status 403."; for a 401 to the
-    // login remembered for the server, that it was refused and let go; to
-    // the one given with the address, that it was refused); empty where the
-    // result says all.
+    // Why the download failed, whatever the result but Written, a sentence
+    // for the user from its capital ("The server answered with status 403.",
+    // 404 too; for a 401 to the login remembered for the server, that it was
+    // refused and let go; to the one given with the address, that it was
+    // refused; the limit passed; curl's words for a transfer that broke).
     const std::string& GetError() const { return m_Error; }
     // The reply's status (401: the server asks for a login, or refused the
     // one sent); 0 where no reply was read.

@@ -59,6 +59,9 @@ std::string CurlWhy(CURLcode code, const char* told)
     // The scheme is checked before: what curl does not speak is the reply.
     if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_WEIRD_SERVER_REPLY)
         return "The server's reply is not HTTP/1.x.";
+    // curl's words, as every failure is told: a sentence from its capital.
+    if (!why.empty())
+        why.front() = AsciiUpper(why.front());
     if (!why.empty() && why.back() != '.')
         why += '.';
     return why;

@@ -128,7 +128,8 @@ public:
     int GetStatus() const { return m_Status; }
     // Its first header field of that name (any case); none without.
     std::optional<std::string> GetField(std::string_view name) const;
-    // Why a transfer Broken ended, for the user; empty for any other.
+    // Why a transfer Broken ended, for the user, a sentence from its
+    // capital (curl's words too); empty for any other.
     const std::string& GetError() const { return m_Error; }
     // It ended Broken at the environment's proxy: its name could not be
     // resolved, no connection to it could be made, or it refused the

@@ -104,7 +104,7 @@ const FailedPageRoadCase kFailedPageRoads[] = {
      [](loggersim::WebServer&, loggersim::LoggerPeer& peer) {
          peer.WithModel([](loggersim::LoggerModel& m) { m.files.erase("/custom/boiler.xml"); });
      },
-     FailedPageEnd::Told, "Error downloading file 'boiler.xml'"},
+     FailedPageEnd::Told, "Error downloading file 'boiler.xml': The server answered with status 404."},
     {"RefusedThenStopped", "boiler.xml",
      [](loggersim::WebServer& web, loggersim::LoggerPeer&) { web.RequireLogin("/", "plant:pw", "Plant floor"); },
      FailedPageEnd::ToldThenStop, kAsksForLoginBox},

@@ -115,19 +115,19 @@ TEST_F(MainFrameTest, RefreshFetchesThePageAgain)
 // the server does not have, and one whose body never ends (up to a close
 // that never comes, or announced past the download's size limit), which is
 // cut at the limit so that the disk stays the user's; the box names the
-// limit, or why the server's answer is none: a refusal's status, a reply
-// that is not HTTP.
+// limit, or why the server's answer is none: its status, the server not
+// having the page too, a reply that is not HTTP.
 TEST_F(MainFrameTest, APageThatCannotComeGivesTheBoxAndNoCachedFile)
 {
     const std::string ok = "HTTP/1.1 200 OK\r\n";
     const std::string past = std::to_string(CHttpDownload::kSizeLimitBytes + 1);
-    const QString limit = QStringLiteral(": it is larger than 16 MB, the most a download may take.");
+    const QString limit = QStringLiteral(": It is larger than 16 MB, the most a download may take.");
     const struct {
         const char* name;
         std::string head;  // an endless body after it; empty: not served
         QString told;      // after the file's name
     } rows[] = {
-        {"gone.xml", "", QString()},
+        {"gone.xml", "", QStringLiteral(": The server answered with status 404.")},
         {"endless.xml", ok + "Content-Type: text/xml\r\n\r\n", limit},
         {"huge.xml", ok + "Content-Length: " + past + "\r\n\r\n", limit},
         {"denied.xml", "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n",
@@ -173,7 +173,7 @@ TEST_F(MainFrameTest, APageWhoseServerGoesSilentGivesTheBoxNamingTheSilence)
     ASSERT_EQ(m_Boxes.boxes().size(), 1u);
     EXPECT_EQ(m_Boxes.boxes().front().title, QStringLiteral("File Download Failed"));
     EXPECT_EQ(m_Boxes.boxes().front().text,
-              QStringLiteral("Error downloading file 'silent.xml': the server sent nothing for 30 seconds."));
+              QStringLiteral("Error downloading file 'silent.xml': The server sent nothing for 30 seconds."));
 }
 
 TEST_F(MainFrameTest, OtherAddressesGoToTheBrowserView)

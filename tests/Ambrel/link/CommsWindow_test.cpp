@@ -140,6 +140,8 @@ TEST_F(CommsWindowTest, TheRequestCarriesTheDownloadersHeaders)
     EXPECT_EQ(requests[0].Header("Host"), "127.0.0.1:" + std::to_string(m_Web.Port()));
 }
 
+// Each failure is told with why, in one form, a sentence from its capital:
+// a status, the limit passed, curl's own words.
 TEST_F(CommsWindowTest, RefusedAndBrokenAnswersFailAndLeaveNoFile)
 {
     struct Row {
@@ -147,17 +149,28 @@ TEST_F(CommsWindowTest, RefusedAndBrokenAnswersFailAndLeaveNoFile)
         WebAnswer answer;
         int result;
         std::int64_t partBytes;  // a stalled body: bytes written before the silence
+        std::string why;
     };
     const loggersim::Bytes body = BytesOf(std::string(20000, 'b'));
+    const std::string past = std::to_string(CHttpDownload::kSizeLimitBytes + 1);
     const Row rows[] = {
-        {"/custom/moved.xml", WebAnswer::Redirect(302, "/custom/there.xml"), kDownloadRefused, 0},
-        {"/custom/gone.xml", WebAnswer::Redirect(301, "/custom/there.xml"), kDownloadRefused, 0},
-        {"/custom/other.xml", WebAnswer::Redirect(303, "/custom/there.xml"), kDownloadRefused, 0},
-        {"/custom/secret.xml", WebAnswer::Status(401), kDownloadRefused, 0},
-        {"/custom/missing.xml", WebAnswer::Status(404), kDownloadNotFound, 0},
-        {"/custom/broken.xml", WebAnswer::Status(500), kDownloadRefused, 0},
-        {"/custom/stalled.gif", WebAnswer::Stall(body, 3000), kDownloadSilent, 3000},
-        {"/custom/cut.gif", WebAnswer::Cut(body, 3000), kDownloadBroken, 0},
+        {"/custom/moved.xml", WebAnswer::Redirect(302, "/custom/there.xml"), kDownloadRefused, 0,
+         "The server answered with status 302."},
+        {"/custom/gone.xml", WebAnswer::Redirect(301, "/custom/there.xml"), kDownloadRefused, 0,
+         "The server answered with status 301."},
+        {"/custom/other.xml", WebAnswer::Redirect(303, "/custom/there.xml"), kDownloadRefused, 0,
+         "The server answered with status 303."},
+        {"/custom/secret.xml", WebAnswer::Status(401), kDownloadRefused, 0,
+         "The server asks for a user name and password: give them in the address."},
+        {"/custom/missing.xml", WebAnswer::Status(404), kDownloadNotFound, 0, "The server answered with status 404."},
+        {"/custom/broken.xml", WebAnswer::Status(500), kDownloadRefused, 0, "The server answered with status 500."},
+        {"/custom/stalled.gif", WebAnswer::Stall(body, 3000), kDownloadSilent, 3000,
+         "The server sent nothing for 30 seconds."},
+        {"/custom/huge.gif", WebAnswer::Raw(BytesOf("HTTP/1.1 200 OK\r\nContent-Length: " + past + "\r\n\r\n")),
+         kDownloadPastSizeLimit, 0, "It is larger than 16 MB, the most a download may take."},
+        {"/custom/cut.gif", WebAnswer::Cut(body, 3000), kDownloadBroken, 0,
+         "Transfer closed with 17000 bytes remaining to read."},
+        {"/custom/empty.gif", WebAnswer::Raw({}), kDownloadBroken, 0, "Empty reply from server."},
     };
     ConnectToPeer();
     ServeFile("/custom/there.xml", "<page/>");
@@ -191,6 +204,9 @@ TEST_F(CommsWindowTest, RefusedAndBrokenAnswersFailAndLeaveNoFile)
         }
         ASSERT_TRUE(RunUntil([&] { return m_Told.size() == 2 && !m_Comms->IsBusy(); }));
         EXPECT_EQ(m_Told, (std::vector<Told>{{WM_DOWNLOAD_FAILED, row.path}, {WM_DOWNLOAD_ALLDONE, ""}}));
+        EXPECT_EQ(m_ToldWhys, std::vector<std::string>{row.why});
+        m_ToldWhys.clear();
+        m_ToldFailures.clear();
         EXPECT_EQ(CachedNames(), std::vector<std::string>{"settings.cgi"}) << "nothing left under any name";
     }
 }

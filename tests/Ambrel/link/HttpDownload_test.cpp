@@ -287,15 +287,32 @@ TEST_F(HttpDownloadTest, EachDownloadTakesAConnectionOfItsOwnAndIsAskedForOnce)
 }
 
 // The user is told which limit a download passed, from the limits as they
-// stand; any other failure names none.
+// stand, in a sentence as every failure is; any other failure names none.
 TEST(HttpDownload, ALimitPassedIsNamed)
 {
-    EXPECT_EQ(DownloadLimitPassed(kDownloadPastSizeLimit), "it is larger than 16 MB, the most a download may take");
+    EXPECT_EQ(DownloadLimitPassed(kDownloadPastSizeLimit), "It is larger than 16 MB, the most a download may take.");
     EXPECT_EQ(DownloadLimitPassed(kDownloadPastTimeLimit),
-              "it took longer than 10 minutes, the longest a download may run");
-    EXPECT_EQ(DownloadLimitPassed(kDownloadSilent), "the server sent nothing for 30 seconds");
-    for (const int other : {kDownloadWritten, kDownloadRefused, kDownloadNotFound, kDownloadBroken})
+              "It took longer than 10 minutes, the longest a download may run.");
+    EXPECT_EQ(DownloadLimitPassed(kDownloadSilent), "The server sent nothing for 30 seconds.");
+    for (const int other : {kDownloadWritten, kDownloadRefused, kDownloadNotFound, kDownloadBroken,
+                            kDownloadProxyFailed})
         EXPECT_EQ(DownloadLimitPassed(other), "") << other;
+}
+
+// An address no request can be made of is refused without one, saying so.
+TEST_F(HttpDownloadTest, AnAddressThatCannotBeAskedIsRefusedSayingWhy)
+{
+    for (const std::string& url : {Url("/custom/h\xC3\xA9re.xml"), std::string("ftp://127.0.0.1/custom/here.xml"),
+                                  std::string("http:///custom/here.xml")}) {
+        SCOPED_TRACE(url);
+        std::optional<int> result;
+        CHttpDownload download(url, folder.filePath(QStringLiteral("here.xml")).toStdString(),
+                               [&](int r) { result = r; });
+        ASSERT_TRUE(RunDownloadEventsUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result, std::optional<int>(kDownloadRefused));
+        EXPECT_EQ(download.GetError(), "It is not an http address that can be asked for.");
+        EXPECT_EQ(web.RequestCount(), 0u);
+    }
 }
 
 }  // namespace

@@ -307,7 +307,7 @@ TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
     const std::vector<Told> failed = {{WM_DOWNLOAD_FAILED, kPage}, {WM_DOWNLOAD_ALLDONE, ""}};
     const std::string unreached = "Failed to connect to 127.0.0.1 port " + std::to_string(closed.Port()) + " ";
     const std::string silence =
-        "the server sent nothing for " + std::to_string(CHttpDownload::kSilenceLimitMs / 1000) + " seconds.";
+        "The server sent nothing for " + std::to_string(CHttpDownload::kSilenceLimitMs / 1000) + " seconds.";
     const struct {
         const char* name;
         std::optional<WebAnswer> settings;  // none: no server listens
@@ -322,7 +322,7 @@ TEST_F(SettingsNotReadTest, SettingsThatFailedLeaveThePageWaitingForNoLink)
         {"redirected", WebAnswer::Redirect(302, "/login.htm"), false, false, came, "",
          "The server answered with status 302."},
         {"cut", WebAnswer::Cut(BytesOf("5001\r\n"), 2), false, false, came, "",
-         "transfer closed with 4 bytes remaining to read."},
+         "Transfer closed with 4 bytes remaining to read."},
         {"closed without a reply", WebAnswer::Raw({}), false, false, came, "", "Empty reply from server."},
         {"silent", WebAnswer::Stall(BytesOf("5001\r\n"), 2), true, false, came, "", silence},
         {"no server listens", std::nullopt, false, false, failed, unreached, unreached},
@@ -407,10 +407,10 @@ TEST_F(SettingsNotReadTest, AFailedReadIsNamedUntilValuesArriveWhateverTakesTheL
     } rows[] = {
         {"forbidden, nothing answers", WebAnswer::Status(403), false, "The server answered with status 403."},
         {"a server error, nothing answers", WebAnswer::Status(500), false, "The server answered with status 500."},
-        {"cut, nothing answers", WebAnswer::Cut(BytesOf("5001\r\n"), 2), false, "transfer closed"},
+        {"cut, nothing answers", WebAnswer::Cut(BytesOf("5001\r\n"), 2), false, "Transfer closed with 4 bytes remaining to read."},
         {"forbidden, a logger answers", WebAnswer::Status(403), true, "The server answered with status 403."},
         {"a server error, a logger answers", WebAnswer::Status(500), true, "The server answered with status 500."},
-        {"cut, a logger answers", WebAnswer::Cut(BytesOf("5001\r\n"), 2), true, "transfer closed"},
+        {"cut, a logger answers", WebAnswer::Cut(BytesOf("5001\r\n"), 2), true, "Transfer closed with 4 bytes remaining to read."},
     };
     // A row's fatal failure ends that row alone.
     const auto run = [&](const auto& row) {
