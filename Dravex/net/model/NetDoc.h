@@ -57,13 +57,14 @@ public:
     // or one holding '*', the file prompts ask for the file, offering path
     // (a name without a folder in the net folder). A file name without a
     // name before its extension (".nt2") is refused: it would name no
-    // folder for the pages. Each web
-    // icon's page is written first, with its pictures, into the folder
-    // named after path; the net file only when every one of them was.
+    // folder for the pages. Each web icon's page is written first, with its
+    // pictures, into the folder named after path, under the name
+    // WebFileLedger gives it; the net file only when every one of them was.
     // Before anything is written: page files there that are not the net's
     // own are asked about (No writes nothing), and pictures that would be
-    // one file there (two different ones of one name, or one and a
-    // different file there) refuse the save. What was not saved is told in
+    // one file there (two different ones of one name, one and a different
+    // file there, or one and a background another icon keeps naming there)
+    // refuse the save. What was not saved is told in
     // one box; a save that fails keeps the net changed, its icons naming
     // the files they named before, and takes away the files it made beside
     // the net (pages, pictures) and the folder when it made that. Once
@@ -212,7 +213,8 @@ public:
     // when the net was opened): the logger is sent no page for them. A line
     // each, "\n<icon>: <page file>"; empty when there are none.
     std::string PagesKeptNamedOnly() const;
-    // The web icon other than except whose page file is path; null when none.
+    // The web icon other than except whose page file is path, held or kept
+    // named without its page (WebFileLedger); null when none.
     CDravexIcon* WebIconWithPageFile(const std::string& path, const CDravexIcon* except) const;
     // The web icon other than except whose page the logger would keep as
     // the page named name (SameLoggerPage); null when none.
@@ -276,10 +278,6 @@ private:
     // are in the net's own folder or not there yet; else the user is asked,
     // naming each file, and only Yes replaces them.
     bool ConfirmReplacingFiles(const std::string& path, const std::vector<PageToSave>& pages) const;
-    // Why the pictures of pages cannot all be copied into folder (the
-    // lines of the box): two different pictures of one name, or one that
-    // would replace a different file there. Empty when they can.
-    static std::string PicturesRefused(const std::string& folder, const std::vector<PageToSave>& pages);
     // Why pages cannot all be kept in folder (the lines of the box): a page
     // file or a picture's copy there would have a longer path than this
     // computer opens. Empty when they can.

@@ -8,6 +8,7 @@
 #include "IconKindRegistry.h"
 #include "NetFile.h"
 #include "UnsavedPageFolders.h"
+#include "WebFileLedger.h"
 #include "WebFileNames.h"
 #include "WebPageDesign.h"
 #include "WebPageIcon.h"
@@ -39,40 +40,6 @@ bool HasExtension(const std::string& path, const char* extension)
 {
     const std::string ext = std::filesystem::path(path).extension().string();
     return QString::fromStdString(ext).compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
-}
-
-// The file a web icon's page is saved to beside the net: named after the
-// icon, as the logger keeps it, whatever file it was read from, so that no
-// two pages share one. A name an earlier page of this save took (icons of an
-// older net whose names the logger would keep as one page), or one an icon
-// keeps naming without its page (KeptPageFiles), gets a number: each page is
-// kept, and the net's check tells the user to rename the icon. saved holds
-// the names taken, by LoggerFileKey.
-std::string PageFileToSave(const CDravexIcon& icon, std::set<std::string>& saved)
-{
-    const LoggerText name = LoggerPageFileName(icon.GetName());
-    const LoggerText base = LoggerText::FromLoggersOwnBytes(name.Bytes().substr(0, name.Bytes().rfind('.')));
-    LoggerText chosen = name;
-    for (int n = 2; !saved.insert(LoggerFileKey(chosen)).second; ++n)
-        chosen = base + LoggerText::FromUtf8("~" + std::to_string(n) + ".xml").value_or(LoggerText());
-    return chosen.ToUtf8();
-}
-
-// The file names of the pages the net's icons keep naming without holding
-// them, by LoggerFileKey: a page written beside the net under one of them
-// would be found by that icon at the next opening.
-std::set<std::string> KeptPageFiles(const CNetDoc& net)
-{
-    std::set<std::string> kept;
-    for (const auto& object : net.GetObjects()) {
-        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
-        const IWebPageIcon* web = icon ? icon->GetWebPage() : nullptr;
-        if (!web || web->KeptPageFile().empty())
-            continue;
-        if (const LoggerText name = LoggerFileNameOf(web->KeptPageFile()).name; !name.Bytes().empty())
-            kept.insert(LoggerFileKey(name));
-    }
-    return kept;
 }
 
 // Why a net cannot be saved as path: its pages are kept beside it in the
@@ -152,53 +119,6 @@ bool CNetDoc::ConfirmReplacingFiles(const std::string& path, const std::vector<P
     return m_pFilePrompts &&
            m_pFilePrompts->ConfirmReplace("Saving the net as " + path + " would replace files that are not this "
                                           "net's:\n" + names + "Do you want to replace them?");
-}
-
-std::string CNetDoc::PicturesRefused(const std::string& folder, const std::vector<PageToSave>& pages)
-{
-    // Each picture is copied into folder under its whole file name: two
-    // different pictures of one name would be one file there.
-    struct Picture {
-        std::string path;
-        const CDravexIcon* icon;
-    };
-    std::map<std::string, std::vector<Picture>> byName;
-    for (const PageToSave& page : pages)
-        for (const std::string& picture : page.web->PagePictures())
-            if (const std::string name = WholeLocalFileName(picture); !name.empty())
-                byName[name].push_back({picture, page.icon});
-    std::string refused;
-    const auto refuse = [&refused](const std::string& line) { refused += (refused.empty() ? "" : "\n") + line; };
-    for (const auto& [name, pictures] : byName) {
-        const Picture& first = pictures.front();
-        std::vector<char> bytes;
-        if (!ReadWholeFile(first.path, bytes))
-            continue;
-        bool same = true;
-        for (const Picture& other : pictures) {
-            std::vector<char> otherBytes;
-            if (other.path == first.path || (ReadWholeFile(other.path, otherBytes) && otherBytes == bytes))
-                continue;
-            refuse("The picture " + first.path + " of the web icon " + first.icon->GetName().ToUtf8() +
-                   " and the picture " + other.path + " of the web icon " + other.icon->GetName().ToUtf8() +
-                   " are different pictures of one name: beside the net's pages they would be one file, " +
-                   folder + name + ". Rename one of them.");
-            same = false;
-            break;
-        }
-        const std::string target = folder + name;
-        std::error_code ec;
-        if (!same || !std::filesystem::exists(target, ec))
-            continue;
-        std::vector<char> there;
-        if (std::none_of(pictures.begin(), pictures.end(),
-                         [&](const Picture& p) { return std::filesystem::equivalent(p.path, target, ec); }) &&
-            (!ReadWholeFile(target, there) || there != bytes))
-            refuse("The picture " + first.path + " of the web icon " + first.icon->GetName().ToUtf8() +
-                   " would replace " + target + ", a different picture of that name beside the net's pages. "
-                   "Rename one of the pictures.");
-    }
-    return refused;
 }
 
 CNetDoc::CNetDoc() : CNetDoc(NetServices{}) {}
@@ -319,15 +239,15 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     // Every page and picture the net names is written before the net file,
     // which is written only when all of them were: checked and asked about
     // first, so that a save refused writes nothing.
+    // Which file beside the net each page is kept in is the ledger's to say.
+    const WebFileLedger ledger = WebFileLedger::OfNet(*this, PageFolderOfNet(path));
+    const std::vector<std::string> pageNames = ledger.PageNamesToSave();
     std::vector<PageToSave> pages;
-    std::set<std::string> savedPages = KeptPageFiles(*this);
-    for (const auto& object : GetObjects()) {
-        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
-        IWebPageIcon* web = icon ? icon->GetWebPage() : nullptr;
-        if (!web || web->GetPageText().empty())
-            continue;
-        const std::string pageName = PageFileToSave(*icon, savedPages);
-        pages.push_back({icon, web, pageName, web->PageFileToWrite(path, pageName), web->GetPageState()});
+    for (std::size_t i = 0; i < ledger.Icons().size(); ++i) {
+        CDravexIcon* icon = ledger.Icons()[i].icon;
+        IWebPageIcon* web = icon->GetWebPage();
+        if (ledger.Icons()[i].holdsPage)
+            pages.push_back({icon, web, pageNames[i], web->PageFileToWrite(path, pageNames[i]), web->GetPageState()});
     }
     // Refused before anything is asked or written.
     if (const std::string refused = PathsTooLong(PageFolderOfNet(path), pages); !refused.empty()) {
@@ -341,7 +261,7 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
 
     // What the save has to tell (pages, pictures, the file) is one box.
     NoticeBatch notices;
-    if (const std::string refused = PicturesRefused(PageFolderOfNet(path), pages); !refused.empty()) {
+    if (const std::string refused = ledger.PicturesRefused(); !refused.empty()) {
         PostNotice(refused + "\nNet File " + path + " Could Not be Saved: nothing was written.", kNoticeSaveFile);
         return false;
     }
@@ -506,16 +426,16 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     std::vector<CDravexIcon*> pageIcons;
     // The pages named and not found, a line per icon, told in one box.
     std::string pagesNotFound;
-    // The page file each web icon's record names (empty: none), and those
-    // read so far: a page file is one icon's.
-    std::vector<std::string> recordPages;
-    for (const std::unique_ptr<CDravexIcon>& icon : icons) {
-        const IWebPageIcon* web = downloaded ? nullptr : icon->GetWebPage();
-        recordPages.push_back(web && web->RecordNamesPage() ? web->GetPageFileName() : std::string());
-    }
-    std::vector<std::string> pagesGiven;
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        std::unique_ptr<CDravexIcon>& icon = icons[i];
+    // Which file beside the net each web icon's record is given is the
+    // ledger's to say, from the names of every record.
+    std::vector<WebFileLedger::Icon> records;
+    for (const std::unique_ptr<CDravexIcon>& icon : icons)
+        if (const IWebPageIcon* web = downloaded ? nullptr : icon->GetWebPage())
+            records.push_back({icon.get(), web->RecordNamesPage() ? web->GetPageFileName() : std::string(),
+                               web->GetPagePath()});
+    WebFileLedger ledger(PageFolderOfNet(path), std::move(records));
+    std::size_t record = 0;
+    for (std::unique_ptr<CDravexIcon>& icon : icons) {
         if (downloaded && icon->HoldsNetSettings()) {
             // The net read back from a logger is named after its global icon,
             // numbered past a net the user saved under that name: its pages
@@ -535,16 +455,15 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
         if (!web)
             continue;
         // The page lives in its own file beside the net.
-        IWebPageIcon::OtherIconsPages others{recordPages, pagesGiven};
-        others.named.erase(others.named.begin() + static_cast<std::ptrdiff_t>(i));
-        if (const std::vector<std::string> lookedFor = web->OpenPageBesideNet(PageFolderOfNet(path), others);
-            !lookedFor.empty()) {
+        const WebFileLedger::Opening opening = ledger.Open(record++);
+        const IWebPageIcon::PageFileRead read = web->OpenPage(opening.files);
+        if (read == IWebPageIcon::PageFileRead::Read)
+            ledger.Given(web->GetPageFileName());
+        if (read == IWebPageIcon::PageFileRead::Missing && web->RecordNamesPage()) {
             pagesNotFound += "\n" + added->GetName().ToUtf8() + ": ";
-            for (std::size_t n = 0; n < lookedFor.size(); ++n)
-                pagesNotFound += (n == 0 ? "" : ", ") + lookedFor[n];
+            for (std::size_t n = 0; n < opening.lookedFor.size(); ++n)
+                pagesNotFound += (n == 0 ? "" : ", ") + opening.lookedFor[n];
         }
-        if (!web->GetPageText().empty())
-            pagesGiven.push_back(web->GetPageFileName());
         web->SetPageOpen(0);
         pageIcons.push_back(added);
     }

@@ -2,6 +2,7 @@
 #include "UnsavedPageFolders.h"
 
 #include "DravexIcon.h"
+#include "WebFileLedger.h"
 #include "WebFileNames.h"
 #include "WebPageDesign.h"
 #include "WebPageIcon.h"
@@ -134,21 +135,7 @@ std::string CNetDoc::GetWebPageFolder() const
 
 CDravexIcon* CNetDoc::WebIconWithPageFile(const std::string& path, const CDravexIcon* except) const
 {
-    if (path.empty())
-        return nullptr;
-    namespace fs = std::filesystem;
-    const fs::path wanted = fs::path(path).lexically_normal();
-    for (const auto& object : GetObjects()) {
-        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
-        const IWebPageIcon* web = icon && icon != except ? icon->GetWebPage() : nullptr;
-        if (!web || web->GetPageFileName().empty())
-            continue;
-        const fs::path kept = fs::path(web->GetPageFileName()).lexically_normal();
-        std::error_code ec;
-        if (kept == wanted || fs::equivalent(kept, wanted, ec))
-            return icon;
-    }
-    return nullptr;
+    return WebFileLedger::OfNet(*this).PageNamedBy(path, except);
 }
 
 CDravexIcon* CNetDoc::WebIconWithSamePage(const LoggerText& name, const CDravexIcon* except) const

@@ -35,26 +35,25 @@ public:
     };
     // The page text from the page file at path.
     virtual PageFileRead LoadPageFile(const std::string& path) = 0;
-    // At a net's opening, the page files of its other web icons: those
-    // their records name, and those given to one of them already. A page
-    // file is one icon's.
-    struct OtherIconsPages {
-        std::vector<std::string> named;
-        std::vector<std::string> given;
+    // The files the net's opening gives the icon for its record
+    // (WebFileLedger::Open).
+    struct FilesGiven {
+        std::string page;        // the page file; empty: none
+        std::string background;  // empty: none
+        // The page file is another icon's: the icon keeps naming it
+        // without reading it.
+        bool pageIsAnothers = false;
     };
-    // At its net's opening, the record just read: finds its files where
-    // the net keeps its pages (pageFolder, the folder beside the net file;
-    // see CWebIcon), never a file that is another icon's (others), and
-    // reads the page. A page the record names that is not read (none found,
-    // or one refused, which was told) leaves the icon naming it and its
-    // background as opened: the net's save writes those names back, and
-    // copies nothing, until the icon holds a page. Answers where such a
-    // page was looked for when none was found; empty otherwise.
-    virtual std::vector<std::string> OpenPageBesideNet(const std::string& pageFolder,
-                                                       const OtherIconsPages& others) = 0;
-    // The page file the icon keeps naming without holding its page (its
-    // net opened without it); empty when there is none.
+    // At its net's opening, the record just read: takes the files given and
+    // reads the page. A page the record names that is not read (none there,
+    // another icon's, or one refused, which was told) leaves the icon naming
+    // it and its background as opened: the net's save writes those names
+    // back, and copies nothing, until the icon holds a page.
+    virtual PageFileRead OpenPage(const FilesGiven& files) = 0;
+    // The page file and the background the icon keeps naming without
+    // holding its page (its net opened without it); empty when there are none.
     virtual const std::string& KeptPageFile() const = 0;
+    virtual const std::string& KeptBackground() const = 0;
     // The page file SavePage writes for netPath and pageName; empty when
     // pageName gives no file name.
     virtual std::string PageFileToWrite(const std::string& netPath, const std::string& pageName) const = 0;

@@ -4,8 +4,10 @@
 // design window), the design document and view handing pages to the icon
 // (New, Open, Save and Save As, refused files), the net saving each page
 // beside itself with its pictures and opening them again into the design
-// window, pages that cannot be saved, and the save prompt of a changed page
-// that belongs to no icon; screenshots of the dialog and of a designed page.
+// window, pages that cannot be saved, the save prompt of a changed page
+// that belongs to no icon, and which file beside a net is which web icon's
+// through the net's opening, its save and a paste; screenshots of the
+// dialog and of a designed page.
 
 #include "AllIconKinds.h"
 #include "ControlHandlingFrm.h"
@@ -23,6 +25,8 @@
 #include "LedPage.h"
 #include "LoggerString.h"
 #include "LoggerTextCases.h"
+#include "NetClipboard.h"
+#include "NetFile.h"
 #include "PageFile.h"
 #include "ScopedLocale.h"
 #include "Screenshot.h"
@@ -52,8 +56,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -976,5 +984,366 @@ TEST_F(WebDesignTest, AChangedPageOfNoIconIsOfferedForSavingBeforeTheNetReplaces
     ASSERT_TRUE(net->OpenNet(false, true, path));
     EXPECT_EQ(boxes.boxes().size(), 2u);
 }
+
+// ---------------------------------------------------------------------------
+// Which file beside a net is which web icon's, the design window copying
+// each page's background beside it. Net "a/kessel" has a web icon Web9
+// whose page of one LED lies on a red picture bg1.bmp, net "b/pumpe" a Web9
+// of two LEDs on a blue picture, net "room" a Web9 of three LEDs on none.
+// Kessel's folder is away while a net is opened, pasted into and saved, and
+// back for the net's opening again, its save again and its last opening,
+// without the page file of its last icon. A page file an icon holds is
+// never given up to, written over by or shown for another; a file beside
+// the net that no record names is nobody's; a pasted icon that keeps naming
+// a page elsewhere shows it once it is back; two different pictures of one
+// name, or a picture and a background an icon keeps naming there, are
+// refused before anything is written, naming both.
+
+enum class FilesTarget {
+    Room,
+    RoomRenamed,  // its Web9 renamed Halle and saved first: room/Web9.xml is left over
+    KesselCopy,   // n5/kessel.nt2, a copy of a/kessel.nt2 alone
+    Kessel,
+    // As earlier saves left room.nt2: its Web9's page numbered (Web9~2.xml,
+    // Web9.xml left over), and a Web9 pasted without its page.
+    RoomNumbered,
+    // As earlier saves left room.nt2: kessel's Web9, and pumpe's Web9 pasted
+    // and saved under room/Web9.xml.
+    RoomWithPumpe,
+};
+enum class FilesPasted { Nothing, KesselWithoutItsPage, Pumpe, KesselWithItsPage };
+
+// What a web icon shows: "@" stands for the page folder of the net saved,
+// "$" for the nets' folder.
+struct ShownFiles {
+    int leds;                // of the page shown; 0: none
+    std::string page;        // the page file named
+    std::string colour;      // of the background: "red" or "blue"; empty: none
+    std::string background;  // the background named
+};
+
+struct FilesRow {
+    const char* label;
+    FilesTarget target;
+    FilesPasted pasted;
+    const char* pumpeBackground = "pumpe.bmp";
+    bool pumpeBackgroundGone = false;  // after the copy
+    bool saveAs = false;               // the first save into n4/kopie.nt2
+    // The lines the first save is refused with; empty: saved.
+    std::string refused = {};
+    std::vector<ShownFiles> reopened = {};
+    std::string refusedAgain = {};
+    std::vector<ShownFiles> reopenedAgain = {};
+};
+
+class WebFilesBesideNet : public WebDesignTest, public testing::WithParamInterface<FilesRow> {
+protected:
+    std::string Nets(const std::string& name) const { return m_root + "/nets/" + name; }
+    std::string Resolved(const std::string& text, const std::string& netFile) const
+    {
+        std::string resolved;
+        for (const char c : text)
+            resolved += c == '@' ? CNetDoc::PageFolderOfNet(netFile) : c == '$' ? Nets("") : std::string(1, c);
+        return resolved;
+    }
+    static std::string Line(const ShownFiles& icon)
+    {
+        return std::to_string(icon.leds) + " LEDs, " + icon.page + ", " +
+               (icon.colour.empty() ? "no background" : icon.colour + " " + icon.background);
+    }
+    // Each icon of shown as a line, its paths resolved for netFile.
+    std::vector<std::string> Expected(const std::vector<ShownFiles>& shown, const std::string& netFile) const
+    {
+        std::vector<std::string> lines;
+        for (const ShownFiles& icon : shown)
+            lines.push_back(Line({icon.leds, Resolved(icon.page, netFile), icon.colour,
+                                  Resolved(icon.background, netFile)}));
+        return lines;
+    }
+    // A picture of colour at pictures/<colour>/<name>.
+    std::string ColourPicture(const std::string& colour, const std::string& name, Qt::GlobalColor fill)
+    {
+        const std::string path = m_root + "/pictures/" + colour + "/" + name;
+        fs::create_directories(m_root + "/pictures/" + colour);
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(fill);
+        EXPECT_TRUE(image.save(QString::fromStdString(path), "BMP"));
+        m_colours[WebDesignReadFile(path)] = colour;
+        return path;
+    }
+    std::string Colour(const std::string& path) const
+    {
+        if (path.empty())
+            return {};
+        const auto found = m_colours.find(WebDesignReadFile(path));
+        return found == m_colours.end() ? "(no picture)" : found->second;
+    }
+    // A web icon named Web9 holding a page of leds LEDs on background.
+    static std::unique_ptr<CWebIcon> Web9(std::size_t leds, const std::string& background)
+    {
+        auto web = std::make_unique<CWebIcon>(100, 100);
+        web->SetName(LoggerText::FromAscii("Web9"));
+        web->SetPageText(pagetests::LedPageFile(leds));
+        web->SetPagePath(background);
+        return web;
+    }
+    void SaveNetOfOnePage(const std::string& netFile, std::size_t leds, const std::string& background)
+    {
+        CNetDoc made(net->GetServices());
+        made.AddObject(Web9(leds, background));
+        ASSERT_TRUE(made.SaveNet(true, netFile)) << netFile;
+    }
+    // A net file at netFile of web icons named Web9 whose records name
+    // these pages and backgrounds.
+    static void WriteNet(const std::string& netFile, const std::vector<std::pair<std::string, std::string>>& named)
+    {
+        std::vector<std::vector<std::uint8_t>> records;
+        for (const auto& [page, background] : named) {
+            const std::unique_ptr<CWebIcon> web = Web9(1, background);
+            web->SetPageFileName(page);
+            records.push_back(web->NetFileRecord());
+        }
+        const std::vector<std::uint8_t> file = BuildNetFile(records);
+        std::ofstream out(netFile, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        EXPECT_TRUE(out.good()) << netFile;
+    }
+    std::unique_ptr<CNetDoc> Opened(std::string netFile)
+    {
+        auto opened = std::make_unique<CNetDoc>(net->GetServices());
+        EXPECT_TRUE(opened->OpenNet(false, true, netFile)) << netFile;
+        return opened;
+    }
+    // What each web icon of opened shows, a line each.
+    std::vector<std::string> Shown(const CNetDoc& opened) const
+    {
+        std::vector<std::string> shown;
+        for (const auto& object : opened.GetObjects())
+            if (const auto* web = dynamic_cast<const CWebIcon*>(object.get())) {
+                int leds = 0;
+                for (std::size_t at = web->GetPageText().find("<ControlType>"); at != std::string::npos;
+                     at = web->GetPageText().find("<ControlType>", at + 1))
+                    ++leds;
+                shown.push_back(Line({leds, web->GetPageFileName(), Colour(web->GetPagePath()), web->GetPagePath()}));
+            }
+        return shown;
+    }
+    // What the opening of netFile tells of a web icon Web9 whose page was
+    // looked for in these files.
+    static std::string NotFound(const std::string& netFile, const std::vector<std::string>& lookedFor)
+    {
+        std::string text = "The pages of these web icons of " + netFile + " were not found where they were looked "
+                           "for:\nWeb9: ";
+        for (std::size_t i = 0; i < lookedFor.size(); ++i)
+            text += (i == 0 ? "" : ", ") + lookedFor[i];
+        return text + "\nEach icon keeps naming its page, and saving the net keeps the names as they are; the net "
+                      "shows a page again once it is opened with the page there.";
+    }
+
+    std::map<std::string, std::string> m_colours;
+};
+
+TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
+{
+    const FilesRow& row = GetParam();
+    const std::string red = ColourPicture("red", "bg1.bmp", Qt::red);
+    const std::string blue = ColourPicture("blue", row.pumpeBackground, Qt::blue);
+    fs::create_directories(Nets("n5"));
+    fs::create_directories(Nets("n4"));
+    SaveNetOfOnePage(Nets("a/kessel.nt2"), 1, red);
+    SaveNetOfOnePage(Nets("b/pumpe.nt2"), 2, blue);
+    SaveNetOfOnePage(Nets("room.nt2"), 3, "");
+    ASSERT_FALSE(HasFatalFailure());
+    mainWindow.take();
+
+    CNetClipboard clipboard;
+    const auto copyWeb9 = [&](const std::string& netFile) {
+        const std::unique_ptr<CNetDoc> source = Opened(netFile);
+        ASSERT_EQ(source->GetObjectCount(), 1);
+        ASSERT_TRUE(clipboard.AddIcon(*dynamic_cast<CDravexIcon*>(source->GetObjects().front().get())));
+    };
+    if (row.pasted == FilesPasted::Pumpe)
+        copyWeb9(Nets("b/pumpe.nt2"));
+    if (row.pasted == FilesPasted::KesselWithItsPage)
+        copyWeb9(Nets("a/kessel.nt2"));
+    if (row.pumpeBackgroundGone)
+        fs::remove(Nets("b/pumpe/") + row.pumpeBackground);
+    fs::rename(Nets("a/kessel"), Nets("a/kessel-away"));
+    std::vector<std::string> toldOpening;
+    std::vector<std::string> toldPasting;
+    if (row.pasted == FilesPasted::KesselWithoutItsPage) {
+        copyWeb9(Nets("a/kessel.nt2"));
+        EXPECT_EQ(mainWindow.noticeTexts(), std::vector{NotFound(Nets("a/kessel.nt2"), {Nets("a/kessel/Web9.xml")})});
+        toldPasting = {"The web icon Web9 was pasted without a page: its page " + Nets("a/kessel/Web9.xml") +
+                       " was not found when its net was opened. It keeps naming the page, and shows it once the net "
+                       "is opened with the page there."};
+    }
+    ASSERT_FALSE(HasFatalFailure());
+
+    std::string target = Nets("room.nt2");
+    switch (row.target) {
+    case FilesTarget::Room: break;
+    case FilesTarget::RoomRenamed: {
+        const std::unique_ptr<CNetDoc> room = Opened(target);
+        dynamic_cast<CDravexIcon&>(*room->GetObjects().front()).SetName(LoggerText::FromAscii("Halle"));
+        ASSERT_TRUE(room->SaveNet(true, target));
+        ASSERT_TRUE(fs::exists(Nets("room/Web9.xml")));
+        break;
+    }
+    case FilesTarget::KesselCopy:
+        target = Nets("n5/kessel.nt2");
+        fs::copy_file(Nets("a/kessel.nt2"), target);
+        toldOpening = {NotFound(target, {Nets("n5/kessel/Web9.xml"), Nets("a/kessel/Web9.xml")})};
+        break;
+    case FilesTarget::Kessel:
+        target = Nets("a/kessel.nt2");
+        toldOpening = {NotFound(target, {Nets("a/kessel/Web9.xml")})};
+        break;
+    case FilesTarget::RoomNumbered:
+        fs::copy_file(Nets("room/Web9.xml"), Nets("room/Web9~2.xml"));
+        WriteNet(target, {{Nets("room/Web9~2.xml"), ""}, {Nets("a/kessel/Web9.xml"), Nets("a/kessel/bg1.bmp")}});
+        break;
+    case FilesTarget::RoomWithPumpe:
+        fs::copy_file(Nets("b/pumpe/Web9.xml"), Nets("room/Web9.xml"), fs::copy_options::overwrite_existing);
+        WriteNet(target, {{Nets("a/kessel/Web9.xml"), Nets("a/kessel/bg1.bmp")},
+                          {Nets("room/Web9.xml"), Nets("b/pumpe/pumpe.bmp")}});
+        break;
+    }
+    mainWindow.take();
+
+    // Opened, pasted into and saved while kessel's folder is away.
+    std::string saved = target;
+    if (row.pasted != FilesPasted::Nothing) {
+        const std::unique_ptr<CNetDoc> opened = Opened(target);
+        EXPECT_EQ(mainWindow.noticeTexts(), toldOpening);
+        ASSERT_EQ(clipboard.Paste(*opened).size(), 1u);
+        EXPECT_EQ(mainWindow.noticeTexts(), toldPasting);
+        if (row.saveAs)
+            saved = Nets("n4/kopie.nt2");
+        EXPECT_EQ(opened->SaveNet(true, saved), row.refused.empty());
+        EXPECT_EQ(mainWindow.noticeTexts(),
+                  row.refused.empty() ? std::vector<std::string>{}
+                                      : std::vector{Resolved(row.refused, saved) + "\nNet File " + saved +
+                                                    " Could Not be Saved: nothing was written."});
+        if (!row.refused.empty())
+            saved = target;
+    }
+    std::error_code back;
+    fs::rename(Nets("a/kessel-away"), Nets("a/kessel"), back);
+    ASSERT_FALSE(back) << "kessel's folder could not come back: " << back.message();
+
+    // Opened with kessel's folder back, saved again and opened again.
+    {
+        const std::unique_ptr<CNetDoc> opened = Opened(saved);
+        EXPECT_TRUE(mainWindow.noticeTexts().empty());
+        EXPECT_EQ(Shown(*opened), Expected(row.reopened, saved));
+        EXPECT_EQ(opened->SaveNet(true, saved), row.refusedAgain.empty());
+        EXPECT_EQ(mainWindow.noticeTexts(),
+                  row.refusedAgain.empty() ? std::vector<std::string>{}
+                                           : std::vector{Resolved(row.refusedAgain, saved) + "\nNet File " + saved +
+                                                         " Could Not be Saved: nothing was written."});
+    }
+    std::vector<ShownFiles> shown = row.reopenedAgain;
+    {
+        const std::unique_ptr<CNetDoc> opened = Opened(saved);
+        EXPECT_TRUE(mainWindow.noticeTexts().empty());
+        EXPECT_EQ(Shown(*opened), Expected(shown, saved));
+    }
+    EXPECT_EQ(Colour(Nets("a/kessel/bg1.bmp")), "red") << "never written over";
+
+    // The last icon's page file gone: told, naming that file alone, and no
+    // other file is taken for it.
+    ASSERT_FALSE(shown.empty());
+    const std::string lastPage = Resolved(shown.back().page, saved);
+    fs::remove(lastPage);
+    const std::unique_ptr<CNetDoc> last = Opened(saved);
+    EXPECT_EQ(mainWindow.noticeTexts(), std::vector{NotFound(saved, {lastPage})});
+    shown.back().leds = 0;
+    EXPECT_EQ(Shown(*last), Expected(shown, saved));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+const ShownFiles kKesselAway{1, "$a/kessel/Web9.xml", "red", "$a/kessel/bg1.bmp"};
+const ShownFiles kRoom{3, "@Web9.xml", "", ""};
+const std::string kTwoBackgrounds = "The picture $a/kessel/bg1.bmp of the web icon Web9 and the picture @bg1.bmp of "
+                                    "the web icon Web9 are different pictures of one name: beside the net's pages "
+                                    "they would be one file, @bg1.bmp. Rename one of them.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, WebFilesBesideNet,
+    testing::Values(
+        FilesRow{.label = "APagelessIconPastedBesideASameNamedIcon",
+                 .target = FilesTarget::Room,
+                 .pasted = FilesPasted::KesselWithoutItsPage,
+                 .reopened = {kRoom, kKesselAway},
+                 .reopenedAgain = {kRoom, {1, "@Web9~2.xml", "red", "@bg1.bmp"}}},
+        FilesRow{.label = "APagelessIconPastedBesideASameNamedIconSavedAs",
+                 .target = FilesTarget::Room,
+                 .pasted = FilesPasted::KesselWithoutItsPage,
+                 .saveAs = true,
+                 .reopened = {kRoom, kKesselAway},
+                 .reopenedAgain = {kRoom, {1, "@Web9~2.xml", "red", "@bg1.bmp"}}},
+        FilesRow{.label = "APastedBackgroundOfAKeptBackgroundsName",
+                 .target = FilesTarget::KesselCopy,
+                 .pasted = FilesPasted::Pumpe,
+                 .pumpeBackground = "bg1.bmp",
+                 .reopened = {kKesselAway, {2, "@Web9.xml", "blue", "@bg1.bmp"}},
+                 .refusedAgain = kTwoBackgrounds,
+                 .reopenedAgain = {kKesselAway, {2, "@Web9.xml", "blue", "@bg1.bmp"}}},
+        FilesRow{.label = "APastedBackgroundOfAKeptBackgroundsNameSavedAs",
+                 .target = FilesTarget::KesselCopy,
+                 .pasted = FilesPasted::Pumpe,
+                 .pumpeBackground = "bg1.bmp",
+                 .saveAs = true,
+                 .reopened = {kKesselAway, {2, "@Web9.xml", "blue", "@bg1.bmp"}},
+                 .refusedAgain = kTwoBackgrounds,
+                 .reopenedAgain = {kKesselAway, {2, "@Web9.xml", "blue", "@bg1.bmp"}}},
+        FilesRow{.label = "APastedBackgroundOfABackgroundKeptBesideTheNet",
+                 .target = FilesTarget::Kessel,
+                 .pasted = FilesPasted::Pumpe,
+                 .pumpeBackground = "bg1.bmp",
+                 .refused = "The picture $b/pumpe/bg1.bmp of the web icon Web9 would be kept as @bg1.bmp, the "
+                            "background the web icon Web9 names though its page was not found when the net was "
+                            "opened. Rename the picture.",
+                 .reopened = {{1, "@Web9.xml", "red", "@bg1.bmp"}},
+                 .reopenedAgain = {{1, "@Web9.xml", "red", "@bg1.bmp"}}},
+        FilesRow{.label = "ALeftoverFileOfAnIconsOldName",
+                 .target = FilesTarget::RoomRenamed,
+                 .pasted = FilesPasted::KesselWithoutItsPage,
+                 .reopened = {{3, "@Halle.xml", "", ""}, kKesselAway},
+                 .reopenedAgain = {{3, "@Halle.xml", "", ""}, {1, "@Web9.xml", "red", "@bg1.bmp"}}},
+        FilesRow{.label = "ALeftoverFileOfANetAnEarlierSaveNumbered",
+                 .target = FilesTarget::RoomNumbered,
+                 .pasted = FilesPasted::Nothing,
+                 .reopened = {{3, "@Web9~2.xml", "", ""}, kKesselAway},
+                 .reopenedAgain = {{3, "@Web9~2.xml", "", ""}, {1, "@Web9.xml", "red", "@bg1.bmp"}}},
+        FilesRow{.label = "PastedFromAnotherNet",
+                 .target = FilesTarget::KesselCopy,
+                 .pasted = FilesPasted::Pumpe,
+                 .reopened = {kKesselAway, {2, "@Web9.xml", "blue", "@pumpe.bmp"}},
+                 .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}, {2, "@Web9.xml", "blue", "@pumpe.bmp"}}},
+        FilesRow{.label = "ACopyOfItsOwnPagePasted",
+                 .target = FilesTarget::KesselCopy,
+                 .pasted = FilesPasted::KesselWithItsPage,
+                 .reopened = {kKesselAway, {1, "@Web9.xml", "", ""}},
+                 .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}, {1, "@Web9.xml", "", ""}}},
+        FilesRow{.label = "PastedAndSavedAs",
+                 .target = FilesTarget::KesselCopy,
+                 .pasted = FilesPasted::Pumpe,
+                 .saveAs = true,
+                 .reopened = {kKesselAway, {2, "@Web9.xml", "blue", "@pumpe.bmp"}},
+                 .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}, {2, "@Web9.xml", "blue", "@pumpe.bmp"}}},
+        FilesRow{.label = "PastedWithItsBackgroundGone",
+                 .target = FilesTarget::KesselCopy,
+                 .pasted = FilesPasted::Pumpe,
+                 .pumpeBackgroundGone = true,
+                 .reopened = {kKesselAway, {2, "@Web9.xml", "", ""}},
+                 .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}, {2, "@Web9.xml", "", ""}}},
+        FilesRow{.label = "AnEarlierSaveNamedThePastedPageUnderItsFileName",
+                 .target = FilesTarget::RoomWithPumpe,
+                 .pasted = FilesPasted::Nothing,
+                 .reopened = {kKesselAway, {2, "@Web9.xml", "blue", "$b/pumpe/pumpe.bmp"}},
+                 .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}, {2, "@Web9.xml", "blue", "@pumpe.bmp"}}}),
+    [](const testing::TestParamInfo<FilesRow>& info) { return std::string(info.param.label); });
 
 }  // namespace

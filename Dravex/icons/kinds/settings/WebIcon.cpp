@@ -4,6 +4,7 @@
 #include "IconKindRegistry.h"
 #include "NetDoc.h"
 #include "StoredIconReader.h"
+#include "WebFileLedger.h"
 #include "WebFileNames.h"
 #include "WebPageDesign.h"
 
@@ -21,8 +22,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -50,11 +49,6 @@ std::string UpToZero(const std::string& text)
 bool HasFileNamePart(const std::string& path)
 {
     return !LocalFileNameOf(path).name.empty();
-}
-
-bool HasFolder(const std::string& path)
-{
-    return path.find_first_of("/\\") != std::string::npos;
 }
 
 std::string LastPartOf(const std::string& path)
@@ -87,62 +81,6 @@ bool OpensForReading(const std::string& path)
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return false;
     return std::ifstream(path, std::ios::binary).is_open();
-}
-
-// Whether a file lies at path, readable or not: a folder is none.
-bool FileIsThere(const std::string& path)
-{
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-void AddOnce(std::vector<std::string>& paths, const std::string& path)
-{
-    if (std::find(paths.begin(), paths.end(), path) == paths.end())
-        paths.push_back(path);
-}
-
-// Whether a and b name one file, as written or on the disk.
-bool SameFile(const std::string& a, const std::string& b)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || fs::equivalent(a, b, ec);
-}
-
-// How firmly a record naming named (empty: none) holds the file at the
-// opening of a net keeping its pages in pageFolder: 2 when it names that
-// file, 1 when the file lies in pageFolder under the name's file name (a
-// net copied with its folder), else 0.
-int HoldOn(const std::string& named, const std::string& file, const std::string& pageFolder)
-{
-    if (named.empty())
-        return 0;
-    if (SameFile(HasFolder(named) ? named : pageFolder + named, file))
-        return 2;
-    const std::string name = WholeLocalFileName(named);
-    return !pageFolder.empty() && !name.empty() && SameFile(pageFolder + name, file) ? 1 : 0;
-}
-
-// The first of names whose file name lies in pageFolder, where the net's
-// save keeps its pages and pictures (an older program's name for it in the
-// Windows code page counts), named as shown, and not refused; empty when
-// none does. Each file looked for is added to lookedFor.
-std::string FileBesideNet(const std::string& pageFolder, std::initializer_list<std::string> names,
-                          std::vector<std::string>* lookedFor = nullptr,
-                          const std::function<bool(const std::string&)>& refused = {})
-{
-    for (const std::string& named : names) {
-        const std::string name = WholeLocalFileName(named);
-        if (name.empty())
-            continue;
-        const std::string beside = pageFolder + name;
-        if (lookedFor)
-            AddOnce(*lookedFor, beside);
-        if ((FileIsThere(beside) || FileIsThere(OlderPageFilePath(beside))) && !(refused && refused(beside)))
-            return beside;
-    }
-    return {};
 }
 
 }  // namespace
@@ -274,75 +212,39 @@ void CWebIcon::SetPagePath(const std::string& path)
     m_BackgroundPath = UpToZero(path);
 }
 
-std::vector<std::string> CWebIcon::FindFilesBesideNet(const std::string& pageFolder, const OtherIconsPages& others,
-                                                      bool* taken)
+IWebPageIcon::PageFileRead CWebIcon::OpenPage(const FilesGiven& files)
 {
-    // The page file another icon holds is refused: one it names more
-    // firmly than this icon's record does, or one given to it already.
-    const std::string recordNames = m_RecordNamesPage ? m_PageFileName : std::string();
-    const auto othersFile = [&](const std::string& file) {
-        const int own = HoldOn(recordNames, file, pageFolder);
-        return std::any_of(others.given.begin(), others.given.end(),
-                           [&file](const std::string& given) { return SameFile(given, file); }) ||
-               std::any_of(others.named.begin(), others.named.end(), [&](const std::string& named) {
-                   return HoldOn(named, file, pageFolder) > own;
-               });
-    };
-    if (taken)
-        *taken = false;
-    std::vector<std::string> lookedFor;
-    if (pageFolder.empty()) {
-        if (!m_PageFileName.empty())
-            lookedFor.push_back(m_PageFileName);
-        if (taken)
-            *taken = !m_PageFileName.empty() && othersFile(m_PageFileName);
-        return lookedFor;
-    }
-    if (!m_BackgroundPath.empty()) {
-        if (std::string beside = FileBesideNet(pageFolder, {m_BackgroundPath}); !beside.empty())
-            m_BackgroundPath = std::move(beside);
-        else if (!HasFolder(m_BackgroundPath))
-            m_BackgroundPath = pageFolder + m_BackgroundPath;
-    }
-    if (m_PageFileName.empty())
-        return lookedFor;
-    if (std::string beside =
-            FileBesideNet(pageFolder, {m_PageFileName, LocalPageFileName(m_Name)}, &lookedFor, othersFile);
-        !beside.empty()) {
-        m_PageFileName = std::move(beside);
-        return lookedFor;
-    }
-    // The record's path as it names it (LoadPageFile looks for it there and
-    // in the net cache); a bare name where the net's save would keep it.
-    if (!HasFolder(m_PageFileName))
-        m_PageFileName = pageFolder + m_PageFileName;
-    AddOnce(lookedFor, m_PageFileName);
-    if (taken)
-        *taken = othersFile(m_PageFileName);
-    return lookedFor;
-}
-
-std::vector<std::string> CWebIcon::OpenPageBesideNet(const std::string& pageFolder, const OtherIconsPages& others)
-{
-    bool taken = false;
-    std::vector<std::string> lookedFor = FindFilesBesideNet(pageFolder, others, &taken);
-    const PageFileRead read = taken ? PageFileRead::Missing : LoadPageFile(m_PageFileName);
-    if (taken)
+    m_BackgroundPath = files.background;
+    if (files.page.empty()) {
+        ClearPageFileName();
         SetPageText({});
+        m_PageOpen = 0;
+        return PageFileRead::Missing;
+    }
+    m_PageFileName = files.page;
+    PageFileRead read = PageFileRead::Missing;
+    if (files.pageIsAnothers)
+        SetPageText({});
+    else
+        read = LoadPageFile(m_PageFileName);
     if (read == PageFileRead::Read || !m_RecordNamesPage)
-        return {};
+        return read;
     // As opened: the net's save names them until the icon holds a page.
     m_MissingPageFile = m_PageFileName;
     m_MissingBackground = m_BackgroundPath;
-    if (read == PageFileRead::Refused)
-        return {};
-    return lookedFor;
+    return read;
 }
 
 const std::string& CWebIcon::KeptPageFile() const
 {
     static const std::string kNone;
     return m_PageText.empty() ? m_MissingPageFile : kNone;
+}
+
+const std::string& CWebIcon::KeptBackground() const
+{
+    static const std::string kNone;
+    return m_PageText.empty() ? m_MissingBackground : kNone;
 }
 
 bool CWebIcon::FindPageFile(std::string& path) const
@@ -543,19 +445,12 @@ void CWebIcon::TakePastedPage(const PageState& copied)
     const std::string page = copied.missingPage;
     // The page the net's other icon names stays that icon's alone.
     CNetDoc* net = GetNet();
-    if (net)
-        for (const auto& object : net->GetObjects()) {
-            const auto* other = dynamic_cast<const CWebIcon*>(object.get());
-            if (!other || other == this)
-                continue;
-            const std::string& named = other->m_PageText.empty() ? other->m_MissingPageFile : other->m_PageFileName;
-            if (named.empty() || !SameFile(named, page))
-                continue;
-            PostNotice(pasted + "the page " + page + " of the icon it was copied from was not found when its net "
-                       "was opened, and the web icon " + other->GetName().ToUtf8() + " names it. The pasted icon "
-                       "names no page.");
-            return;
-        }
+    if (const CDravexIcon* other = net ? WebFileLedger::OfNet(*net).PageNamedBy(page, this) : nullptr) {
+        PostNotice(pasted + "the page " + page + " of the icon it was copied from was not found when its net "
+                   "was opened, and the web icon " + other->GetName().ToUtf8() + " names it. The pasted icon "
+                   "names no page.");
+        return;
+    }
     m_MissingPageFile = page;
     m_MissingBackground = copied.missingBackground;
     PostNotice(pasted + "its page " + page + " was not found when its net was opened. It keeps naming the page, "

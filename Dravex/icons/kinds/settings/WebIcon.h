@@ -5,11 +5,11 @@
 // the net as a page file and to the logger in the web bundle; the icon's
 // record keeps only the two file names. The icon keeps them whole however
 // long; a path longer than the record holds is kept there by its file name
-// alone. The page and its pictures are saved beside the net, and a file of
-// their name there is the net's whatever folder the record names
-// (FindFilesBesideNet). A page the record names that is not there when the
-// net opens stays named (OpenPageBesideNet); a pasted icon never names the
-// page file of another (TakePastedPage).
+// alone. The page and its pictures are saved beside the net; which file
+// there is which icon's is the net's WebFileLedger to say, at the net's
+// opening (OpenPage), its save and a paste. A page the record names that is
+// not there when the net opens stays named (OpenPage); a pasted icon never
+// names the page file of another (TakePastedPage).
 
 #include "DravexIcon.h"
 #include "WebPageIcon.h"
@@ -102,30 +102,12 @@ public:
     // its root) is told to the user by name and leaves the icon's page and
     // flag as they were: the net could not be saved with it.
     PageFileRead LoadPageFile(const std::string& path) override;
-    // Which files are the net's page and background, for opening, Design,
-    // Save and Upload alike. A net's save keeps its pages and their pictures
-    // in pageFolder, beside the net: a file there is the net's, whatever
-    // folder the record names (a net copied with its folder names the
-    // original's). The page is looked for there under its file name, then
-    // under the icon's page file name; the background under its file name.
-    // Only where none lies there does the record's path serve (a net moved
-    // without its folder, whose save then copies the files beside it); a
-    // name without a folder, or cut to it (the record keeps a path too long
-    // for it by its file name alone), becomes that file in pageFolder.
-    // A page file is one icon's: a file beside the net is passed over when
-    // another icon's record (others) names it more firmly than this one's
-    // (the file itself over a file of its name elsewhere, either over the
-    // icon's name), or when it was given to another icon already; taken
-    // tells that the record's path is such a file too.
-    // Answers the page files looked for, in order, the one named last.
-    std::vector<std::string> FindFilesBesideNet(const std::string& pageFolder, const OtherIconsPages& others = {},
-                                                bool* taken = nullptr);
-    // LoadPageFile of the page FindFilesBesideNet finds, as IWebPageIcon
-    // says; a page file another icon holds is not read. A record that names
-    // no page (an icon never designed) keeps and tells nothing, though a
-    // page of the icon's name beside the net is read.
-    std::vector<std::string> OpenPageBesideNet(const std::string& pageFolder, const OtherIconsPages& others) override;
+    // Takes the files the net's opening gives its record, as IWebPageIcon
+    // says, and reads the page (LoadPageFile) unless it is another icon's;
+    // without a page file given the icon has none.
+    PageFileRead OpenPage(const FilesGiven& files) override;
     const std::string& KeptPageFile() const override;
+    const std::string& KeptBackground() const override;
     // "<folder><name>.xml": folder is the one named after the net file
     // netPath beside it, or without a net the page name's folder (the
     // start folder for none); name is pageName's local file name without
@@ -148,7 +130,8 @@ public:
     // the net under this icon's name; a background no longer there is not
     // taken. A copy of an icon without a page has
     // none; one whose net opened without its page is told (a notice), and
-    // keeps naming that page unless another icon of the net names it.
+    // keeps naming that page and its background unless another icon of the
+    // net names that page (WebFileLedger::PageNamedBy).
     void TakePastedPage(const PageState& copied) override;
     // The image controls of the design page show the pictures of the
     // icon's image slots (those that exist).

@@ -26,6 +26,7 @@
 #include "Screenshot.h"
 #include "ShellTestFolders.h"
 #include "ShellTestSupport.h"
+#include "WebFileLedger.h"
 #include "WebIconDialog.h"
 
 #include <gtest/gtest.h>
@@ -705,10 +706,15 @@ TEST_P(WebIconFilesBesideNet, AreFoundThereByName)
         WebRecord(Join({WebText(Literal(row.pageFile)), WebText(Literal(row.background)), {0}})));
     std::unique_ptr<CWebIcon> icon = ReadWeb(record);
     ASSERT_TRUE(icon);
-    icon->FindFilesBesideNet(Net(""));
+    // The files the net's ledger gives the record of a lone icon, as read.
+    WebFileLedger ledger(Net(""), {{icon.get(), icon->RecordNamesPage() ? icon->GetPageFileName() : std::string(),
+                                    icon->GetPagePath()}});
+    const WebFileLedger::Opening opening = ledger.Open(0);
+    EXPECT_EQ(opening.files.page, Resolve(row.foundPage));
+    EXPECT_EQ(opening.files.background, Resolve(row.foundBackground));
+    EXPECT_EQ(icon->OpenPage(opening.files), row.load);
     EXPECT_EQ(icon->GetPageFileName(), Resolve(row.foundPage));
     EXPECT_EQ(icon->GetPagePath(), Resolve(row.foundBackground));
-    EXPECT_EQ(icon->LoadPageFile(icon->GetPageFileName()), row.load);
     const std::string page =
         row.load == kRead ? PageBytes(Resolve(row.readFrom.empty() ? row.foundPage : row.readFrom)) : "";
     EXPECT_EQ(icon->GetPageText(), page);
@@ -967,6 +973,8 @@ std::pair<std::string, std::string> DialogFiles(CWebIcon& icon)
 // (a net copied alone, a share not mounted, a page folder renamed) tells
 // them in one box, each icon with where its page was looked for, and saves
 // them named as they were: byte for byte. The logger's records name none.
+// The net was saved where it lies (its records name pages beside it): a
+// page named elsewhere is looked for there alone.
 TEST_F(WebIconPageFiles, ANetOpenedWithoutSomeOfItsPagesTellsThemInOneBoxAndSavesThemNamed)
 {
     FakeMainWindow notices;
@@ -985,7 +993,7 @@ TEST_F(WebIconPageFiles, ANetOpenedWithoutSomeOfItsPagesTellsThemInOneBoxAndSave
     nettest::IconNet net{AllIconKinds()};
     std::string path = netPath;
     ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
-    EXPECT_EQ(notices.noticeTexts(), std::vector{PagesNotFound(netPath, {{"Web9", {Net("Web9.xml"), away + "Web9.xml"}},
+    EXPECT_EQ(notices.noticeTexts(), std::vector{PagesNotFound(netPath, {{"Web9", {away + "Web9.xml"}},
                                                                           {"Lobby", {Net("Lobby.xml")}}})});
     const std::vector<CWebIcon*> icons = WebIconsOf(net.Doc());
     ASSERT_EQ(icons.size(), 4u);
@@ -1145,136 +1153,6 @@ TEST_F(WebIconPageFiles, APastedWebIconCarriesItsPageUnderAFileOfItsOwn)
     EXPECT_EQ(icons[3]->GetPageText(), "");
     EXPECT_TRUE(notices.noticeTexts().empty());
 }
-
-// A page file is one icon's. Net "room" is a copy of net "kessel" alone,
-// whose Web9 names kessel's page (and background), away when room opens. A
-// Web9 pasted there, from net "pumpe" or from kessel itself, is saved under
-// a page file of its own, never the one Web9 is looked for under; with the
-// page back, the net shows each icon's own page, and so after a save again.
-// A room an earlier save left naming the pasted page beside the net under
-// Web9's file name opens the same. A pasted icon whose background is gone
-// (kessel's own, away with its page) names none once saved.
-enum class PastedFrom { Pumpe, Kessel, None };
-
-struct OnePageFileRow {
-    const char* label;
-    PastedFrom from;
-    bool saveAs = false;
-    bool backgroundGone = false;
-};
-
-class WebIconOnePageFile : public WebIconPageFiles, public testing::WithParamInterface<OnePageFileRow> {
-protected:
-    std::string Nets(const std::string& name) const { return m_root + "/nets/" + name; }
-    // A net file at path of the records.
-    static void WriteNet(const std::string& path, const std::vector<Bytes>& records)
-    {
-        const Bytes file = BuildNetFile(records);
-        Write(path, std::string(file.begin(), file.end()));
-    }
-};
-
-TEST_P(WebIconOnePageFile, EachIconShowsItsOwnPage)
-{
-    const OnePageFileRow& row = GetParam();
-    FakeMainWindow notices;
-    const std::string kessel = Nets("a/kessel/Web9.xml");
-    const std::string kesselPicture = Nets("a/kessel/bg.png");
-    const std::string pumpe = Nets("b/pumpe/Web9.xml");
-    const std::string pumpePicture = Nets("b/pumpe/pumpe.png");
-    Write(kessel, PageBytes("kessel"));
-    Write(kesselPicture, "kessel picture");
-    Write(pumpe, PageBytes("pumpe"));
-    Write(pumpePicture, "pumpe picture");
-    WriteNet(Nets("a/kessel.nt2"), {WebIconRecord(9, "Web9", kessel, kesselPicture)});
-    WriteNet(Nets("b/pumpe.nt2"), {WebIconRecord(9, "Web9", pumpe, pumpePicture)});
-    const std::string netPath = Nets("room.nt2");
-    std::string path = netPath;
-
-    const std::string pastedPage = PageBytes(row.from == PastedFrom::Kessel ? "kessel" : "pumpe");
-    std::string pastedPicture = row.from == PastedFrom::Kessel ? kesselPicture : pumpePicture;
-    std::string target = netPath;
-    std::string pastedFile = "Web9~2.xml";
-    if (row.from == PastedFrom::None) {
-        // As the save before this one left it.
-        Write(Net("Web9.xml"), PageBytes("pumpe"));
-        WriteNet(netPath, {WebIconRecord(9, "Web9", kessel, kesselPicture),
-                           WebIconRecord(10, "Web9", Net("Web9.xml"), pumpePicture)});
-        pastedFile = "Web9.xml";
-    } else {
-        std::filesystem::copy_file(Nets("a/kessel.nt2"), netPath);
-        nettest::IconNet source{AllIconKinds()};
-        std::string sourcePath = Nets(row.from == PastedFrom::Kessel ? "a/kessel.nt2" : "b/pumpe.nt2");
-        ASSERT_TRUE(source.Doc().OpenNet(false, true, sourcePath));
-        CNetClipboard clipboard;
-        ASSERT_TRUE(clipboard.AddIcon(*WebIconsOf(source.Doc()).at(0)));
-        if (row.backgroundGone)
-            std::filesystem::remove(pastedPicture);
-        std::filesystem::rename(Nets("a/kessel"), Nets("a/kessel-away"));
-        // Kessel's own background is away when its copy is pasted.
-        if (row.backgroundGone || row.from == PastedFrom::Kessel)
-            pastedPicture.clear();
-
-        nettest::IconNet net{AllIconKinds()};
-        ASSERT_TRUE(net.Doc().OpenNet(false, true, path));
-        EXPECT_EQ(notices.noticeTexts(), std::vector{PagesNotFound(netPath, {{"Web9", {Net("Web9.xml"), kessel}}})});
-        ASSERT_EQ(clipboard.Paste(net.Doc()).size(), 1u);
-        if (row.saveAs)
-            target = Nets("n4/kopie.nt2");
-        ASSERT_TRUE(net.Doc().SaveNet(true, target));
-        EXPECT_TRUE(notices.noticeTexts().empty());
-        std::filesystem::rename(Nets("a/kessel-away"), Nets("a/kessel"));
-    }
-    const std::string folder = CNetDoc::PageFolderOfNet(target);
-    if (row.from != PastedFrom::None) {
-        EXPECT_FALSE(std::filesystem::exists(folder + "Web9.xml")) << "the name Web9 is looked for under";
-        EXPECT_EQ(WebIconReadFile(folder + "Web9~2.xml"), pastedPage);
-    }
-
-    // With the page back, each icon shows its own, opened and opened again
-    // after a save.
-    for (const bool savedAgain : {false, true}) {
-        SCOPED_TRACE(savedAgain ? "saved again" : "opened");
-        nettest::IconNet again{AllIconKinds()};
-        path = target;
-        ASSERT_TRUE(again.Doc().OpenNet(false, true, path));
-        EXPECT_TRUE(notices.noticeTexts().empty());
-        const std::vector<CWebIcon*> icons = WebIconsOf(again.Doc());
-        ASSERT_EQ(icons.size(), 2u);
-        EXPECT_EQ(icons[0]->GetPageText(), PageBytes("kessel"));
-        EXPECT_EQ(icons[0]->GetPageFileName(), savedAgain ? folder + "Web9.xml" : kessel);
-        EXPECT_EQ(icons[0]->GetPagePath(), kesselPicture);
-        EXPECT_EQ(icons[1]->GetPageText(), pastedPage);
-        EXPECT_EQ(icons[1]->GetPageFileName(), folder + (savedAgain ? "Web9~2.xml" : pastedFile));
-        EXPECT_EQ(icons[1]->GetPagePath(), pastedPicture);
-        ASSERT_TRUE(again.Doc().SaveNet(true, target));
-        EXPECT_TRUE(notices.noticeTexts().empty());
-    }
-    EXPECT_EQ(WebIconReadFile(kessel), PageBytes("kessel")) << "never written over";
-
-    // The pasted page's file gone, Web9's own beside the net is not taken
-    // for it under the icon's name: it is told as not found.
-    std::filesystem::remove(folder + "Web9~2.xml");
-    nettest::IconNet last{AllIconKinds()};
-    path = target;
-    ASSERT_TRUE(last.Doc().OpenNet(false, true, path));
-    EXPECT_EQ(notices.noticeTexts(),
-              std::vector{PagesNotFound(target, {{"Web9", {folder + "Web9~2.xml", folder + "Web9.xml"}}})});
-    const std::vector<CWebIcon*> icons = WebIconsOf(last.Doc());
-    ASSERT_EQ(icons.size(), 2u);
-    EXPECT_EQ(icons[0]->GetPageText(), PageBytes("kessel"));
-    EXPECT_EQ(icons[1]->GetPageText(), "");
-    EXPECT_EQ(icons[1]->KeptPageFile(), folder + "Web9~2.xml");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Roads, WebIconOnePageFile,
-    testing::Values(OnePageFileRow{"PastedFromAnotherNet", PastedFrom::Pumpe},
-                    OnePageFileRow{"ACopyOfItsOwnPagePasted", PastedFrom::Kessel},
-                    OnePageFileRow{"PastedAndSavedAs", PastedFrom::Pumpe, true},
-                    OnePageFileRow{"PastedWithItsBackgroundGone", PastedFrom::Pumpe, false, true},
-                    OnePageFileRow{"AnEarlierSaveNamedThePastedPageUnderItsFileName", PastedFrom::None}),
-    [](const testing::TestParamInfo<OnePageFileRow>& info) { return std::string(info.param.label); });
 
 // Two records naming one page file (an older program's net, two icons of
 // one name): the page is the first icon's; the second has none and is

@@ -1,0 +1,281 @@
+#include "WebFileLedger.h"
+
+#include "DravexIcon.h"
+#include "NetDoc.h"
+#include "WebFileNames.h"
+
+#include "FileFunctions.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether a and b name one file, as written or on the disk.
+bool NamesOneFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || fs::equivalent(a, b, ec);
+}
+
+bool NamesAFolder(const std::string& path)
+{
+    return path.find_first_of("/\\") != std::string::npos;
+}
+
+// Whether a file lies at path, readable or not: a folder is none.
+bool RegularFileAt(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool ListsFile(const std::vector<std::string>& files, const std::string& file)
+{
+    return std::any_of(files.begin(), files.end(), [&file](const std::string& f) { return NamesOneFile(f, file); });
+}
+
+// Whether the file at path is one of the names the save gives the page of
+// the icon named iconName: its page name as the logger keeps it, or that
+// name numbered from 2 ("<name>~<n>.xml").
+bool IsPageNameOf(const std::string& path, const LoggerText& iconName)
+{
+    const LoggerFileName file = LoggerFileNameOf(path);
+    const std::string& bytes = file.name.Bytes();
+    const LoggerText own = LoggerPageFileName(iconName);
+    if (file.cut || bytes.empty())
+        return false;
+    if (bytes == own.Bytes())
+        return true;
+    const std::string base = own.Bytes().substr(0, own.Bytes().rfind('.')) + "~";
+    const std::string end = ".xml";
+    if (bytes.size() <= base.size() + end.size() || bytes.compare(0, base.size(), base) != 0 ||
+        bytes.compare(bytes.size() - end.size(), end.size(), end) != 0)
+        return false;
+    const std::string number = bytes.substr(base.size(), bytes.size() - base.size() - end.size());
+    return number != "1" && number.front() != '0' &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+WebFileLedger::WebFileLedger(std::string pageFolder, std::vector<Icon> icons)
+    : m_PageFolder(std::move(pageFolder)), m_Icons(std::move(icons))
+{
+    m_SavedWhereItLies = std::any_of(m_Icons.begin(), m_Icons.end(), [this](const Icon& icon) {
+        return NamesAFolder(icon.page) && LiesInPageFolder(icon.page);
+    });
+}
+
+WebFileLedger WebFileLedger::OfNet(const CNetDoc& net, std::string pageFolder)
+{
+    std::vector<Icon> icons;
+    for (const auto& object : net.GetObjects()) {
+        auto* icon = dynamic_cast<CDravexIcon*>(object.get());
+        const IWebPageIcon* web = icon ? icon->GetWebPage() : nullptr;
+        if (!web)
+            continue;
+        const bool holds = !web->GetPageText().empty();
+        icons.push_back({icon, holds ? web->GetPageFileName() : web->KeptPageFile(),
+                         holds ? web->GetPagePath() : web->KeptBackground(), holds,
+                         holds ? web->PagePictures() : std::vector<std::string>{}});
+    }
+    return WebFileLedger(std::move(pageFolder), std::move(icons));
+}
+
+std::string WebFileLedger::InPageFolder(const std::string& path) const
+{
+    return path.empty() || NamesAFolder(path) ? path : m_PageFolder + path;
+}
+
+bool WebFileLedger::LiesInPageFolder(const std::string& path) const
+{
+    const std::string name = fs::path(path).filename().string();
+    return !m_PageFolder.empty() && !name.empty() && NamesOneFile(m_PageFolder + name, path);
+}
+
+int WebFileLedger::HoldOn(const std::string& named, const std::string& file) const
+{
+    if (named.empty())
+        return 0;
+    if (NamesOneFile(InPageFolder(named), file))
+        return 2;
+    const std::string name = WholeLocalFileName(named);
+    return !m_PageFolder.empty() && !name.empty() && NamesOneFile(m_PageFolder + name, file) ? 1 : 0;
+}
+
+template <typename Refused>
+std::string WebFileLedger::FileBesideNet(const std::vector<std::string>& names, std::vector<std::string>& lookedFor,
+                                         const Refused& refused) const
+{
+    for (const std::string& named : names) {
+        const std::string name = WholeLocalFileName(named);
+        if (name.empty())
+            continue;
+        const std::string beside = m_PageFolder + name;
+        if (std::find(lookedFor.begin(), lookedFor.end(), beside) == lookedFor.end())
+            lookedFor.push_back(beside);
+        // An older program's name for it, in the Windows code page, counts.
+        if ((RegularFileAt(beside) || RegularFileAt(OlderPageFilePath(beside))) && !refused(beside))
+            return beside;
+    }
+    return {};
+}
+
+WebFileLedger::Opening WebFileLedger::Open(std::size_t i) const
+{
+    const Icon& own = m_Icons.at(i);
+    Opening opening;
+    IWebPageIcon::FilesGiven& files = opening.files;
+    // Saved where it lies: a file beside the net under a name a record
+    // names elsewhere, or under an icon's name no record names, is a
+    // leftover or another icon's.
+    if (m_SavedWhereItLies) {
+        files.background = InPageFolder(own.background);
+        if (own.page.empty())
+            return opening;
+        files.page = InPageFolder(own.page);
+        opening.lookedFor.push_back(files.page);
+        files.pageIsAnothers = ListsFile(m_Given, files.page);
+        return opening;
+    }
+    // Copied or moved with its folder or without: its files are those
+    // beside it of the names its records give.
+    if (!own.background.empty()) {
+        std::vector<std::string> ignored;
+        const std::string beside = FileBesideNet({own.background}, ignored, [](const std::string&) { return false; });
+        files.background = beside.empty() ? InPageFolder(own.background) : beside;
+    }
+    const auto anothers = [&](const std::string& file) {
+        const int held = HoldOn(own.page, file);
+        if (ListsFile(m_Given, file))
+            return true;
+        for (std::size_t j = 0; j < m_Icons.size(); ++j)
+            if (j != i && HoldOn(m_Icons[j].page, file) > held)
+                return true;
+        return false;
+    };
+    std::vector<std::string> names;
+    if (!own.page.empty())
+        names.push_back(own.page);
+    names.push_back(LocalPageFileName(own.icon->GetName()));
+    files.page = FileBesideNet(names, opening.lookedFor, anothers);
+    if (!files.page.empty() || own.page.empty())
+        return opening;
+    files.page = InPageFolder(own.page);
+    if (std::find(opening.lookedFor.begin(), opening.lookedFor.end(), files.page) == opening.lookedFor.end())
+        opening.lookedFor.push_back(files.page);
+    files.pageIsAnothers = anothers(files.page);
+    return opening;
+}
+
+void WebFileLedger::Given(const std::string& page)
+{
+    m_Given.push_back(page);
+}
+
+std::vector<std::string> WebFileLedger::PageNamesToSave() const
+{
+    std::vector<std::string> names(m_Icons.size());
+    // The names taken, by LoggerFileKey.
+    std::set<std::string> taken;
+    for (std::size_t i = 0; i < m_Icons.size(); ++i) {
+        const Icon& icon = m_Icons[i];
+        if (!icon.holdsPage || !LiesInPageFolder(icon.page) || !IsPageNameOf(icon.page, icon.icon->GetName()))
+            continue;
+        const LoggerText name = LoggerFileNameOf(icon.page).name;
+        if (taken.insert(LoggerFileKey(name)).second)
+            names[i] = name.ToUtf8();
+    }
+    // A page an icon keeps naming there without it is that icon's; one it
+    // keeps naming elsewhere takes no name here: the net saved names each
+    // page by its path.
+    for (const Icon& icon : m_Icons)
+        if (!icon.holdsPage && !icon.page.empty() && LiesInPageFolder(icon.page))
+            if (const LoggerText name = LoggerFileNameOf(icon.page).name; !name.empty())
+                taken.insert(LoggerFileKey(name));
+    for (std::size_t i = 0; i < m_Icons.size(); ++i) {
+        if (!m_Icons[i].holdsPage || !names[i].empty())
+            continue;
+        const LoggerText name = LoggerPageFileName(m_Icons[i].icon->GetName());
+        const LoggerText base = LoggerText::FromLoggersOwnBytes(name.Bytes().substr(0, name.Bytes().rfind('.')));
+        LoggerText chosen = name;
+        for (int n = 2; !taken.insert(LoggerFileKey(chosen)).second; ++n)
+            chosen = base + LoggerText::FromUtf8("~" + std::to_string(n) + ".xml").value_or(LoggerText());
+        names[i] = chosen.ToUtf8();
+    }
+    return names;
+}
+
+std::string WebFileLedger::PicturesRefused() const
+{
+    // Each picture is copied into the page folder under its whole file name.
+    struct Picture {
+        std::string path;
+        const CDravexIcon* icon;
+    };
+    std::map<std::string, std::vector<Picture>> byName;
+    for (const Icon& icon : m_Icons)
+        for (const std::string& picture : icon.pictures)
+            if (const std::string name = WholeLocalFileName(picture); !name.empty())
+                byName[name].push_back({picture, icon.icon});
+    std::string refused;
+    const auto refuse = [&refused](const std::string& line) { refused += (refused.empty() ? "" : "\n") + line; };
+    for (const auto& [name, pictures] : byName) {
+        const Picture& first = pictures.front();
+        const std::string target = m_PageFolder + name;
+        std::error_code ec;
+        const bool there = fs::exists(target, ec);
+        // A background kept named there by an icon without its page (its net
+        // opened without it) is that icon's, unless it is there to compare.
+        if (!there)
+            for (const Icon& other : m_Icons)
+                if (!other.holdsPage && !other.background.empty() && LiesInPageFolder(other.background) &&
+                    NamesOneFile(other.background, target)) {
+                    refuse("The picture " + first.path + " of the web icon " + first.icon->GetName().ToUtf8() +
+                           " would be kept as " + target + ", the background the web icon " +
+                           other.icon->GetName().ToUtf8() + " names though its page was not found when the net was "
+                           "opened. Rename the picture.");
+                    break;
+                }
+        std::vector<char> bytes;
+        if (!ReadWholeFile(first.path, bytes))
+            continue;
+        bool same = true;
+        for (const Picture& other : pictures) {
+            std::vector<char> otherBytes;
+            if (other.path == first.path || (ReadWholeFile(other.path, otherBytes) && otherBytes == bytes))
+                continue;
+            refuse("The picture " + first.path + " of the web icon " + first.icon->GetName().ToUtf8() +
+                   " and the picture " + other.path + " of the web icon " + other.icon->GetName().ToUtf8() +
+                   " are different pictures of one name: beside the net's pages they would be one file, " +
+                   target + ". Rename one of them.");
+            same = false;
+            break;
+        }
+        if (!same || !there)
+            continue;
+        std::vector<char> atTarget;
+        if (std::none_of(pictures.begin(), pictures.end(),
+                         [&](const Picture& p) { return fs::equivalent(p.path, target, ec); }) &&
+            (!ReadWholeFile(target, atTarget) || atTarget != bytes))
+            refuse("The picture " + first.path + " of the web icon " + first.icon->GetName().ToUtf8() +
+                   " would replace " + target + ", a different picture of that name beside the net's pages. "
+                   "Rename one of the pictures.");
+    }
+    return refused;
+}
+
+CDravexIcon* WebFileLedger::PageNamedBy(const std::string& path, const CDravexIcon* except) const
+{
+    if (path.empty())
+        return nullptr;
+    for (const Icon& icon : m_Icons)
+        if (icon.icon != except && !icon.page.empty() && NamesOneFile(icon.page, path))
+            return icon.icon;
+    return nullptr;
+}

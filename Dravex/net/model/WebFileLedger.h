@@ -1,0 +1,115 @@
+#pragma once
+// Which web icon of a net holds which file beside it: its page, its
+// background and the pictures its page shows. The net's opening, its save
+// and a paste all ask this one place, so that a file one icon holds is
+// never given up to, written over by or shown for another (a picture two
+// icons name as one file stays shared), and a file beside the net that no
+// record names (a leftover of an old name) is nobody's.
+//
+// A net's save keeps every page an icon holds beside the net and names it
+// by its path; a page missing when the net was opened stays named by its
+// path until it is back. So a net one of whose records names a page file in
+// its own page folder was saved where it lies: each record names its files
+// by their paths, and a file beside the net under a name another record
+// names elsewhere is not that record's. Any other net (copied or moved in
+// the file manager, with its folder or without) finds its files beside it
+// by their names, whatever folder its records name, and takes the record's
+// path only where none lies there.
+
+#include "WebPageIcon.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CDravexIcon;
+class CNetDoc;
+
+class WebFileLedger {
+public:
+    // One web icon as the ledger sees it.
+    struct Icon {
+        CDravexIcon* icon = nullptr;
+        // The page file it holds, or names without holding it (at an
+        // opening, the one its record names); empty: none.
+        std::string page;
+        // Its background picture, likewise.
+        std::string background;
+        bool holdsPage = false;
+        // Of a page it holds: the pictures its save copies beside it.
+        std::vector<std::string> pictures;
+    };
+
+    // The web icons of a net, in the net's order, whose pages are kept in
+    // pageFolder (with its separator).
+    WebFileLedger(std::string pageFolder, std::vector<Icon> icons);
+    // The web icons of net as they are now; pageFolder as above, where a
+    // save would keep them (empty for the other questions).
+    static WebFileLedger OfNet(const CNetDoc& net, std::string pageFolder = {});
+
+    const std::vector<Icon>& Icons() const { return m_Icons; }
+
+    // --- The opening: the records read, no page held yet.
+    struct Opening {
+        IWebPageIcon::FilesGiven files;
+        // Where the page was looked for, in order.
+        std::vector<std::string> lookedFor;
+    };
+    // The files icon i is given. A net saved where it lies gives each record
+    // the files it names by their paths (a name without a folder, or cut to
+    // one, is that file in the page folder), and a record that names no page
+    // (an icon never designed) none. Any other net gives a record the file
+    // of its page's name beside it, else of the icon's page name, else the
+    // record's path; its background's name beside it, else the record's.
+    // A page file is one icon's: one given to an earlier icon (Given) is
+    // another's, and in a net not saved where it lies so is a file beside it
+    // that another record names more firmly (the file itself over a file of
+    // its name elsewhere, either over the icon's name).
+    Opening Open(std::size_t i) const;
+    // An icon read its page from page: it is given to no other.
+    void Given(const std::string& page);
+
+    // --- The save into the page folder.
+    // The name of the file each page the save writes is kept under there,
+    // by icon (empty for an icon that holds no page). A page file an icon
+    // holds there under a name of its own (its page name as the logger keeps
+    // it, or that name numbered by an earlier save) stays its own. The others
+    // are named after their icons; a name an icon holds there, or keeps
+    // naming there without its page, gets a number: each page is kept, and
+    // the net's check tells the user to rename an icon whose page the
+    // logger would keep as another's.
+    std::vector<std::string> PageNamesToSave() const;
+    // Why the pictures of the pages saved cannot all be copied beside them
+    // under their whole file names (the lines of the box); empty when they
+    // can. Two different pictures of one name would be one file there; a
+    // file there that none of them is, or a background another icon keeps
+    // naming there without its page, is another picture's.
+    std::string PicturesRefused() const;
+
+    // --- Whose a file is.
+    // The web icon other than except whose page file is path, held or kept
+    // named without its page; null when there is none.
+    CDravexIcon* PageNamedBy(const std::string& path, const CDravexIcon* except) const;
+
+private:
+    // path as the net's records name it: a name without a folder is that
+    // file in the page folder.
+    std::string InPageFolder(const std::string& path) const;
+    // Whether path lies in the page folder.
+    bool LiesInPageFolder(const std::string& path) const;
+    // The first of names whose file lies in the page folder, unless refused;
+    // empty when none does. Each file looked for is added to lookedFor.
+    template <typename Refused>
+    std::string FileBesideNet(const std::vector<std::string>& names, std::vector<std::string>& lookedFor,
+                              const Refused& refused) const;
+    // How firmly a record naming named (empty: none) holds file at an
+    // opening: 2 when it names that file, 1 when the file lies in the page
+    // folder under the name's file name, else 0.
+    int HoldOn(const std::string& named, const std::string& file) const;
+
+    std::string m_PageFolder;
+    std::vector<Icon> m_Icons;
+    // The page files given at the opening so far.
+    std::vector<std::string> m_Given;
+    bool m_SavedWhereItLies = false;
+};
