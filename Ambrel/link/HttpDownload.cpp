@@ -83,7 +83,8 @@ void CHttpDownload::OnEnd(CHttpGet::End end)
     switch (end) {
     case CHttpGet::End::Whole:
         if (const int status = m_Get.GetStatus(); status == 401) {
-            // A login remembered and refused is let go, one given is not kept
+            // A login remembered and refused is let go, one given is not kept,
+            // and one kept on trial gives back the one before it
             // (ServerLogins.h): the user gives it anew.
             result = kDownloadRefused;
             if (m_Get.SentGivenLogin())

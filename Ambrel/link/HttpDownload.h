@@ -56,7 +56,8 @@ public:
     // transfer without calling done. logins: the session's, whose login for
     // the server the request carries (HttpGet.h); null: none. loginGiven:
     // url's own login was given with the address asked for, kept for its
-    // server once the server answers it with anything but a refusal.
+    // server once the server answers it with anything but a refusal (on
+    // trial where it replaces another: ServerLogins.h).
     CHttpDownload(const std::string& url, const std::string& localPath, Done done,
                   std::shared_ptr<CServerLogins> logins = nullptr, bool loginGiven = false);
     ~CHttpDownload();
@@ -68,8 +69,9 @@ public:
     // Why the download failed, whatever the result but Written, a sentence
     // for the user from its capital ("The server answered with status 403.",
     // 404 too; for a 401 to the login remembered for the server, that it was
-    // refused and let go; to the one given with the address, that it was
-    // refused; the limit passed; curl's words for a transfer that broke).
+    // refused and let go; to one given with the address, or kept on trial,
+    // that it was refused; the limit passed; curl's words for a transfer
+    // that broke).
     const std::string& GetError() const { return m_Error; }
     // The reply's status (401: the server asks for a login, or refused the
     // one sent); 0 where no reply was read.

@@ -107,8 +107,10 @@ CHttpGet::CHttpGet(const std::string& url, Asking asking, Head head, Body body, 
     // The session's login for its server, as it is now: one refused since
     // an earlier request goes no more.
     m_LoginGiven = asking.loginGiven && !target.userInfo().isEmpty();
-    if (m_Logins)
+    if (m_Logins) {
         target = m_Logins->Asking(target);
+        m_LoginOnTrial = !m_LoginGiven && m_Logins->IsOnTrial(target);
+    }
     m_Asked = target;
     target.setHost(QString::fromStdString(DialledHost(target.host(QUrl::FullyEncoded).toStdString())));
     const std::string address = target.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toStdString();

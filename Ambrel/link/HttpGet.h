@@ -15,12 +15,13 @@
 // QUrl's setters: LoginUrl.h) sent with
 // that request alone, or else those the session keeps for its server, where
 // the owner gives the session's logins (ServerLogins.h: taken as the request
-// starts, let go as a 401 to it is read; a login given with the address kept
-// as any other status is read), header lines ended by LF alone, and connections kept
-// for the next page. A transfer that must never be sent twice (Asking::own,
-// a logger's download, which it counts: curl sends a request again on a
-// reused connection found dead) takes a connection of its own, closed once
-// it ends.
+// starts, let go as a 401 to it is read, the one it replaced given back
+// where it was kept on trial; a login given with the address kept as any
+// other status is read, on trial where it replaces another), header lines
+// ended by LF alone, and connections kept for the next page. A transfer
+// that must never be sent twice (Asking::own, a logger's download, which it
+// counts: curl sends a request again on a reused connection found dead)
+// takes a connection of its own, closed once it ends.
 //
 // However the server sends, a transfer is bounded: a body past
 // kSizeLimitBytes as it is decoded (or a length announced past it), a
@@ -139,8 +140,9 @@ public:
     std::int64_t GetBodyBytes() const { return m_BodyBytes; }
     // The request carried a login, its address's own or the session's.
     bool SentLogin() const { return !m_Asked.userInfo().isEmpty(); }
-    // It carried the login given with the address (Asking::loginGiven).
-    bool SentGivenLogin() const { return m_LoginGiven; }
+    // It carried a login given with an address: its own (Asking::loginGiven),
+    // or the one kept for its server on trial (ServerLogins.h).
+    bool SentGivenLogin() const { return m_LoginGiven || m_LoginOnTrial; }
 
 private:
     friend class CWebRoad;
@@ -166,6 +168,7 @@ private:
     std::shared_ptr<CServerLogins> m_Logins;
     QUrl m_Asked;
     bool m_LoginGiven = false;
+    bool m_LoginOnTrial = false;
     CURL* m_Easy = nullptr;
     QPointer<CWebRoad> m_Road;
     curl_slist* m_Fields = nullptr;

@@ -13,8 +13,19 @@ QString CServerLogins::ServerOf(const QUrl& url)
 
 void CServerLogins::Keep(const QUrl& url)
 {
-    if (const QString login = url.userInfo(QUrl::FullyEncoded); !login.isEmpty() && IsWebAddress(url))
-        m_Logins[ServerOf(url)] = login;
+    const QString login = url.userInfo(QUrl::FullyEncoded);
+    if (login.isEmpty() || !IsWebAddress(url))
+        return;
+    Logins& logins = m_Logins[ServerOf(url)];
+    if (logins.kept == login)
+        return;
+    // The one beside given back ends the trial; a login on trial replaced
+    // leaves the one beside as it was.
+    if (logins.before == login)
+        logins.before.clear();
+    else if (logins.before.isEmpty())
+        logins.before = logins.kept;
+    logins.kept = login;
 }
 
 QUrl CServerLogins::Asking(QUrl url) const
@@ -22,16 +33,33 @@ QUrl CServerLogins::Asking(QUrl url) const
     if (!IsWebAddress(url) || !url.userInfo().isEmpty())
         return url;
     if (const auto kept = m_Logins.find(ServerOf(url)); kept != m_Logins.end())
-        url.setUserInfo(kept->second, QUrl::StrictMode);
+        url.setUserInfo(kept->second.kept, QUrl::StrictMode);
     return url;
+}
+
+bool CServerLogins::IsOnTrial(const QUrl& url) const
+{
+    const QString login = url.userInfo(QUrl::FullyEncoded);
+    const auto kept = IsWebAddress(url) ? m_Logins.find(ServerOf(url)) : m_Logins.end();
+    return !login.isEmpty() && kept != m_Logins.end() && kept->second.kept == login && !kept->second.before.isEmpty();
 }
 
 void CServerLogins::Refused(const QUrl& url)
 {
-    // A login refused since replaced is not the one let go.
-    const auto kept = m_Logins.find(ServerOf(url));
-    if (kept != m_Logins.end() && kept->second == url.userInfo(QUrl::FullyEncoded))
-        m_Logins.erase(kept);
+    const QString login = url.userInfo(QUrl::FullyEncoded);
+    const auto logins = m_Logins.find(ServerOf(url));
+    if (login.isEmpty() || logins == m_Logins.end())
+        return;
+    // Refused beside the one on trial (a late answer to an earlier request),
+    // it goes alone; refused as the one kept, the one beside comes back.
+    if (logins->second.before == login) {
+        logins->second.before.clear();
+    } else if (logins->second.kept == login) {
+        logins->second.kept = logins->second.before;
+        logins->second.before.clear();
+    }
+    if (logins->second.kept.isEmpty())
+        m_Logins.erase(logins);
 }
 
 void CServerLogins::Answered(const QUrl& url, int status, bool given)

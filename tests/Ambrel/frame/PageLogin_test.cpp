@@ -863,9 +863,9 @@ INSTANTIATE_TEST_SUITE_P(EveryRoad, WrongLoginRoad,
 
 // A login typed in the address that the server refuses is not kept, on the
 // page or on its redirect's target. The login kept before it for that
-// server stays where the server refused the typed one at once; a redirect
-// the server answered to the typed one put that in its place, and its
-// target's refusal lets it go too.
+// server is what the requests after carry, whether the server refused the
+// typed one at once or on the redirect's target, the redirect having kept
+// the typed one in its place until then.
 TEST_F(RefusedLogin, ALoginTypedAndRefusedIsNotKept)
 {
     const std::string typed = "op:Wrong0815";
@@ -881,7 +881,7 @@ TEST_F(RefusedLogin, ALoginTypedAndRefusedIsNotKept)
          {{"/auth/go.htm", typed}, {"/auth/refuse.htm", typed}}, ""},
         {"the page, one kept before", true, "/auth/refuse.htm", {{"/auth/refuse.htm", typed}}, kKept},
         {"its redirect's target, one kept before", true, "/auth/go.htm",
-         {{"/auth/go.htm", typed}, {"/auth/refuse.htm", typed}}, ""},
+         {{"/auth/go.htm", typed}, {"/auth/refuse.htm", typed}}, kKept},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.how);
@@ -1078,5 +1078,241 @@ TEST_F(RefusedLogin, ACustomPagesRefusedLoginIsLetGoAndTold)
     EXPECT_TRUE(m_Boxes.boxes().empty());
     ExpectNothingKept({"pw1", "pw2"});
 }
+
+// A login given with an address the server does not judge (a page it does
+// not guard, one it does not have, a redirect), once the server has taken
+// the right one, by one road of giving it a test, then the first guarded
+// request after it. The server guards its folder "/prot/" and the logger's
+// "/settings.cgi" alone, as nginx's basic authentication does.
+class UnjudgedLoginRoad : public RefusedLogin, public ::testing::WithParamInterface<std::size_t> {
+public:
+    struct Road {
+        const char* name;
+        // Done before the login is given, unseen; then the address that
+        // gives it, what it asked and the start of the box it told.
+        std::function<void()> before;
+        std::function<void()> given;
+        Carriage asked;
+        std::string givenBox;
+        // The first guarded request after it, refused, what it asked and
+        // the box it told; none where giving met the guard itself.
+        std::function<void()> refused;
+        Carriage refusedAsked;
+        std::string box;
+    };
+    static constexpr const char* kRight = "op:pw1";
+    // Every road, its steps taken on the test t (null: for the names alone).
+    static std::vector<Road> Roads(UnjudgedLoginRoad* t)
+    {
+        const auto boxTold = [t] {
+            EXPECT_TRUE(t->StepUntil([t] { return !t->m_Boxes.boxes().empty() && t->GlobeRests(); }));
+        };
+        const auto openPage = [t] {
+            t->TypeAddress(t->At("/open/page.htm"));
+            EXPECT_TRUE(t->Shown(t->At("/open/page.htm"), QStringLiteral("Open page")));
+            EXPECT_TRUE(t->m_Web.WaitForIdle());
+            t->m_Web.ClearRequests();
+        };
+        const auto guardedPage = [t] {
+            t->TypeAddress(t->At("/prot/lb.htm"));
+            EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), kRefusedText));
+        };
+        const auto guardedPicture = [t] {
+            t->TypeAddress(t->At("/open/pic.htm"));
+            EXPECT_TRUE(t->Shown(t->At("/open/pic.htm"), QStringLiteral("Picture page")));
+        };
+        // The logger's settings, read as the link comes back from another web server.
+        const auto settings = [t, boxTold] {
+            t->TypeAddress("http://127.0.0.1:" + std::to_string(t->m_Other.Port()) + "/custom/boiler.xml");
+            EXPECT_TRUE(t->CustomPageIn());
+            EXPECT_TRUE(t->m_Web.WaitForIdle());
+            t->m_Web.ClearRequests();
+            t->m_Boxes.clear();
+            t->TypeAddress(t->PageUrl("boiler.xml"));
+            boxTold();
+        };
+        const std::string settingsBox = "Error downloading file 'boiler.xml': The server refused the user name "
+                                        "and password given with the address: give the right ones in the address.";
+        return {
+            {"AWebPageTyped", {},
+             [t] {
+                 t->TypeAddress(t->WithLogin("op:typo1", "/open/page.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/open/page.htm"), QStringLiteral("Open page")));
+             },
+             {{"/open/page.htm", "op:typo1"}}, "", settings, {{"/settings.cgi", "op:typo1"}}, settingsBox},
+            {"AWebPageTypedWithGuardedPictures", {},
+             [t] {
+                 t->TypeAddress(t->WithLogin("op:typo2", "/open/pic.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/open/pic.htm"), QStringLiteral("Picture page")));
+             },
+             {{"/open/pic.htm", "op:typo2"}, {"/prot/q.png", "op:typo2"}}, "", {}, {}, ""},
+            {"AWebPageTypedNotFound", {},
+             [t] {
+                 t->TypeAddress(t->WithLogin("op:typo3", "/open/none.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/open/none.htm"), QStringLiteral("status 404")));
+             },
+             {{"/open/none.htm", "op:typo3"}}, "", guardedPicture,
+             {{"/open/pic.htm", "op:typo3"}, {"/prot/q.png", "op:typo3"}}, ""},
+            {"AWebPageTypedRedirectedToTheGuardedFolder", {},
+             [t] {
+                 t->TypeAddress(t->WithLogin("op:typo4", "/prot"));
+                 EXPECT_TRUE(t->Shown(t->At("/prot/"), kRefusedText));
+             },
+             {{"/prot", "op:typo4"}, {"/prot/", "op:typo4"}}, "", {}, {}, ""},
+            {"ARedirect", {},
+             [t] {
+                 t->TypeAddress(t->WithLogin("op:typo5", "/open/go.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/open/page.htm"), QStringLiteral("Open page")));
+             },
+             {{"/open/go.htm", "op:typo5"}, {"/open/page.htm", "op:typo5"}}, "",
+             [t] {
+                 t->TypeAddress(t->At("/open/goprot.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), kRefusedText));
+             },
+             {{"/open/goprot.htm", "op:typo5"}, {"/prot/lb.htm", "op:typo5"}}, ""},
+            {"AWebPagesLink", openPage,
+             [t] {
+                 t->ClickLink(t->WithLogin("op:typo6", "/open/lc.htm"));
+                 EXPECT_TRUE(t->Shown(t->At("/open/lc.htm"), QStringLiteral("Open link")));
+             },
+             {{"/open/lc.htm", "op:typo6"}}, "",
+             [t] {
+                 t->ClickLink("../prot/lb.htm");
+                 EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), kRefusedText));
+             },
+             {{"/prot/lb.htm", "op:typo6"}}, ""},
+            {"ACustomPagesTypedAddress", {},
+             [t] {
+                 std::filesystem::remove(t->Work() / "FileCache" / "pump.png");
+                 t->TypeAddress(t->WithLogin("op:typo7", "/custom/supply.xml"));
+                 EXPECT_TRUE(t->CustomPageIn());
+             },
+             {{"/custom/pump.png", "op:typo7"}, {"/custom/supply.xml", "op:typo7"}}, "", settings,
+             {{"/settings.cgi", "op:typo7"}}, settingsBox},
+            {"ACustomPagesTypedAddressNotFound", {},
+             [t, boxTold] {
+                 t->TypeAddress(t->WithLogin("op:typo8", "/custom/none.xml"));
+                 boxTold();
+             },
+             {{"/custom/none.xml", "op:typo8"}}, "Error downloading file 'none.xml'", settings,
+             {{"/settings.cgi", "op:typo8"}}, settingsBox},
+            {"ACustomPagesLink",
+             [t] {
+                 t->TypeAddress(t->PageUrl("links.xml"));
+                 EXPECT_TRUE(t->StepUntil([t] { return t->PageControls() == 1 && t->GlobeRests(); }));
+                 EXPECT_TRUE(t->m_Web.WaitForIdle());
+                 t->m_Web.ClearRequests();
+             },
+             [t, boxTold] {
+                 t->PressControl(0);
+                 boxTold();
+             },
+             {{"/custom/none.xml", "op:typo9"}}, "Error downloading file 'none.xml'", guardedPage,
+             {{"/prot/lb.htm", "op:typo9"}}, ""},
+            {"AWebPagesLinkToACustomPage", openPage,
+             [t] {
+                 std::filesystem::remove(t->Work() / "FileCache" / "pump.png");
+                 t->ClickLink(t->WithLogin("op:typo10", "/custom/supply.xml"));
+                 EXPECT_TRUE(t->CustomPageIn());
+             },
+             {{"/custom/pump.png", "op:typo10"}, {"/custom/supply.xml", "op:typo10"}}, "", settings,
+             {{"/settings.cgi", "op:typo10"}}, settingsBox},
+        };
+    }
+
+protected:
+    void SetUp() override
+    {
+        RefusedLogin::SetUp();
+        const auto page = [](const std::string& body) {
+            return "<html><head><title>Plant</title></head><body>" + body + "</body></html>";
+        };
+        ServeFile("/prot/la.htm", page("<p>Boiler room</p>"));
+        ServeFile("/prot/lb.htm", page("<p>Pump room</p>"));
+        ServeFile("/prot/q.png", OneColourPng(Qt::red, QSize(4, 4)));
+        ServeFile("/open/page.htm", page("<p>Open page</p>"));
+        ServeFile("/open/lc.htm", page("<p>Open link</p><a href=\"../prot/lb.htm\">Pumps</a>"));
+        ServeFile("/open/pic.htm", page("<p>Picture page</p><img src=\"../prot/q.png\">"));
+        ServeFile("/custom/supply.xml", CustomPage("pump.png"));
+        PageSetup setup;
+        setup.width = 320;
+        setup.height = 200;
+        std::string links = WritePageText(
+            {{"", 4, 10, 10, 100, 30,
+              "<VALUES><SelectedURL>" + WithLogin("op:typo9", "/custom/none.xml") + "</SelectedURL></VALUES>"}},
+            setup);
+        AppendChecksum(links);
+        ServeFile("/custom/links.xml", links);
+        m_Web.SetAnswer("/prot", loggersim::WebAnswer::Redirect(301, At("/prot/")));
+        m_Web.SetAnswer("/open/go.htm", loggersim::WebAnswer::Redirect(302, "/open/page.htm"));
+        m_Web.SetAnswer("/open/goprot.htm", loggersim::WebAnswer::Redirect(302, "/prot/lb.htm"));
+        m_Web.RequireLogin("/prot/", kRight, "Plant floor");
+        m_Web.RequireLogin("/settings.cgi", kRight, "Plant floor");
+    }
+};
+
+// Such a login is kept (the server may well take it), and the one it
+// replaced beside it: the first guarded request carries the new one and is
+// refused, and the requests after it, on every road, carry the one taken
+// before, where the new one took its place, refused, left the server with
+// none. The refused request is not sent again by itself, the refused login
+// never; the comms window's box names it as given with the address, where
+// it called it remembered. No login goes to another server.
+TEST_P(UnjudgedLoginRoad, ARefusalOfALoginKeptUnjudgedGivesBackTheOneTakenBefore)
+{
+    const std::vector<Road> roads = Roads(this);
+    ASSERT_LT(GetParam(), roads.size());
+    const Road& road = roads[GetParam()];
+    TypeAddress(WithLogin(kRight, "/custom/boiler.xml"));
+    ASSERT_TRUE(CustomPageIn());
+    TypeAddress(At("/prot/la.htm"));
+    ASSERT_TRUE(Shown(At("/prot/la.htm"), QStringLiteral("Boiler room")));
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    ASSERT_EQ(Carried(m_Web, true), (Carriage{{"/custom/boiler.xml", kRight},
+                                              {"/custom/pump.png", kRight},
+                                              {"/prot/la.htm", kRight},
+                                              {"/settings.cgi", kRight}}));
+    m_Web.ClearRequests();
+    if (road.before)
+        road.before();
+
+    road.given();
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(Carried(m_Web, true), road.asked);
+    if (road.givenBox.empty()) {
+        EXPECT_TRUE(m_Boxes.boxes().empty());
+    } else {
+        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+        EXPECT_TRUE(m_Boxes.boxes()[0].text.startsWith(QString::fromStdString(road.givenBox)))
+            << m_Boxes.boxes()[0].text.toStdString();
+    }
+    m_Boxes.clear();
+    if (road.refused) {
+        m_Web.ClearRequests();
+        road.refused();
+        ASSERT_TRUE(m_Web.WaitForIdle());
+        EXPECT_EQ(Carried(m_Web, true), road.refusedAsked);
+        if (road.box.empty()) {
+            EXPECT_TRUE(m_Boxes.boxes().empty());
+        } else {
+            ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+            EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), road.box);
+        }
+        m_Boxes.clear();
+    }
+
+    EXPECT_EQ(AllRoadsCarried(), AllRoads(kRight));
+    m_Web.ClearRequests();
+    TypeAddress(At("/prot/lb.htm"));
+    EXPECT_TRUE(Shown(At("/prot/lb.htm"), QStringLiteral("Pump room")));
+    ASSERT_TRUE(m_Web.WaitForIdle());
+    EXPECT_EQ(Carried(), (Carriage{{"/prot/lb.htm", kRight}}));
+    EXPECT_TRUE(m_Boxes.boxes().empty());
+    ExpectNothingKept({"pw1", "typo1", "typo2", "typo3", "typo4", "typo5", "typo6", "typo7", "typo8", "typo9", "typo10"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, UnjudgedLoginRoad,
+                         ::testing::Range<std::size_t>(0, UnjudgedLoginRoad::Roads(nullptr).size()),
+                         [](const auto& info) { return std::string(UnjudgedLoginRoad::Roads(nullptr)[info.param].name); });
 
 }  // namespace

@@ -2,13 +2,15 @@
 // case) and port (the scheme's own written out or not) alike, taken by an
 // address without a login of its own, never by one of another server; a
 // refusal lets go of the login it carried alone. A login given with an
-// address is kept once its server answers it with anything but a refusal.
+// address is kept once its server answers it with anything but a refusal,
+// on trial where it replaces another, which a refusal of it gives back.
 
 #include "ServerLogins.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,38 +56,79 @@ TEST(ServerLogins, ALoginGoesToItsServerAloneUntilRefused)
     EXPECT_EQ(Carried(logins, "https://logger.example/b.htm"), "tls:pw");
 }
 
-// The answer to a request that carried a login: a login given with the
-// address is kept by any status but 401, a redirect's and a failure's
-// alike, replacing the one kept; refused, it leaves the one kept as it was.
-// The login kept, carried again and refused, is let go; carried and
-// answered, it stays.
-TEST(ServerLogins, AGivenLoginIsKeptOnceItsServerAnswersItWithAnythingButARefusal)
+// The answers to requests that carried a login, in turn, op:old kept before
+// them (answered as given with an address) or none. A login given with an
+// address is kept by any status but 401, a redirect's, a failure's and a
+// page's the server does not guard alike, none of which judges the login:
+// the one it replaced stays beside it, and is what later requests carry
+// once the new one is refused; one given in turn after it leaves the one
+// beside as it was. A given login refused at once leaves the one kept as it
+// was; the login kept, carried and refused, is let go; a refused login is
+// never carried again.
+TEST(ServerLogins, AGivenLoginKeptCostsNothingTheLoginItReplacedWasTaken)
 {
-    const struct {
-        const char* name;
+    struct Answer {
         const char* sent;
         bool given;
         int status;
+    };
+    const struct {
+        const char* name;
+        bool keptBefore;
+        std::vector<Answer> answers;
         const char* after;
+        // The login kept is on trial, the one it replaced beside it.
+        bool onTrial;
     } rows[] = {
-        {"given, taken", "op:new", true, 200, "op:new"},
-        {"given, redirected", "op:new", true, 302, "op:new"},
-        {"given, not found", "op:new", true, 404, "op:new"},
-        {"given, a server error", "op:new", true, 500, "op:new"},
-        {"given, refused", "op:new", true, 401, "op:old"},
-        {"the kept one given again, refused", "op:old", true, 401, ""},
-        {"the kept one, taken", "op:old", false, 200, "op:old"},
-        {"the kept one, refused", "op:old", false, 401, ""},
-        {"another not given, taken", "op:new", false, 200, "op:old"},
+        {"given, taken", true, {{"op:new", true, 200}}, "op:new", true},
+        {"given, redirected", true, {{"op:new", true, 302}}, "op:new", true},
+        {"given, not found", true, {{"op:new", true, 404}}, "op:new", true},
+        {"given, a server error", true, {{"op:new", true, 500}}, "op:new", true},
+        {"given, refused", true, {{"op:new", true, 401}}, "op:old", false},
+        {"the kept one given again, refused", true, {{"op:old", true, 401}}, "", false},
+        {"the kept one, taken", true, {{"op:old", false, 200}}, "op:old", false},
+        {"the kept one, refused", true, {{"op:old", false, 401}}, "", false},
+        {"another not given, taken", true, {{"op:new", false, 200}}, "op:old", false},
+        {"given and kept, then refused", true, {{"op:new", true, 200}, {"op:new", false, 401}}, "op:old", false},
+        {"given and kept, taken again", true, {{"op:new", true, 404}, {"op:new", false, 200}}, "op:new", true},
+        {"given and kept, taken again, then refused", true,
+         {{"op:new", true, 404}, {"op:new", false, 200}, {"op:new", true, 200}, {"op:new", false, 401}}, "op:old", false},
+        {"given and kept, given again and refused", true, {{"op:new", true, 301}, {"op:new", true, 401}}, "op:old", false},
+        {"given and kept, refused twice", true,
+         {{"op:new", true, 200}, {"op:new", false, 401}, {"op:new", false, 401}}, "op:old", false},
+        {"given and kept, the one before refused late", true, {{"op:new", true, 200}, {"op:old", false, 401}},
+         "op:new", false},
+        {"given and kept, the one before refused late, then it", true,
+         {{"op:new", true, 200}, {"op:old", false, 401}, {"op:new", false, 401}}, "", false},
+        {"given and kept, the one before back, then refused", true,
+         {{"op:new", true, 200}, {"op:new", false, 401}, {"op:old", false, 401}}, "", false},
+        {"two given in turn", true, {{"op:new", true, 200}, {"op:newer", true, 404}}, "op:newer", true},
+        {"two given in turn, the last refused", true,
+         {{"op:new", true, 200}, {"op:newer", true, 404}, {"op:newer", false, 401}}, "op:old", false},
+        {"two given in turn, the first refused late", true,
+         {{"op:new", true, 200}, {"op:newer", true, 404}, {"op:new", false, 401}}, "op:newer", true},
+        {"given and kept, the one before given again", true, {{"op:new", true, 200}, {"op:old", true, 200}},
+         "op:old", false},
+        {"given and kept, the one before given again, then refused", true,
+         {{"op:new", true, 200}, {"op:old", true, 200}, {"op:old", false, 401}}, "", false},
+        {"none before, given and kept", false, {{"op:new", true, 404}}, "op:new", false},
+        {"none before, given and kept, then refused", false, {{"op:new", true, 404}, {"op:new", false, 401}}, "", false},
+        {"none before, given, refused", false, {{"op:new", true, 401}}, "", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CServerLogins logins;
-        logins.Keep(QUrl(QStringLiteral("http://op:old@logger.example:8080/")));
-        logins.Answered(QUrl(QStringLiteral("http://%1@logger.example:8080/custom/a.xml").arg(QLatin1String(row.sent))),
-                        row.status, row.given);
+        if (row.keptBefore)
+            logins.Answered(QUrl(QStringLiteral("http://op:old@logger.example:8080/")), 200, true);
+        for (const Answer& answer : row.answers)
+            logins.Answered(
+                QUrl(QStringLiteral("http://%1@logger.example:8080/custom/a.xml").arg(QLatin1String(answer.sent))),
+                answer.status, answer.given);
         EXPECT_EQ(Carried(logins, "http://logger.example:8080/b.htm"), row.after);
+        EXPECT_EQ(logins.IsOnTrial(logins.Asking(QUrl(QStringLiteral("http://logger.example:8080/b.htm")))),
+                  row.onTrial);
         EXPECT_EQ(Carried(logins, "http://logger.example:8081/b.htm"), "");
+        EXPECT_EQ(Carried(logins, "https://logger.example:8080/b.htm"), "");
     }
 }
 
