@@ -4,6 +4,7 @@
 #include "CommsDialog.h"
 #include "FileFunctions.h"
 #include "FolderSettings.h"
+#include "LinkRetryTime.h"
 #include "LoggerReply.h"
 #include "NetDownloadData.h"
 #include "PageFileCopier.h"
@@ -19,13 +20,16 @@
 #include "plat/Window.h"
 #include "plat/ui/QtWindow.h"
 
-#include <algorithm>
 #include <fstream>
 #include <filesystem>
 #include <memory>
 #include <utility>
 
 namespace {
+
+// While a page's file comes, the link waits this many times the message
+// time-out for each of its blocks.
+constexpr std::uint32_t kPageDownloadRetryFactor = 4;
 
 // The name a path is shown under: after its last '/', else its last '\'.
 std::string ShownName(const std::string& path)
@@ -54,12 +58,6 @@ bool AppendToFile(const std::string& path, std::span<const std::uint8_t> data)
 bool IsLinkUp(int status)
 {
     return status == TS_LINK_SERIAL_OPEN || status == TS_LINK_NET_CONNECTED;
-}
-
-// The retry time Comweave takes is 16 bits wide.
-std::uint16_t RetryMs(std::uint32_t ms)
-{
-    return static_cast<std::uint16_t>(std::min<std::uint32_t>(ms, 0xFFFF));
 }
 
 }  // namespace
@@ -206,7 +204,7 @@ int CCommsWindow::OnStartDownload()
         FailFileAlone();
         return 3;
     }
-    CxSetRetryTime(RetryMs(m_RetryTime * 4));
+    CxSetRetryTime(LinkRetryTime(m_RetryTime, kPageDownloadRetryFactor));
     m_Downloaded = 0;
     std::error_code ignored;
     if (const std::string cache = GetNetCachePath(); !cache.empty())
@@ -214,7 +212,7 @@ int CCommsWindow::OnStartDownload()
     const std::string local = LocalPath();
     // Made empty now: the blocks are appended to it as they come.
     if (local.empty() || !std::ofstream(local, std::ios::binary | std::ios::trunc)) {
-        CxSetRetryTime(RetryMs(m_RetryTime));
+        CxSetRetryTime(LinkRetryTime(m_RetryTime));
         FailFileAlone();
         return 3;
     }
@@ -247,7 +245,7 @@ void CCommsWindow::AbandonDownloads()
 {
     m_Queue.clear();
     m_FileFailed = false;
-    CxSetRetryTime(RetryMs(m_RetryTime));
+    CxSetRetryTime(LinkRetryTime(m_RetryTime));
     m_Downloading = false;
     SetTransferBusy(false);
     SetStatus(QStringLiteral("Download Timeout"), 0);
@@ -325,7 +323,7 @@ void CCommsWindow::FinishDownloads()
 {
     SetTransferBusy(false);
     // The raised retry time was for the downloads only.
-    CxSetRetryTime(RetryMs(m_RetryTime));
+    CxSetRetryTime(LinkRetryTime(m_RetryTime));
     if (m_Services.folders) {
         m_Services.folders->ClearWebCache();
         CPageFileCopier().CopyFolder(GetNetCachePath(), m_Services.folders->GetWebCachePath());

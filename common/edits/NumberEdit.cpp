@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -208,10 +209,21 @@ std::optional<float> ReadFloatText(QStringView text, QString* refusal)
     return value;
 }
 
-QString GroupedNumberMessage(QStringView text)
+namespace {
+
+// A text the user's locale writes as a whole number with its thousands
+// point, in its two readings.
+struct GroupedNumber {
+    QString typed;      // without the blanks around it
+    QString whole;      // as the locale writes it: "1500"
+    QString asRead;     // the point a decimal one: "1.5"
+    QString asWritten;  // that number as the locale writes a decimal: "1,5"
+};
+
+std::optional<GroupedNumber> ReadGroupedNumber(QStringView text)
 {
     if (QLocale().groupSeparator() != QLatin1String("."))
-        return {};
+        return std::nullopt;
     const QStringView typed = text.trimmed();
     const bool hasSign = typed.startsWith(QLatin1Char('-')) || typed.startsWith(QLatin1Char('+'));
     const QStringView digits = typed.mid(hasSign ? 1 : 0);
@@ -219,21 +231,30 @@ QString GroupedNumberMessage(QStringView text)
     // the form the locale writes a thousand to 999 999 in.
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
     if (point < 1 || point > 3 || digits.size() != point + 4 || digits.front() == QLatin1Char('0'))
-        return {};
+        return std::nullopt;
     for (qsizetype i = 0; i < digits.size(); ++i)
         if (i != point && !IsNumberDigit(digits[i]))
-            return {};
+            return std::nullopt;
     const QString sign = typed.startsWith(QLatin1Char('-')) ? QStringLiteral("-") : QString();
-    const QString whole = sign + digits.left(point).toString() + digits.mid(point + 1).toString();
     QString fraction = digits.mid(point + 1).toString();
     while (fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
     const QString units = sign + digits.left(point).toString();
-    const QString asRead = fraction.isEmpty() ? units : units + QLatin1Char('.') + fraction;
-    const QString asWritten = fraction.isEmpty() ? units : units + QLocale().decimalPoint() + fraction;
+    return GroupedNumber{typed.toString(), units + digits.mid(point + 1).toString(),
+                         fraction.isEmpty() ? units : units + QLatin1Char('.') + fraction,
+                         fraction.isEmpty() ? units : units + QLocale().decimalPoint() + fraction};
+}
+
+}  // namespace
+
+QString GroupedNumberMessage(QStringView text)
+{
+    const std::optional<GroupedNumber> grouped = ReadGroupedNumber(text);
+    if (!grouped)
+        return {};
     return QStringLiteral("\u201C%1\u201D can be read as %2 or as %3. Please write it without the thousands "
                           "separator, as %3 or %4.")
-        .arg(typed.toString(), asRead, whole, asWritten);
+        .arg(grouped->typed, grouped->asRead, grouped->whole, grouped->asWritten);
 }
 
 namespace {
@@ -264,12 +285,21 @@ WholeText WholeTextValue(QStringView text)
     return {value};
 }
 
-void RefuseWholeText(QStringView text, QString* refusal)
+// What the whole reader says of a text that holds no whole number. One the
+// locale writes with its thousands point is offered as its whole reading
+// alone, which no decimal reading can give, where the destination holds it.
+QString NoWholeMessage(QStringView text, std::int64_t least, std::int64_t greatest)
 {
-    if (!refusal)
-        return;
-    QString grouped = GroupedNumberMessage(text.trimmed());
-    *refusal = grouped.isEmpty() ? NotWholeMessage() : std::move(grouped);
+    const std::optional<GroupedNumber> grouped = ReadGroupedNumber(text);
+    if (!grouped)
+        return NotWholeMessage();
+    // At most seven characters: always a whole number.
+    const std::int64_t whole = WholeTextValue(grouped->whole).value.value();
+    if (whole < least || whole > greatest)
+        return WholeRangeMessage(least, greatest);
+    return QStringLiteral("\u201C%1\u201D can be read only as %2 here. Please write it without the thousands "
+                          "separator, as %2.")
+        .arg(grouped->typed, grouped->whole);
 }
 
 }  // namespace
@@ -277,8 +307,9 @@ void RefuseWholeText(QStringView text, QString* refusal)
 std::optional<std::int64_t> ReadWholeText(QStringView text, QString* refusal)
 {
     const std::optional<std::int64_t> value = WholeTextValue(text).value;
-    if (!value)
-        RefuseWholeText(text, refusal);
+    if (!value && refusal)
+        *refusal = NoWholeMessage(text, std::numeric_limits<std::int64_t>::min(),
+                                  std::numeric_limits<std::int64_t>::max());
     return value;
 }
 
@@ -288,12 +319,9 @@ std::optional<std::int64_t> ReadWholeText(QStringView text, std::int64_t least, 
     const WholeText read = WholeTextValue(text);
     if (read.value && *read.value >= least && *read.value <= greatest)
         return read.value;
-    if (read.value || read.beyond64Bits) {
-        if (refusal)
-            *refusal = WholeRangeMessage(least, greatest);
-    } else {
-        RefuseWholeText(text, refusal);
-    }
+    if (refusal)
+        *refusal = read.value || read.beyond64Bits ? WholeRangeMessage(least, greatest)
+                                                   : NoWholeMessage(text, least, greatest);
     return std::nullopt;
 }
 

@@ -9,7 +9,8 @@
 // any other; "1.500" one and a half, save under a locale that groups
 // thousands with a point (de_DE, tr_TR), whose own writing reads it as
 // fifteen hundred: there a text of that form is neither, and is refused at
-// reading, naming both readings. Every other
+// reading, naming the readings its field can take (a whole number's field
+// fifteen hundred alone). Every other
 // character, and one out of place (a second separator, a sign inside the
 // number), is refused whole by the rule of the refusing edits
 // (EditGuard.h), with a beep and one box that names it. A text the program
@@ -92,16 +93,18 @@ QString GroupedNumberMessage(QStringView text);
 
 // The whole number a field's text holds: digits after a sign, blanks around
 // them allowed; none for any other text or a number beyond 64 bits. For
-// none, refusal (when given) becomes GroupedNumberMessage's box for a number
-// the locale writes grouped (the user may have meant the thousands), else
-// "Please enter an integer.".
+// none, refusal (when given) becomes, for a number the locale writes
+// grouped (the user may have meant the thousands), a box that names its
+// whole reading alone where GroupedNumberMessage's names both ("1.500"
+// "can be read only as 1500 here"), else "Please enter an integer.".
 std::optional<std::int64_t> ReadWholeText(QStringView text, QString* refusal = nullptr);
 
 // ReadWholeText of a number for a destination that holds least to greatest
 // (a field of a record, a byte of a frame): a whole number outside them,
 // also one beyond 64 bits, is none, never cut or brought to the nearer
 // end, and refusal becomes "Please enter an integer between least and
-// greatest.".
+// greatest.", as it does for a number written grouped whose whole reading
+// is outside them.
 std::optional<std::int64_t> ReadWholeText(QStringView text, std::int64_t least, std::int64_t greatest,
                                           QString* refusal = nullptr);
 // That box's text.

@@ -3,6 +3,7 @@
 #include "ConnectionDialog.h"
 #include "ControlLibrary.h"
 #include "LaunchDoc.h"
+#include "LinkRetryTime.h"
 #include "LoggerRights.h"
 #include "LoggerSession.h"
 #include "PictureTool.h"
@@ -29,7 +30,6 @@
 
 #include <QMouseEvent>
 
-#include <algorithm>
 #include <chrono>
 
 using plat::ui::Answer;
@@ -89,7 +89,7 @@ void CLaunchView::onInitialUpdate()
     AddMenuItems();
     if (m_RetryTime == 2000)
         if (CLoggerSession* session = Session())
-            m_RetryTime = static_cast<int>(session->GetRetryTime());
+            m_RetryTime = session->GetRetryTime();
     UsePictureTool();
     BuildLoggerPicture();
     CxSetLoggingFlags(ReadCommLoggingFlags());
@@ -389,10 +389,8 @@ void CLaunchView::SetLoggerTimeToPc()
 bool CLaunchView::AttachTransfer(QDialog* dialog, Transfer transfer)
 {
     if (m_RetryTime == 2000)
-        m_RetryTime = static_cast<int>(Session()->GetRetryTime());
-    // Comweave keeps the retry time in 16 bits: a longer one stays at the most it holds.
-    const int raised = std::min(m_RetryTime + kDataListingRetryExtraMs, 0xFFFF);
-    if (CxSetRetryTime(static_cast<std::uint16_t>(raised)) != TS_COMM_OK) {
+        m_RetryTime = Session()->GetRetryTime();
+    if (CxSetRetryTime(LinkRetryTime(m_RetryTime, 1, kDataListingRetryExtraMs)) != TS_COMM_OK) {
         plat::ui::messageBox(QStringLiteral("Unable to begin Data Download due to communication problem"),
                              QStringLiteral("Data Download"), Buttons::Ok, Icon::Warning, this);
         return false;
@@ -409,7 +407,7 @@ void CLaunchView::DetachTransfer()
         return;
     m_pTransferDialog = nullptr;
     m_Transfer = {};
-    CxSetRetryTime(static_cast<std::uint16_t>(std::min(m_RetryTime, 0xFFFF)));
+    CxSetRetryTime(LinkRetryTime(m_RetryTime));
 }
 
 CControlLibrary* CLaunchView::CommsControlLibrary()

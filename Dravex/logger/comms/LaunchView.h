@@ -64,7 +64,7 @@ public:
     // The logger asked for a run request again: it is repeated this much later.
     static constexpr int kRunRepeatMs = 1000;
     // Added to the retry time while a transfer dialog runs.
-    static constexpr int kDataListingRetryExtraMs = 50000;
+    static constexpr std::uint32_t kDataListingRetryExtraMs = 50000;
 
     explicit CLaunchView(CommsWindowServices services, QWidget* parent = nullptr);
     ~CLaunchView() override;
@@ -203,7 +203,7 @@ private:
     bool m_Connected = false;
     int m_CommType = 0;
     CConnectionDialog* m_pConnectionDialog = nullptr;
-    int m_RetryTime = 2000;
+    std::uint32_t m_RetryTime = 2000;
     bool m_CardInstalled = false;
     bool m_CardHasLoggerFolders = false;
 

@@ -3,11 +3,10 @@
 #include "AppSettings.h"
 #include "CommsCommandIds.h"
 #include "KeychainSecretStore.h"
+#include "LinkRetryTime.h"
 #include "LoggerConfigDialog.h"
 
 #include "Comweave.h"
-
-#include <algorithm>
 
 void AddConfigCommsCommands(CommsCommands& commands)
 {
@@ -18,8 +17,7 @@ void AddConfigCommsCommands(CommsCommands& commands)
              // The dialog steps through many items: the link waits three times as long for each.
              CLoggerSession* session = &window.CommsSession();
              auto setRetryTime = [session](std::uint32_t factor) {
-                 CxSetRetryTime(
-                     static_cast<std::uint16_t>(std::min<std::uint32_t>(session->GetRetryTime() * factor, 0xFFFF)));
+                 CxSetRetryTime(LinkRetryTime(session->GetRetryTime(), factor));
              };
              setRetryTime(3);
              auto* dialog = new CLoggerConfigDialog(*session, GetSecretStore(), kDravexSettingsFile,

@@ -2,6 +2,7 @@
 
 #include "ConfigReplies.h"
 #include "ConnectionView.h"
+#include "LinkRetryTime.h"
 #include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "ReplyErrors.h"
@@ -32,6 +33,7 @@ constexpr int kLinkPollMs = 10;
 constexpr int kAfterDialMs = 1000;
 constexpr int kHangUpPauseMs = 2000;
 constexpr int kDefaultSocketTimeoutMs = 2000;
+constexpr std::uint32_t kModemRetryFactor = 4;
 // Comweave takes the connect time-out in 16-bit milliseconds.
 constexpr int kMaxSocketTimeoutSeconds = 65;
 
@@ -193,7 +195,7 @@ void CConnectSequence::StartRs232()
 
 void CConnectSequence::Rs232Started()
 {
-    CxSetRetryTime(static_cast<std::uint16_t>(m_RetryTime));
+    CxSetRetryTime(LinkRetryTime(m_RetryTime));
     CxSetMaxRetries(kMaxRetries);
     CheckInterfaceVersion();
 }
@@ -231,7 +233,7 @@ void CConnectSequence::NetworkTimeoutSet()
 
 void CConnectSequence::NetworkStarted()
 {
-    CxSetRetryTime(static_cast<std::uint16_t>(m_RetryTime));
+    CxSetRetryTime(LinkRetryTime(m_RetryTime));
     CxSetMaxRetries(kMaxRetries);
     CheckInterfaceVersion();
 }
@@ -265,7 +267,7 @@ void CConnectSequence::UsbTypeSet()
 
 void CConnectSequence::UsbStarted()
 {
-    CxSetRetryTime(static_cast<std::uint16_t>(m_RetryTime));
+    CxSetRetryTime(LinkRetryTime(m_RetryTime));
     CxSetMaxRetries(kMaxRetries);
     CheckInterfaceVersion();
 }
@@ -292,7 +294,7 @@ void CConnectSequence::StartModem()
         return SetUpFailed(QStringLiteral("CxSetCommunicationType Failed"));
     // Replies come through the telephone line slowly; the dialog puts the
     // plain retry time back when it closes.
-    CxSetRetryTime(static_cast<std::uint16_t>(m_RetryTime * 4));
+    CxSetRetryTime(LinkRetryTime(m_RetryTime, kModemRetryFactor));
     if (CxStartupComms() != TS_COMM_OK)
         return SetUpFailed(QStringLiteral("Error Opening Port"));
     CheckInterfaceVersion();

@@ -5,6 +5,7 @@
 #include "ConnectionTexts.h"
 #include "ConnectionView.h"
 #include "DialingDialog.h"
+#include "LinkRetryTime.h"
 #include "LoggerSession.h"
 #include "LoggerString.h"
 #include "UserLoginDialog.h"
@@ -142,7 +143,7 @@ CConnectionDialog::~CConnectionDialog()
     CommsWindow().killTimer(CConnectSequence::kStatusTimer);
     CommsWindow().killTimer(CConnectSequence::kStepTimer);
     // A modem's slow line had four times the retry time.
-    CxSetRetryTime(static_cast<std::uint16_t>(m_Context.session.GetRetryTime()));
+    CxSetRetryTime(LinkRetryTime(m_Context.session.GetRetryTime()));
 }
 
 bool CConnectionDialog::ReadDirectory()

@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "ByteOrder.h"
 #include "Crc32.h"
+#include "LinkRetryTime.h"
 #include "MainWindowHandle.h"
 #include "WebFileNames.h"
 
@@ -262,7 +263,7 @@ int CWebUploader::SendStep(int continueFlag, plat::WindowHandle window)
     // After the verify request the image is closed; a further step only puts
     // the link's retry time back.
     if (continueFlag != 0 && m_uploadState == kStateVerifySent && window != 0) {
-        CxSetRetryTime(static_cast<std::uint16_t>(m_baseRetryTime));
+        CxSetRetryTime(LinkRetryTime(m_baseRetryTime));
         return 1;
     }
 
@@ -272,7 +273,7 @@ int CWebUploader::SendStep(int continueFlag, plat::WindowHandle window)
             result = 0;
         } else {
             m_uploadState = kStateOpenNext;
-            if (CxSetRetryTime(static_cast<std::uint16_t>(m_baseRetryTime + kUploadRetryExtra)) != TS_COMM_OK)
+            if (CxSetRetryTime(LinkRetryTime(m_baseRetryTime, 1, kUploadRetryExtra)) != TS_COMM_OK)
                 result = 0;
         }
     }
@@ -309,7 +310,7 @@ int CWebUploader::SendStep(int continueFlag, plat::WindowHandle window)
             break;
         }
         default:
-            CxSetRetryTime(static_cast<std::uint16_t>(m_baseRetryTime));
+            CxSetRetryTime(LinkRetryTime(m_baseRetryTime));
             break;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "AppFolders.h"
 #include "DialogHelpers.h"
+#include "LinkRetryTime.h"
 #include "LoggerReply.h"
 #include "LoggerSession.h"
 #include "ReplyErrors.h"
@@ -215,7 +216,7 @@ void CNetUploadDialog::CheckNet()
 void CNetUploadDialog::RaiseRetryTime()
 {
     m_savedRetryTime = m_Session.GetRetryTime();
-    CxSetRetryTime(static_cast<std::uint16_t>(std::min<std::uint32_t>(m_savedRetryTime + kRetryTimeRaise, 0xFFFF)));
+    CxSetRetryTime(LinkRetryTime(m_savedRetryTime, 1, kRetryTimeRaise));
     m_retryRaised = 1;
     Post(WM_NEXT_STEP);
 }
@@ -225,7 +226,7 @@ void CNetUploadDialog::RestoreRetryTime()
     if (!m_retryRaised)
         return;
     m_retryRaised = 0;
-    CxSetRetryTime(static_cast<std::uint16_t>(std::min<std::uint32_t>(m_savedRetryTime, 0xFFFF)));
+    CxSetRetryTime(LinkRetryTime(m_savedRetryTime));
 }
 
 void CNetUploadDialog::OnSendNetBlock()

@@ -1,9 +1,11 @@
 #include "plat/ui/DesktopViewer.h"
 
+#include "plat/ErrorText.h"
 #include "plat/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -11,8 +13,11 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <cerrno>
 #include <memory>
 #include <utility>
+
+#include <unistd.h>
 
 namespace plat::ui {
 
@@ -39,6 +44,65 @@ QString OpenerFailure(const QString& opener, QProcess::ExitStatus exit, int stat
     default:
         return QStringLiteral("the desktop's opener %1 ended with status %2.").arg(opener, QString::number(status));
     }
+}
+
+// The interpreter a script's first line names, as the system reads it
+// ("#! /bin/sh -e": /bin/sh); empty for a file that names none.
+QString NamedInterpreter(const QString& file)
+{
+    // As much of a file as the system reads for the line.
+    constexpr qint64 kInterpreterLineBytes = 256;
+    QFile script(file);
+    if (!script.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = script.read(kInterpreterLineBytes);
+    if (!head.startsWith("#!"))
+        return {};
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    qsizetype at = 2;
+    while (at < head.size() && blank(head[at]))
+        ++at;
+    qsizetype end = at;
+    while (end < head.size() && !blank(head[end]) && head[end] != '\n' && head[end] != '\0')
+        ++end;
+    return QFile::decodeName(head.mid(at, end - at));
+}
+
+// Which file kept the system from running the opener: it, the interpreter
+// its first line names or that one's own, as far as the system follows
+// them, missing or not to be run; empty where each can be run.
+QString NotRunnable(const QString& opener)
+{
+    constexpr int kMostInterpreters = 4;
+    QString file = opener;
+    QString subject = QStringLiteral("it");
+    for (int interpreters = 0; interpreters <= kMostInterpreters; ++interpreters) {
+        if (::access(QFile::encodeName(file).constData(), X_OK) != 0) {
+            const int error = errno;
+            if (error == ENOENT)
+                return subject + QStringLiteral(" is missing");
+            return QStringLiteral("%1 cannot be run: %2").arg(subject, QString::fromStdString(plat::errorText(error)));
+        }
+        const QString interpreter = NamedInterpreter(file);
+        if (interpreter.isEmpty())
+            return {};
+        subject = QStringLiteral("the interpreter %1 that %2 names")
+                      .arg(interpreter, interpreters == 0 ? QStringLiteral("it") : file);
+        file = interpreter;
+    }
+    return {};
+}
+
+// Why the opener could not be started. Qt's reason names the call that
+// failed and the C library's text alone ("execvp: No such file or
+// directory", whether the opener or its interpreter is missing): the file
+// at fault is named where one is, else Qt's text without the call's name.
+QString NotStarted(const QString& opener, QString reason)
+{
+    if (QString why = NotRunnable(opener); !why.isEmpty())
+        return why;
+    reason.remove(0, reason.indexOf(QStringLiteral(": ")) + 1);
+    return reason.trimmed();
 }
 
 // A recorder took the opening: it fails where the recorder says it does.
@@ -107,7 +171,7 @@ void OpenUrlInDesktopViewer(const QUrl& url, std::function<void(const QString& w
                      [process, opener, end](QProcess::ProcessError error) {
                          if (error == QProcess::FailedToStart)
                              (*end)(QStringLiteral("the desktop's opener %1 could not be started: %2.")
-                                        .arg(opener, process->errorString()));
+                                        .arg(opener, NotStarted(opener, process->errorString())));
                      });
     QObject::connect(process, &QProcess::finished, process, [opener, end](int status, QProcess::ExitStatus exit) {
         (*end)(OpenerFailure(opener, exit, status));

@@ -134,11 +134,27 @@ TEST_F(NumberEditTest, AWholeNumberReadsAsWrittenOrNotAtAll)
     }
 }
 
+// What the whole reader says of a text the locale writes grouped: the one
+// reading a whole number can be, fifteen hundred for "1.500".
+QString WholeReadingOnly(const QString& text)
+{
+    const QString typed = text.trimmed();
+    QString whole = typed;
+    whole.remove(QLatin1Char('.'));
+    if (whole.startsWith(QLatin1Char('+')))
+        whole.remove(0, 1);
+    return QStringLiteral("\u201C%1\u201D can be read only as %2 here. Please write it without the thousands "
+                          "separator, as %2.")
+        .arg(typed, whole);
+}
+
 // The numbers every dialog that reads a typed number is tried with, read as
 // the table has them under each locale by the decimal, the float and the
 // whole reader, each refusal in the fields' words: a number the locale
-// writes grouped named with both its readings, a float beyond the largest
-// with the range, any other text with what the reader wants.
+// writes grouped named with both its readings by the decimal and the float
+// reader and with its whole reading alone by the whole reader, a float
+// beyond the largest with the range, any other text with what the reader
+// wants.
 TEST_F(NumberEditTest, TheTypedNumbersReadAsTheTableHasThem)
 {
     // Half a step past the largest float still rounds to it.
@@ -177,7 +193,8 @@ TEST_F(NumberEditTest, TheTypedNumbersReadAsTheTableHasThem)
             refusal.clear();
             EXPECT_EQ(ReadWholeText(text, &refusal), row.whole);
             if (!row.whole) {
-                EXPECT_EQ(refusal, grouped.isEmpty() ? QStringLiteral("Please enter an integer.") : grouped);
+                EXPECT_EQ(refusal,
+                          grouped.isEmpty() ? QStringLiteral("Please enter an integer.") : WholeReadingOnly(text));
             }
         }
     }
@@ -186,8 +203,10 @@ TEST_F(NumberEditTest, TheTypedNumbersReadAsTheTableHasThem)
 // A whole number for a destination of a width: the table's typed numbers
 // under each locale, against every width, taken as typed while the width
 // holds them and refused past either edge, naming the range, never cut to
-// the width's bits nor brought to the nearer edge; a text that is no whole
-// number refused as the reader without a range refuses it.
+// the width's bits nor brought to the nearer edge; a text the locale writes
+// grouped refused naming its whole reading where the width holds it and
+// the range where it does not; any other text that is no whole number
+// refused as the reader without a range refuses it.
 TEST_F(NumberEditTest, AWholeNumberPastItsWidthIsRefusedNamingTheRange)
 {
     for (const char* name : typednumber::kLocales) {
@@ -211,8 +230,13 @@ TEST_F(NumberEditTest, AWholeNumberPastItsWidthIsRefusedNamingTheRange)
                     continue;
                 }
                 EXPECT_EQ(read, std::nullopt);
-                if (row.whole || beyond64Bits) {
+                const bool grouped = !GroupedNumberMessage(text).isEmpty();
+                const std::int64_t groupedWhole = QString(text).remove(QLatin1Char('.')).trimmed().toLongLong();
+                if (row.whole || beyond64Bits ||
+                    (grouped && (groupedWhole < width.least || groupedWhole > width.greatest))) {
                     EXPECT_EQ(refusal, range);
+                } else if (grouped) {
+                    EXPECT_EQ(refusal, WholeReadingOnly(text));
                 } else {
                     QString unranged;
                     ASSERT_FALSE(ReadWholeText(text, &unranged));

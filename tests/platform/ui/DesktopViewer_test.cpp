@@ -11,6 +11,7 @@
 #include "QtTestApp.h"
 #include "RunEvents.h"
 #include "ScopedEnvironment.h"
+#include "ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cerrno>
 #include <optional>
 
 #include <fcntl.h>
@@ -69,6 +71,23 @@ TEST_F(DesktopOpener, EveryFailureOfTheOpenerIsToldOnceItEnds)
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     }
     const QString opener = Opener();
+    // Interpreters the opener's first line may name: none there, a file no
+    // program, and a script whose own interpreter is none.
+    const QString noShell = m_Root.filePath(QStringLiteral("no-such-shell"));
+    const QString plainFile = m_Root.filePath(QStringLiteral("plain-file"));
+    const QString shellOfNoShell = m_Root.filePath(QStringLiteral("shell-of-no-shell"));
+    {
+        QFile plain(plainFile);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        QFile script(shellOfNoShell);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!%1\n").arg(noShell).toLocal8Bit());
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    // The C library's reason is told in UTF-8 under a character set that is not.
+    const ScopedLatin1Messages latin1;
+    ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
     const QString noProgram = QStringLiteral("the desktop has no program set up to open it");
     const struct {
         const char* how;
@@ -89,8 +108,16 @@ TEST_F(DesktopOpener, EveryFailureOfTheOpenerIsToldOnceItEnds)
          QStringLiteral("the desktop's opener %1 ended with status 255.").arg(opener)},
         {"killed", QStringLiteral("kill -KILL $$"), QStringLiteral("/bin/sh"),
          QStringLiteral("the desktop's opener %1 was ended before it finished.").arg(opener)},
-        {"cannot start", QStringLiteral("exit 0"), m_Root.filePath(QStringLiteral("no-such-shell")),
-         QStringLiteral("the desktop's opener %1 could not be started: ").arg(opener)},
+        {"its interpreter missing", QStringLiteral("exit 0"), noShell,
+         QStringLiteral("the desktop's opener %1 could not be started: the interpreter %2 that it names is missing.")
+             .arg(opener, noShell)},
+        {"its interpreter no program", QStringLiteral("exit 0"), plainFile,
+         QStringLiteral("the desktop's opener %1 could not be started: the interpreter %2 that it names cannot be "
+                        "run: %3.")
+             .arg(opener, plainFile, QString::fromStdString(GermanErrorText(EACCES)))},
+        {"its interpreter's interpreter missing", QStringLiteral("exit 0"), shellOfNoShell,
+         QStringLiteral("the desktop's opener %1 could not be started: the interpreter %2 that %3 names is missing.")
+             .arg(opener, noShell, shellOfNoShell)},
         {"none on the PATH", std::nullopt, {}, noProgram + QStringLiteral(": no xdg-open was found on the PATH.")},
     };
     const struct {
@@ -129,12 +156,37 @@ TEST_F(DesktopOpener, EveryFailureOfTheOpenerIsToldOnceItEnds)
             const plat::ui::MessageBoxRecorder::Box box = m_Boxes.boxes()[0];
             EXPECT_EQ(box.title, QStringLiteral("Organize"));
             EXPECT_EQ(box.icon, plat::ui::Icon::Warning);
-            const QString head = path.name + QStringLiteral(" could not be opened: ") + row.why;
-            EXPECT_TRUE(box.text.startsWith(head)) << box.text.toStdString() << "\nstarts not with\n"
-                                                   << head.toStdString();
-            EXPECT_TRUE(box.text.endsWith(QStringLiteral(".\n\n") + path.where)) << box.text.toStdString();
+            EXPECT_EQ(box.text.toStdString(),
+                      (path.name + QStringLiteral(" could not be opened: ") + row.why + QStringLiteral("\n\n") +
+                       path.where)
+                          .toStdString());
         }
     }
+}
+
+// An opener the system refuses for no fault of its file (an argument past
+// what the system takes for one) is told with the system's reason, in UTF-8
+// under a character set that is not, without the name of the call.
+TEST_F(DesktopOpener, AnOpenerTheSystemRefusesIsToldWithItsReason)
+{
+    FakeOpener(QStringLiteral("exit 0"));
+    const ScopedEnvironment onPath("PATH", Bin().toStdString());
+    const ScopedLatin1Messages latin1;
+    ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
+    const QString name(300000, u'a');
+    const QString file = m_Root.filePath(name);
+    plat::ui::OpenInDesktopViewer(file, QStringLiteral("Organize"), nullptr);
+    ASSERT_TRUE(OpenersEnded());
+    ASSERT_EQ(m_Boxes.boxes().size(), 1u);
+    // The name and the place, too long to show, around why.
+    const QString text = m_Boxes.boxes()[0].text;
+    const QString head = name + QStringLiteral(" could not be opened: ");
+    const QString tail = QStringLiteral("\n\nThe file is at ") + file;
+    ASSERT_TRUE(text.startsWith(head) && text.endsWith(tail)) << "a box naming another file";
+    EXPECT_EQ(text.mid(head.size(), text.size() - head.size() - tail.size()).toStdString(),
+              QStringLiteral("the desktop's opener %1 could not be started: %2.")
+                  .arg(Opener(), QString::fromStdString(GermanErrorText(E2BIG)))
+                  .toStdString());
 }
 
 // The opener is not waited for: the window answers while it runs (as long

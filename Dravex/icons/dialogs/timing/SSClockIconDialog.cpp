@@ -32,7 +32,6 @@ namespace {
 
 constexpr std::array kSSClockDialogModeRadios{static_cast<int>(CSSClockIconDialog::IDC_DELAYED),
                                  static_cast<int>(CSSClockIconDialog::IDC_ABSOLUTE)};
-constexpr int kDurationChars = 10;
 constexpr int kDelayedControls[] = {CSSClockIconDialog::IDC_DELAY_LABEL, CSSClockIconDialog::IDC_DELAY,
                                     CSSClockIconDialog::IDC_HIGH_LABEL,  CSSClockIconDialog::IDC_HIGH,
                                     CSSClockIconDialog::IDC_FORMAT_LABEL, CSSClockIconDialog::IDC_SPECIAL,
@@ -57,17 +56,17 @@ QString Shown(const QString& text)
     return seconds ? Formatted(*seconds) : text;
 }
 
-// Ten characters typed at most, a longer paste refused whole with its box;
-// the text the dialog gives, the greatest duration's 13 characters, is
-// taken whole, where the edit's own maximum would cut it.
+// As many characters as the longest duration the record holds shows
+// ("1193046:28:15"), typed or pasted; one more is refused whole with its box.
 void LimitDurationEdit(QLineEdit* edit)
 {
+    const int longest = static_cast<int>(Formatted(std::numeric_limits<std::uint32_t>::max()).size());
     EditRules rules;
-    rules.maxChars = kDurationChars;
-    rules.tell = [shown = QPointer<QWidget>(edit)](const EditRefusal&) {
+    rules.maxChars = longest;
+    rules.tell = [longest, shown = QPointer<QWidget>(edit)](const EditRefusal&) {
         plat::ui::messageBox(QStringLiteral("This field holds at most %1 characters.\n\n"
                                             "What was typed or pasted was not taken.")
-                                 .arg(kDurationChars),
+                                 .arg(longest),
                              QStringLiteral("Duration Too Long"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
                              shown);
     };

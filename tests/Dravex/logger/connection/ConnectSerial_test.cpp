@@ -198,6 +198,37 @@ TEST_F(ModemConnect, TheModemDialsConnectsAndHangsUp)
     EXPECT_EQ(retry, 2000) << "the plain retry time comes back with the dialog's end";
 }
 
+// A message time-out the user raised for a slow line, up to the settings'
+// 60 s: the telephone line's four times it is held at the 65535 ms the
+// library keeps, never wrapped to less, and the time as set comes back.
+struct RaisedRetryRow {
+    std::uint32_t messageTimeoutMs;
+    std::uint16_t overTheLine;
+};
+
+class ModemRetryTime : public ModemConnect, public ::testing::WithParamInterface<RaisedRetryRow> {};
+
+TEST_P(ModemRetryTime, IsHeldAtWhatTheLibraryKeeps)
+{
+    environment.retryTime = GetParam().messageTimeoutMs;
+    Dial({});
+    ASSERT_TRUE(Drive([&] { return Dialing() != nullptr; }));
+    ASSERT_TRUE(Drive([&] { return DialogEnded(); }, 1200));
+    EXPECT_TRUE(session.IsConnected());
+    std::uint16_t retry = 0;
+    ASSERT_EQ(CxGetRetryTime(&retry), TS_COMM_OK);
+    EXPECT_EQ(retry, GetParam().overTheLine);
+
+    dialog.reset();
+    ASSERT_EQ(CxGetRetryTime(&retry), TS_COMM_OK);
+    EXPECT_EQ(retry, GetParam().messageTimeoutMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageTimeouts, ModemRetryTime,
+                         ::testing::Values(RaisedRetryRow{16000, 64000}, RaisedRetryRow{17000, 65535},
+                                           RaisedRetryRow{33000, 65535}, RaisedRetryRow{60000, 65535}),
+                         [](const auto& info) { return std::to_string(info.param.messageTimeoutMs / 1000) + "s"; });
+
 TEST_F(ModemConnect, ABusyLineIsGivenUpAndHungUp)
 {
     loggersim::ModemSettings busy;

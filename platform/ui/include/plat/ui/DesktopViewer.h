@@ -3,8 +3,11 @@
 // type: the desktop's opener, xdg-open found on the PATH, is run on the
 // path's file URL or the address, given as its one argument (no shell
 // runs), and not waited for; its failure, should it end with another status
-// than 0, is told once it ends. A test installs a DesktopOpenRecorder, which
-// records the paths and addresses instead and answers for the desktop.
+// than 0, is told once it ends, and one that cannot be started is told
+// naming what is missing or cannot be run: the opener, the interpreter its
+// first line names, or that one's own. A test installs a
+// DesktopOpenRecorder, which records the paths and addresses instead and
+// answers for the desktop.
 
 #include <QString>
 #include <QUrl>

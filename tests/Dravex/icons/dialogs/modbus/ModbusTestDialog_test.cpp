@@ -322,17 +322,63 @@ TEST_F(ModbusTestDialogTest, TheValueIsReadAsEveryNumberFieldReadsIt)
             }
         }
     }
-    // The box's words for "1.500" where the locale writes fifteen hundred
-    // so, to a float register and to a whole one.
-    const ScopedUserLocale german("de_DE");
-    for (const Register& target : registers) {
-        boxes.clear();
-        auto dialog = OpenDialog(target.reg, true);
-        Control<QLineEdit>(*dialog, Dlg::IDC_VALUE)->setText(QStringLiteral("1.500"));
-        Control<QPushButton>(*dialog, Dlg::IDC_TEST)->click();
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, "\u201C1.500\u201D can be read as 1.5 or as 1500. Please write it without the "
-                                         "thousands separator, as 1500 or 1,5.");
+    ASSERT_TRUE(peertest::Quiet(peer));
+    EXPECT_TRUE(Transactions().empty());
+}
+
+// Where the locale writes a thousands point, a number written so is refused
+// offering only the readings the register takes: both to a float register,
+// the whole one alone to a whole register, and the register's range where
+// that holds neither; nothing is sent.
+TEST_F(ModbusTestDialogTest, AGroupedNumberIsOfferedOnlyAsReadingsTheRegisterTakes)
+{
+    Connect();
+    const QString range16 = QStringLiteral("Please enter an integer between -32768 and 65535.");
+    const auto both = [](const char* typed, const char* asRead, const char* whole, const char* asWritten) {
+        return QStringLiteral("\u201C%1\u201D can be read as %2 or as %3. Please write it without the thousands "
+                              "separator, as %3 or %4.")
+            .arg(QLatin1String(typed), QLatin1String(asRead), QLatin1String(whole), QLatin1String(asWritten));
+    };
+    const auto wholeOnly = [](const char* typed, const char* whole) {
+        return QStringLiteral("\u201C%1\u201D can be read only as %2 here. Please write it without the thousands "
+                              "separator, as %2.")
+            .arg(QLatin1String(typed), QLatin1String(whole));
+    };
+    struct Row {
+        const char* typed;
+        QString toFloat;
+        QString to32Bits;
+        QString to16Bits;
+    };
+    const Row rows[] = {
+        {"1.500", both("1.500", "1.5", "1500", "1,5"), wholeOnly("1.500", "1500"), wholeOnly("1.500", "1500")},
+        {" -1.250 ", both("-1.250", "-1.25", "-1250", "-1,25"), wholeOnly("-1.250", "-1250"),
+         wholeOnly("-1.250", "-1250")},
+        {"65.535", both("65.535", "65.535", "65535", "65,535"), wholeOnly("65.535", "65535"),
+         wholeOnly("65.535", "65535")},
+        {"65.536", both("65.536", "65.536", "65536", "65,536"), wholeOnly("65.536", "65536"), range16},
+        {"-999.000", both("-999.000", "-999", "-999000", "-999"), wholeOnly("-999.000", "-999000"), range16},
+    };
+    const std::pair<ModbusRegisterSetting, QString Row::*> registers[] = {
+        {{Flags(7, 3), 0, 1}, &Row::toFloat},
+        {{Flags(5, 3), 0, 1}, &Row::to32Bits},
+        {{Flags(0, 3), 0, 1}, &Row::to16Bits}};
+    for (const char* locale : {"de_DE", "tr_TR"}) {
+        const ScopedUserLocale user(locale);
+        for (const Row& row : rows) {
+            for (const auto& [reg, told] : registers) {
+                SCOPED_TRACE(testing::Message() << locale << " \"" << row.typed << "\" to format " << reg.Format());
+                boxes.clear();
+                auto dialog = OpenDialog(reg, true);
+                auto* field = Control<QLineEdit>(*dialog, Dlg::IDC_VALUE);
+                field->setText(QString::fromLatin1(row.typed));
+                Control<QPushButton>(*dialog, Dlg::IDC_TEST)->click();
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_EQ(boxes.boxes()[0].text.toStdString(), (row.*told).toStdString());
+                EXPECT_EQ(field->text(), QString::fromLatin1(row.typed));
+                EXPECT_TRUE(field->hasSelectedText());
+            }
+        }
     }
     ASSERT_TRUE(peertest::Quiet(peer));
     EXPECT_TRUE(Transactions().empty());

@@ -232,26 +232,73 @@ TEST_F(SSClockDialog, ADurationPastTheRecordsSecondsIsRefusedNotHeld)
     }
 }
 
-// The edits take ten characters typed; a longer paste is refused whole with
-// its box, never cut to its first ten.
-TEST_F(SSClockDialog, APastePastADurationsTenCharactersIsRefusedNotCut)
+// The edits take as many characters as the longest duration the record
+// holds shows ("1193046:28:15", 13): typed up to it, pasted whole, and a
+// shown duration of more than ten mended in place by its last digit; one
+// more typed, or a paste past it however long, is refused whole with its
+// box, never cut, and OK stores what the edit holds.
+TEST_F(SSClockDialog, ADurationsEditTakesTheLongestDurationsCharacters)
 {
-    auto& clock = NewClock();
-    auto dialog = Open<SSClockDlg>(clock);
-    for (const int id : {int{SSClockDlg::IDC_DELAY}, int{SSClockDlg::IDC_HIGH}}) {
-        auto* edit = Control<QLineEdit>(*dialog, id);
-        edit->selectAll();
-        edit->insert(QStringLiteral("00000000005"));
-        QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(edit->text(), "00:00:00") << id;
-        const auto box = OneBox();
-        EXPECT_EQ(box.title, "Duration Too Long");
-        EXPECT_EQ(box.text, "This field holds at most 10 characters.\n\nWhat was typed or pasted was not taken.");
-        edit->selectAll();
-        edit->insert(QStringLiteral("0000000005"));
-        QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(edit->text(), "0000000005") << id;
-        EXPECT_TRUE(boxes.boxes().empty()) << id;
+    struct Row {
+        const char* how;
+        std::uint32_t held;  // the icon's duration as the dialog opens
+        bool cleared;        // the program empties the edit first
+        int backspaces;      // at the end of the text
+        const char* typed;   // key by key
+        QString pasted;      // over the whole text
+        const char* after;
+        bool refused;
+    };
+    const QString farPast = QString(1000, u'0') + QStringLiteral("5");
+    const Row rows[] = {
+        {"typed to the bound", 0, true, 0, "1193046:28:15", {}, "1193046:28:15", false},
+        {"ten thousand hours typed", 0, true, 0, "10000:00:00", {}, "10000:00:00", false},
+        {"one typed past the bound", 4294967295u, false, 0, "5", {}, "1193046:28:15", true},
+        {"one typed past a shown twelve", 360000000u, false, 0, "00", {}, "100000:00:000", true},
+        {"greatest's last digit retyped", 4294967295u, false, 1, "5", {}, "1193046:28:15", false},
+        {"100000 hours' last digit retyped", 360000000u, false, 1, "0", {}, "100000:00:00", false},
+        {"pasted to the bound", 0, false, 0, "", QStringLiteral("0:71582788:15"), "0:71582788:15", false},
+        {"pasted one past", 0, false, 0, "", QStringLiteral("00:00:00:00:05"), "00:00:00", true},
+        {"pasted far past", 4294967295u, false, 0, "", farPast, "1193046:28:15", true},
+    };
+    const std::pair<int, std::uint32_t (CSSClockIcon::*)() const> fields[] = {
+        {SSClockDlg::IDC_DELAY, &CSSClockIcon::GetStart}, {SSClockDlg::IDC_HIGH, &CSSClockIcon::GetStop}};
+    for (const Row& row : rows) {
+        for (const auto& [id, stored] : fields) {
+            SCOPED_TRACE(testing::Message() << row.how << " in " << id);
+            auto& clock = NewClock();
+            clock.SetTimes(0, row.held, row.held);
+            auto dialog = Open<SSClockDlg>(clock);
+            auto* edit = Control<QLineEdit>(*dialog, id);
+            if (row.cleared)
+                SetText(*dialog, id, {});
+            edit->end(false);
+            for (int i = 0; i < row.backspaces; ++i) {
+                QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+                QApplication::sendEvent(edit, &backspace);
+            }
+            Type(*dialog, id, QString::fromLatin1(row.typed));
+            if (!row.pasted.isEmpty()) {
+                edit->selectAll();
+                edit->insert(row.pasted);
+            }
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(edit->text().toStdString(), row.after);
+            if (row.refused) {
+                const auto box = OneBox();
+                EXPECT_EQ(box.title, "Duration Too Long");
+                EXPECT_EQ(box.text,
+                          "This field holds at most 13 characters.\n\nWhat was typed or pasted was not taken.");
+            } else {
+                EXPECT_TRUE(boxes.boxes().empty());
+            }
+            Click(*dialog, CIconDialog::IDC_OK);
+            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_EQ((clock.*stored)(), ParseDurationText(row.after).value());
+            dialog.reset();
+            net.Delete(clock);
+        }
     }
 }
 
