@@ -479,6 +479,19 @@ protected:
         m_Web.SetAnswer("/auth/golb.htm", loggersim::WebAnswer::Redirect(302, "/auth/lb.htm"));
         m_Web.SetAnswer("/auth/moved.png", loggersim::WebAnswer::Redirect(302, At("/auth/there.png")));
     }
+    // The boxes a step showed: none for an empty box, else one that reads
+    // box (begins with it, where only its start is known); then none kept.
+    void ExpectBoxAndClear(const std::string& box, bool whole = true)
+    {
+        if (box.empty()) {
+            EXPECT_TRUE(m_Boxes.boxes().empty());
+        } else {
+            EXPECT_EQ(m_Boxes.boxes().size(), 1u);
+            const std::string text = m_Boxes.boxes().empty() ? std::string() : m_Boxes.boxes()[0].text.toStdString();
+            EXPECT_TRUE(whole ? text == box : text.starts_with(box)) << text << "\nnot\n" << box;
+        }
+        m_Boxes.clear();
+    }
     std::string At(const std::string& path) const { return "http://" + Site() + path; }
     std::string WithLogin(const std::string& login, const std::string& path) const
     {
@@ -722,13 +735,7 @@ TEST_P(RefusedLoginRoad, AKeptLoginTheServerRefusesIsLetGo)
     ASSERT_TRUE(m_Web.WaitForIdle());
     EXPECT_EQ(Carried(m_Web, true), road.asked);
     ScriptAnswers();
-    if (road.box.empty()) {
-        EXPECT_TRUE(m_Boxes.boxes().empty());
-    } else {
-        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
-        EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), road.box);
-    }
-    m_Boxes.clear();
+    ExpectBoxAndClear(road.box);
 
     EXPECT_EQ(AllRoadsCarried(), AllRoads(""));
     EXPECT_TRUE(m_Boxes.boxes().empty());
@@ -844,13 +851,7 @@ TEST_P(WrongLoginRoad, ARefusedLoginLeavesTheOneTakenBefore)
     road.given();
     ASSERT_TRUE(m_Web.WaitForIdle());
     EXPECT_EQ(Carried(m_Web, true), road.asked);
-    if (road.box.empty()) {
-        EXPECT_TRUE(m_Boxes.boxes().empty());
-    } else {
-        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
-        EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), road.box);
-    }
-    m_Boxes.clear();
+    ExpectBoxAndClear(road.box);
 
     EXPECT_EQ(AllRoadsCarried(), AllRoads(kRight));
     EXPECT_TRUE(m_Boxes.boxes().empty());
@@ -1133,6 +1134,7 @@ public:
         };
         const std::string settingsBox = "Error downloading file 'boiler.xml': The server refused the user name "
                                         "and password given with the address: give the right ones in the address.";
+        const std::string notFoundBox = "Error downloading file 'none.xml': The server answered with status 404.";
         return {
             {"AWebPageTyped", {},
              [t] {
@@ -1194,7 +1196,7 @@ public:
                  t->TypeAddress(t->WithLogin("op:typo8", "/custom/none.xml"));
                  boxTold();
              },
-             {{"/custom/none.xml", "op:typo8"}}, "Error downloading file 'none.xml'", settings,
+             {{"/custom/none.xml", "op:typo8"}}, notFoundBox, settings,
              {{"/settings.cgi", "op:typo8"}}, settingsBox},
             {"ACustomPagesLink",
              [t] {
@@ -1207,7 +1209,7 @@ public:
                  t->PressControl(0);
                  boxTold();
              },
-             {{"/custom/none.xml", "op:typo9"}}, "Error downloading file 'none.xml'", guardedPage,
+             {{"/custom/none.xml", "op:typo9"}}, notFoundBox, guardedPage,
              {{"/prot/lb.htm", "op:typo9"}}, ""},
             {"AWebPagesLinkToACustomPage", openPage,
              [t] {
@@ -1279,26 +1281,13 @@ TEST_P(UnjudgedLoginRoad, ARefusalOfALoginKeptUnjudgedGivesBackTheOneTakenBefore
     road.given();
     ASSERT_TRUE(m_Web.WaitForIdle());
     EXPECT_EQ(Carried(m_Web, true), road.asked);
-    if (road.givenBox.empty()) {
-        EXPECT_TRUE(m_Boxes.boxes().empty());
-    } else {
-        ASSERT_EQ(m_Boxes.boxes().size(), 1u);
-        EXPECT_TRUE(m_Boxes.boxes()[0].text.startsWith(QString::fromStdString(road.givenBox)))
-            << m_Boxes.boxes()[0].text.toStdString();
-    }
-    m_Boxes.clear();
+    ExpectBoxAndClear(road.givenBox);
     if (road.refused) {
         m_Web.ClearRequests();
         road.refused();
         ASSERT_TRUE(m_Web.WaitForIdle());
         EXPECT_EQ(Carried(m_Web, true), road.refusedAsked);
-        if (road.box.empty()) {
-            EXPECT_TRUE(m_Boxes.boxes().empty());
-        } else {
-            ASSERT_EQ(m_Boxes.boxes().size(), 1u);
-            EXPECT_EQ(m_Boxes.boxes()[0].text.toStdString(), road.box);
-        }
-        m_Boxes.clear();
+        ExpectBoxAndClear(road.box);
     }
 
     EXPECT_EQ(AllRoadsCarried(), AllRoads(kRight));
