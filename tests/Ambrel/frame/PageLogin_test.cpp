@@ -1090,7 +1090,7 @@ public:
     struct Road {
         const char* name;
         // Done before the login is given, unseen; then the address that
-        // gives it, what it asked and the start of the box it told.
+        // gives it, what it asked and the box it told.
         std::function<void()> before;
         std::function<void()> given;
         Carriage asked;
