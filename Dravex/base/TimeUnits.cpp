@@ -76,6 +76,21 @@ bool ConvertTimeUnits(std::uint32_t& out, bool toTicks, std::uint32_t value, int
     return true;
 }
 
+std::uint32_t LongestInTimeUnit(int unit, int unitOffset)
+{
+    const long long u = static_cast<long long>(unit) + unitOffset;
+    if (u < kTimeUnitMilliseconds || u > kTimeUnitDays)
+        return 0;
+    // Every count of milliseconds fits, a fifth of it in ticks.
+    if (u == kTimeUnitMilliseconds)
+        return 0xFFFFFFFFu;
+    static constexpr std::uint32_t kFactors[] = {kTicksPerSecond, 60, 60, 24};
+    std::uint32_t ticksPerUnit = 1;
+    for (long long i = kTimeUnitMilliseconds; i < u; ++i)
+        ticksPerUnit *= kFactors[i];
+    return 0xFFFFFFFFu / ticksPerUnit;
+}
+
 int FindLargestTimeUnit(std::uint32_t ticks, int unitOffset)
 {
     if (ticks == 0)

@@ -21,6 +21,10 @@ constexpr std::uint32_t kTicksPerSecond = 200;
 // does not fit in 32 bits or the unit is not one of the five.
 bool ConvertTimeUnits(std::uint32_t& out, bool toTicks, std::uint32_t value, int unit, int unitOffset);
 
+// The largest value in the unit unit + unitOffset that converts to ticks
+// (ConvertTimeUnits); 0 for a unit that is not one of the five.
+std::uint32_t LongestInTimeUnit(int unit, int unitOffset);
+
 // The largest unit (milliseconds up to days) in which ticks is a whole
 // number, minus unitOffset; 0 ticks answers seconds.
 int FindLargestTimeUnit(std::uint32_t ticks, int unitOffset);

@@ -107,12 +107,7 @@ void CPageSizeDialog::OnOK()
     plat::ui::DataExchange dx(this, true);
     // A page needs a size: none, a negative one or more than five digits is refused.
     const auto take = [&](int id, std::uint32_t& value, const char* name) {
-        if (!plat::ui::ddxTextUnsigned(dx, id, value))
-            return false;
-        if (CheckRange(this, value, 1, kMaxSize, QString::fromLatin1(name)))
-            return true;
-        dx.fail();
-        return false;
+        return ddxWhole(dx, id, value, 1, kMaxSize, ConfigurationRange(QString::fromLatin1(name)));
     };
     if (!take(IDC_WIDTH, width, "Width") || !take(IDC_HEIGHT, height, "Height"))
         return;

@@ -2,9 +2,6 @@
 
 #include "MainWindowHandle.h"
 
-#include "plat/ui/DataExchange.h"
-#include "plat/ui/MessageBox.h"
-
 #include <cstdint>
 #include <cstdio>
 
@@ -19,34 +16,15 @@ std::int64_t nearestMultipleOf5(std::int64_t v)
     return q * 5;
 }
 
-bool RefuseRange(QWidget* window, std::uint32_t minimum, std::uint32_t maximum, const QString& name)
-{
-    plat::ui::messageBox(QStringLiteral("%1 must be between %2 and %3").arg(name).arg(minimum).arg(maximum),
-                         QStringLiteral("Configuration Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                         window);
-    return false;
-}
-
 }  // namespace
 
-bool CheckRange(QWidget* window, std::uint32_t value, std::uint32_t minimum, std::uint32_t maximum,
-                const QString& name)
+WholeRefusal ConfigurationRange(const QString& name, NoNumberWords noNumber)
 {
-    if (value >= minimum && value <= maximum)
-        return true;
-    return RefuseRange(window, minimum, maximum, name);
-}
-
-bool CheckRangeText(QWidget* window, const QString& text, std::uint32_t minimum, std::uint32_t maximum,
-                    const QString& name, std::uint32_t* value)
-{
-    std::uint32_t number = 0;
-    const bool isNumber = plat::ui::parseUnsignedText(text, number);
-    if (value)
-        *value = isNumber ? number : 0;
-    if (isNumber)
-        return CheckRange(window, number, minimum, maximum, name);
-    return RefuseRange(window, minimum, maximum, name);
+    WholeRefusal refusal;
+    refusal.name = name;
+    refusal.title = QStringLiteral("Configuration Error");
+    refusal.noNumberAsRange = noNumber == NoNumberWords::Range;
+    return refusal;
 }
 
 void ClampValue(int& value, int minimum, int maximum, bool roundTo5)

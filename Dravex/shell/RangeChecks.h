@@ -1,22 +1,17 @@
 #pragma once
-// Checks of numbers the user entered.
+// Numbers the user entered for a setting: how a field of one refuses what it
+// does not take, and the values brought into their range.
+
+#include "NumberEdit.h"
 
 #include <QString>
 
-#include <cstdint>
-
-class QWidget;
-
-// False, after the "Configuration Error" box, when value lies outside
-// minimum..maximum (unsigned comparisons).
-bool CheckRange(QWidget* window, std::uint32_t value, std::uint32_t minimum, std::uint32_t maximum,
-                const QString& name);
-
-// CheckRange for the text of a number field: a text that is not a decimal
-// whole number (blanks around it allowed) is out of range too. value, when
-// given, gets the number (0 for a text that is none).
-bool CheckRangeText(QWidget* window, const QString& text, std::uint32_t minimum, std::uint32_t maximum,
-                    const QString& name, std::uint32_t* value = nullptr);
+// What a field of a setting's whole number says of a text it refuses, as
+// the configuration's fields say it: "<name> must be between <least> and
+// <greatest>" in a warning box titled "Configuration Error"; a text that
+// holds no number, "Please enter a positive integer." or those words.
+enum class NoNumberWords { PositiveInteger, Range };
+WholeRefusal ConfigurationRange(const QString& name, NoNumberWords noNumber = NoNumberWords::PositiveInteger);
 
 // Brings value into minimum..maximum and, with roundTo5, to a multiple of 5
 // within that range (when the range holds one). Each change is announced by

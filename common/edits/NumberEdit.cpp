@@ -70,11 +70,16 @@ QString NotWholeMessage()
     return QStringLiteral("Please enter an integer.");
 }
 
+QString NotPositiveWholeMessage()
+{
+    return QStringLiteral("Please enter a positive integer.");
+}
+
 // What a field of the form says of a text that holds no number yet.
 QString NoNumberMessage(NumberForm form)
 {
     switch (form) {
-    case NumberForm::Whole: return plat::ui::notUnsignedMessage();
+    case NumberForm::Whole: return NotPositiveWholeMessage();
     case NumberForm::SignedWhole: return NotWholeMessage();
     case NumberForm::Hex: return QStringLiteral("Please enter a hexadecimal number.");
     case NumberForm::Unsigned:
@@ -262,6 +267,7 @@ namespace {
 struct WholeText {
     std::optional<std::int64_t> value;
     bool beyond64Bits = false;  // a whole number, too large for any destination
+    bool negative = false;
 };
 
 WholeText WholeTextValue(QStringView text)
@@ -279,10 +285,10 @@ WholeText WholeTextValue(QStringView text)
         const int digit = c.unicode() - u'0';
         if (negative ? value < (std::numeric_limits<std::int64_t>::min() + digit) / 10
                      : value > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
-            return {std::nullopt, true};
+            return {std::nullopt, true, negative};
         value = value * 10 + (negative ? -digit : digit);
     }
-    return {value};
+    return {value, false, negative};
 }
 
 // What the whole reader says of a text that holds no whole number. One the
@@ -313,21 +319,75 @@ std::optional<std::int64_t> ReadWholeText(QStringView text, QString* refusal)
     return value;
 }
 
+WholeTextPlace PlaceWholeText(QStringView text, std::int64_t least, std::int64_t greatest, std::int64_t* value)
+{
+    const WholeText read = WholeTextValue(text);
+    if (read.beyond64Bits)
+        return read.negative ? WholeTextPlace::Below : WholeTextPlace::Above;
+    if (!read.value)
+        return WholeTextPlace::NoNumber;
+    if (*read.value < least)
+        return WholeTextPlace::Below;
+    if (*read.value > greatest)
+        return WholeTextPlace::Above;
+    if (value)
+        *value = *read.value;
+    return WholeTextPlace::Within;
+}
+
 std::optional<std::int64_t> ReadWholeText(QStringView text, std::int64_t least, std::int64_t greatest,
                                           QString* refusal)
 {
-    const WholeText read = WholeTextValue(text);
-    if (read.value && *read.value >= least && *read.value <= greatest)
-        return read.value;
+    std::int64_t value = 0;
+    const WholeTextPlace place = PlaceWholeText(text, least, greatest, &value);
+    if (place == WholeTextPlace::Within)
+        return value;
     if (refusal)
-        *refusal = read.value || read.beyond64Bits ? WholeRangeMessage(least, greatest)
-                                                   : NoWholeMessage(text, least, greatest);
+        *refusal = place == WholeTextPlace::NoNumber ? NoWholeMessage(text, least, greatest)
+                                                     : WholeRangeMessage(least, greatest);
     return std::nullopt;
 }
 
 QString WholeRangeMessage(std::int64_t least, std::int64_t greatest)
 {
     return QStringLiteral("Please enter an integer between %1 and %2.").arg(least).arg(greatest);
+}
+
+QString NamedRangeMessage(const QString& name, std::int64_t least, std::int64_t greatest)
+{
+    return QStringLiteral("%1 must be between %2 and %3").arg(name).arg(least).arg(greatest);
+}
+
+std::optional<std::int64_t> ReadWholeField(QStringView text, std::int64_t least, std::int64_t greatest,
+                                           const WholeRefusal& refusal, QWidget* parent)
+{
+    std::int64_t value = 0;
+    const WholeTextPlace place = PlaceWholeText(text, least, greatest, &value);
+    if (place == WholeTextPlace::Within)
+        return value;
+    TellWholeRefusal(place, least, greatest, refusal, parent);
+    return std::nullopt;
+}
+
+void TellWholeRefusal(WholeTextPlace place, std::int64_t least, std::int64_t greatest, const WholeRefusal& refusal,
+                      QWidget* parent)
+{
+    QString words =
+        refusal.name.isEmpty() ? WholeRangeMessage(least, greatest) : NamedRangeMessage(refusal.name, least, greatest);
+    QString title = refusal.title;
+    plat::ui::Icon icon = refusal.icon;
+    if (place == WholeTextPlace::Below && !refusal.below.isEmpty()) {
+        words = refusal.below;
+    } else if (place == WholeTextPlace::Above && !refusal.above.isEmpty()) {
+        words = refusal.above;
+    } else if (place == WholeTextPlace::NoNumber && !refusal.noNumberAsRange) {
+        words = NotPositiveWholeMessage();
+        title.clear();
+        icon = plat::ui::Icon::Warning;
+    }
+    if (title.isEmpty())
+        title = QGuiApplication::applicationDisplayName();
+    plat::ui::messageBox(words, title, plat::ui::Buttons::Ok, icon, parent);
 }
 
 void GuardNumberEdit(QLineEdit* edit, NumberForm form, int maxChars)
@@ -412,7 +472,7 @@ bool ddxNumber(plat::ui::DataExchange& dx, int id, float& value)
 }
 
 bool ddxWhole(plat::ui::DataExchange& dx, int id, std::uint32_t& value, std::uint32_t least,
-              std::uint32_t greatest)
+              std::uint32_t greatest, const WholeRefusal& refusal)
 {
     QLineEdit* edit = dx.prepareLineEdit(id);
     if (!edit)
@@ -421,11 +481,8 @@ bool ddxWhole(plat::ui::DataExchange& dx, int id, std::uint32_t& value, std::uin
         edit->setText(QString::number(value));
         return true;
     }
-    QString refusal;
-    const std::optional<std::int64_t> read = ReadWholeText(edit->text(), least, greatest, &refusal);
+    const std::optional<std::int64_t> read = ReadWholeField(edit->text(), least, greatest, refusal, dx.dialog());
     if (!read) {
-        plat::ui::messageBox(refusal, QGuiApplication::applicationDisplayName(), plat::ui::Buttons::Ok,
-                             plat::ui::Icon::Warning, dx.dialog());
         dx.fail();
         return false;
     }

@@ -23,6 +23,8 @@
 // (ReadDoubleField, ReadFloatField). What
 // files, frames and equations hold keeps the point (numbers/DecimalText.h).
 
+#include "plat/ui/MessageBox.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -30,6 +32,7 @@
 #include <optional>
 
 class QLineEdit;
+class QWidget;
 
 namespace plat::ui {
 class DataExchange;
@@ -110,6 +113,48 @@ std::optional<std::int64_t> ReadWholeText(QStringView text, std::int64_t least, 
 // That box's text.
 QString WholeRangeMessage(std::int64_t least, std::int64_t greatest);
 
+// Where a text stands against a destination of least to greatest, as
+// ReadWholeText reads it.
+enum class WholeTextPlace {
+    Within,    // a whole number from least to greatest
+    NoNumber,  // no whole number at all
+    Below,     // a whole number under least, one beyond 64 bits too
+    Above,     // a whole number over greatest, one beyond 64 bits too
+};
+// Where text stands, and its number (when given) while it is within.
+WholeTextPlace PlaceWholeText(QStringView text, std::int64_t least, std::int64_t greatest,
+                              std::int64_t* value = nullptr);
+
+// How a field of a whole number tells, in a box, a text it refuses, in its
+// own words: a number outside the range in the range's words, a text that
+// holds no whole number in "Please enter a positive integer." under the
+// program's name with the warning icon, or as the range when it says so.
+struct WholeRefusal {
+    // The field the range's words name: "<name> must be between <least>
+    // and <greatest>"; without one, WholeRangeMessage's words.
+    QString name;
+    // The range box's title (empty: the program's name) and icon.
+    QString title;
+    plat::ui::Icon icon = plat::ui::Icon::Warning;
+    // The field's own words for a number under least, or over greatest, in
+    // place of the range's.
+    QString below;
+    QString above;
+    // A text that holds no whole number is told as the range is.
+    bool noNumberAsRange = false;
+};
+// The range's words that name a field.
+QString NamedRangeMessage(const QString& name, std::int64_t least, std::int64_t greatest);
+
+// The number a field's text holds from least to greatest; none, after the
+// box refusal makes of the text over parent, for any other text.
+std::optional<std::int64_t> ReadWholeField(QStringView text, std::int64_t least, std::int64_t greatest,
+                                           const WholeRefusal& refusal, QWidget* parent);
+// That box, for a text that stands at place (not within), where the range
+// is decided elsewhere (a model's check of what a page holds).
+void TellWholeRefusal(WholeTextPlace place, std::int64_t least, std::int64_t greatest, const WholeRefusal& refusal,
+                      QWidget* parent);
+
 // Holds the edit to the rule for numbers of the form, and to at most
 // maxChars characters (0: no limit).
 void GuardNumberEdit(QLineEdit* edit, NumberForm form, int maxChars = 0);
@@ -129,8 +174,10 @@ bool ddxNumber(plat::ui::DataExchange& dx, int id, double& value);
 bool ddxNumber(plat::ui::DataExchange& dx, int id, float& value);
 
 // The data exchange of a field of a whole number its destination holds
-// least to greatest (a record's 16 bits, four bits of a flags word): on
-// loading, the number; on saving, ReadWholeText within them, or the box of
-// its refusal and the exchange fails, the value as it was.
+// least to greatest (a record's 16 bits, four bits of a flags word, what a
+// setting takes): on loading, the number; on saving, ReadWholeField within
+// them, or the box of its refusal and the exchange fails, the value as it
+// was. Every whole-number field of a dialog reads through it, or, off a
+// data exchange, through ReadWholeField.
 bool ddxWhole(plat::ui::DataExchange& dx, int id, std::uint32_t& value, std::uint32_t least,
-              std::uint32_t greatest);
+              std::uint32_t greatest, const WholeRefusal& refusal = {});

@@ -88,10 +88,15 @@ void CAdvancedNetworkDialog::OnResetDefaults()
 
 void CAdvancedNetworkDialog::accept()
 {
-    std::uint32_t http = 0;
-    std::uint32_t tcp = 0;
-    if (!CheckRangeText(this, m_HttpPortEdit->text(), 2, 65535, QStringLiteral("HTTP port"), &http) ||
-        !CheckRangeText(this, m_TcpPortEdit->text(), 2, 65535, QStringLiteral("TCP port"), &tcp))
+    const auto port = [this](const QLineEdit* edit, const char* name) {
+        return ReadWholeField(edit->text(), 2, 65535,
+                              ConfigurationRange(QString::fromLatin1(name), NoNumberWords::Range), this);
+    };
+    const std::optional<std::int64_t> http = port(m_HttpPortEdit, "HTTP port");
+    if (!http)
+        return;
+    const std::optional<std::int64_t> tcp = port(m_TcpPortEdit, "TCP port");
+    if (!tcp)
         return;
     if (http == tcp) {
         plat::ui::messageBox(QStringLiteral("TCP and HTTP Port Numbers are not allowed to match. Please select a "
@@ -100,8 +105,8 @@ void CAdvancedNetworkDialog::accept()
                              this);
         return;
     }
-    m_HttpPort = http;
-    m_TcpPort = tcp;
+    m_HttpPort = static_cast<std::uint32_t>(*http);
+    m_TcpPort = static_cast<std::uint32_t>(*tcp);
     m_EnableHttpServer = m_EnableHttpBox->isChecked();
     QDialog::accept();
 }

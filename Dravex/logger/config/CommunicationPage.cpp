@@ -205,10 +205,11 @@ bool CCommunicationPage::CheckFields(RetryFields& fields)
                              std::uint32_t& value) {
         if (!FieldEdited(edit))
             return true;
-        std::uint32_t typed = 0;
-        if (!CheckRangeText(this, edit->text(), 0, maximum, name, &typed))
+        const std::optional<std::int64_t> typed =
+            ReadWholeField(edit->text(), 0, maximum, ConfigurationRange(name, NoNumberWords::Range), this);
+        if (!typed)
             return false;
-        value = typed * unit;
+        value = static_cast<std::uint32_t>(*typed) * unit;
         return true;
     };
     return take(m_EmailMinutes, kMaxMinutes, QStringLiteral("Minutes Between Email Retries"), 60,

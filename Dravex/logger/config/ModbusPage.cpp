@@ -57,13 +57,12 @@ QImage AddressStrip()
 // is the largest number, which every range refuses.
 std::uint32_t FieldNumber(const QLineEdit* edit)
 {
-    const QString text = edit->text().trimmed();
-    if (text.isEmpty())
+    constexpr std::uint32_t kLargest = std::numeric_limits<std::uint32_t>::max();
+    if (edit->text().trimmed().isEmpty())
         return 0;
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value > std::numeric_limits<std::uint32_t>::max())
-        return std::numeric_limits<std::uint32_t>::max();
+    std::int64_t value = 0;
+    if (PlaceWholeText(edit->text(), 0, kLargest, &value) != WholeTextPlace::Within)
+        return kLargest;
     return static_cast<std::uint32_t>(value);
 }
 
@@ -456,7 +455,8 @@ bool CModbusPage::SaveToConfiguration()
     switch (modbus::StorePage(staged, values, image.ports[0], image.ports[1], allowed, priority)) {
     case modbus::StoreFault::None: break;
     case modbus::StoreFault::PortRange:
-        CheckRange(this, values.port, 0, 0xFFFF, QStringLiteral("Logger TCP Port"));
+        TellWholeRefusal(WholeTextPlace::Above, 0, 0xFFFF, ConfigurationRange(QStringLiteral("Logger TCP Port")),
+                         this);
         return false;
     case modbus::StoreFault::ReservedPort:
         Warn(this, "Ports 80 and 4660 are not valid for selection\n\nPlease select another port.",
@@ -476,7 +476,8 @@ bool CModbusPage::SaveToConfiguration()
              "Invalid Logger Modbus Address Selected");
         return false;
     case modbus::StoreFault::ResponseTimeout:
-        CheckRange(this, values.responseTimeout, 0, modbus::kTimeoutMask, QStringLiteral("Response Timeout"));
+        TellWholeRefusal(WholeTextPlace::Above, 0, modbus::kTimeoutMask,
+                         ConfigurationRange(QStringLiteral("Response Timeout")), this);
         return false;
     case modbus::StoreFault::DelayMultiplier:
         Warn(this, "The selected Transaction Delay Extension must be in the range of 1-8.",

@@ -154,26 +154,33 @@ bool CModemPage::CheckFields(std::uint32_t& rings, std::uint32_t& seconds)
     const bool ringsEdited = FieldEdited(m_Rings);
     // The page shows whole minutes: a time-out left as shown keeps its seconds.
     const bool minutesEdited = FieldEdited(m_DialOutMinutes);
-    std::uint32_t typed = 0;
     if (image.enableModem == 0) {
         // Unchecked: a field that would not fit its item keeps the item's value.
-        if (ringsEdited && plat::ui::parseUnsignedText(m_Rings->text(), typed) && typed <= 65535)
-            rings = typed;
-        if (minutesEdited && plat::ui::parseUnsignedText(m_DialOutMinutes->text(), typed) &&
-            typed <= kModemPageMaxMinutes)
-            seconds = typed * 60;
+        const std::optional<std::int64_t> typedRings = ReadWholeText(m_Rings->text(), 0, 65535);
+        if (ringsEdited && typedRings)
+            rings = static_cast<std::uint32_t>(*typedRings);
+        const std::optional<std::int64_t> typedMinutes = ReadWholeText(m_DialOutMinutes->text(), 0, kModemPageMaxMinutes);
+        if (minutesEdited && typedMinutes)
+            seconds = static_cast<std::uint32_t>(*typedMinutes) * 60;
         return true;
     }
     const std::uint32_t fewestRings = image.enableDialup != 0 ? 0 : 1;
-    if (ringsEdited && !CheckRangeText(this, m_Rings->text(), fewestRings, 65535,
-                                       QStringLiteral("Answer after ___ Rings"), &rings))
-        return false;
+    if (ringsEdited) {
+        const std::optional<std::int64_t> typed =
+            ReadWholeField(m_Rings->text(), fewestRings, 65535,
+                           ConfigurationRange(QStringLiteral("Answer after ___ Rings"), NoNumberWords::Range), this);
+        if (!typed)
+            return false;
+        rings = static_cast<std::uint32_t>(*typed);
+    }
     if (!minutesEdited)
         return true;
-    if (!CheckRangeText(this, m_DialOutMinutes->text(), 1, kModemPageMaxMinutes, QStringLiteral("Dial-out timeout"),
-                        &typed))
+    const std::optional<std::int64_t> typed =
+        ReadWholeField(m_DialOutMinutes->text(), 1, kModemPageMaxMinutes,
+                       ConfigurationRange(QStringLiteral("Dial-out timeout"), NoNumberWords::Range), this);
+    if (!typed)
         return false;
-    seconds = typed * 60;
+    seconds = static_cast<std::uint32_t>(*typed) * 60;
     return true;
 }
 

@@ -173,7 +173,7 @@ bool CNetworkPage::Validate()
         for (int i = 0; i < 4; ++i) {
             QLineEdit* segment = m_Segments[a][static_cast<std::size_t>(i)];
             const QString name = QStringLiteral("%1 %2").arg(QString::fromLatin1(kRows[a].checkName)).arg(i + 1);
-            if (!CheckRangeText(this, segment->text(), 0, 255, name)) {
+            if (!ReadWholeField(segment->text(), 0, 255, ConfigurationRange(name, NoNumberWords::Range), this)) {
                 segment->setText(QStringLiteral("0"));
                 failed = true;
             }
@@ -197,7 +197,9 @@ bool CNetworkPage::OnOK()
     for (int a = 0; a < kAddressCount; ++a) {
         std::uint32_t value = 0;
         for (int i = 0; i < 4; ++i)
-            value = value << 8 | m_Segments[a][static_cast<std::size_t>(i)]->text().trimmed().toUInt();
+            value = value << 8 |
+                    static_cast<std::uint32_t>(
+                        ReadWholeText(m_Segments[a][static_cast<std::size_t>(i)]->text(), 0, 255).value_or(0));
         ImageAddress(static_cast<Address>(a)) = value;
     }
     return true;

@@ -119,8 +119,9 @@ void CSmtpSettingsDialog::accept()
                              this);
         return;
     }
-    std::uint32_t port = 0;
-    if (!CheckRangeText(this, m_PortEdit->text(), 2, 65535, QStringLiteral("SMTP Port"), &port)) {
+    const std::optional<std::int64_t> port = ReadWholeField(
+        m_PortEdit->text(), 2, 65535, ConfigurationRange(QStringLiteral("SMTP Port"), NoNumberWords::Range), this);
+    if (!port) {
         m_PortEdit->setFocus();
         m_PortEdit->selectAll();
         return;
@@ -135,7 +136,7 @@ void CSmtpSettingsDialog::accept()
     if (!password)
         return;
     m_Server = *server;
-    m_Port = port;
+    m_Port = static_cast<std::uint32_t>(*port);
     m_Authentication = authentication;
     m_UserName = *userName;
     WipeSecret(m_Password);

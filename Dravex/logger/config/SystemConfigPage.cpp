@@ -183,17 +183,8 @@ bool CSystemConfigPage::Validate()
     const std::uint64_t serial = TypedSerial();
     if (serial == 0)
         return true;
-    if (serial > 0xFFFFFFFFu) {
-        plat::ui::messageBox(QStringLiteral("%1 must be between %2 and %3")
-                                 .arg(QStringLiteral("Serial Number"))
-                                 .arg(kMinSerial)
-                                 .arg(0xFFFFFFFFu),
-                             QStringLiteral("Configuration Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                             this);
-        return false;
-    }
-    return CheckRange(this, static_cast<std::uint32_t>(serial), kMinSerial, 0xFFFFFFFFu,
-                      QStringLiteral("Serial Number"));
+    const WholeRefusal refusal = ConfigurationRange(QStringLiteral("Serial Number"));
+    return ReadWholeField(m_Serial->text(), kMinSerial, 0xFFFFFFFFu, refusal, this).has_value();
 }
 
 bool CSystemConfigPage::OnOK()

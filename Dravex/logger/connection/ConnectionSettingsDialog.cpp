@@ -286,7 +286,9 @@ bool CConnectionSettingsDialog::DoDataExchange(bool saveAndValidate)
     int type = m_nConnectionType;
     plat::ui::ddxRadio(dx, kTypeRadios, type);
     ddxLoggerText(dx, IDC_IP_ADDRESS, m_strAddress);
-    plat::ui::ddxTextUnsigned(dx, IDC_IP_PORT, m_nTcpPort, [this, &type] { RefuseIpPort(type); });
+    // Even for a type that does not show it: the entry keeps its 16 bits.
+    ddxWhole(dx, IDC_IP_PORT, m_nTcpPort, MinIpPort(type >= 0 ? type : m_nConnectionType), kMaxIpPort,
+             ConfigurationRange(QStringLiteral("IP port"), NoNumberWords::Range));
     ddxLoggerText(dx, IDC_MODEM_INIT, m_strModemInit);
     ddxLoggerText(dx, IDC_PHONE_NUMBER, m_strPhoneNumber);
     int comPort = m_nComPortIndex;
@@ -310,14 +312,6 @@ std::uint32_t CConnectionSettingsDialog::MinIpPort(int connectionType)
     return connectionType == kConnectionNetwork ? 1 : 0;
 }
 
-// A port that is not a number is outside the port range as well; the range
-// check says so in its own words.
-void CConnectionSettingsDialog::RefuseIpPort(int connectionType)
-{
-    CheckRange(this, std::numeric_limits<std::uint32_t>::max(), MinIpPort(connectionType), kMaxIpPort,
-               QStringLiteral("IP port"));
-}
-
 bool CConnectionSettingsDialog::CheckIpAddress()
 {
     const QString address = FromLoggerText(m_strAddress).trimmed();
@@ -327,7 +321,9 @@ bool CConnectionSettingsDialog::CheckIpAddress()
     if (!dotted)
         return true;
     for (const QString& part : address.split(QLatin1Char('.'))) {
-        if (!CheckRangeText(this, part, 0, kMaxIpAddressPart, QStringLiteral("Each part of the IP address"))) {
+        if (!ReadWholeField(part, 0, kMaxIpAddressPart,
+                            ConfigurationRange(QStringLiteral("Each part of the IP address"), NoNumberWords::Range),
+                            this)) {
             m_IpAddress->setFocus();
             m_IpAddress->selectAll();
             return false;
@@ -394,13 +390,6 @@ void CConnectionSettingsDialog::OnOkButton()
         return;
     if (m_nConnectionType == kConnectionNetwork && !CheckIpAddress())
         return;
-    if (!CheckRange(this, m_nTcpPort, MinIpPort(m_nConnectionType), kMaxIpPort, QStringLiteral("IP port"))) {
-        if (m_IpPort->isVisible()) {
-            m_IpPort->setFocus();
-            m_IpPort->selectAll();
-        }
-        return;
-    }
 
     SetFixedString(m_pEntry->Name, m_strName);
     SetFixedString(m_pEntry->Address, m_strAddress);

@@ -93,7 +93,6 @@ private:
     // The port range of a connection type: a network connection needs a
     // port other than 0; the other types keep whatever port they hold.
     static std::uint32_t MinIpPort(int connectionType);
-    void RefuseIpPort(int connectionType);
     // A network address of digits and dots is an IP address, not a host
     // name: false, after the range message, when a part is not 0 to 255.
     bool CheckIpAddress();

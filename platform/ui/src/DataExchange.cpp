@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QtDebug>
 
-#include <limits>
 #include <vector>
 
 namespace plat::ui {
@@ -22,25 +21,6 @@ void standardRefusal(DataExchange& dx, const QString& text)
 }
 
 }  // namespace
-
-// A decimal whole number that fits 32 bits unsigned, blanks around it allowed.
-bool parseUnsignedText(const QString& text, std::uint32_t& value)
-{
-    const QString digits = text.trimmed();
-    if (digits.isEmpty())
-        return false;
-    std::uint64_t v = 0;
-    for (const QChar c : digits) {
-        const char16_t u = c.unicode();
-        if (u < u'0' || u > u'9')
-            return false;
-        v = v * 10 + static_cast<std::uint64_t>(u - u'0');
-        if (v > std::numeric_limits<std::uint32_t>::max())
-            return false;
-    }
-    value = static_cast<std::uint32_t>(v);
-    return true;
-}
 
 DataExchange::DataExchange(QWidget* dialog, bool saveAndValidate) : m_dialog(dialog), m_saving(saveAndValidate) {}
 
@@ -79,11 +59,6 @@ void DataExchange::fail()
         combo->lineEdit()->selectAll();
 }
 
-QString notUnsignedMessage()
-{
-    return QStringLiteral("Please enter a positive integer.");
-}
-
 QString tooLongMessage(int maxChars)
 {
     return QStringLiteral("Enter no more than %1 characters.").arg(maxChars);
@@ -118,28 +93,6 @@ bool ddxText(DataExchange& dx, int id, QString& value)
     qWarning("data exchange: control %d holds no text", id);
     dx.fail();
     return false;
-}
-
-bool ddxTextUnsigned(DataExchange& dx, int id, std::uint32_t& value, const RefusalMessage& refusal)
-{
-    if (!dx.saving()) {
-        QString text = QString::number(value);
-        return ddxText(dx, id, text);
-    }
-    QString text;
-    if (!ddxText(dx, id, text))
-        return false;
-    std::uint32_t parsed = 0;
-    if (!parseUnsignedText(text, parsed)) {
-        if (refusal)
-            refusal();
-        else
-            standardRefusal(dx, notUnsignedMessage());
-        dx.fail();
-        return false;
-    }
-    value = parsed;
-    return true;
 }
 
 bool ddvMaxChars(DataExchange& dx, const QString& value, int maxChars)

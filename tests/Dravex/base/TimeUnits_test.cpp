@@ -131,6 +131,32 @@ TEST_P(TimeUnitsInZone, FindLargestTimeUnitTable)
     }
 }
 
+// The longest value of each unit converts to ticks and one more does not;
+// every count of milliseconds converts.
+TEST_P(TimeUnitsInZone, TheLongestValueOfAUnitIsTheLastThatConverts)
+{
+    struct Case {
+        int unit;
+        std::uint32_t longest;
+    };
+    const Case cases[] = {{kTimeUnitMilliseconds, 0xFFFFFFFFu}, {kTimeUnitSeconds, 21474836},
+                          {kTimeUnitMinutes, 357913},           {kTimeUnitHours, 5965},
+                          {kTimeUnitDays, 248}};
+    for (const Case& c : cases) {
+        for (const int offset : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "unit " << c.unit << " offset " << offset);
+            EXPECT_EQ(LongestInTimeUnit(c.unit - offset, offset), c.longest);
+            std::uint32_t ticks = 0;
+            EXPECT_TRUE(ConvertTimeUnits(ticks, true, c.longest, c.unit - offset, offset));
+            if (c.longest < 0xFFFFFFFFu) {
+                EXPECT_FALSE(ConvertTimeUnits(ticks, true, c.longest + 1, c.unit - offset, offset));
+            }
+        }
+    }
+    EXPECT_EQ(LongestInTimeUnit(kTimeUnitDays + 1, 0), 0u);
+    EXPECT_EQ(LongestInTimeUnit(-1, 0), 0u);
+}
+
 // A stored duration shown in its largest unit converts back to the same ticks.
 TEST_P(TimeUnitsInZone, LargestUnitRoundTrips)
 {

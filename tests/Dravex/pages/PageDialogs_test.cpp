@@ -123,6 +123,43 @@ TEST_F(PageDialogTest, PageSizesOutsideOneTo99999KeepTheDialogOpen)
     }
 }
 
+// Both sizes at the edges of a page: 1 and 99999 are taken as typed, one
+// past them and numbers past 32 and 64 bits are refused in the range box
+// that names the size, the page keeping its size.
+TEST_F(PageDialogTest, EachSizeTakesItsEdgesAndRefusesPastThem)
+{
+    const struct {
+        int id;
+        const char* name;
+    } sizes[] = {{CPageSizeDialog::IDC_WIDTH, "Width"}, {CPageSizeDialog::IDC_HEIGHT, "Height"}};
+    for (const auto& size : sizes) {
+        for (const char* text : {"1", "99999", "0", "100000", "4294967296", "99999999999999999999"}) {
+            SCOPED_TRACE(testing::Message() << size.name << " " << text);
+            boxes.clear();
+            CPageSizeDialog dialog;
+            dialog.m_Width = 500;
+            dialog.m_Height = 400;
+            dialog.show();
+            Click(dialog, CPageSizeDialog::IDC_SIZE_CUSTOM);
+            Control<QLineEdit>(dialog, size.id)->setText(QString::fromLatin1(text));
+            Click(dialog, CPageSizeDialog::IDC_OK);
+            const int typed = QString::fromLatin1(text).toInt();
+            int& kept = size.id == CPageSizeDialog::IDC_WIDTH ? dialog.m_Width : dialog.m_Height;
+            if (typed == 1 || typed == 99999) {
+                EXPECT_EQ(dialog.result(), QDialog::Accepted);
+                EXPECT_TRUE(boxes.boxes().empty());
+                EXPECT_EQ(kept, typed);
+                continue;
+            }
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(kept, size.id == CPageSizeDialog::IDC_WIDTH ? 500 : 400);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].title, "Configuration Error");
+            EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("%1 must be between 1 and 99999").arg(size.name));
+        }
+    }
+}
+
 // A paste past a size's five digits is refused whole with its box, the
 // field as it was, never cut to its first digits ("100000" taken as 10000).
 TEST_F(PageDialogTest, APastePastASizesDigitsIsRefusedNotCut)

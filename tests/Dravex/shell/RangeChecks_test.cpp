@@ -6,33 +6,56 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
+#include <optional>
+
 namespace {
 
-TEST(CheckRange, RefusesOutsideTheLimitsWithAWarning)
+// A setting's field refuses a number past its range in a box that names it,
+// titled "Configuration Error"; a text that holds no number in the
+// positive integer's box, or in the range's where the field says so.
+TEST(ConfigurationRange, NamesTheFieldInTheBoxOfANumberPastItsRange)
 {
     shellTestApp();
     struct Case {
-        std::uint32_t value;
-        bool ok;
+        const char* text;
+        NoNumberWords noNumber;
+        std::optional<std::int64_t> read;
+        const char* refusal;
+        bool configuration;  // the refusal's title is "Configuration Error", else the program's name
     };
-    const Case cases[] = {{0, false}, {1, true}, {65535, true}, {65536, false}, {300, true}, {0xFFFFFFFF, false}};
+    const char* const kPortRange = "Port must be between 1 and 65535";
+    const Case cases[] = {
+        {"1", NoNumberWords::PositiveInteger, 1, nullptr, false},
+        {" 65535 ", NoNumberWords::PositiveInteger, 65535, nullptr, false},
+        {"0", NoNumberWords::PositiveInteger, std::nullopt, kPortRange, true},
+        {"65536", NoNumberWords::PositiveInteger, std::nullopt, kPortRange, true},
+        {"4294967296", NoNumberWords::PositiveInteger, std::nullopt, kPortRange, true},
+        {"99999999999999999999", NoNumberWords::PositiveInteger, std::nullopt, kPortRange, true},
+        {"-1", NoNumberWords::PositiveInteger, std::nullopt, kPortRange, true},
+        {"", NoNumberWords::PositiveInteger, std::nullopt, "Please enter a positive integer.", false},
+        {"80a", NoNumberWords::PositiveInteger, std::nullopt, "Please enter a positive integer.", false},
+        {"", NoNumberWords::Range, std::nullopt, kPortRange, true},
+        {"80a", NoNumberWords::Range, std::nullopt, kPortRange, true},
+        {"65536", NoNumberWords::Range, std::nullopt, kPortRange, true},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         plat::ui::MessageBoxRecorder rec;
-        EXPECT_EQ(CheckRange(nullptr, c.value, 1, 65535, "Port"), c.ok) << c.value;
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(ReadWholeField(text, 1, 65535, ConfigurationRange("Port", c.noNumber), nullptr), c.read);
         const auto boxes = rec.boxes();
-        if (c.ok) {
+        if (!c.refusal) {
             EXPECT_TRUE(boxes.empty());
-        } else {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, QStringLiteral("Port must be between 1 and 65535"));
-            EXPECT_EQ(boxes[0].title, QStringLiteral("Configuration Error"));
-            EXPECT_EQ(boxes[0].icon, plat::ui::Icon::Warning);
+            continue;
         }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(boxes[0].title, c.configuration ? QStringLiteral("Configuration Error")
+                                                  : QGuiApplication::applicationDisplayName());
+        EXPECT_EQ(boxes[0].icon, plat::ui::Icon::Warning);
     }
-
-    plat::ui::MessageBoxRecorder rec;
-    EXPECT_FALSE(CheckRange(nullptr, 5, 10, 4294967295u, "Count"));
-    EXPECT_EQ(rec.boxes().at(0).text, QStringLiteral("Count must be between 10 and 4294967295"));
 }
 
 TEST(ClampValue, ClampsRoundsInsideTheRangeAndPostsNotices)

@@ -14,6 +14,7 @@
 #include "plat/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -251,6 +252,146 @@ TEST_F(NumberEditTest, AWholeNumberPastItsWidthIsRefusedNamingTheRange)
     EXPECT_EQ(ReadWholeText(u"-9223372036854775808", least, greatest), least);
     EXPECT_EQ(ReadWholeText(u"9223372036854775807", least, greatest), greatest);
     EXPECT_EQ(ReadWholeText(u"9223372036854775807", least, greatest - 1), std::nullopt);
+}
+
+// Where each typed number stands against each width, under each locale:
+// within it as the range reader takes it, under or over it (digits that no
+// 64 bits hold too, on the side of their sign), or no whole number at all.
+TEST_F(NumberEditTest, ATextStandsWithinUnderOrOverARangeOrIsNoWholeNumber)
+{
+    for (const char* name : typednumber::kLocales) {
+        const ScopedUserLocale locale(name);
+        for (const typednumber::WholeWidth& width : typednumber::kWholeWidths) {
+            for (const typednumber::TypedNumber& row : typednumber::kTypedNumbers) {
+                SCOPED_TRACE(testing::Message() << name << ' ' << width.name << " \"" << row.text << '"');
+                const QString text = QString::fromUtf8(row.text);
+                const std::string_view typed(row.text);
+                const bool beyond64Bits = !row.whole && row.point && typed.find_first_of(".eE") == typed.npos;
+                std::int64_t value = -77;
+                const WholeTextPlace place = PlaceWholeText(text, width.least, width.greatest, &value);
+                if (!row.whole && !beyond64Bits) {
+                    EXPECT_EQ(place, WholeTextPlace::NoNumber);
+                } else if (beyond64Bits) {
+                    EXPECT_EQ(place, *row.point < 0 ? WholeTextPlace::Below : WholeTextPlace::Above);
+                } else if (*row.whole < width.least) {
+                    EXPECT_EQ(place, WholeTextPlace::Below);
+                } else if (*row.whole > width.greatest) {
+                    EXPECT_EQ(place, WholeTextPlace::Above);
+                } else {
+                    EXPECT_EQ(place, WholeTextPlace::Within);
+                    EXPECT_EQ(value, *row.whole);
+                    continue;
+                }
+                EXPECT_EQ(value, -77) << "a number only for a text within";
+                EXPECT_EQ(ReadWholeText(text, width.least, width.greatest), std::nullopt);
+            }
+        }
+    }
+}
+
+// A dialog of one whole field, exchanged by ddxWhole.
+struct WholeFieldDialog {
+    QDialog dialog;
+    QLineEdit* field = plat::ui::withControlId(new QLineEdit(&dialog), 1001);
+
+    bool Exchange(bool saving, std::uint32_t& value, std::uint32_t least, std::uint32_t greatest,
+                  const WholeRefusal& refusal = {})
+    {
+        plat::ui::DataExchange dx(&dialog, saving);
+        ddxWhole(dx, 1001, value, least, greatest, refusal);
+        return dx.succeeded();
+    }
+};
+
+// A whole field shows its number and takes back a text within its range,
+// blanks around it allowed; any other text is refused in one box, in the
+// field's own words (the range's by default, or naming the field, or words
+// of its own under and over the range, and for a text that holds no number
+// "Please enter a positive integer." or the range's), under its title and
+// icon, the value as it was, the field focused and its text selected.
+TEST_F(NumberEditTest, AWholeFieldRefusesInItsOwnWords)
+{
+    WholeFieldDialog form;
+    form.dialog.show();
+    form.dialog.activateWindow();
+    for (const std::uint32_t value : {0u, 4660u, 4294967295u}) {
+        std::uint32_t shown = value;
+        ASSERT_TRUE(form.Exchange(false, shown, 1, 2));
+        EXPECT_EQ(form.field->text(), QString::number(value));
+    }
+
+    WholeRefusal named;
+    named.name = QStringLiteral("Port");
+    named.title = QStringLiteral("Settings");
+    WholeRefusal own = named;
+    own.below = QStringLiteral("Too few");
+    own.above = QStringLiteral("Too many");
+    own.icon = plat::ui::Icon::Error;
+    WholeRefusal anyText = named;
+    anyText.noNumberAsRange = true;
+    const QString program = QGuiApplication::applicationDisplayName();
+    const QString positive = QStringLiteral("Please enter a positive integer.");
+    const struct {
+        const WholeRefusal* refusal;
+        const char* text;
+        std::optional<std::uint32_t> taken;
+        QString words;
+        QString title;
+        plat::ui::Icon icon;
+    } rows[] = {
+        {nullptr, "2", 2, {}, {}, plat::ui::Icon::Warning},
+        {nullptr, "  4660 ", 4660, {}, {}, plat::ui::Icon::Warning},
+        {nullptr, "007", 7, {}, {}, plat::ui::Icon::Warning},
+        {nullptr, "65535", 65535, {}, {}, plat::ui::Icon::Warning},
+        {nullptr, "1", {}, "Please enter an integer between 2 and 65535.", program, plat::ui::Icon::Warning},
+        {nullptr, "65536", {}, "Please enter an integer between 2 and 65535.", program, plat::ui::Icon::Warning},
+        {nullptr, "4294967296", {}, "Please enter an integer between 2 and 65535.", program, plat::ui::Icon::Warning},
+        {nullptr, "-1", {}, "Please enter an integer between 2 and 65535.", program, plat::ui::Icon::Warning},
+        {nullptr, "", {}, positive, program, plat::ui::Icon::Warning},
+        {nullptr, "   ", {}, positive, program, plat::ui::Icon::Warning},
+        {nullptr, "12a", {}, positive, program, plat::ui::Icon::Warning},
+        {nullptr, "1 2", {}, positive, program, plat::ui::Icon::Warning},
+        {nullptr, "0x10", {}, positive, program, plat::ui::Icon::Warning},
+        {nullptr, "4.5", {}, positive, program, plat::ui::Icon::Warning},
+        {nullptr, "\xd9\xa3", {}, positive, program, plat::ui::Icon::Warning},  // an Arabic-Indic three
+        {&named, "65536", {}, "Port must be between 2 and 65535", "Settings", plat::ui::Icon::Warning},
+        {&named, "99999999999999999999", {}, "Port must be between 2 and 65535", "Settings", plat::ui::Icon::Warning},
+        {&named, "abc", {}, positive, program, plat::ui::Icon::Warning},
+        {&own, "0", {}, "Too few", "Settings", plat::ui::Icon::Error},
+        {&own, "-99999999999999999999", {}, "Too few", "Settings", plat::ui::Icon::Error},
+        {&own, "70000", {}, "Too many", "Settings", plat::ui::Icon::Error},
+        {&own, "", {}, positive, program, plat::ui::Icon::Warning},
+        {&anyText, "", {}, "Port must be between 2 and 65535", "Settings", plat::ui::Icon::Warning},
+        {&anyText, "80a", {}, "Port must be between 2 and 65535", "Settings", plat::ui::Icon::Warning},
+        {&anyText, "80", 80, {}, {}, plat::ui::Icon::Warning},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        boxes.clear();
+        form.field->setText(QString::fromUtf8(row.text));
+        std::uint32_t value = 9;
+        const bool taken = form.Exchange(true, value, 2, 65535, row.refusal ? *row.refusal : WholeRefusal{});
+        EXPECT_EQ(taken, row.taken.has_value());
+        if (row.taken) {
+            EXPECT_EQ(value, *row.taken);
+            EXPECT_TRUE(boxes.boxes().empty());
+            continue;
+        }
+        EXPECT_EQ(value, 9u);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, row.words);
+        EXPECT_EQ(boxes.boxes()[0].title, row.title);
+        EXPECT_EQ(boxes.boxes()[0].icon, row.icon);
+        EXPECT_EQ(form.dialog.focusWidget(), form.field);
+        EXPECT_EQ(form.field->selectedText(), form.field->text());
+    }
+
+    // The same box where a range is decided elsewhere.
+    boxes.clear();
+    TellWholeRefusal(WholeTextPlace::Above, 0, 255, named, &form.dialog);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Port must be between 0 and 255");
+    EXPECT_EQ(NamedRangeMessage(QStringLiteral("Port"), 0, 255), "Port must be between 0 and 255");
 }
 
 TEST_F(NumberEditTest, EachFormTakesWhatBeginsANumberOfIt)

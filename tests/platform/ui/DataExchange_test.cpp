@@ -72,75 +72,26 @@ protected:
     plat::ui::MessageBoxRecorder boxes;
 };
 
-TEST_F(DataExchangeTest, UnsignedGoesToTheControlAsDecimalText)
-{
-    for (const std::uint32_t value : {0u, 4660u, 4294967295u}) {
-        std::uint32_t v = value;
-        load([&](DataExchange& dx) { plat::ui::ddxTextUnsigned(dx, IDC_PORT, v); });
-        EXPECT_EQ(port->text(), QString::number(value));
-    }
-}
-
-struct UnsignedCase {
-    const char* text;
-    bool accepted;
-    std::uint32_t value;
-};
-
-class UnsignedFromControl : public DataExchangeTest, public ::testing::WithParamInterface<UnsignedCase> {};
-
-TEST_P(UnsignedFromControl, TakesDecimalNumbersAndRefusesAnythingElse)
-{
-    const UnsignedCase& c = GetParam();
-    port->setText(QString::fromUtf8(c.text));
-    std::uint32_t value = 77;
-    const bool ok = save([&](DataExchange& dx) { plat::ui::ddxTextUnsigned(dx, IDC_PORT, value); });
-    EXPECT_EQ(ok, c.accepted);
-    if (c.accepted) {
-        EXPECT_EQ(value, c.value);
-        EXPECT_TRUE(boxes.boxes().empty());
-    } else {
-        // Never a silent 0: the value stays and the user is told.
-        EXPECT_EQ(value, 77u);
-        const auto shown = boxes.boxes();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, QStringLiteral("Please enter a positive integer."));
-        EXPECT_EQ(shown[0].icon, plat::ui::Icon::Warning);
-        EXPECT_EQ(shown[0].title, QGuiApplication::applicationDisplayName());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, UnsignedFromControl,
-                         ::testing::Values(UnsignedCase{"0", true, 0}, UnsignedCase{"65535", true, 65535},
-                                           UnsignedCase{"  4660 ", true, 4660}, UnsignedCase{"007", true, 7},
-                                           UnsignedCase{"4294967295", true, 4294967295u},
-                                           UnsignedCase{"4294967296", false, 0}, UnsignedCase{"", false, 0},
-                                           UnsignedCase{"   ", false, 0}, UnsignedCase{"-1", false, 0},
-                                           UnsignedCase{"12a", false, 0}, UnsignedCase{"1 2", false, 0},
-                                           UnsignedCase{"0x10", false, 0}, UnsignedCase{"4.5", false, 0},
-                                           UnsignedCase{"\xd9\xa3", false, 0}));  // an Arabic-Indic three
-
 TEST_F(DataExchangeTest, ARefusalFocusesItsControlAndEndsThePass)
 {
     name->setText("before");
     port->setText("abc");
     other->setText("after");
-    QString nameValue, otherValue = "untouched";
-    std::uint32_t portValue = 1;
-    int calls = 0;
+    QString nameValue, portValue, otherValue = "untouched";
     const bool ok = save([&](DataExchange& dx) {
         EXPECT_TRUE(plat::ui::ddxText(dx, IDC_NAME, nameValue));
-        EXPECT_FALSE(plat::ui::ddxTextUnsigned(dx, IDC_PORT, portValue, [&] { ++calls; }));
+        EXPECT_TRUE(plat::ui::ddxText(dx, IDC_PORT, portValue));
+        EXPECT_FALSE(plat::ui::ddvMaxChars(dx, portValue, 2));
         EXPECT_FALSE(plat::ui::ddxText(dx, IDC_OTHER, otherValue));
         EXPECT_FALSE(plat::ui::ddvMaxChars(dx, otherValue, 1));
     });
     EXPECT_FALSE(ok);
     EXPECT_EQ(nameValue, "before");
     EXPECT_EQ(otherValue, "untouched");
-    EXPECT_EQ(portValue, 1u);
-    // The caller's message stood in for the standard one.
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(boxes.boxes().empty());
+    // One box, the refusal's own.
+    const auto shown = boxes.boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Enter no more than 2 characters."));
     EXPECT_EQ(dialog.focusWidget(), port);
     EXPECT_EQ(port->selectedText(), "abc");
 }

@@ -5,6 +5,7 @@
 #include "LoggerSession.h"
 #include "ModalIconDialog.h"
 #include "NetDoc.h"
+#include "NumberEdit.h"
 #include "PowerManagementIcon.h"
 
 #include "plat/ui/ControlId.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -70,19 +70,9 @@ void CPowerManagementIconDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    const auto refuse = [this] {
-        RefuseWarning(this, QStringLiteral("Please enter an integer between 0 and 255."),
-                      QGuiApplication::applicationDisplayName());
-    };
-    std::uint32_t delay = m_Delay;
-    if (plat::ui::ddxTextUnsigned(dx, IDC_DELAY, delay, refuse) && saveAndValidate) {
-        if (delay > kLargestDelay) {
-            refuse();
-            dx.fail();
-        } else {
-            m_Delay = delay;
-        }
-    }
+    WholeRefusal delay;
+    delay.noNumberAsRange = true;
+    ddxWhole(dx, IDC_DELAY, m_Delay, 0, kLargestDelay, delay);
     if (saveAndValidate)
         m_ScheduledInput = IsChecked(this, IDC_SCHEDULED_INPUT);
     else

@@ -130,7 +130,7 @@ void CCountIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     if (m_Icon.IsCounter())
-        plat::ui::ddxTextUnsigned(dx, IDC_SAMPLE_COUNT, m_Count);
+        ddxWhole(dx, IDC_SAMPLE_COUNT, m_Count, 1, kMaxCount, ConfigurationRange(QStringLiteral("Sample Count")));
     plat::ui::ddxRadio(dx, kEdgeRadios, m_Edge);
     m_EntriesRead = dx.succeeded();
     const std::pair<int, bool*> checks[] = {{IDC_CLEAR_ON_OUTPUT, &m_ClearOnOutput},
@@ -146,9 +146,7 @@ void CCountIconDialog::DoDataExchange(bool saveAndValidate)
 
 bool CCountIconDialog::ValidateEntries()
 {
-    if (!m_EntriesRead)
-        return false;
-    return !m_Icon.IsCounter() || CheckRange(this, m_Count, 1, kMaxCount, QStringLiteral("Sample Count"));
+    return m_EntriesRead;
 }
 
 void CCountIconDialog::StoreEntries()

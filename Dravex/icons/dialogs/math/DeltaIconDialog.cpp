@@ -95,26 +95,25 @@ void CDeltaIconDialog::DoDataExchange(bool saveAndValidate)
         m_Every = IsChecked(this, IDC_EVERY);
     else
         SetChecked(this, IDC_EVERY, m_Every);
-    plat::ui::ddxTextUnsigned(dx, IDC_SAMPLE_COUNT, m_SampleCount);
+    ddxWhole(dx, IDC_SAMPLE_COUNT, m_SampleCount, 0, kMaxSamples,
+             ConfigurationRange(QStringLiteral("Number of Samples")));
     plat::ui::ddxRadio(dx, kDisabledRadios, m_Disabled);
     m_EntriesRead = dx.succeeded();
 }
 
 void CDeltaIconDialog::OnEvery()
 {
-    UpdateData(true);
-    if (m_Every && m_SampleCount == 0) {
-        m_SampleCount = 1;
-        UpdateData(false);
-    }
-    plat::ui::findControl(this, IDC_SAMPLE_COUNT)->setEnabled(m_Every);
+    // Only the box and the count are read: a click checks no other field.
+    m_Every = IsChecked(this, IDC_EVERY);
+    auto* count = qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_SAMPLE_COUNT));
+    if (m_Every && ReadWholeText(count->text()) == 0)
+        count->setText(QStringLiteral("1"));
+    count->setEnabled(m_Every);
 }
 
 bool CDeltaIconDialog::ValidateEntries()
 {
     if (!m_EntriesRead)
-        return false;
-    if (!CheckRange(this, m_SampleCount, 0, kMaxSamples, QStringLiteral("Number of Samples")))
         return false;
     if (m_Every && m_SampleCount == 0) {
         RefuseWarning(this, QStringLiteral("Number of Samples Must be Between 1 and 65535"), QStringLiteral("Error"));

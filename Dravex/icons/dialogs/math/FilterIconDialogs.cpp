@@ -48,7 +48,9 @@ CFilterIconDialog::CFilterIconDialog(CFilterIcon& icon, QWidget* parent)
     for (std::size_t i = 0; i < kModeRadios.size(); ++i) {
         auto* radio = plat::ui::withControlId(new QRadioButton(QString::fromLatin1(modeNames[i]), this), kModeRadios[i]);
         connect(radio, &QRadioButton::clicked, this, [this] {
-            UpdateData(true);
+            // Only the mode is read: a click checks no field.
+            plat::ui::DataExchange dx(this, true);
+            plat::ui::ddxRadio(dx, kModeRadios, m_Mode);
             ShowModeTexts();
         });
         modes->addWidget(radio);
@@ -103,14 +105,13 @@ void CFilterIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     plat::ui::ddxRadio(dx, kModeRadios, m_Mode);
-    plat::ui::ddxTextUnsigned(dx, IDC_VALUE, m_Value);
-}
-
-bool CFilterIconDialog::ValidateEntries()
-{
     if (m_Mode == 1)
-        return CheckRange(this, m_Value, 0, kMaxFactor, QStringLiteral("Smoothing Filter Factor"));
-    return CheckRange(this, m_Value, 1, 255, QStringLiteral("Number of Samples"));
+        ddxWhole(dx, IDC_VALUE, m_Value, 0, kMaxFactor, ConfigurationRange(QStringLiteral("Smoothing Filter Factor")));
+    else
+        ddxWhole(dx, IDC_VALUE, m_Value, 1, 255, ConfigurationRange(QStringLiteral("Number of Samples")));
+    // A refused field stops OK, as the base's do.
+    if (!dx.succeeded())
+        NoteExchangeFailed();
 }
 
 void CFilterIconDialog::StoreEntries()
@@ -174,19 +175,15 @@ void CSpikeBlockerIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     ddxNumber(dx, IDC_MAGNITUDE, m_Magnitude);
-    plat::ui::ddxTextUnsigned(dx, IDC_DURATION, m_Duration);
+    // The record keeps 16 bits of the duration.
+    WholeRefusal duration;
+    duration.name = QStringLiteral("Duration Value");
+    duration.title = QStringLiteral("Error");
+    duration.below = QStringLiteral("Duration Value Must be greater than 1");
+    ddxWhole(dx, IDC_DURATION, m_Duration, 2, 65535, duration);
     // A refused field stops OK, as the base's do.
     if (!dx.succeeded())
         NoteExchangeFailed();
-}
-
-bool CSpikeBlockerIconDialog::ValidateEntries()
-{
-    if (m_Duration > 1)
-        return true;
-    plat::ui::messageBox(QStringLiteral("Duration Value Must be greater than 1"), QStringLiteral("Error"),
-                         plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
-    return false;
 }
 
 void CSpikeBlockerIconDialog::StoreEntries()

@@ -26,7 +26,6 @@ public:
 protected:
     void OnInitDialog() override;
     void DoDataExchange(bool saveAndValidate) override;
-    bool ValidateEntries() override;
     void StoreEntries() override;
 
 private:
@@ -51,7 +50,6 @@ public:
 protected:
     void OnInitDialog() override;
     void DoDataExchange(bool saveAndValidate) override;
-    bool ValidateEntries() override;
     void StoreEntries() override;
 
 private:

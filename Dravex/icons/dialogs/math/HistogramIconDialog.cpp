@@ -25,6 +25,18 @@ constexpr int kCheckIds[] = {CHistogramIconDialog::IDC_OUTPUT_ON_DISABLE, CHisto
                              CHistogramIconDialog::IDC_CLEAR_AFTER_OUTPUT};
 constexpr std::uint16_t kCheckBits[] = {CHistogramIcon::kOutputOnDisable, CHistogramIcon::kClearOnEnable,
                                         CHistogramIcon::kClearAfterOutput};
+constexpr const char* kSamplesRange = "The number of Samples must be between 1 and 65535";
+
+// The counts are read as far as the dialog holds them; OK's checks then
+// tell the bins and the samples together, each put back to 1, in the
+// words given here for a number past the dialog's too.
+WholeRefusal CountRefusal(const QString& words)
+{
+    WholeRefusal refusal;
+    refusal.above = words;
+    refusal.title = QString::fromLatin1(CHistogramIconDialog::kTitle);
+    return refusal;
+}
 
 }  // namespace
 
@@ -144,13 +156,14 @@ void CHistogramIconDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    plat::ui::ddxTextUnsigned(dx, IDC_X_BINS, m_X.bins);
+    constexpr std::uint32_t kHeld = 0xFFFFFFFF;
+    ddxWhole(dx, IDC_X_BINS, m_X.bins, 0, kHeld, CountRefusal(QString::fromStdString(HistogramBinsMessage(true))));
     ddxNumber(dx, IDC_X_MINIMUM, m_X.minimum);
     ddxNumber(dx, IDC_X_MAXIMUM, m_X.maximum);
-    plat::ui::ddxTextUnsigned(dx, IDC_Y_BINS, m_Y.bins);
+    ddxWhole(dx, IDC_Y_BINS, m_Y.bins, 0, kHeld, CountRefusal(QString::fromStdString(HistogramBinsMessage(false))));
     ddxNumber(dx, IDC_Y_MINIMUM, m_Y.minimum);
     ddxNumber(dx, IDC_Y_MAXIMUM, m_Y.maximum);
-    plat::ui::ddxTextUnsigned(dx, IDC_SAMPLES, m_Samples);
+    ddxWhole(dx, IDC_SAMPLES, m_Samples, 0, kHeld, CountRefusal(QString::fromLatin1(kSamplesRange)));
     // A refused field stops OK, as the base's do.
     if (!dx.succeeded())
         NoteExchangeFailed();
@@ -192,7 +205,7 @@ bool CHistogramIconDialog::ValidateEntries()
     };
     bool ok = true;
     if ((!m_Icon.TriggerWired() && m_Samples == 0) || m_Samples > 65535) {
-        warn(QStringLiteral("The number of Samples must be between 1 and 65535"));
+        warn(QString::fromLatin1(kSamplesRange));
         m_Samples = 1;
         ok = false;
     }

@@ -100,12 +100,10 @@ void CRateOfChangeIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     plat::ui::ddxRadio(dx, kUnitRadios, m_Unit);
-    plat::ui::ddxTextUnsigned(dx, IDC_INTERVALS, m_Intervals);
-}
-
-bool CRateOfChangeIconDialog::ValidateEntries()
-{
-    return CheckRange(this, m_Intervals, 1, 16, QStringLiteral("Number of Samples"));
+    ddxWhole(dx, IDC_INTERVALS, m_Intervals, 1, 16, ConfigurationRange(QStringLiteral("Number of Samples")));
+    // A refused field stops OK, as the base's do.
+    if (!dx.succeeded())
+        NoteExchangeFailed();
 }
 
 void CRateOfChangeIconDialog::StoreEntries()

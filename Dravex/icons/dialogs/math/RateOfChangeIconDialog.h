@@ -28,7 +28,6 @@ public:
 protected:
     void OnInitDialog() override;
     void DoDataExchange(bool saveAndValidate) override;
-    bool ValidateEntries() override;
     void StoreEntries() override;
 
 private:

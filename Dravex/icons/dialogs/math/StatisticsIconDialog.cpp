@@ -133,7 +133,9 @@ void CStatisticsIconDialog::EnableModeFields()
 
 void CStatisticsIconDialog::OnModeRadio()
 {
-    UpdateData(true);
+    // Only the mode is read: a click checks no field.
+    plat::ui::DataExchange dx(this, true);
+    plat::ui::ddxRadio(dx, kStatisticsDialogModeRadios, m_Mode);
     EnableModeFields();
 }
 
@@ -142,7 +144,12 @@ void CStatisticsIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     plat::ui::ddxRadio(dx, kStatisticsDialogModeRadios, m_Mode);
-    plat::ui::ddxTextUnsigned(dx, IDC_SAMPLES, m_Samples);
+    // A trigger leaves the count unused: the icon keeps none.
+    if (!saveAndValidate || m_Mode == 0)
+        ddxWhole(dx, IDC_SAMPLES, m_Samples, 1, 65535, ConfigurationRange(QStringLiteral("Number of Samples")));
+    // A refused field stops OK, as the base's do.
+    if (!dx.succeeded())
+        NoteExchangeFailed();
     for (int i = 0; i < 4; ++i) {
         auto* box = qobject_cast<QCheckBox*>(plat::ui::findControl(this, kStatisticsDialogCheckIds[i]));
         if (saveAndValidate)
@@ -150,11 +157,6 @@ void CStatisticsIconDialog::DoDataExchange(bool saveAndValidate)
         else
             box->setChecked(m_Checks[i]);
     }
-}
-
-bool CStatisticsIconDialog::ValidateEntries()
-{
-    return m_Mode != 0 || CheckRange(this, m_Samples, 1, 65535, QStringLiteral("Number of Samples"));
 }
 
 void CStatisticsIconDialog::StoreEntries()

@@ -33,7 +33,6 @@ public:
 protected:
     void OnInitDialog() override;
     void DoDataExchange(bool saveAndValidate) override;
-    bool ValidateEntries() override;
     void StoreEntries() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "IconDialogParts.h"
 #include "LoggerTextEdit.h"
 #include "ModalIconDialog.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int kModeIds[] = {CFtpDestinationPage::IDC_ACTIVE, CFtpDestinationPage::IDC_PASSIVE};
 constexpr int kFTPDialogMaxText = static_cast<int>(CFTPIcon::kMaxTextChars);
+// The ports a server listens on, which the record keeps in 16 bits.
+constexpr std::uint32_t kFtpFirstPort = 2;
+constexpr std::uint32_t kFtpLastPort = 65535;
 
 }  // namespace
 
@@ -80,13 +84,9 @@ bool CFtpDestinationPage::UpdateData(bool saveAndValidate)
     ddxLoggerText(dx, IDC_PASSWORD, m_Password);
     ddxLoggerText(dx, IDC_DIRECTORY, m_Directory);
     plat::ui::ddxRadio(dx, kModeIds, m_Mode);
-    if (saveAndValidate) {
-        // A port that is no number reads as 0, which the range check refuses.
-        if (!plat::ui::parseUnsignedText(m_PortEdit->text(), m_Port))
-            m_Port = 0;
-    } else {
-        plat::ui::ddxTextUnsigned(dx, IDC_PORT, m_Port);
-    }
+    // The port is read by the check alone, after the fields it follows.
+    if (!saveAndValidate)
+        ddxWhole(dx, IDC_PORT, m_Port, kFtpFirstPort, kFtpLastPort);
     return dx.succeeded();
 }
 
@@ -121,7 +121,9 @@ bool CFtpDestinationPage::Check()
                       QString::fromLatin1(kTitle));
         return false;
     }
-    return CheckRange(this, m_Port, 2, 65535, QStringLiteral("Port Number"));
+    plat::ui::DataExchange dx(this, true);
+    return ddxWhole(dx, IDC_PORT, m_Port, kFtpFirstPort, kFtpLastPort,
+                    ConfigurationRange(QStringLiteral("Port Number"), NoNumberWords::Range));
 }
 
 void CFtpDestinationPage::Store()
@@ -137,7 +139,7 @@ void CFtpDestinationPage::Store()
         m_pSettings->flags |= transfer::kDetailsOrPassive;
     else
         m_pSettings->flags &= static_cast<std::uint16_t>(~transfer::kDetailsOrPassive);
-    m_pSettings->port = static_cast<std::uint16_t>(std::min<std::uint32_t>(m_Port, 65535));
+    m_pSettings->port = static_cast<std::uint16_t>(m_Port);
 }
 
 // ---------------------------------------------------------------- sheet

@@ -2,6 +2,7 @@
 
 #include "IconDialogParts.h"
 #include "LoggerTextEdit.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 #include "TimeUnits.h"
 
@@ -199,15 +200,13 @@ bool CDataFilesPage::UpdateData(bool saveAndValidate)
         m_Erase = IsChecked(this, IDC_ERASE);
         m_Serial = IsChecked(this, IDC_APPEND_SERIAL);
         m_DateTime = IsChecked(this, IDC_APPEND_DATE_TIME);
-        // A blank or oversized value reads as 0, which converts to no time at all.
-        std::uint32_t value = 0;
-        m_TimeAgo = plat::ui::parseUnsignedText(m_TimeAgoEdit->text(), value) ? value : 0;
+        // The time ago is read by the check alone, when it is chosen.
         plat::ui::ddxCBIndex(dx, IDC_TIME_UNITS, m_TimeUnit);
     } else {
         SetChecked(this, IDC_ERASE, m_Erase);
         SetChecked(this, IDC_APPEND_SERIAL, m_Serial);
         SetChecked(this, IDC_APPEND_DATE_TIME, m_DateTime);
-        plat::ui::ddxTextUnsigned(dx, IDC_TIME_AGO, m_TimeAgo);
+        ddxWhole(dx, IDC_TIME_AGO, m_TimeAgo, 0, 0xFFFFFFFF);
         plat::ui::ddxCBIndex(dx, IDC_TIME_UNITS, m_TimeUnit);
     }
     return dx.succeeded();
@@ -303,10 +302,14 @@ bool CDataFilesPage::Check(std::uint16_t namesFlags)
                       QString::fromLatin1(kTitle));
         return false;
     }
-    std::uint32_t ticks = 0;
-    if (m_Since == kSinceTimeAgo && !ConvertTimeUnits(ticks, true, m_TimeAgo, m_TimeUnit, kUnitOffset)) {
-        RefuseWarning(this, QStringLiteral("Since Time Ago has a 248 day maximum"), QString::fromLatin1(kTitle));
-        return false;
+    if (m_Since == kSinceTimeAgo) {
+        // As long as its unit converts to ticks.
+        WholeRefusal timeAgo;
+        timeAgo.above = QStringLiteral("Since Time Ago has a 248 day maximum");
+        timeAgo.title = QString::fromLatin1(kTitle);
+        plat::ui::DataExchange dx(this, true);
+        if (!ddxWhole(dx, IDC_TIME_AGO, m_TimeAgo, 0, LongestInTimeUnit(m_TimeUnit, kUnitOffset), timeAgo))
+            return false;
     }
     // The name stays as typed: the user may choose other characters allowed.
     LoggerText name = m_FileName;
@@ -430,9 +433,8 @@ void CTransferSettingsPage::Load()
 void CTransferSettingsPage::UpdateData(bool saveAndValidate)
 {
     if (saveAndValidate) {
-        // A limit that is no number reads as 0.
-        if (!m_pSettings->ftp && !plat::ui::parseUnsignedText(m_LimitEdit->text(), m_Limit))
-            m_Limit = 0;
+        if (!m_pSettings->ftp)
+            m_Limit = TypedLimit().first;
     } else {
         m_LimitEdit->setText(QString::number(m_Limit));
     }
@@ -457,12 +459,9 @@ void CTransferSettingsPage::OnLimitKillFocus()
 {
     if (!m_pSettings || m_pSettings->ftp || !m_pTemplate || !m_Loaded)
         return;
-    std::uint32_t limit = 0;
-    if (!plat::ui::parseUnsignedText(m_LimitEdit->text(), limit))
-        limit = 0;
+    auto [limit, past] = TypedLimit();
     const std::uint32_t before = m_Limit;
-    if (limit > kMaxMessageLimit) {
-        limit = kMaxMessageLimit;
+    if (past) {
         m_LimitEdit->setText(QString::number(limit));
         RefuseWarning(this, QStringLiteral("Limiting Request to maximum size"), QStringLiteral("Settings"));
     }
@@ -490,7 +489,19 @@ bool CTransferSettingsPage::Check()
     if (!m_pSettings || !m_Loaded || m_pSettings->ftp)
         return true;
     OnLimitKillFocus();
-    return CheckRange(this, m_Limit, 0, kMaxMessageLimit, QStringLiteral("Message length limit"));
+    return true;
+}
+
+std::pair<std::uint32_t, bool> CTransferSettingsPage::TypedLimit() const
+{
+    std::int64_t limit = 0;
+    switch (PlaceWholeText(m_LimitEdit->text(), 0, kMaxMessageLimit, &limit)) {
+    case WholeTextPlace::Within: return {static_cast<std::uint32_t>(limit), false};
+    case WholeTextPlace::Above: return {kMaxMessageLimit, true};
+    case WholeTextPlace::NoNumber:
+    case WholeTextPlace::Below: break;
+    }
+    return {0, false};
 }
 
 std::uint16_t CTransferSettingsPage::NamesFlags() const

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -139,6 +140,9 @@ public:
 private:
     void Load();
     void UpdateData(bool saveAndValidate);
+    // The limit the edit holds, and whether it was past the largest, which
+    // it is then brought to; a text that holds no number is no limit (0).
+    std::pair<std::uint32_t, bool> TypedLimit() const;
 
     TransferSettings* m_pSettings = nullptr;
     const LoggerText* m_pTemplate = nullptr;

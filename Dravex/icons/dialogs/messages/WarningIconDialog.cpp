@@ -109,8 +109,18 @@ void CWarningIconDialog::DoDataExchange(bool saveAndValidate)
 {
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
-    if (!plat::ui::ddxTextUnsigned(dx, IDC_PERCENTAGE, m_Percentage))
-        NoteExchangeFailed();
+    // The memory condition takes 1 to 100 percent; unchecked, the field is
+    // taken as it holds, and kept within range when stored.
+    const bool memoryFull = IsChecked(this, IDC_MEMORY_FULL);
+    const QString name = QStringLiteral("Memory Percentage");
+    WholeRefusal percentage = ConfigurationRange(name);
+    percentage.above = NamedRangeMessage(name, 1, 100);
+    if (ddxWhole(dx, IDC_PERCENTAGE, m_Percentage, memoryFull ? 1 : 0, memoryFull ? 100 : 0xFFFFFFFF, percentage))
+        return;
+    NoteExchangeFailed();
+    const QString text = qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_PERCENTAGE))->text();
+    if (memoryFull && PlaceWholeText(text, 1, 100) != WholeTextPlace::NoNumber)
+        Warn(this, "Memory Percentage not valid");
 }
 
 std::uint16_t CWarningIconDialog::CheckedConditions() const
@@ -124,13 +134,7 @@ std::uint16_t CWarningIconDialog::CheckedConditions() const
 
 bool CWarningIconDialog::ValidateEntries()
 {
-    const std::uint16_t conditions = CheckedConditions();
-    if ((conditions & CWarningIcon::kMemoryFull) &&
-        !CheckRange(this, m_Percentage, 1, 100, QStringLiteral("Memory Percentage"))) {
-        Warn(this, "Memory Percentage not valid");
-        return false;
-    }
-    if (conditions == 0) {
+    if (CheckedConditions() == 0) {
         Warn(this, "No warning selected");
         return false;
     }

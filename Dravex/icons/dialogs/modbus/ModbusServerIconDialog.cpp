@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -48,6 +49,33 @@ constexpr std::array kOrderRadios{static_cast<int>(Dialog::IDC_LSB_FIRST), stati
 constexpr std::array kSignRadios{static_cast<int>(Dialog::IDC_UNSIGNED), static_cast<int>(Dialog::IDC_SIGNED)};
 
 constexpr int kNoteChars = CModbusServerIcon::kNoteLength;
+
+// The record keeps four bits of a bitfield's first bit and of its width.
+constexpr std::uint32_t kLastBit = 15;
+constexpr std::uint32_t kWidestField = 15;
+constexpr const char* kFirstBitName = "Starting Bit";
+constexpr const char* kWidthName = "Bitfield Width";
+
+// A bitfield holds at least one bit, and all of them in the 16-bit register.
+std::uint32_t WidestBitfield(std::uint32_t firstBit)
+{
+    return std::min(kWidestField, kLastBit + 1 - firstBit);
+}
+
+WholeRefusal NamedRefusal(const QString& name)
+{
+    WholeRefusal refusal;
+    refusal.name = name;
+    refusal.title = QStringLiteral("Modbus Icon");
+    refusal.noNumberAsRange = true;
+    return refusal;
+}
+
+// An address outside the four kinds' ranges, which SplitModbusRegisterAddress decides.
+void RefuseRegisterAddress(QWidget* dialog)
+{
+    RefuseError(dialog, QStringLiteral("Incorrect Register Setting"), QStringLiteral("Modbus Icon"));
+}
 
 // Radios exclude the others under their parent: each set gets its own.
 template <std::size_t N>
@@ -114,7 +142,9 @@ CModbusServerIconDialog::CModbusServerIconDialog(CModbusServerIcon& icon, QWidge
     formatLayout->addWidget(formats, 0, 0, 1, 2);
     m_FirstBitLabel = new QLabel(QStringLiteral("Starting Bit"), m_FormatGroup);
     formatLayout->addWidget(m_FirstBitLabel, 1, 0);
-    formatLayout->addWidget(IdDigitsEdit(m_FormatGroup, IDC_FIRST_BIT, 2), 1, 1);
+    auto* firstBit = IdDigitsEdit(m_FormatGroup, IDC_FIRST_BIT, 2);
+    connect(firstBit, &QLineEdit::editingFinished, this, [this] { ShowBitfieldNote(); });
+    formatLayout->addWidget(firstBit, 1, 1);
     m_WidthLabel = new QLabel(QStringLiteral("Bitfield Width (number of bits)"), m_FormatGroup);
     formatLayout->addWidget(m_WidthLabel, 2, 0);
     auto* width = IdDigitsEdit(m_FormatGroup, IDC_WIDTH, 2);
@@ -230,15 +260,21 @@ void CModbusServerIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     plat::ui::ddxRadio(dx, kProtocolRadios, m_Protocol);
-    // The record keeps 16 bits of the slave address and four of the first
-    // bit and of the width.
-    ddxWhole(dx, IDC_SLAVE_ADDRESS, m_SlaveAddress, 0, 65535);
-    plat::ui::ddxTextUnsigned(dx, IDC_REGISTER_ADDRESS, m_RegisterAddress);
+    // The record keeps 16 bits of the slave address.
+    ddxWhole(dx, IDC_SLAVE_ADDRESS, m_SlaveAddress, 0, 65535, NamedRefusal(QStringLiteral("Slave Device Address")));
+    WholeRefusal address;
+    address.below = address.above = QStringLiteral("Incorrect Register Setting");
+    address.title = QStringLiteral("Modbus Icon");
+    address.icon = plat::ui::Icon::Error;
+    ddxWhole(dx, IDC_REGISTER_ADDRESS, m_RegisterAddress, kModbusFirstAddress, kModbusLastAddress, address);
     plat::ui::ddxRadio(dx, kDirectionRadios, m_Direction);
     plat::ui::ddxRadio(dx, kWriteModeRadios, m_WriteMode);
     plat::ui::ddxRadio(dx, kFormatRadios, m_Format);
-    ddxWhole(dx, IDC_FIRST_BIT, m_FirstBit, 0, 15);
-    ddxWhole(dx, IDC_WIDTH, m_Width, 0, 15);
+    ddxWhole(dx, IDC_FIRST_BIT, m_FirstBit, 0, kLastBit, NamedRefusal(QString::fromLatin1(kFirstBitName)));
+    // Another format keeps the bitfield's numbers unused, as the record holds them.
+    const bool bitfield = m_Format == kBitfieldIndex;
+    ddxWhole(dx, IDC_WIDTH, m_Width, bitfield ? 1 : 0, bitfield ? WidestBitfield(m_FirstBit) : kWidestField,
+             NamedRefusal(QString::fromLatin1(kWidthName)));
     plat::ui::ddxRadio(dx, kOrderRadios, m_Order);
     plat::ui::ddxRadio(dx, kSignRadios, m_Sign);
     if (saveAndValidate)
@@ -286,12 +322,9 @@ void CModbusServerIconDialog::ApplyEnablingRules()
     };
     enableBitfield(format == kBitfieldIndex);
 
-    std::uint32_t address = 0;
-    const QString text = qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_REGISTER_ADDRESS))->text();
-    const std::optional<ModbusRegisterAddress> reg =
-        plat::ui::parseUnsignedText(text, address) ? SplitModbusRegisterAddress(address) : std::nullopt;
+    const std::optional<ModbusRegisterAddress> reg = TypedRegisterAddress();
     if (!reg) {
-        RefuseError(this, QStringLiteral("Incorrect Register Setting"), QStringLiteral("Modbus Icon"));
+        RefuseRegisterAddress(this);
         return;
     }
     EnableControls({IDC_READ, IDC_WRITE}, reg->kind == kModbusCoil || reg->kind == kModbusHoldingRegister);
@@ -301,24 +334,38 @@ void CModbusServerIconDialog::ApplyEnablingRules()
     }
 }
 
+std::optional<ModbusRegisterAddress> CModbusServerIconDialog::TypedRegisterAddress()
+{
+    const QString text = qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_REGISTER_ADDRESS))->text();
+    const std::optional<std::int64_t> address = ReadWholeText(text, kModbusFirstAddress, kModbusLastAddress);
+    return address ? SplitModbusRegisterAddress(static_cast<std::uint32_t>(*address)) : std::nullopt;
+}
+
 void CModbusServerIconDialog::ShowBitfieldNote()
 {
     QString note;
-    std::uint32_t width = 0;
     if (CheckedFormat() == kBitfieldIndex) {
-        const QString text = qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_WIDTH))->text();
-        plat::ui::parseUnsignedText(text, width);
-        // The record keeps four bits of the width.
-        note = QStringLiteral("Modbus Icon output will be an integer between 0 and %1").arg((1 << (width & 15)) - 1);
+        const auto typed = [this](int id) { return qobject_cast<QLineEdit*>(plat::ui::findControl(this, id))->text(); };
+        // What OK takes, read as OK reads it.
+        const std::optional<std::int64_t> firstBit = ReadWholeText(typed(IDC_FIRST_BIT), 0, kLastBit);
+        const std::uint32_t widest = firstBit ? WidestBitfield(static_cast<std::uint32_t>(*firstBit)) : 0;
+        const std::optional<std::int64_t> width =
+            firstBit ? ReadWholeText(typed(IDC_WIDTH), 1, widest) : std::nullopt;
+        if (!firstBit)
+            note = NamedRangeMessage(QString::fromLatin1(kFirstBitName), 0, kLastBit);
+        else if (!width)
+            note = NamedRangeMessage(QString::fromLatin1(kWidthName), 1, widest);
+        else
+            note = QStringLiteral("Modbus Icon output will be an integer between 0 and %1").arg((1u << *width) - 1);
     }
     qobject_cast<QLabel*>(plat::ui::findControl(this, IDC_BITFIELD_NOTE))->setText(note);
 }
 
 void CModbusServerIconDialog::OnRegisterAddressLeft()
 {
-    std::uint32_t address = 0;
     const QString text = qobject_cast<QLineEdit*>(plat::ui::findControl(this, IDC_REGISTER_ADDRESS))->text();
-    EnableFormatGroup(plat::ui::parseUnsignedText(text, address) && address >= 30000);
+    // A number from 30000 on: the registers' addresses, which have a format.
+    EnableFormatGroup(PlaceWholeText(text, 0, 29999) == WholeTextPlace::Above);
     ApplyEnablingRules();
     ShowBitfieldNote();
 }
@@ -349,7 +396,7 @@ bool CModbusServerIconDialog::ReadRegister(Register& reg)
         flags |= CModbusServerIcon::kSigned;
     const std::optional<ModbusRegisterAddress> address = SplitModbusRegisterAddress(m_RegisterAddress);
     if (!address) {
-        RefuseError(this, QStringLiteral("Incorrect Register Setting"), QStringLiteral("Modbus Icon"));
+        RefuseRegisterAddress(this);
         return false;
     }
     flags |= static_cast<std::uint16_t>(address->kind << CModbusServerIcon::kKindShift);

@@ -8,9 +8,11 @@
 // nothing is tested or saved then.
 
 #include "IconDialog.h"
+#include "ModbusRegister.h"
 #include "ModbusTransaction.h"
 
 #include <cstdint>
+#include <optional>
 
 class CModbusServerIcon;
 class IconPropertyDialogs;
@@ -79,6 +81,11 @@ private:
     // By the format, then by the register address; the box for an address
     // outside the ranges.
     void ApplyEnablingRules();
+    // The register the address field names; none for a text that is no
+    // address of the four ranges.
+    std::optional<ModbusRegisterAddress> TypedRegisterAddress();
+    // With the bitfield format: the integers the icon outputs for the first
+    // bit and width typed, or, for what OK refuses, the range OK takes.
     void ShowBitfieldNote();
     void OnRegisterAddressLeft();
     void OnDirection(bool write);

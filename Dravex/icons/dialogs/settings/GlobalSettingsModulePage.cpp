@@ -98,7 +98,9 @@ void CModulePage::FillModuleInfo()
 void CModulePage::UpdateData(bool saveAndValidate)
 {
     if (saveAndValidate) {
-        m_CjcPeriod = ReadUnsigned(m_CjcEdit);
+        // The period OK stores was checked first.
+        if (const std::optional<std::int64_t> period = ReadWholeText(m_CjcEdit->text(), 0, kMaxCjcPeriod))
+            m_CjcPeriod = static_cast<std::uint32_t>(*period);
         return;
     }
     m_Type->setText(m_TypeText);
@@ -135,13 +137,9 @@ bool CModulePage::OnKillActive()
 
 bool CModulePage::ValidateCjcPeriod()
 {
-    UpdateData(true);
-    if (CheckRange(this, m_CjcPeriod, 0, kMaxCjcPeriod,
-                   QStringLiteral("CJC Recalibration on Module %1").arg(m_Address)))
-        return true;
-    m_CjcEdit->setFocus();
-    m_CjcEdit->selectAll();
-    return false;
+    return ReadField(m_CjcEdit, m_CjcPeriod, 0, kMaxCjcPeriod,
+                     ConfigurationRange(QStringLiteral("CJC Recalibration on Module %1").arg(m_Address),
+                                        NoNumberWords::Range));
 }
 
 void CModulePage::Store(CGlobalIcon& icon)

@@ -49,15 +49,17 @@ void CGlobalSettingsPage::SetCaption(const QString& caption)
     setWindowTitle(caption);
 }
 
-std::uint32_t CGlobalSettingsPage::ReadUnsigned(const QLineEdit* edit)
+bool CGlobalSettingsPage::ReadField(QLineEdit* edit, std::uint32_t& value, std::uint32_t least,
+                                    std::uint32_t greatest, const WholeRefusal& refusal)
 {
-    const QString text = edit->text().trimmed();
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
-        return 0;
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok);
-    constexpr auto most = std::numeric_limits<std::uint32_t>::max();
-    return !ok || value > most ? most : static_cast<std::uint32_t>(value);
+    const std::optional<std::int64_t> read = ReadWholeField(edit->text(), least, greatest, refusal, this);
+    if (!read) {
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    value = static_cast<std::uint32_t>(*read);
+    return true;
 }
 
 // ---------------------------------------------------------------- System
@@ -131,7 +133,10 @@ void CSystemPage::UpdateData(bool saveAndValidate)
         for (int mode = 0; mode < 3; ++mode)
             if (m_Modes[static_cast<std::size_t>(mode)]->isChecked())
                 m_Mode = mode;
-        m_Percent = ReadUnsigned(m_PercentEdit);
+        // Only what the record's byte holds: the other modes leave the
+        // percentage unused, and OK checks it for rotary memory.
+        if (const std::optional<std::int64_t> percent = ReadWholeText(m_PercentEdit->text(), 0, 255))
+            m_Percent = static_cast<std::uint32_t>(*percent);
         return;
     }
     m_NetNameText->setText(m_NetName);
@@ -171,14 +176,13 @@ void CSystemPage::EnableRotaryPercent()
 bool CSystemPage::ValidateRotaryPercent()
 {
     UpdateData(true);
-    if (m_Mode != kRotary || (m_Percent >= 1 && m_Percent <= 100))
+    if (m_Mode != kRotary)
         return true;
-    plat::ui::messageBox(QStringLiteral("Rotary Memory Percentage must be between 1 and 100"),
-                         QStringLiteral("Icon Configuration Error"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning,
-                         this);
-    m_PercentEdit->setFocus();
-    m_PercentEdit->selectAll();
-    return false;
+    WholeRefusal refusal;
+    refusal.name = QStringLiteral("Rotary Memory Percentage");
+    refusal.title = QStringLiteral("Icon Configuration Error");
+    refusal.noNumberAsRange = true;
+    return ReadField(m_PercentEdit, m_Percent, 1, 100, refusal);
 }
 
 void CSystemPage::Store()
@@ -192,7 +196,6 @@ void CSystemPage::Store()
             flags |= CGlobalIcon::kLogToFullAndStop;
         m_pRecord->SetFlags(flags);
         m_pRecord->SetDescription(m_Description);
-        // Only the low 8 bits: in the modes that do not use it the value is not checked.
         m_pRecord->SetRotaryPercent(static_cast<std::uint8_t>(m_Percent));
         m_pRecord->SetPresentModuleMask(m_Mask);
     }
@@ -300,9 +303,14 @@ void CFrontPanelPage::AddMarker(const QString& text)
 void CFrontPanelPage::UpdateData(bool saveAndValidate)
 {
     if (saveAndValidate) {
+        // The dwell times OK stores were checked on leaving the page.
+        const auto read = [](const QLineEdit* edit, std::uint32_t& value) {
+            if (const std::optional<std::int64_t> dwell = ReadWholeText(edit->text(), kMinDwell, kMaxDwell))
+                value = static_cast<std::uint32_t>(*dwell);
+        };
         for (std::size_t i = 0; i < m_Dwell.size(); ++i)
-            m_Dwell[i] = ReadUnsigned(m_DwellEdits[i]);
-        m_MessageDwell = ReadUnsigned(m_MessageDwellEdit);
+            read(m_DwellEdits[i], m_Dwell[i]);
+        read(m_MessageDwellEdit, m_MessageDwell);
         m_ProbePoints = m_ProbePointsCheck->isChecked();
         m_ActiveMessages = m_ActiveMessagesCheck->isChecked();
         m_SystemMessages = m_SystemMessagesCheck->isChecked();
@@ -370,12 +378,8 @@ void CFrontPanelPage::OnActiveMessagesClicked()
 bool CFrontPanelPage::ValidateDwellTimes()
 {
     UpdateData(true);
-    const auto check = [this](QLineEdit* edit, std::uint32_t value, const QString& name) {
-        if (CheckRange(this, value, kMinDwell, kMaxDwell, name))
-            return true;
-        edit->setFocus();
-        edit->selectAll();
-        return false;
+    const auto check = [this](QLineEdit* edit, std::uint32_t& value, const QString& name) {
+        return ReadField(edit, value, kMinDwell, kMaxDwell, ConfigurationRange(name, NoNumberWords::Range));
     };
     for (std::size_t i = 0; i < m_Dwell.size(); ++i)
         if (!check(m_DwellEdits[i], m_Dwell[i], QStringLiteral("Dwell Time Selection %1").arg(i + 1)))

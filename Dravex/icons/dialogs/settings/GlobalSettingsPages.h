@@ -12,6 +12,7 @@
 // the flag. Nothing reaches the icon before Store.
 
 #include "LoggerText.h"
+#include "NumberEdit.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,9 +39,10 @@ public:
     // False keeps the user on the page.
     virtual bool OnKillActive() = 0;
 
-    // An unsigned whole number as an edit shows it: a text that is no
-    // number reads as 0, one too large for 32 bits as 4294967295.
-    static std::uint32_t ReadUnsigned(const QLineEdit* edit);
+    // The number of a field from least to greatest into value; false, after
+    // the refusal's box, with the field focused and its text selected.
+    bool ReadField(QLineEdit* edit, std::uint32_t& value, std::uint32_t least, std::uint32_t greatest,
+                   const WholeRefusal& refusal);
 
 protected:
     void SetCaption(const QString& caption);

@@ -5,6 +5,7 @@
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "PeriodEntries.h"
+#include "TimeUnits.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -17,10 +18,12 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace {
 
 constexpr std::array<const char*, 5> kUnits{"Milliseconds (5ms resolution)", "Seconds", "Minutes", "Hours", "Days"};
+constexpr const char* kDelayNames[2] = {"On Delay", "Off Delay"};
 
 }  // namespace
 
@@ -75,10 +78,13 @@ void CDelayIconDialog::DoDataExchange(bool saveAndValidate)
     plat::ui::DataExchange dx(this, saveAndValidate);
     const QSignalBlocker quietOn(m_UnitCombos[0]);
     const QSignalBlocker quietOff(m_UnitCombos[1]);
-    plat::ui::ddxTextUnsigned(dx, IDC_ON_DELAY, m_Value[0]);
-    plat::ui::ddxCBIndex(dx, IDC_ON_UNIT, m_Unit[0]);
-    plat::ui::ddxTextUnsigned(dx, IDC_OFF_DELAY, m_Value[1]);
-    plat::ui::ddxCBIndex(dx, IDC_OFF_UNIT, m_Unit[1]);
+    // Each delay is read as far as its unit holds it in ticks.
+    const std::pair<int, int> fields[2] = {{IDC_ON_DELAY, IDC_ON_UNIT}, {IDC_OFF_DELAY, IDC_OFF_UNIT}};
+    for (int i = 0; i < 2; ++i) {
+        plat::ui::ddxCBIndex(dx, fields[i].second, m_Unit[i]);
+        ddxWhole(dx, fields[i].first, m_Value[i], 0, LongestInTimeUnit(m_Unit[i], 0),
+                 PeriodRefusal(kDelayNames[i], m_Unit[i]));
+    }
     m_EntriesRead = dx.succeeded();
 }
 
@@ -91,13 +97,6 @@ bool CDelayIconDialog::ValidateEntries()
 {
     if (!m_EntriesRead)
         return false;
-    const char* names[2] = {"On Delay", "Off Delay"};
-    for (int i = 0; i < 2; ++i) {
-        if (const QString refusal = PeriodTooLong(names[i], m_Value[i], m_Unit[i]); !refusal.isEmpty()) {
-            RefuseWarning(this, refusal, QStringLiteral("Icon Configuration Error"));
-            return false;
-        }
-    }
     return PeriodToTicks(m_Value[0], m_Unit[0], m_Ticks[0]) && PeriodToTicks(m_Value[1], m_Unit[1], m_Ticks[1]);
 }
 

@@ -13,19 +13,10 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// Days and hours from these on would not fit 32 bits of ticks.
-constexpr std::uint32_t kDaysLimit = 249;
-constexpr std::uint32_t kHoursLimit = 5966;
-
-}  // namespace
-
 void ConfirmPeriodUnits(CIconDialog& dialog, CDravexIcon& icon, std::span<QComboBox* const> combos,
                         std::span<int> units)
 {
     const std::vector<int> before(units.begin(), units.end());
-    dialog.UpdateData(true);
     CNetDoc* net = icon.GetNet();
     for (std::size_t i = 0; i < combos.size() && i < before.size(); ++i) {
         const int after = combos[i]->currentIndex();
@@ -45,11 +36,15 @@ void ConfirmPeriodUnits(CIconDialog& dialog, CDravexIcon& icon, std::span<QCombo
     }
 }
 
-QString PeriodTooLong(const char* name, std::uint32_t value, int unit)
+WholeRefusal PeriodRefusal(const char* name, int unit)
 {
-    if (unit == kTimeUnitDays && value >= kDaysLimit)
-        return QStringLiteral("%1 must be less than %2 days").arg(QLatin1String(name)).arg(kDaysLimit);
-    if (unit == kTimeUnitHours && value >= kHoursLimit)
-        return QStringLiteral("%1 must be less than %2 hours").arg(QLatin1String(name)).arg(kHoursLimit);
-    return {};
+    static constexpr const char* kUnitNames[] = {"milliseconds", "seconds", "minutes", "hours", "days"};
+    WholeRefusal refusal;
+    refusal.title = QStringLiteral("Icon Configuration Error");
+    if (unit >= kTimeUnitMilliseconds && unit <= kTimeUnitDays)
+        refusal.above = QStringLiteral("%1 must be less than %2 %3")
+                            .arg(QLatin1String(name))
+                            .arg(std::uint64_t{LongestInTimeUnit(unit, 0)} + 1)
+                            .arg(QLatin1String(kUnitNames[unit]));
+    return refusal;
 }

@@ -3,6 +3,7 @@
 #include "DialogHelpers.h"
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
+#include "NumberEdit.h"
 #include "RangeChecks.h"
 
 #include "plat/ui/ControlId.h"
@@ -32,6 +33,8 @@ constexpr int kTimeIds[3][4] = {
 constexpr int kPartMaximum[4] = {99, 59, 59, 995};
 constexpr std::array kPeriodicOutputDialogDisabledRadios{static_cast<int>(D::IDC_RESET), static_cast<int>(D::IDC_SUSPEND)};
 constexpr std::uint32_t kMaxCycles = 65535;
+// What a part's field holds, which OK brings into the part's range.
+constexpr std::uint32_t kPartHeld = 0xFFFFFFFF;
 
 QString PartText(std::uint32_t value, int part)
 {
@@ -106,12 +109,15 @@ void CPeriodicOutputIconDialog::DoDataExchange(bool saveAndValidate)
     for (int duration = 0; duration < 3; ++duration)
         for (int part = 0; part < 4; ++part) {
             const int id = kTimeIds[duration][part];
+            // A part is taken as far as it holds; OK then brings it into
+            // its range as leaving the field does.
             if (saveAndValidate)
-                plat::ui::ddxTextUnsigned(dx, id, *Part(duration, part));
+                ddxWhole(dx, id, *Part(duration, part), 0, kPartHeld);
             else if (auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(this, id)))
                 edit->setText(PartText(*Part(duration, part), part));
         }
-    plat::ui::ddxTextUnsigned(dx, IDC_CYCLES, m_Cycles);
+    ddxWhole(dx, IDC_CYCLES, m_Cycles, 0, kMaxCycles,
+             ConfigurationRange(QStringLiteral("Number of Cycles to Repeat")));
     plat::ui::ddxRadio(dx, kPeriodicOutputDialogDisabledRadios, m_Disabled);
     m_EntriesRead = dx.succeeded();
 }
@@ -119,9 +125,12 @@ void CPeriodicOutputIconDialog::DoDataExchange(bool saveAndValidate)
 void CPeriodicOutputIconDialog::OnTimeLeft(int duration, int part)
 {
     auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(this, kTimeIds[duration][part]));
-    std::uint32_t typed = 0;
-    plat::ui::parseUnsignedText(edit->text(), typed);
-    int value = static_cast<int>(std::min<std::uint32_t>(typed, 0x7FFFFFFF));
+    // A text that holds no number is none; a number past the part's is its
+    // largest, told as every number past it is.
+    std::int64_t typed = 0;
+    if (PlaceWholeText(edit->text(), 0, kPartHeld, &typed) == WholeTextPlace::Above)
+        typed = kPartHeld;
+    int value = static_cast<int>(std::min<std::int64_t>(typed, 0x7FFFFFFF));
     ClampValue(value, 0, kPartMaximum[part], part == 3);
     *Part(duration, part) = static_cast<std::uint32_t>(value);
     edit->setText(PartText(static_cast<std::uint32_t>(value), part));
@@ -136,8 +145,6 @@ bool CPeriodicOutputIconDialog::ValidateEntries()
         for (int part = 0; part < 4; ++part)
             if (*Part(duration, part) > static_cast<std::uint32_t>(kPartMaximum[part]))
                 OnTimeLeft(duration, part);
-    if (!CheckRange(this, m_Cycles, 0, kMaxCycles, QStringLiteral("Number of Cycles to Repeat")))
-        return false;
     const char* refusal = m_Durations[kOn] == ClockDuration{}    ? "On Time can not be Zero"
                           : m_Durations[kOff] == ClockDuration{} ? "Off Time can not be Zero"
                                                                  : nullptr;

@@ -5,6 +5,7 @@
 #include "ModalIconDialog.h"
 #include "PeriodEntries.h"
 #include "SampleRateClockIcon.h"
+#include "TimeUnits.h"
 
 #include "plat/ui/ControlId.h"
 #include "plat/ui/DataExchange.h"
@@ -18,12 +19,14 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace {
 
 constexpr std::array<const char*, 5> kSampleUnits{"Milliseconds (5ms resolution)", "Seconds", "Minutes", "Hours",
                                                   "Days"};
 constexpr std::array<const char*, 5> kAlternateUnits{"Milliseconds", "Seconds", "Minutes", "Hours", "Days"};
+constexpr const char* kRateNames[2] = {"Sample Rate", "Alternate Sample Rate"};
 
 }  // namespace
 
@@ -77,10 +80,14 @@ void CSampleRateClockIconDialog::DoDataExchange(bool saveAndValidate)
     plat::ui::DataExchange dx(this, saveAndValidate);
     const QSignalBlocker quietSample(m_UnitCombos[0]);
     const QSignalBlocker quietAlternate(m_UnitCombos[1]);
-    plat::ui::ddxTextUnsigned(dx, IDC_SAMPLE, m_Value[0]);
-    plat::ui::ddxCBIndex(dx, IDC_SAMPLE_UNIT, m_Unit[0]);
-    plat::ui::ddxTextUnsigned(dx, IDC_ALTERNATE, m_Value[1]);
-    plat::ui::ddxCBIndex(dx, IDC_ALTERNATE_UNIT, m_Unit[1]);
+    // Each rate is read as far as its unit holds it in ticks; OK tells a
+    // rate of zero once both are read.
+    const std::pair<int, int> fields[2] = {{IDC_SAMPLE, IDC_SAMPLE_UNIT}, {IDC_ALTERNATE, IDC_ALTERNATE_UNIT}};
+    for (int i = 0; i < 2; ++i) {
+        plat::ui::ddxCBIndex(dx, fields[i].second, m_Unit[i]);
+        ddxWhole(dx, fields[i].first, m_Value[i], 0, LongestInTimeUnit(m_Unit[i], 0),
+                 PeriodRefusal(kRateNames[i], m_Unit[i]));
+    }
     m_EntriesRead = dx.succeeded();
 }
 
@@ -93,16 +100,9 @@ bool CSampleRateClockIconDialog::ValidateEntries()
 {
     if (!m_EntriesRead)
         return false;
-    const char* names[2] = {"Sample Rate", "Alternate Sample Rate"};
-    for (int i = 0; i < 2; ++i) {
-        if (const QString refusal = PeriodTooLong(names[i], m_Value[i], m_Unit[i]); !refusal.isEmpty()) {
-            RefuseWarning(this, refusal, QStringLiteral("Icon Configuration Error"));
-            return false;
-        }
-    }
     for (const int i : {1, 0})
         if (m_Value[i] == 0) {
-            RefuseWarning(this, QStringLiteral("%1 must be greater than zero").arg(QLatin1String(names[i])),
+            RefuseWarning(this, QStringLiteral("%1 must be greater than zero").arg(QLatin1String(kRateNames[i])),
                           QStringLiteral("Icon Configuration Error"));
             return false;
         }

@@ -258,8 +258,13 @@ void CSchedIconDialog::DoDataExchange(bool saveAndValidate)
     plat::ui::ddxRadio(dx, kFrequencyRadios, m_Frequency);
     plat::ui::ddxCBIndex(dx, IDC_EVERY, m_Every);
     plat::ui::ddxCBIndex(dx, IDC_CHOICE, m_Choice);
-    plat::ui::ddxTextUnsigned(dx, IDC_HIGH, m_HighValue);
     plat::ui::ddxCBIndex(dx, IDC_HIGH_UNIT, m_HighUnit);
+    // The HIGH time is stored in seconds, which 32 bits must hold; a time of
+    // zero is the schedule's to refuse, in its turn.
+    const std::uint32_t longest = 0xFFFFFFFFu / ScheduleUnitSeconds(m_HighUnit < 0 ? 0 : m_HighUnit);
+    WholeRefusal high = ConfigurationRange(QStringLiteral("HIGH time"));
+    high.above = NamedRangeMessage(high.name, 1, longest);
+    ddxWhole(dx, IDC_HIGH, m_HighValue, 0, longest, high);
     m_EntriesRead = dx.succeeded();
     if (saveAndValidate)
         m_Maintain = IsChecked(this, IDC_MAINTAIN);
@@ -317,9 +322,7 @@ bool CSchedIconDialog::ValidateEntries()
         RefuseWarning(this, QString::fromLatin1(refusal), QStringLiteral("Scheduler Icon"));
         return false;
     }
-    // The HIGH time is stored in seconds, which 32 bits must hold.
-    return CheckRange(this, entries.highValue, 1, 0xFFFFFFFFu / ScheduleUnitSeconds(entries.highUnit),
-                      QStringLiteral("HIGH time"));
+    return true;
 }
 
 void CSchedIconDialog::StoreEntries()

@@ -4,6 +4,7 @@
 #include "IconDialogParts.h"
 #include "ModalIconDialog.h"
 #include "PeriodEntries.h"
+#include "TimeUnits.h"
 #include "UnitsText.h"
 #include "WarmupIcon.h"
 
@@ -23,6 +24,7 @@ namespace {
 constexpr std::array<const char*, 4> kWarmupDialogUnits{"milliseconds (5 ms resolution)", "Seconds", "Minutes", "Hours"};
 // Output 1's units by unit; the record keeps the first 8 characters.
 constexpr std::array<const char*, 4> kUnitsTexts{"5ms ticks", "sec", "min", "hr"};
+constexpr const char* kWarmupName = "Warmup Time";
 
 }  // namespace
 
@@ -62,8 +64,11 @@ void CWarmupIconDialog::DoDataExchange(bool saveAndValidate)
     CIconDialog::DoDataExchange(saveAndValidate);
     plat::ui::DataExchange dx(this, saveAndValidate);
     const QSignalBlocker quiet(m_UnitCombo);
-    plat::ui::ddxTextUnsigned(dx, IDC_TIME, m_Value);
+    // The time is read as far as its unit holds it in ticks.
     plat::ui::ddxCBIndex(dx, IDC_UNIT, m_Unit);
+    WholeRefusal time = PeriodRefusal(kWarmupName, m_Unit);
+    time.below = QStringLiteral("%1 must be greater than zero").arg(QLatin1String(kWarmupName));
+    ddxWhole(dx, IDC_TIME, m_Value, 1, LongestInTimeUnit(m_Unit, 0), time);
     m_EntriesRead = dx.succeeded();
 }
 
@@ -76,13 +81,6 @@ bool CWarmupIconDialog::ValidateEntries()
 {
     if (!m_EntriesRead)
         return false;
-    QString refusal = PeriodTooLong("Warmup Time", m_Value, m_Unit);
-    if (refusal.isEmpty() && m_Value == 0)
-        refusal = QStringLiteral("Warmup Time must be greater than zero");
-    if (!refusal.isEmpty()) {
-        RefuseWarning(this, refusal, QStringLiteral("Icon Configuration Error"));
-        return false;
-    }
     return PeriodToTicks(m_Value, m_Unit, m_Ticks);
 }
 

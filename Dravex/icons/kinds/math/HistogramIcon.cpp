@@ -24,12 +24,8 @@ bool ValidateHistogramDimension(HistogramDimension& dimension, bool rows, std::s
     swapped = dimension.maximum < dimension.minimum;
     if (swapped)
         std::swap(dimension.minimum, dimension.maximum);
-    char buffer[96];
     if (dimension.bins == 0 || dimension.bins > CHistogramIcon::kMaxBins) {
-        std::snprintf(buffer, sizeof buffer, rows ? "The number of rows must be from 1 to %d"
-                                                  : "The number of columns must be from 1 to %d",
-                      CHistogramIcon::kMaxBins);
-        text = buffer;
+        text = HistogramBinsMessage(rows);
         return false;
     }
     if (dimension.maximum == dimension.minimum) {
@@ -39,6 +35,15 @@ bool ValidateHistogramDimension(HistogramDimension& dimension, bool rows, std::s
     const float width = (dimension.maximum - dimension.minimum) / static_cast<float>(dimension.bins);
     text = "(Results in a Bin Class Width of " + decimal::FormatFixed(width, 6) + ")";
     return true;
+}
+
+std::string HistogramBinsMessage(bool rows)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer,
+                  rows ? "The number of rows must be from 1 to %d" : "The number of columns must be from 1 to %d",
+                  CHistogramIcon::kMaxBins);
+    return buffer;
 }
 
 CHistogramIcon::CHistogramIcon()

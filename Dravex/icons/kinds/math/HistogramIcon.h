@@ -25,6 +25,8 @@ struct HistogramDimension {
 // wrong way round is swapped first. True with the bin width text, or false
 // with the failure message, in text.
 bool ValidateHistogramDimension(HistogramDimension& dimension, bool rows, std::string& text, bool& swapped);
+// Its failure message for a number of bins past 1 to 16.
+std::string HistogramBinsMessage(bool rows);
 
 class CHistogramIcon : public CEntryIcon {
 public:

@@ -22,6 +22,10 @@ struct ModbusRegisterAddress {
     bool operator==(const ModbusRegisterAddress&) const = default;
 };
 
+// The addresses of the four ranges lie from the first to the last.
+inline constexpr std::uint32_t kModbusFirstAddress = 1;
+inline constexpr std::uint32_t kModbusLastAddress = 49999;
+
 // The kind and offset of an address; none for an address outside the four
 // ranges (0, 10000, 20000 to 30000, 40000, 50000 and up).
 std::optional<ModbusRegisterAddress> SplitModbusRegisterAddress(std::uint32_t address);

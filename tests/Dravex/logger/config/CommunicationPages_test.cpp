@@ -320,6 +320,119 @@ TEST_F(CommPagesTest, EachRangeCheckKeepsItsPage)
     }
 }
 
+// Each whole-number field of the pages and their dialogs at the edges of
+// what its item keeps: the number at the edge is taken as typed, one past it
+// and numbers past 32 and 64 bits are refused in the field's range box,
+// never cut to its low bits.
+TEST_F(CommPagesTest, EachFieldTakesItsEdgeAndRefusesPastIt)
+{
+    enum Which { kComm, kNet, kModem };
+    struct Field {
+        Which page;
+        int id;
+        const char* edge;
+        const char* pastEdge;
+        const char* message;
+        std::function<std::uint32_t()> held;  // the image's item once the page is left
+        std::uint32_t taken;
+    };
+    const ConfigImage& image = sheet->Image();
+    // The edges first, each then put back past a refusal.
+    const Field fields[] = {
+        {kComm, Comm::IDC_EMAIL_MINUTES, "1092", "1093", "Minutes Between Email Retries must be between 0 and 1092",
+         [&] { return std::uint32_t{image.EmailMinsBetween}; }, 1092 * 60},
+        {kComm, Comm::IDC_EMAIL_RETRIES, "65535", "65536", "Number of Email Retries must be between 0 and 65535",
+         [&] { return std::uint32_t{image.EmailRetries}; }, 65535},
+        {kComm, Comm::IDC_FTP_MINUTES, "1092", "1093", "Minutes Between FTP Retries must be between 0 and 1092",
+         [&] { return std::uint32_t{image.FTPinter}; }, 1092 * 60},
+        {kComm, Comm::IDC_FTP_RETRIES, "65535", "65536", "Number of FTP Retries must be between 0 and 65535",
+         [&] { return std::uint32_t{image.FTPtry}; }, 65535},
+        {kModem, CModemPage::IDC_RINGS, "65535", "65536", "Answer after ___ Rings must be between 1 and 65535",
+         [&] { return std::uint32_t{image.ansAfterRings}; }, 65535},
+        {kModem, CModemPage::IDC_DIAL_OUT_MINUTES, "1092", "1093", "Dial-out timeout must be between 1 and 1092",
+         [&] { return std::uint32_t{image.dialOutTimeout}; }, 1092 * 60},
+        {kNet, CNetworkPage::SegmentId(CNetworkPage::kGateway, 0), "255", "256",
+         "Gateway segment 1 must be between 0 and 255", [&] { return image.defaultGateway >> 24; }, 255},
+    };
+    // The modem on, answering only.
+    Open(Comm());
+    Tick(Comm::IDC_ENABLE_MODEM);
+    for (const Field& f : fields) {
+        QWidget* page = f.page == kComm ? Comm() : f.page == kNet ? Net() : Modem();
+        for (const char* text : {f.edge, f.pastEdge, "4294967296", "99999999999999999999"}) {
+            SCOPED_TRACE(testing::Message() << f.message << ": " << text);
+            Open(page);
+            boxes.clear();
+            QLineEdit* field = Control(f.id, page);
+            field->setText(QString::fromLatin1(text));
+            const bool taken = text == f.edge;
+            EXPECT_EQ(sheet->ActivatePage(0), taken);
+            if (taken) {
+                EXPECT_TRUE(boxes.boxes().empty());
+                EXPECT_EQ(f.held(), f.taken);
+                continue;
+            }
+            EXPECT_EQ(sheet->currentWidget(), page);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, QString::fromLatin1(f.message));
+            EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Configuration Error"));
+            EXPECT_EQ(f.held(), f.taken) << "the item keeps what it had";
+            field->setText(QString::fromLatin1(f.edge));
+        }
+    }
+
+    // The ports of the advanced network settings and of the SMTP server.
+    struct Port {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        int id;
+        int ok;
+        std::function<std::uint32_t(QDialog&)> held;
+    };
+    const Port ports[] = {
+        {"HTTP port", [] { return std::make_unique<CAdvancedNetworkDialog>(); }, CAdvancedNetworkDialog::IDC_HTTP_PORT,
+         CAdvancedNetworkDialog::IDC_OK,
+         [](QDialog& d) { return dynamic_cast<CAdvancedNetworkDialog&>(d).m_HttpPort; }},
+        {"TCP port", [] { return std::make_unique<CAdvancedNetworkDialog>(); }, CAdvancedNetworkDialog::IDC_TCP_PORT,
+         CAdvancedNetworkDialog::IDC_OK,
+         [](QDialog& d) { return dynamic_cast<CAdvancedNetworkDialog&>(d).m_TcpPort; }},
+        {"SMTP Port",
+         [] {
+             auto d = std::make_unique<CSmtpSettingsDialog>();
+             d->m_Server = LoggerText::FromAscii("smtp.example.net");
+             return d;
+         },
+         CSmtpSettingsDialog::IDC_PORT, CSmtpSettingsDialog::IDC_OK,
+         [](QDialog& d) { return dynamic_cast<CSmtpSettingsDialog&>(d).m_Port; }},
+    };
+    for (const Port& p : ports) {
+        for (const char* text : {"2", "65535", "1", "65536", "4294967296", "99999999999999999999"}) {
+            SCOPED_TRACE(testing::Message() << p.name << ": " << text);
+            boxes.clear();
+            std::unique_ptr<QDialog> dialog = p.make();
+            dialog->show();
+            // The other port apart from both edges.
+            for (const int id : {int{CAdvancedNetworkDialog::IDC_HTTP_PORT}, int{CAdvancedNetworkDialog::IDC_TCP_PORT}})
+                if (id != p.id)
+                    if (auto* other = qobject_cast<QLineEdit*>(plat::ui::findControl(dialog.get(), id)))
+                        other->setText(QStringLiteral("4660"));
+            Control(p.id, dialog.get())->setText(QString::fromLatin1(text));
+            Control<QPushButton>(p.ok, dialog.get())->click();
+            const std::uint32_t edge = QString::fromLatin1(text).toUInt();
+            if (edge == 2 || edge == 65535) {
+                EXPECT_TRUE(boxes.boxes().empty());
+                EXPECT_FALSE(dialog->isVisible());
+                EXPECT_EQ(p.held(*dialog), edge);
+                continue;
+            }
+            EXPECT_TRUE(dialog->isVisible());
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("%1 must be between 2 and 65535").arg(p.name));
+            EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Configuration Error"));
+        }
+    }
+}
+
 TEST_F(CommPagesTest, RingsMayBeZeroWhenTheModemDialsOutAndAreUncheckedWithoutIt)
 {
     struct Case {

@@ -145,6 +145,44 @@ TEST_F(ModbusPageTest, ItShowsItem42AsTheSheetMadeIt)
     EXPECT_FALSE(SaveScreenshot(*sheet, QStringLiteral("modbus-page-priority")).isEmpty());
 }
 
+// The port and the response time-out at the edges of what item 42 keeps:
+// the edge is stored as typed, one past it and numbers past 32 and 64 bits
+// are refused in the range box, item 42 as it was.
+TEST_F(ModbusPageTest, ThePortAndTheTimeOutTakeTheirEdgesAndRefusePastThem)
+{
+    OpenPage();
+    Click(Page::IDC_RTU_MASTER);
+    const struct {
+        int id;
+        const char* edge;
+        const char* message;
+    } fields[] = {{Page::IDC_PORT, "65535", "Logger TCP Port must be between 0 and 65535"},
+                  {Page::IDC_RESPONSE_TIMEOUT, "255", "Response Timeout must be between 0 and 255"}};
+    for (const auto& f : fields) {
+        const std::string pastEdge = std::to_string(std::stoul(f.edge) + 1);
+        for (const std::string& text : {std::string(f.edge), pastEdge, std::string("4294967296"),
+                                       std::string("99999999999999999999")}) {
+            SCOPED_TRACE(text);
+            boxes.clear();
+            const std::vector<std::uint8_t> before(block().begin(), block().end());
+            const QString kept = Control(f.id)->text();
+            SetText(f.id, QString::fromStdString(text));
+            if (text == f.edge) {
+                EXPECT_TRUE(page()->SaveToConfiguration());
+                EXPECT_TRUE(boxes.boxes().empty());
+                continue;
+            }
+            EXPECT_FALSE(page()->SaveToConfiguration());
+            const auto box = OneBox();
+            EXPECT_EQ(box.text.toStdString(), f.message);
+            EXPECT_EQ(box.title.toStdString(), "Configuration Error");
+            EXPECT_EQ(std::vector<std::uint8_t>(block().begin(), block().end()), before);
+            SetText(f.id, kept);
+        }
+    }
+    EXPECT_EQ(Port(), 65535);
+}
+
 TEST_F(ModbusPageTest, ARefusedStoreTellsWhyAndChangesNothingOfItem42)
 {
     OpenPage();

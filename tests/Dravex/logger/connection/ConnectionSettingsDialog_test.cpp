@@ -387,6 +387,53 @@ TEST_F(ConnectionSettingsDialogTest, ANetworkConnectionRefusesPort0AndAddressPar
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The port and each part of a network address at the edges of what they
+// hold: the edge is taken as typed, one past it and numbers past 32 and 64
+// bits are refused in the range box, the entry as it was.
+TEST_F(ConnectionSettingsDialogTest, ThePortAndTheAddressPartsTakeTheirEdgesAndRefusePastThem)
+{
+    const char* const kPort = "IP port must be between 1 and 65535";
+    const char* const kPart = "Each part of the IP address must be between 0 and 255";
+    const struct {
+        const char* address;
+        const char* port;
+        const char* refusal;  // nullptr: taken
+    } cases[] = {
+        {"10.0.0.1", "1", nullptr},
+        {"10.0.0.1", "65535", nullptr},
+        {"10.0.0.1", "0", kPort},
+        {"10.0.0.1", "65536", kPort},
+        {"10.0.0.1", "4294967296", kPort},
+        {"10.0.0.1", "99999999999999999999", kPort},
+        {"255.255.255.0", "4660", nullptr},
+        {"256.255.255.0", "4660", kPart},
+        {"10.4294967296.0.1", "4660", kPart},
+        {"10.0.0.99999999999999999999", "4660", kPart},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " port " + c.port);
+        m_Boxes.clear();
+        LoggerDirectoryEntry entry = MakeEntry(kConnectionNetwork);
+        const LoggerDirectoryEntry before = entry;
+        auto dialog = Open(entry);
+        Edit(*dialog, Dlg::IDC_IP_ADDRESS)->setText(c.address);
+        Edit(*dialog, Dlg::IDC_IP_PORT)->setText(c.port);
+        PressOk(*dialog);
+        if (!c.refusal) {
+            EXPECT_TRUE(Accepted(*dialog));
+            EXPECT_TRUE(Boxes().empty());
+            EXPECT_EQ(entry.TcpPort, QString::fromLatin1(c.port).toUInt());
+            continue;
+        }
+        EXPECT_TRUE(StillOpen(*dialog));
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.refusal);
+        EXPECT_EQ(boxes[0].title, "Configuration Error");
+        EXPECT_TRUE(SameEntry(entry, before));
+    }
+}
+
 TEST_F(ConnectionSettingsDialogTest, TextsTakeTheirFieldsCharactersInTheLoggersCodePage)
 {
     // A name of 31 characters, the other texts 255, each a byte in the file.

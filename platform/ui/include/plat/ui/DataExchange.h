@@ -8,17 +8,16 @@
 //     plat::ui::DataExchange dx(this, saving);
 //     plat::ui::ddxText(dx, IDC_NAME, m_Name);
 //     plat::ui::ddvMaxChars(dx, m_Name, 31);
-//     plat::ui::ddxTextUnsigned(dx, IDC_PORT, m_Port);
 //     if (!dx.succeeded()) return;
 //
 // A check (ddv...) applies to the control of the exchange just before it.
+// A number's field has its exchange in common/edits/NumberEdit.h (ddxNumber,
+// ddxWhole), by the number fields' one rule and reader.
 // Controls are found by their control ids. Standard messages are titled with
 // the application's display name and carry the warning icon.
 
 #include <QString>
 
-#include <cstdint>
-#include <functional>
 #include <span>
 
 class QLineEdit;
@@ -54,21 +53,9 @@ private:
     QWidget* m_last = nullptr;
 };
 
-// Shows a refusal's message; the default is the standard one of each check.
-using RefusalMessage = std::function<void()>;
-
 // Text of a line edit or of a combo box's edit (a drop-down list: loading
 // selects the item of that text, saving takes the selected item's text).
 bool ddxText(DataExchange& dx, int id, QString& value);
-
-// An unsigned number as decimal text: "%u" into the control; out of it, a
-// decimal whole number 0..4294967295 with blanks around it allowed. Any
-// other text is refused with refusal, or else "Please enter a positive
-// integer.", and value keeps what it held.
-bool ddxTextUnsigned(DataExchange& dx, int id, std::uint32_t& value, const RefusalMessage& refusal = {});
-
-// The number of a text as ddxTextUnsigned reads it; false for any other text.
-bool parseUnsignedText(const QString& text, std::uint32_t& value);
 
 // Saving refuses a value of more than maxChars characters (a character
 // outside the Basic Multilingual Plane, two halves in a QString, counts
@@ -85,8 +72,6 @@ bool ddxCBIndex(DataExchange& dx, int id, int& index);
 // one; -1 when none. Loading an index outside the group clears them all.
 bool ddxRadio(DataExchange& dx, std::span<const int> ids, int& value);
 
-// "Please enter a positive integer."
-QString notUnsignedMessage();
 // "Enter no more than %d characters."
 QString tooLongMessage(int maxChars);
 // "Please enter a number."

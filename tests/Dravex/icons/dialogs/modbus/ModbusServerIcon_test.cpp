@@ -331,6 +331,7 @@ TEST_F(ModbusDialog, AnAddressOutsideTheRangesIsRefusedAndChangesNothing)
     const Bytes before = WriteRecord(icon, true);
     auto dialog = Open(icon);
     Click(*dialog, ModbusServerDialog::IDC_BITFIELD);
+    SetText(*dialog, ModbusServerDialog::IDC_WIDTH, QStringLiteral("4"));
     SetText(*dialog, CIconDialog::IDC_ICON_NAME, QStringLiteral("Renamed"));
     for (const char* address : {"20001", "10000", "0", "40000", "50000", "65537"}) {
         SetText(*dialog, ModbusServerDialog::IDC_REGISTER_ADDRESS, QString::fromLatin1(address));
@@ -373,9 +374,9 @@ TEST_F(ModbusDialog, ABitfieldIsAlwaysSignedAndItsNoteGivesItsRange)
 }
 
 // The record keeps 16 bits of the slave address and four of a bitfield's
-// first bit and width: a typed number past them is refused naming the
-// range and the record keeps what it had, never the number's low bits;
-// one at the edge is stored as typed.
+// first bit and width: a typed number past them is refused in a box that
+// names its field and the range, and the record keeps what it had, never
+// the number's low bits; one at the edge is stored as typed.
 TEST_F(ModbusDialog, ANumberPastWhatTheRecordKeepsIsRefusedNotCut)
 {
     struct Row {
@@ -385,12 +386,15 @@ TEST_F(ModbusDialog, ANumberPastWhatTheRecordKeepsIsRefusedNotCut)
         std::uint32_t stored;  // taken: what the record keeps
     };
     const Row rows[] = {
-        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "65536", "Please enter an integer between 0 and 65535.", 0},
-        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "4294967296", "Please enter an integer between 0 and 65535.", 0},
-        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "-1", "Please enter an integer between 0 and 65535.", 0},
-        {ModbusServerDialog::IDC_FIRST_BIT, "16", "Please enter an integer between 0 and 15.", 0},
-        {ModbusServerDialog::IDC_WIDTH, "16", "Please enter an integer between 0 and 15.", 0},
-        {ModbusServerDialog::IDC_WIDTH, "20", "Please enter an integer between 0 and 15.", 0},
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "65536", "Slave Device Address must be between 0 and 65535", 0},
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "4294967296", "Slave Device Address must be between 0 and 65535", 0},
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "99999999999999999999",
+         "Slave Device Address must be between 0 and 65535", 0},
+        {ModbusServerDialog::IDC_SLAVE_ADDRESS, "-1", "Slave Device Address must be between 0 and 65535", 0},
+        {ModbusServerDialog::IDC_FIRST_BIT, "16", "Starting Bit must be between 0 and 15", 0},
+        {ModbusServerDialog::IDC_FIRST_BIT, "4294967296", "Starting Bit must be between 0 and 15", 0},
+        {ModbusServerDialog::IDC_WIDTH, "16", "Bitfield Width must be between 1 and 15", 0},
+        {ModbusServerDialog::IDC_WIDTH, "20", "Bitfield Width must be between 1 and 15", 0},
         {ModbusServerDialog::IDC_SLAVE_ADDRESS, "65535", "", 65535},
         {ModbusServerDialog::IDC_FIRST_BIT, "15", "", 15},
         {ModbusServerDialog::IDC_WIDTH, "15", "", 15},
@@ -401,11 +405,13 @@ TEST_F(ModbusDialog, ANumberPastWhatTheRecordKeepsIsRefusedNotCut)
         const Bytes before = WriteRecord(icon, true);
         auto dialog = Open(icon);
         Click(*dialog, ModbusServerDialog::IDC_BITFIELD);
+        SetText(*dialog, ModbusServerDialog::IDC_WIDTH, QStringLiteral("1"));
         SetText(*dialog, row.id, QString::fromLatin1(row.text));
         Click(*dialog, CIconDialog::IDC_OK);
         if (*row.refusal) {
             ASSERT_EQ(boxes.boxes().size(), 1u) << row.text;
             EXPECT_EQ(boxes.boxes()[0].text, row.refusal) << row.text;
+            EXPECT_EQ(boxes.boxes()[0].title, "Modbus Icon") << row.text;
             EXPECT_TRUE(dialog->isVisible()) << row.text;
             Click(*dialog, CIconDialog::IDC_CANCEL);
             EXPECT_EQ(WriteRecord(icon, true), before) << row.text;
@@ -419,6 +425,65 @@ TEST_F(ModbusDialog, ANumberPastWhatTheRecordKeepsIsRefusedNotCut)
             EXPECT_EQ((icon.GetFlags() >> 8) & 15, row.stored);
         else
             EXPECT_EQ((icon.GetFlags() >> 12) & 15, row.stored);
+    }
+}
+
+// A bitfield of width w from bit f of the 16-bit register is the integers
+// 0 to 2^w - 1 while f + w bits fit in it: the note says so for what OK
+// takes, and for anything else says what OK will take, in the words of
+// the box OK refuses it with. Nothing refused reaches the record.
+TEST_F(ModbusDialog, TheBitfieldNoteSaysWhatOkTakes)
+{
+    struct Row {
+        const char* firstBit;
+        const char* width;
+        const char* note;
+        bool taken;  // else OK refuses it with the note's words
+    };
+    const Row rows[] = {
+        {"0", "0", "Bitfield Width must be between 1 and 15", false},
+        {"0", "1", "Modbus Icon output will be an integer between 0 and 1", true},
+        {"0", "15", "Modbus Icon output will be an integer between 0 and 32767", true},
+        {"0", "16", "Bitfield Width must be between 1 and 15", false},
+        {"0", "17", "Bitfield Width must be between 1 and 15", false},
+        {"1", "15", "Modbus Icon output will be an integer between 0 and 32767", true},
+        {"2", "15", "Bitfield Width must be between 1 and 14", false},
+        {"15", "1", "Modbus Icon output will be an integer between 0 and 1", true},
+        {"15", "15", "Bitfield Width must be between 1 and 1", false},
+        {"16", "1", "Starting Bit must be between 0 and 15", false},
+        {"", "4", "Starting Bit must be between 0 and 15", false},
+        {"4", "", "Bitfield Width must be between 1 and 12", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "first bit " << row.firstBit << ", width " << row.width);
+        boxes.clear();
+        auto& icon = net.Add<CModbusServerIcon>(10, 20);
+        const Bytes before = WriteRecord(icon, true);
+        auto dialog = Open(icon);
+        Click(*dialog, ModbusServerDialog::IDC_BITFIELD);
+        // The note follows each field as it is left, whichever comes last.
+        SetText(*dialog, ModbusServerDialog::IDC_WIDTH, QString::fromLatin1(row.width));
+        emit Control<QLineEdit>(*dialog, ModbusServerDialog::IDC_WIDTH)->editingFinished();
+        SetText(*dialog, ModbusServerDialog::IDC_FIRST_BIT, QString::fromLatin1(row.firstBit));
+        emit Control<QLineEdit>(*dialog, ModbusServerDialog::IDC_FIRST_BIT)->editingFinished();
+        EXPECT_EQ(Note(*dialog), row.note);
+        Click(*dialog, CIconDialog::IDC_OK);
+        if (row.taken) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_EQ((icon.GetFlags() >> 8) & 15, QString::fromLatin1(row.firstBit).toUInt());
+            EXPECT_EQ((icon.GetFlags() >> 12) & 15, QString::fromLatin1(row.width).toUInt());
+            auto again = Open(icon);
+            EXPECT_EQ(Note(*again), row.note);
+            continue;
+        }
+        const auto box = OneBox();
+        EXPECT_EQ(box.text, row.note);
+        EXPECT_EQ(box.title, "Modbus Icon");
+        EXPECT_EQ(box.icon, Icon::Warning);
+        EXPECT_TRUE(dialog->isVisible());
+        Click(*dialog, CIconDialog::IDC_CANCEL);
+        EXPECT_EQ(WriteRecord(icon, true), before);
     }
 }
 
