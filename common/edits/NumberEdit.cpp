@@ -362,9 +362,22 @@ std::optional<std::int64_t> ReadWholeField(QStringView text, std::int64_t least,
                                            const WholeRefusal& refusal, QWidget* parent)
 {
     std::int64_t value = 0;
-    const WholeTextPlace place = PlaceWholeText(text, least, greatest, &value);
+    WholeTextPlace place = PlaceWholeText(text, least, greatest, &value);
     if (place == WholeTextPlace::Within)
         return value;
+    // A number the locale writes grouped may mean its thousands: the box
+    // offers that reading where the field holds it, else the field's words
+    // for where it stands.
+    if (const std::optional<GroupedNumber> grouped =
+            place == WholeTextPlace::NoNumber ? ReadGroupedNumber(text) : std::nullopt) {
+        place = PlaceWholeText(grouped->whole, least, greatest);
+        if (place == WholeTextPlace::Within) {
+            plat::ui::messageBox(NoWholeMessage(text, least, greatest),
+                                 refusal.title.isEmpty() ? QGuiApplication::applicationDisplayName() : refusal.title,
+                                 plat::ui::Buttons::Ok, refusal.icon, parent);
+            return std::nullopt;
+        }
+    }
     TellWholeRefusal(place, least, greatest, refusal, parent);
     return std::nullopt;
 }

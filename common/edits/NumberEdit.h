@@ -147,7 +147,10 @@ struct WholeRefusal {
 QString NamedRangeMessage(const QString& name, std::int64_t least, std::int64_t greatest);
 
 // The number a field's text holds from least to greatest; none, after the
-// box refusal makes of the text over parent, for any other text.
+// box refusal makes of the text over parent, for any other text. A number
+// the locale writes grouped ("1.500") is offered in the box as the whole
+// number it may mean where the field holds that, as ReadWholeText's box
+// offers it; else it is told as that number would be.
 std::optional<std::int64_t> ReadWholeField(QStringView text, std::int64_t least, std::int64_t greatest,
                                            const WholeRefusal& refusal, QWidget* parent);
 // That box, for a text that stands at place (not within), where the range

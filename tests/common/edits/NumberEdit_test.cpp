@@ -386,6 +386,35 @@ TEST_F(NumberEditTest, AWholeFieldRefusesInItsOwnWords)
         EXPECT_EQ(form.field->selectedText(), form.field->text());
     }
 
+    // Where the point groups thousands, a grouped number is offered as the
+    // whole number it may mean where the field holds that, else told in the
+    // field's words for where that stands.
+    for (const char* locale : {kComma, kTurkish}) {
+        const ScopedUserLocale user(locale);
+        const struct {
+            const char* text;
+            QString words;
+        } grouped[] = {
+            {"1.500", QStringLiteral("\u201C1.500\u201D can be read only as 1500 here. Please write it without the "
+                                     "thousands separator, as 1500.")},
+            {" 65.535 ", QStringLiteral("\u201C65.535\u201D can be read only as 65535 here. Please write it without "
+                                        "the thousands separator, as 65535.")},
+            {"65.536", QStringLiteral("Port must be between 2 and 65535")},
+            {"-1.000", QStringLiteral("Port must be between 2 and 65535")},
+        };
+        for (const auto& row : grouped) {
+            SCOPED_TRACE(std::string(locale) + " " + row.text);
+            boxes.clear();
+            form.field->setText(QString::fromUtf8(row.text));
+            std::uint32_t value = 9;
+            EXPECT_FALSE(form.Exchange(true, value, 2, 65535, named));
+            EXPECT_EQ(value, 9u);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, row.words);
+            EXPECT_EQ(boxes.boxes()[0].title, "Settings");
+        }
+    }
+
     // The same box where a range is decided elsewhere.
     boxes.clear();
     TellWholeRefusal(WholeTextPlace::Above, 0, 255, named, &form.dialog);
