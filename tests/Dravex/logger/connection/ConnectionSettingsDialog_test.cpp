@@ -329,11 +329,14 @@ TEST_F(ConnectionSettingsDialogTest, APortThatIsNoNumberIsRefused)
 }
 
 // A network connection reaches no logger through port 0, nor through an
-// address of digits and dots with a part above 255: both are refused when
-// entered, with the range message, and the field is given the focus.
+// address of digits and dots with a part above 255: the port and each part
+// take their edges as typed, and one past them, or past 32 or 64 bits, is
+// refused when entered with the range message, the field given the focus
+// and the entry as it was.
 TEST_F(ConnectionSettingsDialogTest, ANetworkConnectionRefusesPort0AndAddressPartsAbove255)
 {
     const char* const kPartMessage = "Each part of the IP address must be between 0 and 255";
+    const char* const kPortMessage = "IP port must be between 1 and 65535";
     const struct {
         const char* address;
         const char* port;
@@ -344,7 +347,13 @@ TEST_F(ConnectionSettingsDialogTest, ANetworkConnectionRefusesPort0AndAddressPar
         {"192.168.10.256", "4660", kPartMessage, Dlg::IDC_IP_ADDRESS},
         {"192.168..47", "4660", kPartMessage, Dlg::IDC_IP_ADDRESS},
         {" 10.0.0.1000 ", "4660", kPartMessage, Dlg::IDC_IP_ADDRESS},
-        {"192.168.10.47", "0", "IP port must be between 1 and 65535", Dlg::IDC_IP_PORT},
+        {"256.255.255.0", "4660", kPartMessage, Dlg::IDC_IP_ADDRESS},
+        {"10.4294967296.0.1", "4660", kPartMessage, Dlg::IDC_IP_ADDRESS},
+        {"10.0.0.99999999999999999999", "4660", kPartMessage, Dlg::IDC_IP_ADDRESS},
+        {"192.168.10.47", "0", kPortMessage, Dlg::IDC_IP_PORT},
+        {"192.168.10.47", "65536", kPortMessage, Dlg::IDC_IP_PORT},
+        {"192.168.10.47", "4294967296", kPortMessage, Dlg::IDC_IP_PORT},
+        {"192.168.10.47", "99999999999999999999", kPortMessage, Dlg::IDC_IP_PORT},
         {"192.168.10.47", "1", nullptr, 0},
         {"0.0.0.0", "65535", nullptr, 0},
         {"255.255.255.255", "4660", nullptr, 0},
@@ -365,6 +374,7 @@ TEST_F(ConnectionSettingsDialogTest, ANetworkConnectionRefusesPort0AndAddressPar
             EXPECT_TRUE(Accepted(*dialog));
             EXPECT_TRUE(Boxes().empty());
             EXPECT_STREQ(entry.Address, c.address);
+            EXPECT_EQ(entry.TcpPort, QString::fromLatin1(c.port).toUInt());
             continue;
         }
         EXPECT_TRUE(StillOpen(*dialog));
@@ -385,53 +395,6 @@ TEST_F(ConnectionSettingsDialogTest, ANetworkConnectionRefusesPort0AndAddressPar
     PressOk(*dialog);
     EXPECT_TRUE(Accepted(*dialog));
     EXPECT_TRUE(Boxes().empty());
-}
-
-// The port and each part of a network address at the edges of what they
-// hold: the edge is taken as typed, one past it and numbers past 32 and 64
-// bits are refused in the range box, the entry as it was.
-TEST_F(ConnectionSettingsDialogTest, ThePortAndTheAddressPartsTakeTheirEdgesAndRefusePastThem)
-{
-    const char* const kPort = "IP port must be between 1 and 65535";
-    const char* const kPart = "Each part of the IP address must be between 0 and 255";
-    const struct {
-        const char* address;
-        const char* port;
-        const char* refusal;  // nullptr: taken
-    } cases[] = {
-        {"10.0.0.1", "1", nullptr},
-        {"10.0.0.1", "65535", nullptr},
-        {"10.0.0.1", "0", kPort},
-        {"10.0.0.1", "65536", kPort},
-        {"10.0.0.1", "4294967296", kPort},
-        {"10.0.0.1", "99999999999999999999", kPort},
-        {"255.255.255.0", "4660", nullptr},
-        {"256.255.255.0", "4660", kPart},
-        {"10.4294967296.0.1", "4660", kPart},
-        {"10.0.0.99999999999999999999", "4660", kPart},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.address) + " port " + c.port);
-        m_Boxes.clear();
-        LoggerDirectoryEntry entry = MakeEntry(kConnectionNetwork);
-        const LoggerDirectoryEntry before = entry;
-        auto dialog = Open(entry);
-        Edit(*dialog, Dlg::IDC_IP_ADDRESS)->setText(c.address);
-        Edit(*dialog, Dlg::IDC_IP_PORT)->setText(c.port);
-        PressOk(*dialog);
-        if (!c.refusal) {
-            EXPECT_TRUE(Accepted(*dialog));
-            EXPECT_TRUE(Boxes().empty());
-            EXPECT_EQ(entry.TcpPort, QString::fromLatin1(c.port).toUInt());
-            continue;
-        }
-        EXPECT_TRUE(StillOpen(*dialog));
-        const auto boxes = Boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, c.refusal);
-        EXPECT_EQ(boxes[0].title, "Configuration Error");
-        EXPECT_TRUE(SameEntry(entry, before));
-    }
 }
 
 TEST_F(ConnectionSettingsDialogTest, TextsTakeTheirFieldsCharactersInTheLoggersCodePage)
