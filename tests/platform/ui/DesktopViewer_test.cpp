@@ -165,15 +165,18 @@ TEST_F(DesktopOpener, EveryFailureOfTheOpenerIsToldOnceItEnds)
 }
 
 // An opener the system refuses for no fault of its file (an argument past
-// what the system takes for one) is told with the system's reason, in UTF-8
-// under a character set that is not, without the name of the call.
+// what the system takes for one: 32 of its pages, whatever their size) is
+// told with the system's reason, in UTF-8 under a character set that is
+// not, without the name of the call.
 TEST_F(DesktopOpener, AnOpenerTheSystemRefusesIsToldWithItsReason)
 {
     FakeOpener(QStringLiteral("exit 0"));
     const ScopedEnvironment onPath("PATH", Bin().toStdString());
     const ScopedLatin1Messages latin1;
     ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
-    const QString name(300000, u'a');
+    const long page = ::sysconf(_SC_PAGESIZE);
+    ASSERT_GT(page, 0);
+    const QString name(static_cast<qsizetype>(32 * page + 1), u'a');
     const QString file = m_Root.filePath(name);
     plat::ui::OpenInDesktopViewer(file, QStringLiteral("Organize"), nullptr);
     ASSERT_TRUE(OpenersEnded());
