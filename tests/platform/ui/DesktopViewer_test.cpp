@@ -166,8 +166,9 @@ TEST_F(DesktopOpener, EveryFailureOfTheOpenerIsToldOnceItEnds)
 
 // An opener the system refuses for no fault of its file (an argument past
 // what the system takes for one: 32 of its pages, whatever their size) is
-// told with the system's reason, in UTF-8 under a character set that is
-// not, without the name of the call.
+// told with the system's reason in the language of the user's messages,
+// without the name of the call. The reason is Qt's text: its German words
+// here are ASCII, so the row cannot show how Qt decoded them.
 TEST_F(DesktopOpener, AnOpenerTheSystemRefusesIsToldWithItsReason)
 {
     FakeOpener(QStringLiteral("exit 0"));
