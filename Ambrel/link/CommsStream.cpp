@@ -357,8 +357,11 @@ void CCommsWindow::OnValuesReply(const CReplyMessage& reply)
     const int entries = static_cast<int>(std::min<long long>(n, kMaxValueEntries));
     const std::span<const ProbeValueRecord> records(part->records.data(), static_cast<std::size_t>(entries));
     const std::vector<std::uint8_t> block = BuildProbeValueBlock(part->streamId, m_LoggerTime, m_ProbeRecords, records);
-    // The logger's current values: what it sends is live again.
-    ValuesArrived();
+    // The logger's current values, asked for by this link's login: what it
+    // sends is live again. A reply to the logger a switch left, handled once
+    // the switch is done, tells nothing of what the link has now.
+    if (m_StreamState == STREAM_REQUEST_GETTING_PROBES)
+        ValuesArrived();
     if (m_Context.store) {
         DebugF("RTGET reply  AddNewData: NumProbePoints = %d", n);
         m_Context.store->AddValues(block.data(), block.size(), entries);

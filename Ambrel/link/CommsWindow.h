@@ -257,8 +257,9 @@ private:
     // A connection the talker made that no status query saw; updates what
     // was seen.
     bool SawUnseenReconnection(bool linkUp);
-    // Values of the logger came, its current ones or a block of the stream:
-    // what it sends is live, and a failed settings read named no more.
+    // Values of the link's logger came, its current ones as its login asked
+    // for them or a block of the stream: what it sends is live, and a failed
+    // settings read named no more.
     void ValuesArrived();
     // A block of the stream has values of the list: the stream lives.
     void NoteValuesCame(std::uint32_t blockTime);

@@ -445,17 +445,14 @@ protected:
     {
         ASSERT_TRUE(m_Other.Listen());
         AlsoSettle(m_Peer, m_Other);
-        const auto page = [](const std::string& body) {
-            return "<html><head><title>Plant</title></head><body>" + body + "</body></html>";
-        };
-        ServeFile("/auth/la.htm", page("<p>Boiler room</p>"));
-        ServeFile("/auth/lb.htm", page("<p>Pump room</p>"));
-        ServeFile("/auth/pic.htm", page("<p>Picture page</p><img src=\"refuse.png\">"));
-        ServeFile("/auth/picfull.htm", page("<p>Picture page</p><img src=\"" + At("/auth/refuse.png") + "\">"));
-        ServeFile("/auth/late.htm", page("<p>Late picture</p><img src=\"late.png\">"));
+        ServeFile("/auth/la.htm", HtmlPage("<p>Boiler room</p>"));
+        ServeFile("/auth/lb.htm", HtmlPage("<p>Pump room</p>"));
+        ServeFile("/auth/pic.htm", HtmlPage("<p>Picture page</p><img src=\"refuse.png\">"));
+        ServeFile("/auth/picfull.htm", HtmlPage("<p>Picture page</p><img src=\"" + At("/auth/refuse.png") + "\">"));
+        ServeFile("/auth/late.htm", HtmlPage("<p>Late picture</p><img src=\"late.png\">"));
         // Pictures named relatively, in full on the server, moved there by a
         // redirect in full, and on another server.
-        ServeFile("/auth/pics.htm", page("<p>Pictures</p><img src=\"rel.png\"><img src=\"" + At("/auth/full.png") +
+        ServeFile("/auth/pics.htm", HtmlPage("<p>Pictures</p><img src=\"rel.png\"><img src=\"" + At("/auth/full.png") +
                                          "\"><img src=\"moved.png\"><img src=\"http://127.0.0.1:" +
                                          std::to_string(m_Other.Port()) + "/auth/rel.png\">"));
         for (const char* picture : {"/auth/rel.png", "/auth/full.png", "/auth/there.png"})
@@ -491,6 +488,34 @@ protected:
             EXPECT_TRUE(whole ? text == box : text.starts_with(box)) << text << "\nnot\n" << box;
         }
         m_Boxes.clear();
+    }
+    static std::string HtmlPage(const std::string& body)
+    {
+        return "<html><head><title>Plant</title></head><body>" + body + "</body></html>";
+    }
+    // "/custom/links.xml", a custom page of one control whose link is address.
+    void ServeLinksPage(const std::string& address)
+    {
+        PageSetup setup;
+        setup.width = 320;
+        setup.height = 200;
+        std::string links = WritePageText(
+            {{"", 4, 10, 10, 100, 30, "<VALUES><SelectedURL>" + address + "</SelectedURL></VALUES>"}}, setup);
+        AppendChecksum(links);
+        ServeFile("/custom/links.xml", links);
+    }
+    // That page is shown, its control made, its requests since forgotten.
+    void OpenLinksPage()
+    {
+        TypeAddress(PageUrl("links.xml"));
+        EXPECT_TRUE(StepUntil([&] { return PageControls() == 1 && GlobeRests(); }));
+        EXPECT_TRUE(m_Web.WaitForIdle());
+        m_Web.ClearRequests();
+    }
+    // A box came, and the globe rests.
+    bool BoxTold()
+    {
+        return StepUntil([&] { return !m_Boxes.boxes().empty() && GlobeRests(); });
     }
     std::string At(const std::string& path) const { return "http://" + Site() + path; }
     std::string WithLogin(const std::string& login, const std::string& path) const
@@ -691,7 +716,7 @@ public:
             {"TheCommsWindowsPage", true, {},
              [t] {
                  t->TypeAddress(t->PageUrl("refuse.xml"));
-                 EXPECT_TRUE(t->StepUntil([t] { return !t->m_Boxes.boxes().empty() && t->GlobeRests(); }));
+                 EXPECT_TRUE(t->BoxTold());
              },
              {{"/custom/refuse.xml", kKept}}, refusedBox},
             {"TheCommsWindowsPicture", true, {},
@@ -767,26 +792,17 @@ public:
     {
         const std::string box = "Error downloading file 'supply.xml': The server refused the user name and password "
                                 "given with the address: give the right ones in the address.";
-        const auto boxTold = [t] {
-            EXPECT_TRUE(t->StepUntil([t] { return !t->m_Boxes.boxes().empty() && t->GlobeRests(); }));
-        };
         return {
             {"ACustomPagesTypedAddress", {},
-             [t, boxTold] {
+             [t] {
                  t->TypeAddress(t->WithLogin("plant:wrongc", "/custom/supply.xml"));
-                 boxTold();
+                 EXPECT_TRUE(t->BoxTold());
              },
              {{"/custom/supply.xml", "plant:wrongc"}}, box},
-            {"ACustomPagesLink",
+            {"ACustomPagesLink", [t] { t->OpenLinksPage(); },
              [t] {
-                 t->TypeAddress(t->PageUrl("links.xml"));
-                 EXPECT_TRUE(t->StepUntil([t] { return t->PageControls() == 1 && t->GlobeRests(); }));
-                 EXPECT_TRUE(t->m_Web.WaitForIdle());
-                 t->m_Web.ClearRequests();
-             },
-             [t, boxTold] {
                  t->PressControl(0);
-                 boxTold();
+                 EXPECT_TRUE(t->BoxTold());
              },
              {{"/custom/supply.xml", "plant:wrongl"}}, box},
             {"AWebPagesLinkToACustomPage",
@@ -796,9 +812,9 @@ public:
                  EXPECT_TRUE(t->m_Web.WaitForIdle());
                  t->m_Web.ClearRequests();
              },
-             [t, boxTold] {
+             [t] {
                  t->ClickLink(t->WithLogin("plant:wrongw", "/custom/supply.xml"));
-                 boxTold();
+                 EXPECT_TRUE(t->BoxTold());
              },
              {{"/custom/supply.xml", "plant:wrongw"}}, box},
             {"AWebPagesTypedAddress", {},
@@ -815,15 +831,7 @@ protected:
     {
         RefusedLogin::SetUp();
         ServeFile("/custom/supply.xml", CustomPage("pump.png"));
-        PageSetup setup;
-        setup.width = 320;
-        setup.height = 200;
-        std::string links = WritePageText({{"", 4, 10, 10, 100, 30,
-                                            "<VALUES><SelectedURL>" + WithLogin("plant:wrongl", "/custom/supply.xml") +
-                                                "</SelectedURL></VALUES>"}},
-                                          setup);
-        AppendChecksum(links);
-        ServeFile("/custom/links.xml", links);
+        ServeLinksPage(WithLogin("plant:wrongl", "/custom/supply.xml"));
         m_Web.RequireLogin("/", kRight, "Plant floor");
     }
 };
@@ -947,9 +955,6 @@ TEST_F(RefusedLogin, ALateRefusalOfAnEarlierLoginLeavesTheLoginKeptSince)
 // not 20, and one whose link's page is accepted leaves no login kept.
 TEST_F(RefusedLogin, ARefusedLoginGoesWithNoRequestStartedAfterTheRefusal)
 {
-    const auto page = [](const std::string& body) {
-        return "<html><head><title>Plant</title></head><body>" + body + "</body></html>";
-    };
     std::string five;
     std::string twenty;
     for (int n = 1; n <= 20; ++n) {
@@ -959,11 +964,11 @@ TEST_F(RefusedLogin, ARefusedLoginGoesWithNoRequestStartedAfterTheRefusal)
         if (n <= 5)
             five += "<img src=\"../prot/" + name + "\">";
     }
-    ServeFile("/prot/la.htm", page("<p>Boiler room</p>"));
-    ServeFile("/prot/lb.htm", page("<p>Pump room</p>"));
-    ServeFile("/open/page.htm", page("<p>Open page</p>" + five + "<a href=\"../prot/lb.htm\">Pumps</a>"));
-    ServeFile("/open/many.htm", page("<p>Many pictures</p>" + twenty + "<a href=\"lc.htm\">On</a>"));
-    ServeFile("/open/lc.htm", page("<p>Open link</p>"));
+    ServeFile("/prot/la.htm", HtmlPage("<p>Boiler room</p>"));
+    ServeFile("/prot/lb.htm", HtmlPage("<p>Pump room</p>"));
+    ServeFile("/open/page.htm", HtmlPage("<p>Open page</p>" + five + "<a href=\"../prot/lb.htm\">Pumps</a>"));
+    ServeFile("/open/many.htm", HtmlPage("<p>Many pictures</p>" + twenty + "<a href=\"lc.htm\">On</a>"));
+    ServeFile("/open/lc.htm", HtmlPage("<p>Open link</p>"));
     const auto protect = [&](const std::string& login) { m_Web.RequireLogin("/prot/", login, "Plant floor"); };
     const auto holdPictures = [&](int count, bool hold) {
         for (int n = 1; n <= count; ++n)
@@ -1105,9 +1110,6 @@ public:
     // Every road, its steps taken on the test t (null: for the names alone).
     static std::vector<Road> Roads(UnjudgedLoginRoad* t)
     {
-        const auto boxTold = [t] {
-            EXPECT_TRUE(t->StepUntil([t] { return !t->m_Boxes.boxes().empty() && t->GlobeRests(); }));
-        };
         const auto openPage = [t] {
             t->TypeAddress(t->At("/open/page.htm"));
             EXPECT_TRUE(t->Shown(t->At("/open/page.htm"), QStringLiteral("Open page")));
@@ -1123,14 +1125,14 @@ public:
             EXPECT_TRUE(t->Shown(t->At("/open/pic.htm"), QStringLiteral("Picture page")));
         };
         // The logger's settings, read as the link comes back from another web server.
-        const auto settings = [t, boxTold] {
+        const auto settings = [t] {
             t->TypeAddress("http://127.0.0.1:" + std::to_string(t->m_Other.Port()) + "/custom/boiler.xml");
             EXPECT_TRUE(t->CustomPageIn());
             EXPECT_TRUE(t->m_Web.WaitForIdle());
             t->m_Web.ClearRequests();
             t->m_Boxes.clear();
             t->TypeAddress(t->PageUrl("boiler.xml"));
-            boxTold();
+            EXPECT_TRUE(t->BoxTold());
         };
         const std::string settingsBox = "Error downloading file 'boiler.xml': The server refused the user name "
                                         "and password given with the address: give the right ones in the address.";
@@ -1192,22 +1194,16 @@ public:
              {{"/custom/pump.png", "op:typo7"}, {"/custom/supply.xml", "op:typo7"}}, "", settings,
              {{"/settings.cgi", "op:typo7"}}, settingsBox},
             {"ACustomPagesTypedAddressNotFound", {},
-             [t, boxTold] {
+             [t] {
                  t->TypeAddress(t->WithLogin("op:typo8", "/custom/none.xml"));
-                 boxTold();
+                 EXPECT_TRUE(t->BoxTold());
              },
              {{"/custom/none.xml", "op:typo8"}}, notFoundBox, settings,
              {{"/settings.cgi", "op:typo8"}}, settingsBox},
-            {"ACustomPagesLink",
+            {"ACustomPagesLink", [t] { t->OpenLinksPage(); },
              [t] {
-                 t->TypeAddress(t->PageUrl("links.xml"));
-                 EXPECT_TRUE(t->StepUntil([t] { return t->PageControls() == 1 && t->GlobeRests(); }));
-                 EXPECT_TRUE(t->m_Web.WaitForIdle());
-                 t->m_Web.ClearRequests();
-             },
-             [t, boxTold] {
                  t->PressControl(0);
-                 boxTold();
+                 EXPECT_TRUE(t->BoxTold());
              },
              {{"/custom/none.xml", "op:typo9"}}, notFoundBox, guardedPage,
              {{"/prot/lb.htm", "op:typo9"}}, ""},
@@ -1226,25 +1222,14 @@ protected:
     void SetUp() override
     {
         RefusedLogin::SetUp();
-        const auto page = [](const std::string& body) {
-            return "<html><head><title>Plant</title></head><body>" + body + "</body></html>";
-        };
-        ServeFile("/prot/la.htm", page("<p>Boiler room</p>"));
-        ServeFile("/prot/lb.htm", page("<p>Pump room</p>"));
+        ServeFile("/prot/la.htm", HtmlPage("<p>Boiler room</p>"));
+        ServeFile("/prot/lb.htm", HtmlPage("<p>Pump room</p>"));
         ServeFile("/prot/q.png", OneColourPng(Qt::red, QSize(4, 4)));
-        ServeFile("/open/page.htm", page("<p>Open page</p>"));
-        ServeFile("/open/lc.htm", page("<p>Open link</p><a href=\"../prot/lb.htm\">Pumps</a>"));
-        ServeFile("/open/pic.htm", page("<p>Picture page</p><img src=\"../prot/q.png\">"));
+        ServeFile("/open/page.htm", HtmlPage("<p>Open page</p>"));
+        ServeFile("/open/lc.htm", HtmlPage("<p>Open link</p><a href=\"../prot/lb.htm\">Pumps</a>"));
+        ServeFile("/open/pic.htm", HtmlPage("<p>Picture page</p><img src=\"../prot/q.png\">"));
         ServeFile("/custom/supply.xml", CustomPage("pump.png"));
-        PageSetup setup;
-        setup.width = 320;
-        setup.height = 200;
-        std::string links = WritePageText(
-            {{"", 4, 10, 10, 100, 30,
-              "<VALUES><SelectedURL>" + WithLogin("op:typo9", "/custom/none.xml") + "</SelectedURL></VALUES>"}},
-            setup);
-        AppendChecksum(links);
-        ServeFile("/custom/links.xml", links);
+        ServeLinksPage(WithLogin("op:typo9", "/custom/none.xml"));
         m_Web.SetAnswer("/prot", loggersim::WebAnswer::Redirect(301, At("/prot/")));
         m_Web.SetAnswer("/open/go.htm", loggersim::WebAnswer::Redirect(302, "/open/page.htm"));
         m_Web.SetAnswer("/open/goprot.htm", loggersim::WebAnswer::Redirect(302, "/prot/lb.htm"));

@@ -472,6 +472,53 @@ TEST_F(SettingsNotReadTest, AFailedReadIsNamedUntilValuesArriveWhateverTakesTheL
     }
 }
 
+// The values a failed read waits for are the link's it left them for: a
+// reply to the values asked of the logger the link leaves, which comes
+// while the switch reads the next web server's settings and is handled
+// after it, says nothing of what answers on the port the link went to, and
+// the failed read stays named.
+TEST_F(SettingsNotReadTest, ALateValuesReplyOfTheLoggerLeftKeepsTheFailedReadNamed)
+{
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    loggersim::WebServer failing{m_Peer};
+    ASSERT_TRUE(failing.Listen());
+    failing.SetAnswer("/settings.cgi", WebAnswer::Status(500));
+    failing.Hold("/settings.cgi");
+    const auto valuesAsked = [&] {
+        const std::vector<loggersim::ReceivedRequest> requests = m_Peer.Requests();
+        return std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.code == TSM_RTGET; });
+    };
+    // The peer's logger, its values not answered until the link has them asked.
+    m_Peer.SetReply(TSM_RTGET, loggersim::Reply::Silent());
+    ASSERT_NO_FATAL_FAILURE(Open("", true));
+    ASSERT_TRUE(StepUntil([&] { return m_Comms->GetStreamState() == CCommsWindow::STREAM_REQUEST_GETTING_PROBES; },
+                          CCommsWindow::kTickMs));
+    const auto asked = valuesAsked();
+    m_Peer.HoldReplies(true);
+    m_Peer.ResetReply(TSM_RTGET);
+    m_Clock.advance(CCommsWindow::kTickMs);
+    ASSERT_TRUE(RunUntil([&] { return valuesAsked() > asked; }));
+
+    // Another web server of the host, whose settings fail; the values'
+    // reply comes while they are read.
+    ClearTold();
+    ASSERT_NO_FATAL_FAILURE(Open("", true, failing.Port()));
+    ASSERT_TRUE(RunUntil([&] { return failing.RequestCount() == 1; }));
+    m_Peer.HoldReplies(false);
+    ASSERT_TRUE(RunUntil([&] { return m_Comms->GetDeferredCount(WM_COMMS_REPLY) > 0; }));
+    failing.Release("/settings.cgi");
+    ASSERT_TRUE(ambreltest::Settle({{&m_Peer, &m_Web}, {&m_Peer, &failing}}, m_Clock));
+    ASSERT_TRUE(StepUntil([&] { return PageTold() && m_Comms->GetHost() == "127.0.0.1" && !m_Comms->IsBusy(); }));
+    EXPECT_EQ(ServerPort(), m_DefaultPort.Port());
+    const std::vector<std::string> logged = FailuresLogged();
+    ASSERT_EQ(logged.size(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return m_Statuses.back().ends_with("Cannot reach 127.0.0.1 - retrying"); },
+                          CCommsWindow::kTickMs));
+    EXPECT_EQ(NoticesSinceNamed(logged[0]),
+              (std::vector<std::string>{"Connecting to 127.0.0.1...", "Cannot reach 127.0.0.1 - retrying"}));
+    m_Comms.reset();
+}
+
 // A read that failed, but by 404, is read again at the next page of that
 // host, once for the page however many files it asks for, and never again
 // for it: settings given again take the link to the port they name, and the

@@ -17,15 +17,15 @@ namespace ambreltest {
 
 class ClosedLoopbackPort {
 public:
-    // Any free port, or that one (a port the code under test dials itself).
-    explicit ClosedLoopbackPort(std::uint16_t port = 0)
+    // Any free port, never a fixed one: another test, a second run of the
+    // suite or a peer started by hand may hold it (tests/README.md).
+    ClosedLoopbackPort()
     {
         // No SO_REUSEADDR: no other socket may bind the port while it is held.
         m_Fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
         socklen_t length = sizeof address;
         if (m_Fd >= 0 && ::bind(m_Fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
             ::getsockname(m_Fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
