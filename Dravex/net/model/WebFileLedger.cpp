@@ -63,12 +63,13 @@ bool IsPageNameOf(const std::string& path, const LoggerText& iconName)
 
 }  // namespace
 
-WebFileLedger::WebFileLedger(std::string pageFolder, std::vector<Icon> icons)
+WebFileLedger::WebFileLedger(std::string pageFolder, std::vector<Icon> icons, const std::string& savedTo)
     : m_PageFolder(std::move(pageFolder)), m_Icons(std::move(icons))
 {
-    m_SavedWhereItLies = std::any_of(m_Icons.begin(), m_Icons.end(), [this](const Icon& icon) {
-        return NamesAFolder(icon.page) && LiesInPageFolder(icon.page);
-    });
+    m_SavedWhereItLies =
+        (!savedTo.empty() && !m_PageFolder.empty() && NamesOneFile(CNetDoc::PageFolderOfNet(savedTo), m_PageFolder)) ||
+        std::any_of(m_Icons.begin(), m_Icons.end(),
+                    [this](const Icon& icon) { return NamesAFolder(icon.page) && LiesInPageFolder(icon.page); });
 }
 
 WebFileLedger WebFileLedger::OfNet(const CNetDoc& net, std::string pageFolder)

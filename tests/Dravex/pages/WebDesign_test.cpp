@@ -11,6 +11,7 @@
 
 #include "AllIconKinds.h"
 #include "ControlHandlingFrm.h"
+#include "GlobalIcon.h"
 #include "NetDoc.h"
 #include "WebDoc.h"
 #include "WebFileNames.h"
@@ -1010,6 +1011,9 @@ enum class FilesTarget {
     // As earlier saves left room.nt2: kessel's Web9, and pumpe's Web9 pasted
     // and saved under room/Web9.xml.
     RoomWithPumpe,
+    // A net of the program (its settings icon) whose Web9 was deleted and
+    // the net saved: room/Web9.xml is left over beside a net holding no page.
+    RoomOfNoPage,
 };
 enum class FilesPasted { Nothing, KesselWithoutItsPage, Pumpe, KesselWithItsPage };
 
@@ -1208,6 +1212,14 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
         WriteNet(target, {{Nets("a/kessel/Web9.xml"), Nets("a/kessel/bg1.bmp")},
                           {Nets("room/Web9.xml"), Nets("b/pumpe/pumpe.bmp")}});
         break;
+    case FilesTarget::RoomOfNoPage: {
+        const std::unique_ptr<CNetDoc> room = Opened(target);
+        room->RemoveObject(room->GetObjects().front().get());
+        room->AddObject(std::make_unique<CGlobalIcon>(20, 20));
+        ASSERT_TRUE(room->SaveNet(true, target));
+        ASSERT_TRUE(fs::exists(Nets("room/Web9.xml")));
+        break;
+    }
     }
     mainWindow.take();
 
@@ -1312,6 +1324,11 @@ INSTANTIATE_TEST_SUITE_P(
                  .pasted = FilesPasted::KesselWithoutItsPage,
                  .reopened = {{3, "@Halle.xml", "", ""}, kKesselAway},
                  .reopenedAgain = {{3, "@Halle.xml", "", ""}, {1, "@Web9.xml", "red", "@bg1.bmp"}}},
+        FilesRow{.label = "ALeftoverFileBesideANetThatHoldsNoPage",
+                 .target = FilesTarget::RoomOfNoPage,
+                 .pasted = FilesPasted::KesselWithoutItsPage,
+                 .reopened = {kKesselAway},
+                 .reopenedAgain = {{1, "@Web9.xml", "red", "@bg1.bmp"}}},
         FilesRow{.label = "ALeftoverFileOfANetAnEarlierSaveNumbered",
                  .target = FilesTarget::RoomNumbered,
                  .pasted = FilesPasted::Nothing,
