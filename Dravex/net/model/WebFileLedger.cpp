@@ -192,11 +192,12 @@ std::vector<std::string> WebFileLedger::PageNamesToSave() const
         if (taken.insert(LoggerFileKey(name)).second)
             names[i] = name.ToUtf8();
     }
-    // A page an icon keeps naming there without it is that icon's; one it
-    // keeps naming elsewhere takes no name here: the net saved names each
-    // page by its path.
+    // A page file there an icon keeps naming without its page, or holds
+    // under a name this save moves it from, is that icon's until the net is
+    // saved; one it keeps naming elsewhere takes no name here: the net saved
+    // names each page by its path.
     for (const Icon& icon : m_Icons)
-        if (!icon.holdsPage && !icon.page.empty() && LiesInPageFolder(icon.page))
+        if (!icon.page.empty() && LiesInPageFolder(icon.page))
             if (const LoggerText name = LoggerFileNameOf(icon.page).name; !name.empty())
                 taken.insert(LoggerFileKey(name));
     for (std::size_t i = 0; i < m_Icons.size(); ++i) {

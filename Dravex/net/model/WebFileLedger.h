@@ -77,8 +77,9 @@ public:
     // by icon (empty for an icon that holds no page). A page file an icon
     // holds there under a name of its own (its page name as the logger keeps
     // it, or that name numbered by an earlier save) stays its own. The others
-    // are named after their icons; a name an icon holds there, or keeps
-    // naming there without its page, gets a number: each page is kept, and
+    // are named after their icons; a name an icon holds there (under any
+    // name: a save that fails leaves it naming that file), or keeps naming
+    // there without its page, gets a number: each page is kept, and
     // the net's check tells the user to rename an icon whose page the
     // logger would keep as another's.
     std::vector<std::string> PageNamesToSave() const;

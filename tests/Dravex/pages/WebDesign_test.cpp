@@ -1363,4 +1363,43 @@ INSTANTIATE_TEST_SUITE_P(
                  .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}, {2, "@Web9.xml", "blue", "@pumpe.bmp"}}}),
     [](const testing::TestParamInfo<FilesRow>& info) { return std::string(info.param.label); });
 
+// A page file an icon holds beside the net is given to no other icon's page
+// by a save that moves it: room's Web9, renamed Halle, still holds
+// room/Web9.xml while a new Web9's page is saved, and a save that fails (no
+// file can be written as room/Halle.xml) leaves it Halle's page.
+TEST_F(WebDesignTest, ASaveGivesNoIconThePageFileAnotherHolds)
+{
+    const std::string netFile = m_root + "/nets/room.nt2";
+    const auto web9 = [](std::size_t leds) {
+        auto web = std::make_unique<CWebIcon>(100, 100);
+        web->SetName(LoggerText::FromAscii("Web9"));
+        web->SetPageText(pagetests::LedPageFile(leds));
+        return web;
+    };
+    {
+        CNetDoc made(net->GetServices());
+        made.AddObject(web9(3));
+        ASSERT_TRUE(made.SaveNet(true, netFile));
+    }
+    const std::string held = m_root + "/nets/room/Web9.xml";
+    const std::string page = WebDesignReadFile(held);
+    ASSERT_NE(page, "");
+
+    CNetDoc room(net->GetServices());
+    std::string path = netFile;
+    ASSERT_TRUE(room.OpenNet(false, true, path));
+    dynamic_cast<CDravexIcon&>(*room.GetObjects().front()).SetName(LoggerText::FromAscii("Halle"));
+    room.AddObject(web9(2));
+    fs::create_directories(m_root + "/nets/room/Halle.xml");
+    mainWindow.take();
+    EXPECT_FALSE(room.SaveNet(true, netFile));
+    EXPECT_FALSE(mainWindow.take().empty());
+    EXPECT_EQ(WebDesignReadFile(held), page) << "Halle's page, written over";
+    std::string reopened = netFile;
+    CNetDoc again(net->GetServices());
+    ASSERT_TRUE(again.OpenNet(false, true, reopened));
+    ASSERT_EQ(again.GetObjectCount(), 1);
+    EXPECT_EQ(dynamic_cast<CWebIcon&>(*again.GetObjects().front()).GetPageText(), page);
+}
+
 }  // namespace
