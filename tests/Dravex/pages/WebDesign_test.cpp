@@ -1158,6 +1158,8 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
     SaveNetOfOnePage(Nets("b/pumpe.nt2"), 2, blue);
     SaveNetOfOnePage(Nets("room.nt2"), 3, "");
     ASSERT_FALSE(HasFatalFailure());
+    const std::string kesselPage = WebDesignReadFile(Nets("a/kessel/Web9.xml"));
+    ASSERT_NE(kesselPage, "");
     mainWindow.take();
 
     CNetClipboard clipboard;
@@ -1262,6 +1264,7 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
         EXPECT_EQ(Shown(*opened), Expected(shown, saved));
     }
     EXPECT_EQ(Colour(Nets("a/kessel/bg1.bmp")), "red") << "never written over";
+    EXPECT_EQ(WebDesignReadFile(Nets("a/kessel/Web9.xml")), kesselPage) << "never written over";
 
     // The last icon's page file gone: told, naming that file alone, and no
     // other file is taken for it.
