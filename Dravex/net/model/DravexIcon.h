@@ -121,7 +121,13 @@ public:
     virtual std::uint32_t GetLoggerModelWord() const { return 0; }
     // The model word follows the model of the icon's net; false when it stays.
     virtual bool SetLoggerModelWord() { return false; }
-    // The path the net was saved to.
+    // The path the net was saved to, as the icon keeps it (the settings
+    // icon, cut to what its record holds); empty for an icon without one.
+    virtual const std::string& GetNetFilePath() const
+    {
+        static const std::string kNone;
+        return kNone;
+    }
     virtual void SetNetFilePath(const std::string& path) { (void)path; }
     // What a module-bus poll found (every slot's status, the modules present).
     virtual void StoreModulePoll(const ModulePollResult& bus) { (void)bus; }

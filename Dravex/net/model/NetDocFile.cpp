@@ -427,13 +427,18 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     // The pages named and not found, a line per icon, told in one box.
     std::string pagesNotFound;
     // Which file beside the net each web icon's record is given is the
-    // ledger's to say, from the names of every record.
+    // ledger's to say, from the names of every record and the file the
+    // net was saved to.
     std::vector<WebFileLedger::Icon> records;
-    for (const std::unique_ptr<CDravexIcon>& icon : icons)
+    std::string savedTo;
+    for (const std::unique_ptr<CDravexIcon>& icon : icons) {
+        if (savedTo.empty() && icon->HoldsNetSettings())
+            savedTo = icon->GetNetFilePath();
         if (const IWebPageIcon* web = downloaded ? nullptr : icon->GetWebPage())
             records.push_back({icon.get(), web->RecordNamesPage() ? web->GetPageFileName() : std::string(),
                                web->GetPagePath()});
-    WebFileLedger ledger(PageFolderOfNet(path), std::move(records));
+    }
+    WebFileLedger ledger(PageFolderOfNet(path), std::move(records), savedTo);
     std::size_t record = 0;
     for (std::unique_ptr<CDravexIcon>& icon : icons) {
         if (downloaded && icon->HoldsNetSettings()) {

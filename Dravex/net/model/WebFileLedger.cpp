@@ -63,12 +63,13 @@ bool IsPageNameOf(const std::string& path, const LoggerText& iconName)
 
 }  // namespace
 
-WebFileLedger::WebFileLedger(std::string pageFolder, std::vector<Icon> icons)
+WebFileLedger::WebFileLedger(std::string pageFolder, std::vector<Icon> icons, const std::string& savedTo)
     : m_PageFolder(std::move(pageFolder)), m_Icons(std::move(icons))
 {
-    m_SavedWhereItLies = std::any_of(m_Icons.begin(), m_Icons.end(), [this](const Icon& icon) {
-        return NamesAFolder(icon.page) && LiesInPageFolder(icon.page);
-    });
+    m_SavedWhereItLies =
+        (!savedTo.empty() && !m_PageFolder.empty() && NamesOneFile(CNetDoc::PageFolderOfNet(savedTo), m_PageFolder)) ||
+        std::any_of(m_Icons.begin(), m_Icons.end(),
+                    [this](const Icon& icon) { return NamesAFolder(icon.page) && LiesInPageFolder(icon.page); });
 }
 
 WebFileLedger WebFileLedger::OfNet(const CNetDoc& net, std::string pageFolder)
@@ -191,11 +192,12 @@ std::vector<std::string> WebFileLedger::PageNamesToSave() const
         if (taken.insert(LoggerFileKey(name)).second)
             names[i] = name.ToUtf8();
     }
-    // A page an icon keeps naming there without it is that icon's; one it
-    // keeps naming elsewhere takes no name here: the net saved names each
-    // page by its path.
+    // A page file there an icon keeps naming without its page, or holds
+    // under a name this save moves it from, is that icon's until the net is
+    // saved; one it keeps naming elsewhere takes no name here: the net saved
+    // names each page by its path.
     for (const Icon& icon : m_Icons)
-        if (!icon.holdsPage && !icon.page.empty() && LiesInPageFolder(icon.page))
+        if (!icon.page.empty() && LiesInPageFolder(icon.page))
             if (const LoggerText name = LoggerFileNameOf(icon.page).name; !name.empty())
                 taken.insert(LoggerFileKey(name));
     for (std::size_t i = 0; i < m_Icons.size(); ++i) {

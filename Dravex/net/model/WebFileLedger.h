@@ -8,13 +8,15 @@
 //
 // A net's save keeps every page an icon holds beside the net and names it
 // by its path; a page missing when the net was opened stays named by its
-// path until it is back. So a net one of whose records names a page file in
-// its own page folder was saved where it lies: each record names its files
-// by their paths, and a file beside the net under a name another record
-// names elsewhere is not that record's. Any other net (copied or moved in
-// the file manager, with its folder or without) finds its files beside it
-// by their names, whatever folder its records name, and takes the record's
-// path only where none lies there.
+// path until it is back. So a net saved where it lies names its files by
+// their paths, and a file beside it under a name a record names elsewhere
+// is not that record's. Such a net says so: its settings icon names the
+// file it was saved to, whose page folder is its own, or (a net without
+// that path) one of its records names a page file in its own page folder;
+// a net whose save kept no page beside it is told by the first alone. Any
+// other net (copied or moved in the file manager, with its folder or
+// without) finds its files beside it by their names, whatever folder its
+// records name, and takes the record's path only where none lies there.
 
 #include "WebPageIcon.h"
 
@@ -41,8 +43,9 @@ public:
     };
 
     // The web icons of a net, in the net's order, whose pages are kept in
-    // pageFolder (with its separator).
-    WebFileLedger(std::string pageFolder, std::vector<Icon> icons);
+    // pageFolder (with its separator). At an opening, savedTo is the file
+    // the net says it was saved to (its settings icon; empty: none).
+    WebFileLedger(std::string pageFolder, std::vector<Icon> icons, const std::string& savedTo = {});
     // The web icons of net as they are now; pageFolder as above, where a
     // save would keep them (empty for the other questions).
     static WebFileLedger OfNet(const CNetDoc& net, std::string pageFolder = {});
@@ -74,8 +77,9 @@ public:
     // by icon (empty for an icon that holds no page). A page file an icon
     // holds there under a name of its own (its page name as the logger keeps
     // it, or that name numbered by an earlier save) stays its own. The others
-    // are named after their icons; a name an icon holds there, or keeps
-    // naming there without its page, gets a number: each page is kept, and
+    // are named after their icons; a name an icon holds there (under any
+    // name: a save that fails leaves it naming that file), or keeps naming
+    // there without its page, gets a number: each page is kept, and
     // the net's check tells the user to rename an icon whose page the
     // logger would keep as another's.
     std::vector<std::string> PageNamesToSave() const;

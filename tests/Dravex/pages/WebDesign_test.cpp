@@ -11,6 +11,7 @@
 
 #include "AllIconKinds.h"
 #include "ControlHandlingFrm.h"
+#include "GlobalIcon.h"
 #include "NetDoc.h"
 #include "WebDoc.h"
 #include "WebFileNames.h"
@@ -1010,6 +1011,9 @@ enum class FilesTarget {
     // As earlier saves left room.nt2: kessel's Web9, and pumpe's Web9 pasted
     // and saved under room/Web9.xml.
     RoomWithPumpe,
+    // A net of the program (its settings icon) whose Web9 was deleted and
+    // the net saved: room/Web9.xml is left over beside a net holding no page.
+    RoomOfNoPage,
 };
 enum class FilesPasted { Nothing, KesselWithoutItsPage, Pumpe, KesselWithItsPage };
 
@@ -1154,6 +1158,8 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
     SaveNetOfOnePage(Nets("b/pumpe.nt2"), 2, blue);
     SaveNetOfOnePage(Nets("room.nt2"), 3, "");
     ASSERT_FALSE(HasFatalFailure());
+    const std::string kesselPage = WebDesignReadFile(Nets("a/kessel/Web9.xml"));
+    ASSERT_NE(kesselPage, "");
     mainWindow.take();
 
     CNetClipboard clipboard;
@@ -1208,6 +1214,14 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
         WriteNet(target, {{Nets("a/kessel/Web9.xml"), Nets("a/kessel/bg1.bmp")},
                           {Nets("room/Web9.xml"), Nets("b/pumpe/pumpe.bmp")}});
         break;
+    case FilesTarget::RoomOfNoPage: {
+        const std::unique_ptr<CNetDoc> room = Opened(target);
+        room->RemoveObject(room->GetObjects().front().get());
+        room->AddObject(std::make_unique<CGlobalIcon>(20, 20));
+        ASSERT_TRUE(room->SaveNet(true, target));
+        ASSERT_TRUE(fs::exists(Nets("room/Web9.xml")));
+        break;
+    }
     }
     mainWindow.take();
 
@@ -1250,6 +1264,7 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
         EXPECT_EQ(Shown(*opened), Expected(shown, saved));
     }
     EXPECT_EQ(Colour(Nets("a/kessel/bg1.bmp")), "red") << "never written over";
+    EXPECT_EQ(WebDesignReadFile(Nets("a/kessel/Web9.xml")), kesselPage) << "never written over";
 
     // The last icon's page file gone: told, naming that file alone, and no
     // other file is taken for it.
@@ -1312,6 +1327,11 @@ INSTANTIATE_TEST_SUITE_P(
                  .pasted = FilesPasted::KesselWithoutItsPage,
                  .reopened = {{3, "@Halle.xml", "", ""}, kKesselAway},
                  .reopenedAgain = {{3, "@Halle.xml", "", ""}, {1, "@Web9.xml", "red", "@bg1.bmp"}}},
+        FilesRow{.label = "ALeftoverFileBesideANetThatHoldsNoPage",
+                 .target = FilesTarget::RoomOfNoPage,
+                 .pasted = FilesPasted::KesselWithoutItsPage,
+                 .reopened = {kKesselAway},
+                 .reopenedAgain = {{1, "@Web9.xml", "red", "@bg1.bmp"}}},
         FilesRow{.label = "ALeftoverFileOfANetAnEarlierSaveNumbered",
                  .target = FilesTarget::RoomNumbered,
                  .pasted = FilesPasted::Nothing,
@@ -1345,5 +1365,44 @@ INSTANTIATE_TEST_SUITE_P(
                  .reopened = {kKesselAway, {2, "@Web9.xml", "blue", "$b/pumpe/pumpe.bmp"}},
                  .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}, {2, "@Web9.xml", "blue", "@pumpe.bmp"}}}),
     [](const testing::TestParamInfo<FilesRow>& info) { return std::string(info.param.label); });
+
+// A page file an icon holds beside the net is given to no other icon's page
+// by a save that moves it: room's Web9, renamed Halle, still holds
+// room/Web9.xml while a new Web9's page is saved, and a save that fails (no
+// file can be written as room/Halle.xml) leaves it Halle's page.
+TEST_F(WebDesignTest, ASaveGivesNoIconThePageFileAnotherHolds)
+{
+    const std::string netFile = m_root + "/nets/room.nt2";
+    const auto web9 = [](std::size_t leds) {
+        auto web = std::make_unique<CWebIcon>(100, 100);
+        web->SetName(LoggerText::FromAscii("Web9"));
+        web->SetPageText(pagetests::LedPageFile(leds));
+        return web;
+    };
+    {
+        CNetDoc made(net->GetServices());
+        made.AddObject(web9(3));
+        ASSERT_TRUE(made.SaveNet(true, netFile));
+    }
+    const std::string held = m_root + "/nets/room/Web9.xml";
+    const std::string page = WebDesignReadFile(held);
+    ASSERT_NE(page, "");
+
+    CNetDoc room(net->GetServices());
+    std::string path = netFile;
+    ASSERT_TRUE(room.OpenNet(false, true, path));
+    dynamic_cast<CDravexIcon&>(*room.GetObjects().front()).SetName(LoggerText::FromAscii("Halle"));
+    room.AddObject(web9(2));
+    fs::create_directories(m_root + "/nets/room/Halle.xml");
+    mainWindow.take();
+    EXPECT_FALSE(room.SaveNet(true, netFile));
+    EXPECT_FALSE(mainWindow.take().empty());
+    EXPECT_EQ(WebDesignReadFile(held), page) << "Halle's page, written over";
+    std::string reopened = netFile;
+    CNetDoc again(net->GetServices());
+    ASSERT_TRUE(again.OpenNet(false, true, reopened));
+    ASSERT_EQ(again.GetObjectCount(), 1);
+    EXPECT_EQ(dynamic_cast<CWebIcon&>(*again.GetObjects().front()).GetPageText(), page);
+}
 
 }  // namespace

@@ -92,7 +92,7 @@ public:
     const LoggerText& GetDescription() const { return m_Description; }
     // Cut to 20 characters.
     void SetDescription(const LoggerText& text);
-    const std::string& GetNetFilePath() const { return m_NetFilePath; }
+    const std::string& GetNetFilePath() const override { return m_NetFilePath; }
     // Cut to 255 characters.
     void SetNetFilePath(const std::string& path) override;
     std::uint32_t GetSystemConstant() const { return m_SystemConstant; }
