@@ -120,12 +120,14 @@ void CModulePage::OnSetActive()
         w->setVisible(m_CjcShown);
         w->setEnabled(m_CjcShown);
     }
+    // Shown again, the page keeps its controls as the user left them: a
+    // period the CJC edit holds that the page could not read is OK's to refuse.
     if (!m_Keep) {
         FillModuleInfo();
         m_CjcPeriod = m_Entry.cjcPeriod;
         m_Status = m_Entry.status;
+        UpdateData(false);
     }
-    UpdateData(false);
 }
 
 bool CModulePage::OnKillActive()

@@ -147,17 +147,21 @@ void CSystemPage::UpdateData(bool saveAndValidate)
 
 void CSystemPage::OnSetActive()
 {
-    if (!m_Keep && m_pRecord) {
-        switch (m_pRecord->GetFlags() & CGlobalIcon::kMemoryModeMask) {
-        case CGlobalIcon::kLogToFullAndContinue: m_Mode = kLogToFullAndContinue; break;
-        case CGlobalIcon::kLogToFullAndStop: m_Mode = kLogToFullAndStop; break;
-        default: m_Mode = kRotary; break;  // 0xC000 is shown as rotary too
+    // Shown again, the page keeps its controls as the user left them: a
+    // percentage they hold that the page could not read is OK's to refuse.
+    if (!m_Keep) {
+        if (m_pRecord) {
+            switch (m_pRecord->GetFlags() & CGlobalIcon::kMemoryModeMask) {
+            case CGlobalIcon::kLogToFullAndContinue: m_Mode = kLogToFullAndContinue; break;
+            case CGlobalIcon::kLogToFullAndStop: m_Mode = kLogToFullAndStop; break;
+            default: m_Mode = kRotary; break;  // 0xC000 is shown as rotary too
+            }
+            m_Description = m_pRecord->GetDescription();
+            m_Percent = m_pRecord->GetRotaryPercent();
+            m_Mask = m_pRecord->GetPresentModuleMask();
         }
-        m_Description = m_pRecord->GetDescription();
-        m_Percent = m_pRecord->GetRotaryPercent();
-        m_Mask = m_pRecord->GetPresentModuleMask();
+        UpdateData(false);
     }
-    UpdateData(false);
     EnableRotaryPercent();
 }
 

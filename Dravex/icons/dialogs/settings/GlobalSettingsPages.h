@@ -8,8 +8,9 @@
 // construction and cleared when the icon is attached. Activating the page
 // while the flag is clear loads the copies from the icon; leaving it reads
 // the controls into the copies and sets the flag, so a page shown again
-// keeps the user's edits; Store writes the copies into the icon and clears
-// the flag. Nothing reaches the icon before Store.
+// keeps the user's edits (the System and module pages their controls as
+// left, a number not read included); Store writes the copies into the icon
+// and clears the flag. Nothing reaches the icon before Store.
 
 #include "LoggerText.h"
 #include "NumberEdit.h"

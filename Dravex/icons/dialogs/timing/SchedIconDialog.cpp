@@ -219,7 +219,10 @@ void CSchedIconDialog::SetupFrequency()
             box->setVisible(true);
         }
     ShowBoxes(monthly ? m_Months : weekly ? m_Weekdays : 0);
-    UpdateData(false);
+    // The lists refilled show their choices; the other fields stay as typed.
+    plat::ui::DataExchange dx(this, false);
+    plat::ui::ddxCBIndex(dx, IDC_EVERY, m_Every);
+    plat::ui::ddxCBIndex(dx, IDC_CHOICE, m_Choice);
     OnEvery();
 }
 
@@ -279,7 +282,11 @@ void CSchedIconDialog::OnFrequency()
         m_Months = BoxMask();
     else if (m_ShownFrequency == SchedEntries::kWeekly)
         m_Weekdays = BoxMask();
-    UpdateData(true);
+    // Only the frequency and its lists are read: a click checks no field.
+    plat::ui::DataExchange dx(this, true);
+    plat::ui::ddxRadio(dx, kFrequencyRadios, m_Frequency);
+    plat::ui::ddxCBIndex(dx, IDC_EVERY, m_Every);
+    plat::ui::ddxCBIndex(dx, IDC_CHOICE, m_Choice);
     SetupFrequency();
 }
 

@@ -8,6 +8,9 @@ constexpr std::array<std::uint32_t, 4> kBases = {0, 10000, 30000, 40000};
 // Each kind's addresses run from its base plus 1 to its base plus 9999.
 constexpr std::uint32_t kRangeLength = 9999;
 
+// The header's first and last address are those of the first and last kind.
+static_assert(kModbusFirstAddress == kBases.front() + 1 && kModbusLastAddress == kBases.back() + kRangeLength);
+
 }  // namespace
 
 std::optional<ModbusRegisterAddress> SplitModbusRegisterAddress(std::uint32_t address)

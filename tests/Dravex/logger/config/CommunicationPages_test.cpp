@@ -33,6 +33,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -278,52 +279,12 @@ TEST_F(CommPagesTest, TheNetworkAndModemPagesFollowTheLinksAndSayWhenTheyAreOff)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
-TEST_F(CommPagesTest, EachRangeCheckKeepsItsPage)
-{
-    enum Which { kComm, kNet, kModem };
-    struct Case {
-        Which page;
-        int id;
-        const char* text;
-        const char* message;
-    };
-    const Case cases[] = {
-        {kComm, Comm::IDC_EMAIL_MINUTES, "1093", "Minutes Between Email Retries must be between 0 and 1092"},
-        {kComm, Comm::IDC_EMAIL_MINUTES, "abc", "Minutes Between Email Retries must be between 0 and 1092"},
-        {kComm, Comm::IDC_EMAIL_RETRIES, "65536", "Number of Email Retries must be between 0 and 65535"},
-        {kComm, Comm::IDC_FTP_MINUTES, " ", "Minutes Between FTP Retries must be between 0 and 1092"},
-        {kComm, Comm::IDC_FTP_RETRIES, "-1", "Number of FTP Retries must be between 0 and 65535"},
-        {kModem, CModemPage::IDC_RINGS, "0", "Answer after ___ Rings must be between 1 and 65535"},
-        {kModem, CModemPage::IDC_RINGS, "x1", "Answer after ___ Rings must be between 1 and 65535"},
-        {kModem, CModemPage::IDC_DIAL_OUT_MINUTES, "1093", "Dial-out timeout must be between 1 and 1092"},
-        {kModem, CModemPage::IDC_DIAL_OUT_MINUTES, "0", "Dial-out timeout must be between 1 and 1092"},
-        {kNet, CNetworkPage::SegmentId(CNetworkPage::kGateway, 3), "300", "Gateway segment 4 must be between 0 and 255"},
-        {kNet, CNetworkPage::SegmentId(CNetworkPage::kPrimaryServer, 1), "1.5", "Primary Server segment 2 must be between 0 and 255"},
-    };
-    // The modem on, answering only.
-    Open(Comm());
-    Tick(Comm::IDC_ENABLE_MODEM);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        QWidget* page = c.page == kComm ? Comm() : c.page == kNet ? Net() : Modem();
-        Open(page);
-        boxes.clear();
-        QLineEdit* field = Control(c.id, page);
-        const QString kept = field->text();
-        field->setText(QString::fromLatin1(c.text));
-        EXPECT_FALSE(sheet->ActivatePage(0));
-        EXPECT_EQ(sheet->currentWidget(), page);
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, QString::fromLatin1(c.message));
-        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Configuration Error"));
-        field->setText(kept);
-    }
-}
-
 // Each whole-number field of the pages and their dialogs at the edges of
-// what its item keeps: the number at the edge is taken as typed, one past it
-// and numbers past 32 and 64 bits are refused in the field's range box,
-// never cut to its low bits.
+// what its item keeps: the number at the edge is taken as typed; one past it,
+// numbers past 32 and 64 bits and the field's other wrong texts (under its
+// least, blank, a sign, a letter, a point) are refused in the field's range
+// box, the page kept, the item as it was and never a number cut to its low
+// bits.
 TEST_F(CommPagesTest, EachFieldTakesItsEdgeAndRefusesPastIt)
 {
     enum Which { kComm, kNet, kModem };
@@ -335,31 +296,39 @@ TEST_F(CommPagesTest, EachFieldTakesItsEdgeAndRefusesPastIt)
         const char* message;
         std::function<std::uint32_t()> held;  // the image's item once the page is left
         std::uint32_t taken;
+        std::vector<const char*> refused;  // besides the numbers past the edge
     };
     const ConfigImage& image = sheet->Image();
     // The edges first, each then put back past a refusal.
     const Field fields[] = {
         {kComm, Comm::IDC_EMAIL_MINUTES, "1092", "1093", "Minutes Between Email Retries must be between 0 and 1092",
-         [&] { return std::uint32_t{image.EmailMinsBetween}; }, 1092 * 60},
+         [&] { return std::uint32_t{image.EmailMinsBetween}; }, 1092 * 60, {"abc"}},
         {kComm, Comm::IDC_EMAIL_RETRIES, "65535", "65536", "Number of Email Retries must be between 0 and 65535",
-         [&] { return std::uint32_t{image.EmailRetries}; }, 65535},
+         [&] { return std::uint32_t{image.EmailRetries}; }, 65535, {}},
         {kComm, Comm::IDC_FTP_MINUTES, "1092", "1093", "Minutes Between FTP Retries must be between 0 and 1092",
-         [&] { return std::uint32_t{image.FTPinter}; }, 1092 * 60},
+         [&] { return std::uint32_t{image.FTPinter}; }, 1092 * 60, {" "}},
         {kComm, Comm::IDC_FTP_RETRIES, "65535", "65536", "Number of FTP Retries must be between 0 and 65535",
-         [&] { return std::uint32_t{image.FTPtry}; }, 65535},
+         [&] { return std::uint32_t{image.FTPtry}; }, 65535, {"-1"}},
         {kModem, CModemPage::IDC_RINGS, "65535", "65536", "Answer after ___ Rings must be between 1 and 65535",
-         [&] { return std::uint32_t{image.ansAfterRings}; }, 65535},
+         [&] { return std::uint32_t{image.ansAfterRings}; }, 65535, {"0", "x1"}},
         {kModem, CModemPage::IDC_DIAL_OUT_MINUTES, "1092", "1093", "Dial-out timeout must be between 1 and 1092",
-         [&] { return std::uint32_t{image.dialOutTimeout}; }, 1092 * 60},
+         [&] { return std::uint32_t{image.dialOutTimeout}; }, 1092 * 60, {"0"}},
         {kNet, CNetworkPage::SegmentId(CNetworkPage::kGateway, 0), "255", "256",
-         "Gateway segment 1 must be between 0 and 255", [&] { return image.defaultGateway >> 24; }, 255},
+         "Gateway segment 1 must be between 0 and 255", [&] { return image.defaultGateway >> 24; }, 255, {}},
+        {kNet, CNetworkPage::SegmentId(CNetworkPage::kGateway, 3), "255", "300",
+         "Gateway segment 4 must be between 0 and 255", [&] { return image.defaultGateway & 0xFF; }, 255, {}},
+        {kNet, CNetworkPage::SegmentId(CNetworkPage::kPrimaryServer, 1), "255", "256",
+         "Primary Server segment 2 must be between 0 and 255", [&] { return image.primaryServer >> 16 & 0xFF; }, 255,
+         {"1.5"}},
     };
     // The modem on, answering only.
     Open(Comm());
     Tick(Comm::IDC_ENABLE_MODEM);
     for (const Field& f : fields) {
         QWidget* page = f.page == kComm ? Comm() : f.page == kNet ? Net() : Modem();
-        for (const char* text : {f.edge, f.pastEdge, "4294967296", "99999999999999999999"}) {
+        std::vector<const char*> texts = {f.edge, f.pastEdge, "4294967296", "99999999999999999999"};
+        texts.insert(texts.end(), f.refused.begin(), f.refused.end());
+        for (const char* text : texts) {
             SCOPED_TRACE(testing::Message() << f.message << ": " << text);
             Open(page);
             boxes.clear();

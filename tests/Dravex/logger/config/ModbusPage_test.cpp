@@ -181,6 +181,7 @@ TEST_F(ModbusPageTest, ThePortAndTheTimeOutTakeTheirEdgesAndRefusePastThem)
         }
     }
     EXPECT_EQ(Port(), 65535);
+    EXPECT_EQ(FlagsB() & modbus::kTimeoutMask, 255);
 }
 
 TEST_F(ModbusPageTest, ARefusedStoreTellsWhyAndChangesNothingOfItem42)

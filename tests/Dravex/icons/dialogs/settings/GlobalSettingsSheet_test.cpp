@@ -433,6 +433,53 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CGlobalSheet&, QWidget& d) { Edit(d, CIconDialog::IDC_ICON_NAME)->setText("Plant,4"); }, nullptr,
                    "Icon name and units can not contain the , character "}));
 
+// A page may be left whatever its fields hold. A number past the range, or
+// none, stays in its field as typed when the page is shown again, and OK
+// refuses it with the field's range box, storing nothing; the page never
+// shows again the number it held before, which OK would then take unsaid.
+TEST_F(GlobalSettings, ATextLeftOnAPageIsShownAgainAsTypedAndRefusedAtOk)
+{
+    global.SetFlags(global.GetFlags() & 0x3FFF);  // rotary
+    AddModule(global, 2, kTbusIsolatedInput, {1, 2, 10}, 7, "Furnace", {6, kTbusIsolatedInput, 60, 0x0102});
+    const auto before = Stored();
+    const struct {
+        std::function<QWidget&(CGlobalSheet&)> page;
+        int id;
+        const char* text;
+        const char* title;
+        const char* refusal;
+    } rows[] = {
+        {[](CGlobalSheet& s) -> QWidget& { return s.GetSystemPage(); }, CSystemPage::IDC_ROTARY_PERCENT, "500",
+         "Icon Configuration Error", "Rotary Memory Percentage must be between 1 and 100"},
+        {[](CGlobalSheet& s) -> QWidget& { return s.GetSystemPage(); }, CSystemPage::IDC_ROTARY_PERCENT, "",
+         "Icon Configuration Error", "Rotary Memory Percentage must be between 1 and 100"},
+        {[](CGlobalSheet& s) -> QWidget& { return s.GetModulePage(2); }, CModulePage::IDC_CJC_PERIOD, "70000",
+         "Configuration Error", "CJC Recalibration on Module 2 must be between 0 and 65535"},
+        {[](CGlobalSheet& s) -> QWidget& { return s.GetModulePage(2); }, CModulePage::IDC_CJC_PERIOD, "",
+         "Configuration Error", "CJC Recalibration on Module 2 must be between 0 and 65535"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.refusal << ": \"" << row.text << '"');
+        boxes.clear();
+        auto dialog = Open();
+        CGlobalSheet& sheet = dialog->GetSheet();
+        QWidget& page = row.page(sheet);
+        sheet.setCurrentWidget(&page);
+        Edit(page, row.id)->setText(QString::fromLatin1(row.text));
+        sheet.setCurrentWidget(&sheet.GetLowPowerPage());
+        sheet.setCurrentWidget(&page);
+        EXPECT_EQ(sheet.currentWidget(), &page);
+        EXPECT_EQ(Edit(page, row.id)->text(), QString::fromLatin1(row.text));
+        Ok(*dialog);
+        const auto shown = boxes.boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QString::fromLatin1(row.refusal));
+        EXPECT_EQ(shown[0].title, QString::fromLatin1(row.title));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(Stored(), before);
+    }
+}
+
 // The rotary percentage holds three digits and a dwell time two: a paste
 // past them is refused whole with its box, never cut to its first digits
 // ("1000" taken as 100, "100" as 10); one of as many digits is taken.

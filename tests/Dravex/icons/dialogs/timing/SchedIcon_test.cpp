@@ -324,4 +324,39 @@ TEST_F(SchedDialog, AHighTimeBeyondThirtyTwoBitsOfSecondsIsRefused)
     EXPECT_EQ(sched.GetSchedule().highSeconds, 49710u * 86400u);
 }
 
+// A click on a frequency reads the frequency's lists alone: a HIGH time
+// past what its unit holds, or none, raises no box there and stays as
+// typed, in its unit, for OK to refuse.
+TEST_F(SchedDialog, AFrequencyClickLeavesTheHighTimeForOk)
+{
+    const struct {
+        const char* high;
+        int unit;
+        const char* refusal;
+    } rows[] = {
+        {"49711", 3, "HIGH time must be between 1 and 49710"},
+        {"1193047", 2, "HIGH time must be between 1 and 1193046"},
+        {"", 0, "Please enter a positive integer."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.high);
+        boxes.clear();
+        auto& sched = NewSched();
+        auto dialog = Open<SchedDlg>(sched);
+        SetText(*dialog, SchedDlg::IDC_HIGH, QString::fromLatin1(row.high));
+        Choose(*dialog, SchedDlg::IDC_HIGH_UNIT, row.unit);
+        for (const int frequency : {int{SchedDlg::IDC_PERIODIC}, int{SchedDlg::IDC_MONTHLY}}) {
+            Click(*dialog, frequency);
+            EXPECT_TRUE(Checked(*dialog, frequency));
+            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_EQ(Text(*dialog, SchedDlg::IDC_HIGH), QString::fromLatin1(row.high));
+            EXPECT_EQ(Chosen(*dialog, SchedDlg::IDC_HIGH_UNIT), row.unit);
+        }
+        Click(*dialog, CIconDialog::IDC_OK);
+        EXPECT_EQ(OneBox().text, row.refusal);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(sched.GetSchedule(), Schedule{});
+    }
+}
+
 }  // namespace
