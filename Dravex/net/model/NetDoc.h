@@ -216,6 +216,10 @@ public:
     // The web icon other than except whose page file is path, held or kept
     // named without its page (WebFileLedger); null when none.
     CDravexIcon* WebIconWithPageFile(const std::string& path, const CDravexIcon* except) const;
+    // The file beside the net (in GetWebPageFolder) a new page of icon is
+    // kept under: the one the net's save would give it, past a file another
+    // icon holds or keeps naming there (WebFileLedger::NewPageFile).
+    std::string NewPageFileOf(CDravexIcon& icon) const;
     // The web icon other than except whose page the logger would keep as
     // the page named name (SameLoggerPage); null when none.
     CDravexIcon* WebIconWithSamePage(const LoggerText& name, const CDravexIcon* except) const;

@@ -138,6 +138,11 @@ CDravexIcon* CNetDoc::WebIconWithPageFile(const std::string& path, const CDravex
     return WebFileLedger::OfNet(*this).PageNamedBy(path, except);
 }
 
+std::string CNetDoc::NewPageFileOf(CDravexIcon& icon) const
+{
+    return WebFileLedger::OfNet(*this, GetWebPageFolder()).NewPageFile(icon);
+}
+
 CDravexIcon* CNetDoc::WebIconWithSamePage(const LoggerText& name, const CDravexIcon* except) const
 {
     for (const auto& object : GetObjects()) {

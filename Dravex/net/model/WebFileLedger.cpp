@@ -213,6 +213,19 @@ std::vector<std::string> WebFileLedger::PageNamesToSave() const
     return names;
 }
 
+std::string WebFileLedger::NewPageFile(CDravexIcon& icon) const
+{
+    WebFileLedger asked(*this);
+    auto own = std::find_if(asked.m_Icons.begin(), asked.m_Icons.end(),
+                            [&icon](const Icon& i) { return i.icon == &icon; });
+    // An icon not of the net yet is named as though it came last.
+    if (own == asked.m_Icons.end())
+        own = asked.m_Icons.insert(asked.m_Icons.end(), Icon{&icon});
+    // What it names now is no file of its own: a new page replaces it.
+    *own = Icon{.icon = own->icon, .holdsPage = true};
+    return m_PageFolder + asked.PageNamesToSave()[static_cast<std::size_t>(own - asked.m_Icons.begin())];
+}
+
 std::string WebFileLedger::PicturesRefused() const
 {
     // Each picture is copied into the page folder under its whole file name.

@@ -1,10 +1,11 @@
 #pragma once
 // Which web icon of a net holds which file beside it: its page, its
-// background and the pictures its page shows. The net's opening, its save
-// and a paste all ask this one place, so that a file one icon holds is
-// never given up to, written over by or shown for another (a picture two
-// icons name as one file stays shared), and a file beside the net that no
-// record names (a leftover of an old name) is nobody's.
+// background and the pictures its page shows. The net's opening, its save,
+// a paste and the design of a new page (the web icon dialog's Design
+// button) all ask this one place, so that a file one icon holds is never
+// given up to, written over by or shown for another (a picture two icons
+// name as one file stays shared), and a file beside the net that no record
+// names (a leftover of an old name) is nobody's.
 //
 // A net's save keeps every page an icon holds beside the net and names it
 // by its path; a page missing when the net was opened stays named by its
@@ -76,13 +77,19 @@ public:
     // The name of the file each page the save writes is kept under there,
     // by icon (empty for an icon that holds no page). A page file an icon
     // holds there under a name of its own (its page name as the logger keeps
-    // it, or that name numbered by an earlier save) stays its own. The others
-    // are named after their icons; a name an icon holds there (under any
-    // name: a save that fails leaves it naming that file), or keeps naming
-    // there without its page, gets a number: each page is kept, and
-    // the net's check tells the user to rename an icon whose page the
-    // logger would keep as another's.
+    // it, or that name numbered by an earlier save or NewPageFile) stays its
+    // own. The others are named after their icons; a name an icon holds
+    // there (under any name: a save that fails leaves it naming that file),
+    // or keeps naming there without its page, gets a number: each page is
+    // kept, and the net's check tells the user to rename an icon whose page
+    // the logger would keep as another's.
     std::vector<std::string> PageNamesToSave() const;
+    // The file in the page folder a new page of icon would be kept under:
+    // the name the save gives it (PageNamesToSave), as though icon held a
+    // page of no file yet. So the design window saves a new page where the
+    // net's save keeps it, never under a file another icon holds or keeps
+    // naming there.
+    std::string NewPageFile(CDravexIcon& icon) const;
     // Why the pictures of the pages saved cannot all be copied beside them
     // under their whole file names (the lines of the box); empty when they
     // can. Two different pictures of one name would be one file there; a

@@ -127,9 +127,10 @@ TEST_F(WebPageDesignTest, ANewPageOfANetReadBackFromTheLoggerGoesBesideThatNet)
 }
 
 // A page file stays its icon's when the icon is renamed; a new icon given
-// the old name does not save its page over it: Save asks for another
-// file, and that file once more is refused and told, the design window
-// staying with the page until it is saved elsewhere.
+// the old name does not save its page over it: Save As onto that file is
+// refused and told, the design window staying with the page, and the page
+// is saved, asking nothing, under the file the net's save gives it past
+// the renamed icon's, which the net's save keeps for it.
 TEST_F(WebPageDesignTest, ANewPageIsNeverSavedOverAnotherIconsPage)
 {
     ConnectWithExampleNet();
@@ -150,17 +151,20 @@ TEST_F(WebPageDesignTest, ANewPageIsNeverSavedOverAnotherIconsPage)
     AddControl(kGaugePalettePosition);
     m_boxes.clear();
     m_files.scriptAnswer({QString::fromStdString(alphaFile)});
-    ExitDesign(Answer::Yes);
-    ASSERT_EQ(m_files.requests().size(), 1u) << "Save asks for another file";
+    ASSERT_TRUE(command(CWebView::ID_WEB_SAVE_AS));
+    ASSERT_EQ(m_files.requests().size(), 1u);
     EXPECT_EQ(m_files.requests()[0].mode, plat::ui::FileDialogRequest::Mode::Save);
-    ASSERT_EQ(m_boxes.boxes().size(), 2u) << boxTexts().join('\n').toStdString();
-    EXPECT_EQ(m_boxes.boxes()[1].text.toStdString(),
+    EXPECT_EQ(m_files.requests()[0].selected, QStringLiteral("Alpha~2.xml")) << "the file the net gives it";
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
               "Web File " + alphaFile + " is the page of the web icon Gamma and was not saved over.");
     EXPECT_EQ(WebPageDesignReadFile(alphaFile), alphaPage);
     EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 4);
-    const std::string freshFile = m_root + "/nets/boiler-room/Alpha2.xml";
-    m_files.scriptAnswer({QString::fromStdString(freshFile)});
+    const std::string freshFile = m_root + "/nets/boiler-room/Alpha~2.xml";
+    m_boxes.clear();
     EXPECT_EQ(ExitDesign(Answer::Yes).toStdString(), freshFile);
+    EXPECT_EQ(m_files.requests().size(), 1u) << "Save asks for another file";
+    EXPECT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
     EXPECT_EQ(m_app->GetMainFrame()->GetWorkspace(), 1);
     EXPECT_EQ(WebPageDesignReadFile(alphaFile), alphaPage);
     EXPECT_EQ(renamed->GetPageText(), alphaPage);
@@ -175,7 +179,8 @@ TEST_F(WebPageDesignTest, ANewPageIsNeverSavedOverAnotherIconsPage)
     CWebIcon* gamma = WebIconNamed("Gamma");
     CWebIcon* alpha = WebIconNamed("Alpha");
     ASSERT_TRUE(gamma && alpha);
-    EXPECT_NE(gamma->GetPageFileName(), alpha->GetPageFileName());
+    EXPECT_EQ(gamma->GetPageFileName(), m_root + "/nets/boiler-room/Gamma.xml");
+    EXPECT_EQ(alpha->GetPageFileName(), freshFile);
     EXPECT_NE(gamma->GetPageText().find("<ControlType>5</ControlType>"), std::string::npos);
     EXPECT_EQ(gamma->GetPageText().find("<ControlType>1</ControlType>"), std::string::npos);
     EXPECT_NE(alpha->GetPageText().find("<ControlType>1</ControlType>"), std::string::npos);

@@ -6,8 +6,8 @@
 // beside itself with its pictures and opening them again into the design
 // window, pages that cannot be saved, the save prompt of a changed page
 // that belongs to no icon, and which file beside a net is which web icon's
-// through the net's opening, its save and a paste; screenshots of the
-// dialog and of a designed page.
+// through the net's opening, its save, a paste and the Design button;
+// screenshots of the dialog and of a designed page.
 
 #include "AllIconKinds.h"
 #include "ControlHandlingFrm.h"
@@ -111,7 +111,8 @@ protected:
                 doc->SetControlLibrary(&library);
                 return doc;
             },
-            [] { return new CControlHandlingFrm(CControlLibrary::kLibraryFile); }, [] { return new CWebView; });
+            [] { return new CControlHandlingFrm(CControlLibrary::kLibraryFile); },
+            [this] { return new CWebView({.programNet = [this] { return programNet; }}); });
         doc = static_cast<CWebDoc*>(tmpl->openDocumentFile(QString(), nullptr, false));
         ASSERT_NE(doc, nullptr);
         view = static_cast<CWebView*>(doc->firstView());
@@ -193,6 +194,9 @@ protected:
     CControlLibrary library;
     CWebIconUnderEdit underEdit;
     std::unique_ptr<CNetDoc> net;
+    // The program's net, whose other icons' page files the design window
+    // never saves over; none unless a test sets it.
+    CNetDoc* programNet = nullptr;
     CWebIcon* icon = nullptr;
     std::unique_ptr<plat::ui::DocTemplate> tmpl;
     CWebDoc* doc = nullptr;
@@ -998,7 +1002,10 @@ TEST_F(WebDesignTest, AChangedPageOfNoIconIsOfferedForSavingBeforeTheNetReplaces
 // the net that no record names is nobody's; a pasted icon that keeps naming
 // a page elsewhere shows it once it is back; two different pictures of one
 // name, or a picture and a background an icon keeps naming there, are
-// refused before anything is written, naming both.
+// refused before anything is written, naming both. A new page designed
+// through the web icon dialog's Design button is offered and saved under
+// the file the net's save would give it, past one another icon holds or
+// keeps naming.
 
 enum class FilesTarget {
     Room,
@@ -1015,7 +1022,8 @@ enum class FilesTarget {
     // the net saved: room/Web9.xml is left over beside a net holding no page.
     RoomOfNoPage,
 };
-enum class FilesPasted { Nothing, KesselWithoutItsPage, Pumpe, KesselWithItsPage };
+// RoomWithoutItsPage: room's Web9, copied while room's folder was away.
+enum class FilesPasted { Nothing, KesselWithoutItsPage, Pumpe, KesselWithItsPage, RoomWithoutItsPage };
 
 // What a web icon shows: "@" stands for the page folder of the net saved,
 // "$" for the nets' folder.
@@ -1033,6 +1041,10 @@ struct FilesRow {
     const char* pumpeBackground = "pumpe.bmp";
     bool pumpeBackgroundGone = false;  // after the copy
     bool saveAs = false;               // the first save into n4/kopie.nt2
+    // Before the first save, the net's Web9 renamed Halle (not saved), and a
+    // new web icon named Web9 in its dialog, whose Design button starts a
+    // page of four LEDs that the design window saves.
+    bool designsWeb9 = false;
     // The lines the first save is refused with; empty: saved.
     std::string refused = {};
     std::vector<ShownFiles> reopened = {};
@@ -1144,6 +1156,41 @@ protected:
                       "shows a page again once it is opened with the page there.";
     }
 
+    // The net's web icon Web9 renamed Halle; a new web icon named Web9 in its
+    // dialog, whose Design button starts a page of four LEDs in the design
+    // window, saved there. The file offered and written is the one the
+    // net's save would give the page: room/Web9~2.xml, asking nothing.
+    void DesignNewWeb9(CNetDoc& opened)
+    {
+        static constexpr int kLedPalettePosition = 17;
+        int renamed = 0;
+        for (const auto& object : opened.GetObjects())
+            if (auto* web = dynamic_cast<CWebIcon*>(object.get()); web && web->GetName().Bytes() == "Web9") {
+                web->SetName(LoggerText::FromAscii("Halle"));
+                ++renamed;
+            }
+        ASSERT_EQ(renamed, 1);
+        auto added = std::make_unique<CWebIcon>(300, 100);
+        CWebIcon* web9 = added.get();
+        opened.AddObject(std::move(added));
+        programNet = &opened;
+        CWebIconDialog dialog(*web9);
+        dialog.show();
+        Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->setText(QStringLiteral("Web9"));
+        Control<QPushButton>(dialog, CWebIconDialog::IDC_DESIGN)->click();
+        settle();
+        EXPECT_EQ(underEdit.Get(), web9);
+        EXPECT_EQ(doc->pathName().toStdString(), Nets("room/Web9~2.xml")) << "the file offered";
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(view->AddControl(kLedPalettePosition, nullptr), 0);
+        EXPECT_TRUE(view->OnSave(false));
+        programNet = nullptr;
+        EXPECT_TRUE(files.requests().empty()) << "asked for another file";
+        EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
+        EXPECT_EQ(web9->GetPageFileName(), Nets("room/Web9~2.xml"));
+        EXPECT_EQ(WebDesignReadFile(Nets("room/Web9~2.xml")), web9->GetPageText());
+    }
+
     std::map<std::string, std::string> m_colours;
 };
 
@@ -1184,7 +1231,17 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
                        " was not found when its net was opened. It keeps naming the page, and shows it once the net "
                        "is opened with the page there."};
     }
+    if (row.pasted == FilesPasted::RoomWithoutItsPage) {
+        fs::rename(Nets("room"), Nets("room-away"));
+        copyWeb9(Nets("room.nt2"));
+        EXPECT_EQ(mainWindow.noticeTexts(), std::vector{NotFound(Nets("room.nt2"), {Nets("room/Web9.xml")})});
+        fs::rename(Nets("room-away"), Nets("room"));
+        toldPasting = {"The web icon Web9 was pasted without a page: its page " + Nets("room/Web9.xml") +
+                       " was not found when its net was opened. It keeps naming the page, and shows it once the net "
+                       "is opened with the page there."};
+    }
     ASSERT_FALSE(HasFatalFailure());
+    const std::string roomPage = WebDesignReadFile(Nets("room/Web9.xml"));
 
     std::string target = Nets("room.nt2");
     switch (row.target) {
@@ -1225,13 +1282,20 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
     }
     mainWindow.take();
 
-    // Opened, pasted into and saved while kessel's folder is away.
+    // Opened, pasted into, designed in and saved while kessel's folder is away.
     std::string saved = target;
-    if (row.pasted != FilesPasted::Nothing) {
+    if (row.pasted != FilesPasted::Nothing || row.designsWeb9) {
         const std::unique_ptr<CNetDoc> opened = Opened(target);
         EXPECT_EQ(mainWindow.noticeTexts(), toldOpening);
-        ASSERT_EQ(clipboard.Paste(*opened).size(), 1u);
-        EXPECT_EQ(mainWindow.noticeTexts(), toldPasting);
+        if (row.pasted != FilesPasted::Nothing) {
+            ASSERT_EQ(clipboard.Paste(*opened).size(), 1u);
+            EXPECT_EQ(mainWindow.noticeTexts(), toldPasting);
+        }
+        if (row.designsWeb9) {
+            DesignNewWeb9(*opened);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(WebDesignReadFile(Nets("room/Web9.xml")), roomPage) << "Halle's page, written over";
+        }
         if (row.saveAs)
             saved = Nets("n4/kopie.nt2");
         EXPECT_EQ(opened->SaveNet(true, saved), row.refused.empty());
@@ -1363,7 +1427,19 @@ INSTANTIATE_TEST_SUITE_P(
                  .target = FilesTarget::RoomWithPumpe,
                  .pasted = FilesPasted::Nothing,
                  .reopened = {kKesselAway, {2, "@Web9.xml", "blue", "$b/pumpe/pumpe.bmp"}},
-                 .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}, {2, "@Web9.xml", "blue", "@pumpe.bmp"}}}),
+                 .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}, {2, "@Web9.xml", "blue", "@pumpe.bmp"}}},
+        FilesRow{.label = "ANewPageDesignedWhileAnotherIconHoldsTheFileOfItsName",
+                 .target = FilesTarget::Room,
+                 .pasted = FilesPasted::Nothing,
+                 .designsWeb9 = true,
+                 .reopened = {{3, "@Halle.xml", "", ""}, {4, "@Web9~2.xml", "", ""}},
+                 .reopenedAgain = {{3, "@Halle.xml", "", ""}, {4, "@Web9~2.xml", "", ""}}},
+        FilesRow{.label = "ANewPageDesignedWhileAPastedIconKeepsNamingTheFileOfItsName",
+                 .target = FilesTarget::RoomOfNoPage,
+                 .pasted = FilesPasted::RoomWithoutItsPage,
+                 .designsWeb9 = true,
+                 .reopened = {{3, "@Web9.xml", "", ""}, {4, "@Web9~2.xml", "", ""}},
+                 .reopenedAgain = {{3, "@Halle.xml", "", ""}, {4, "@Web9~2.xml", "", ""}}}),
     [](const testing::TestParamInfo<FilesRow>& info) { return std::string(info.param.label); });
 
 // A page file an icon holds beside the net is given to no other icon's page

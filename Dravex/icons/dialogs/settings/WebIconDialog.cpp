@@ -224,12 +224,13 @@ void CWebIconDialog::OnDesign()
 
     std::string pageFile = m_Icon.GetPageFileName();
     const bool found = m_Icon.FindPageFile(pageFile);
-    // A new page's file is named after its icon, where its net keeps its
-    // pages: never the file of the page the window showed before. So is a
-    // page read from another net's folder (this net renamed or copied in
-    // the file manager still names it): it is saved as a copy in the net's
-    // own folder, and the other net's file is never written.
-    const std::string ownFile = net->GetWebPageFolder() + LocalPageFileName(m_PageName);
+    // A new page's file is the one its net gives it where it keeps its
+    // pages (named after its icon, numbered past a file another icon holds
+    // or keeps naming there): never the file of the page the window showed
+    // before. So is a page read from another net's folder (this net renamed
+    // or copied in the file manager still names it): it is saved as a copy
+    // in the net's own folder, and the other net's file is never written.
+    const std::string ownFile = net->NewPageFileOf(m_Icon);
     const bool othersFile = found && !net->IsInOwnPageFolder(pageFile);
     if (found) {
         if (services.folders)

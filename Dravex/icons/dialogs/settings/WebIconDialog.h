@@ -40,7 +40,9 @@ public:
 
     // The Design button: the entries are taken as OK takes them, the page
     // opens in the web page design window, and the dialog ends as Cancel
-    // does; it opens again when the user leaves the design window.
+    // does; it opens again when the user leaves the design window. A page
+    // without a file of its own in the net's page folder is saved there
+    // under the file the net gives it (CNetDoc::NewPageFileOf).
     void OnDesign();
     void accept() override;
 

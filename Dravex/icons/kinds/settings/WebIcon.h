@@ -7,9 +7,10 @@
 // long; a path longer than the record holds is kept there by its file name
 // alone. The page and its pictures are saved beside the net; which file
 // there is which icon's is the net's WebFileLedger to say, at the net's
-// opening (OpenPage), its save and a paste. A page the record names that is
-// not there when the net opens stays named (OpenPage); a pasted icon never
-// names the page file of another (TakePastedPage).
+// opening (OpenPage), its save, a paste and the design of a new page. A
+// page the record names that is not there when the net opens stays named
+// (OpenPage); a pasted icon never names the page file of another
+// (TakePastedPage).
 
 #include "DravexIcon.h"
 #include "WebPageIcon.h"
