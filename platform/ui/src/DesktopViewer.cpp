@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat::ui {
@@ -28,9 +29,231 @@ int g_openersUnderWay = 0;
 
 const QString kNoProgram = QStringLiteral("the desktop has no program set up to open it");
 
+// The first bytes of a file the system reads for its first line (Linux
+// since 5.1): a script's interpreter is named whole only where its name ends
+// within them.
+constexpr qsizetype kInterpreterLineBytes = 256;
+
+// A file's first line as the system reads it to run the file.
+struct InterpreterLine {
+    enum class Kind {
+        None,  // no "#!": not a script
+        Named,
+        Unnamed,  // "#!" and no name (the system refuses it, or looks for a file of no name)
+        PastRead,  // a name that does not end within the bytes read
+    };
+    Kind kind = Kind::None;
+    QByteArray name;
+    // The rest of the line, handed to the interpreter as one argument.
+    QByteArray argument;
+};
+
+bool IsLineBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// As the system reads it: the line ends at the first line end within the
+// bytes read, else the name must end (a blank or a NUL, which the file's
+// end counts as) within them; the name ends at a blank or a NUL
+// ("#! /bin/sh -e": /bin/sh and "-e").
+InterpreterLine ReadInterpreterLine(const QString& file)
+{
+    QFile script(file);
+    if (!script.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray head = script.read(kInterpreterLineBytes);
+    if (!head.startsWith("#!"))
+        return {};
+    head.append(kInterpreterLineBytes - head.size(), '\0');
+    const qsizetype last = kInterpreterLineBytes - 1;
+    qsizetype end = head.indexOf('\n');
+    if (end < 0) {
+        qsizetype at = 2;
+        while (at <= last && IsLineBlank(head[at]))
+            ++at;
+        if (at > last)
+            return {InterpreterLine::Kind::Unnamed, {}, {}};
+        while (at <= last && !IsLineBlank(head[at]) && head[at] != '\0')
+            ++at;
+        if (at > last)
+            return {InterpreterLine::Kind::PastRead, {}, {}};
+        // The last byte read is dropped, whatever it is.
+        end = last;
+    }
+    while (IsLineBlank(head[end - 1]))
+        --end;
+    qsizetype at = 2;
+    while (at < end && IsLineBlank(head[at]))
+        ++at;
+    if (at == end)
+        return {InterpreterLine::Kind::Unnamed, {}, {}};
+    qsizetype separator = at;
+    while (separator < end && !IsLineBlank(head[separator]) && head[separator] != '\0')
+        ++separator;
+    // A NUL at once ("#!\0"): the system looks for a file of no name.
+    if (separator == at)
+        return {InterpreterLine::Kind::Unnamed, {}, {}};
+    InterpreterLine line{InterpreterLine::Kind::Named, head.mid(at, separator - at), {}};
+    if (separator < end && head[separator] != '\0') {
+        qsizetype argument = separator;
+        while (argument < end && IsLineBlank(head[argument]))
+            ++argument;
+        line.argument = head.mid(argument, end - argument);
+        if (const qsizetype nul = line.argument.indexOf('\0'); nul >= 0)
+            line.argument.truncate(nul);
+    }
+    return line;
+}
+
+// A name read from a file as a box shows it: its control characters made
+// visible ("/bin/sh\r"), which the box would otherwise show as nothing or
+// as a line's end.
+QString ShownName(const QString& name)
+{
+    QString shown;
+    for (const QChar c : name) {
+        const char16_t code = c.unicode();
+        if (code >= 0x20 && (code < 0x7F || code > 0x9F)) {
+            shown += c;
+            continue;
+        }
+        switch (code) {
+        case u'\r': shown += QStringLiteral("\\r"); break;
+        case u'\n': shown += QStringLiteral("\\n"); break;
+        case u'\t': shown += QStringLiteral("\\t"); break;
+        default:
+            shown += code < 0x80 ? QStringLiteral("\\x%1").arg(uint{code}, 2, 16, QLatin1Char('0'))
+                                 : QStringLiteral("\\u%1").arg(uint{code}, 4, 16, QLatin1Char('0'));
+        }
+    }
+    return shown;
+}
+
+QString ReasonText(int error)
+{
+    return QString::fromStdString(plat::errorText(error));
+}
+
+// Which file kept the system from running file, told as subject ("it"):
+// file itself, the interpreter its first line names or that one's own, as
+// far as the system follows them: missing, a folder, not to be run, or a
+// first line the system refuses; empty where each can be run. namer is how
+// the words name file as the namer of its interpreter.
+QString NotRunnable(QString file, QString subject, QString namer)
+{
+    constexpr int kMostInterpreters = 4;
+    for (int interpreters = 0; interpreters <= kMostInterpreters; ++interpreters) {
+        const QByteArray encoded = QFile::encodeName(file);
+        if (::access(encoded.constData(), X_OK) != 0) {
+            const int error = errno;
+            if (error != ENOENT)
+                return QStringLiteral("%1 cannot be run: %2").arg(subject, ReasonText(error));
+            // The line end of a file written on Windows, "\r\n": the system
+            // reads the carriage return as the name's last character.
+            if (file.endsWith(u'\r') && ::access(QFile::encodeName(file.chopped(1)).constData(), F_OK) == 0)
+                return subject + QStringLiteral(" is missing: the line naming it ends in a carriage return, which "
+                                                "the system reads as part of the name");
+            return subject + QStringLiteral(" is missing");
+        }
+        struct stat info {};
+        if (::stat(encoded.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            return subject + QStringLiteral(" is a folder");
+        const InterpreterLine line = ReadInterpreterLine(file);
+        switch (line.kind) {
+        case InterpreterLine::Kind::None: return {};
+        case InterpreterLine::Kind::Unnamed:
+            return subject + QStringLiteral(" cannot be run: its first line names no interpreter");
+        case InterpreterLine::Kind::PastRead:
+            return QStringLiteral("%1 cannot be run: its first line names an interpreter whose name does not end "
+                                  "within the first %2 bytes, all the system reads of it: %3")
+                .arg(subject, QString::number(kInterpreterLineBytes), ReasonText(ENOEXEC));
+        case InterpreterLine::Kind::Named: break;
+        }
+        file = QFile::decodeName(line.name);
+        subject = QStringLiteral("the interpreter %1 that %2 names").arg(ShownName(file), namer);
+        namer = ShownName(file);
+    }
+    return {};
+}
+
+// The program that env, where the opener's first line names it, is to
+// start ("#!/usr/bin/env python3", "#!/usr/bin/env -S python3 -u"), and
+// the PATH it looks for it in: the opener's, taken as it starts.
+struct EnvStart {
+    QString env;
+    QString program;
+    QByteArray path;
+};
+
+EnvStart EnvOf(const QString& opener)
+{
+    const InterpreterLine line = ReadInterpreterLine(opener);
+    if (line.kind != InterpreterLine::Kind::Named || line.argument.isEmpty())
+        return {};
+    const QString env = QFile::decodeName(line.name);
+    if (QFileInfo(env).fileName() != QLatin1String("env"))
+        return {};
+    QByteArray program = line.argument;
+    // -S splits the rest into words; those that set a variable come first.
+    if (program.startsWith("-S")) {
+        program.clear();
+        for (const QByteArray& word : line.argument.mid(2).simplified().split(' ')) {
+            if (!word.contains('=')) {
+                program = word;
+                break;
+            }
+        }
+    }
+    if (program.isEmpty() || program.startsWith('-'))
+        return {};
+    // The C library's search path where none is set.
+    const QByteArray path = qEnvironmentVariableIsSet("PATH") ? qgetenv("PATH") : QByteArrayLiteral("/bin:/usr/bin");
+    return {env, QFile::decodeName(program), path};
+}
+
+// The file env ran or tried for program, as the C library looks for it: the
+// first on the path that can be run, else the first there; empty where
+// none is.
+QString FoundOnPath(const QString& program, const QByteArray& path)
+{
+    if (program.contains(u'/'))
+        return ::access(QFile::encodeName(program).constData(), F_OK) == 0 ? program : QString();
+    QString refused;
+    for (const QByteArray& folder : path.split(':')) {
+        // An empty entry is the working folder.
+        const QString candidate = (folder.isEmpty() ? QStringLiteral(".") : QFile::decodeName(folder)) +
+                                  QLatin1Char('/') + program;
+        const QByteArray encoded = QFile::encodeName(candidate);
+        struct stat info {};
+        if (::stat(encoded.constData(), &info) != 0)
+            continue;
+        if (!S_ISDIR(info.st_mode) && ::access(encoded.constData(), X_OK) == 0)
+            return candidate;
+        if (refused.isEmpty())
+            refused = candidate;
+    }
+    return refused;
+}
+
+// Why env ended the opener with 127 (the program it names was not found)
+// or 126 (it could not be run); empty where the program ran and ended so
+// itself, or env is not the opener's interpreter.
+QString EnvFailure(const EnvStart& env, int status)
+{
+    if (env.program.isEmpty() || (status != 126 && status != 127))
+        return {};
+    const QString subject =
+        QStringLiteral("the program %1 that it starts through %2").arg(ShownName(env.program), ShownName(env.env));
+    const QString found = FoundOnPath(env.program, env.path);
+    if (found.isEmpty())
+        return status == 127 ? subject + QStringLiteral(" was not found") : QString();
+    return NotRunnable(found, subject, ShownName(found));
+}
+
 // Why an opener that ran to its end did not open the path, in xdg-open's
-// statuses; empty where it did.
-QString OpenerFailure(const QString& opener, QProcess::ExitStatus exit, int status)
+// statuses and env's; empty where it did.
+QString OpenerFailure(const QString& opener, const EnvStart& env, QProcess::ExitStatus exit, int status)
 {
     if (exit == QProcess::CrashExit)
         return QStringLiteral("the desktop's opener %1 was ended before it finished.").arg(opener);
@@ -42,55 +265,11 @@ QString OpenerFailure(const QString& opener, QProcess::ExitStatus exit, int stat
         return QStringLiteral("%1, or that program failed (%2 ended with status %3).")
             .arg(kNoProgram, opener, QString::number(status));
     default:
+        if (const QString why = EnvFailure(env, status); !why.isEmpty())
+            return QStringLiteral("the desktop's opener %1 ended with status %2: %3.")
+                .arg(opener, QString::number(status), why);
         return QStringLiteral("the desktop's opener %1 ended with status %2.").arg(opener, QString::number(status));
     }
-}
-
-// The interpreter a script's first line names, as the system reads it
-// ("#! /bin/sh -e": /bin/sh); empty for a file that names none.
-QString NamedInterpreter(const QString& file)
-{
-    // As much of a file as the system reads for the line.
-    constexpr qint64 kInterpreterLineBytes = 256;
-    QFile script(file);
-    if (!script.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray head = script.read(kInterpreterLineBytes);
-    if (!head.startsWith("#!"))
-        return {};
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    qsizetype at = 2;
-    while (at < head.size() && blank(head[at]))
-        ++at;
-    qsizetype end = at;
-    while (end < head.size() && !blank(head[end]) && head[end] != '\n' && head[end] != '\0')
-        ++end;
-    return QFile::decodeName(head.mid(at, end - at));
-}
-
-// Which file kept the system from running the opener: it, the interpreter
-// its first line names or that one's own, as far as the system follows
-// them, missing or not to be run; empty where each can be run.
-QString NotRunnable(const QString& opener)
-{
-    constexpr int kMostInterpreters = 4;
-    QString file = opener;
-    QString subject = QStringLiteral("it");
-    for (int interpreters = 0; interpreters <= kMostInterpreters; ++interpreters) {
-        if (::access(QFile::encodeName(file).constData(), X_OK) != 0) {
-            const int error = errno;
-            if (error == ENOENT)
-                return subject + QStringLiteral(" is missing");
-            return QStringLiteral("%1 cannot be run: %2").arg(subject, QString::fromStdString(plat::errorText(error)));
-        }
-        const QString interpreter = NamedInterpreter(file);
-        if (interpreter.isEmpty())
-            return {};
-        subject = QStringLiteral("the interpreter %1 that %2 names")
-                      .arg(interpreter, interpreters == 0 ? QStringLiteral("it") : file);
-        file = interpreter;
-    }
-    return {};
 }
 
 // Why the opener could not be started. Qt's reason names the call that
@@ -99,7 +278,7 @@ QString NotRunnable(const QString& opener)
 // at fault is named where one is, else Qt's text without the call's name.
 QString NotStarted(const QString& opener, QString reason)
 {
-    if (QString why = NotRunnable(opener); !why.isEmpty())
+    if (QString why = NotRunnable(opener, QStringLiteral("it"), QStringLiteral("it")); !why.isEmpty())
         return why;
     reason.remove(0, reason.indexOf(QStringLiteral(": ")) + 1);
     return reason.trimmed();
@@ -173,9 +352,10 @@ void OpenUrlInDesktopViewer(const QUrl& url, std::function<void(const QString& w
                              (*end)(QStringLiteral("the desktop's opener %1 could not be started: %2.")
                                         .arg(opener, NotStarted(opener, process->errorString())));
                      });
-    QObject::connect(process, &QProcess::finished, process, [opener, end](int status, QProcess::ExitStatus exit) {
-        (*end)(OpenerFailure(opener, exit, status));
-    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [opener, end, env = EnvOf(opener)](int status, QProcess::ExitStatus exit) {
+                         (*end)(OpenerFailure(opener, env, exit, status));
+                     });
     process->start();
 }
 

@@ -29,6 +29,22 @@
 
 namespace {
 
+// A folder held open by a descriptor that the programs the test starts
+// inherit, closed as the test ends.
+struct HeldFolder {
+    explicit HeldFolder(const QString& path) : fd(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY))
+    {
+    }
+    ~HeldFolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    const int fd;
+};
+
 class DesktopOpener : public ::testing::Test {
 protected:
     void SetUp() override
@@ -71,24 +87,53 @@ TEST_F(DesktopOpener, EveryFailureOfTheOpenerIsToldOnceItEnds)
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     }
     const QString opener = Opener();
+    // The test's folder as the opener sees it through a descriptor it
+    // inherits: an interpreter named there holds no blank and stays short,
+    // where the system ends a first line's name at its first blank and reads
+    // no further than its first 256 bytes, however the temporary folder is
+    // named.
+    const HeldFolder root(m_Root.path());
+    ASSERT_GE(root.fd, 0);
+    const QString near = QStringLiteral("/proc/self/fd/%1").arg(root.fd);
     // Interpreters the opener's first line may name: none there, a file no
-    // program, and a script whose own interpreter is none.
-    const QString noShell = m_Root.filePath(QStringLiteral("no-such-shell"));
-    const QString plainFile = m_Root.filePath(QStringLiteral("plain-file"));
-    const QString shellOfNoShell = m_Root.filePath(QStringLiteral("shell-of-no-shell"));
-    {
-        QFile plain(plainFile);
-        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-        QFile script(shellOfNoShell);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!%1\n").arg(noShell).toLocal8Bit());
-        script.close();
-        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    }
+    // program, a script whose own interpreter is none, and one whose first
+    // line the system refuses.
+    const QString noShell = near + QStringLiteral("/no-such-shell");
+    const QString plainFile = near + QStringLiteral("/plain-file");
+    const QString shellOfNoShell = near + QStringLiteral("/shell-of-no-shell");
+    const QString shellPastRead = near + QStringLiteral("/shell-past-read");
+    // Names that end on the last byte the system reads of the opener
+    // ("#!", the name, the line's end), and one byte past it.
+    const QString lastRead = near + QLatin1Char('/') + QString(253 - near.size() - 1, u'n');
+    const QString pastRead = lastRead + QLatin1Char('n');
+    // Programs env may be named to start, in the opener's folder on the PATH.
+    const QString notProgram = Bin() + QStringLiteral("/not-a-program");
+    const QString shellLess = Bin() + QStringLiteral("/shell-less");
+    const auto write = [](const QString& name, const QByteArray& text, QFileDevice::Permissions permissions) {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
+               file.setPermissions(permissions);
+    };
+    const QFileDevice::Permissions runnable = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    ASSERT_TRUE(write(m_Root.filePath(QStringLiteral("plain-file")), {}, QFileDevice::ReadOwner));
+    ASSERT_TRUE(write(m_Root.filePath(QStringLiteral("shell-of-no-shell")),
+                      QStringLiteral("#!%1\n").arg(noShell).toLocal8Bit(), runnable));
+    ASSERT_TRUE(write(m_Root.filePath(QStringLiteral("shell-past-read")),
+                      QStringLiteral("#!%1\n").arg(pastRead).toLocal8Bit(), runnable));
+    ASSERT_TRUE(write(notProgram, "exit 0\n", QFileDevice::ReadOwner));
+    ASSERT_TRUE(write(shellLess, QStringLiteral("#!%1\n").arg(noShell).toLocal8Bit(), runnable));
+    ASSERT_TRUE(write(Bin() + QStringLiteral("/ends-127"), "#!/bin/sh\nexit 127\n", runnable));
     // The C library's reason is told in UTF-8 under a character set that is not.
     const ScopedLatin1Messages latin1;
     ASSERT_TRUE(latin1.IsSet()) << kMissingLatin1Locale;
     const QString noProgram = QStringLiteral("the desktop has no program set up to open it");
+    const QString notStarted = QStringLiteral("the desktop's opener %1 could not be started: ").arg(opener);
+    const QString refused = QString::fromStdString(GermanErrorText(ENOEXEC));
+    const QString pastWhatIsRead =
+        QStringLiteral("cannot be run: its first line names an interpreter whose name does not end within the "
+                       "first 256 bytes, all the system reads of it: ") +
+        refused + QLatin1Char('.');
+    const QString env = QStringLiteral("/usr/bin/env");
     const struct {
         const char* how;
         std::optional<QString> script;  // none: no opener on the PATH
@@ -104,20 +149,55 @@ TEST_F(DesktopOpener, EveryFailureOfTheOpenerIsToldOnceItEnds)
          noProgram + QStringLiteral(", or that program failed (%1 ended with status 3).").arg(opener)},
         {"status 4", QStringLiteral("exit 4"), QStringLiteral("/bin/sh"),
          noProgram + QStringLiteral(", or that program failed (%1 ended with status 4).").arg(opener)},
+        {"status 127", QStringLiteral("exit 127"), QStringLiteral("/bin/sh"),
+         QStringLiteral("the desktop's opener %1 ended with status 127.").arg(opener)},
         {"status 255", QStringLiteral("exit 255"), QStringLiteral("/bin/sh"),
          QStringLiteral("the desktop's opener %1 ended with status 255.").arg(opener)},
         {"killed", QStringLiteral("kill -KILL $$"), QStringLiteral("/bin/sh"),
          QStringLiteral("the desktop's opener %1 was ended before it finished.").arg(opener)},
         {"its interpreter missing", QStringLiteral("exit 0"), noShell,
-         QStringLiteral("the desktop's opener %1 could not be started: the interpreter %2 that it names is missing.")
-             .arg(opener, noShell)},
+         notStarted + QStringLiteral("the interpreter %1 that it names is missing.").arg(noShell)},
         {"its interpreter no program", QStringLiteral("exit 0"), plainFile,
-         QStringLiteral("the desktop's opener %1 could not be started: the interpreter %2 that it names cannot be "
-                        "run: %3.")
-             .arg(opener, plainFile, QString::fromStdString(GermanErrorText(EACCES)))},
+         notStarted + QStringLiteral("the interpreter %1 that it names cannot be run: %2.")
+                          .arg(plainFile, QString::fromStdString(GermanErrorText(EACCES)))},
         {"its interpreter's interpreter missing", QStringLiteral("exit 0"), shellOfNoShell,
-         QStringLiteral("the desktop's opener %1 could not be started: the interpreter %2 that %3 names is missing.")
-             .arg(opener, noShell, shellOfNoShell)},
+         notStarted + QStringLiteral("the interpreter %1 that %2 names is missing.").arg(noShell, shellOfNoShell)},
+        {"its interpreter a folder", QStringLiteral("exit 0"), near + QStringLiteral("/empty"),
+         notStarted + QStringLiteral("the interpreter %1/empty that it names is a folder.").arg(near)},
+        {"its line ending in a carriage return", QStringLiteral("exit 0"), QStringLiteral("/bin/sh\r"),
+         notStarted + QStringLiteral("the interpreter /bin/sh\\r that it names is missing: the line naming it ends "
+                                     "in a carriage return, which the system reads as part of the name.")},
+        {"a missing interpreter's line ending in a carriage return", QStringLiteral("exit 0"),
+         noShell + QStringLiteral("\r"),
+         notStarted + QStringLiteral("the interpreter %1\\r that it names is missing.").arg(noShell)},
+        {"its interpreter's name holding an escape", QStringLiteral("exit 0"), noShell + QStringLiteral("\x1b[0m"),
+         notStarted + QStringLiteral("the interpreter %1\\x1b[0m that it names is missing.").arg(noShell)},
+        {"no interpreter named", QStringLiteral("exit 0"), QString(),
+         notStarted + QStringLiteral("it cannot be run: its first line names no interpreter.")},
+        {"its interpreter's name ending on the last byte read", QStringLiteral("exit 0"), lastRead,
+         notStarted + QStringLiteral("the interpreter %1 that it names is missing.").arg(lastRead)},
+        {"its interpreter's name past what the system reads", QStringLiteral("exit 0"), pastRead,
+         notStarted + QStringLiteral("it ") + pastWhatIsRead},
+        {"its interpreter's own name past what the system reads", QStringLiteral("exit 0"), shellPastRead,
+         notStarted + QStringLiteral("the interpreter %1 that it names ").arg(shellPastRead) + pastWhatIsRead},
+        {"env not finding its program", QStringLiteral("exit 0"), env + QStringLiteral(" no-such-program"),
+         QStringLiteral("the desktop's opener %1 ended with status 127: the program no-such-program that it starts "
+                        "through %2 was not found.")
+             .arg(opener, env)},
+        {"env's split words not finding their program", QStringLiteral("exit 0"),
+         env + QStringLiteral(" -S LANG=C no-such-program -x"),
+         QStringLiteral("the desktop's opener %1 ended with status 127: the program no-such-program that it starts "
+                        "through %2 was not found.")
+             .arg(opener, env)},
+        {"env's program no program", QStringLiteral("exit 0"), env + QStringLiteral(" not-a-program"),
+         QStringLiteral("the desktop's opener %1 ended with status 126: the program not-a-program that it starts "
+                        "through %2 cannot be run: %3.")
+             .arg(opener, env, QString::fromStdString(GermanErrorText(EACCES)))},
+        {"env's program's interpreter missing", QStringLiteral("exit 0"), env + QStringLiteral(" shell-less"),
+         QStringLiteral("the desktop's opener %1 ended with status 127: the interpreter %2 that %3 names is missing.")
+             .arg(opener, noShell, shellLess)},
+        {"env's program ending with 127 itself", QStringLiteral("exit 0"), env + QStringLiteral(" ends-127"),
+         QStringLiteral("the desktop's opener %1 ended with status 127.").arg(opener)},
         {"none on the PATH", std::nullopt, {}, noProgram + QStringLiteral(": no xdg-open was found on the PATH.")},
     };
     const struct {

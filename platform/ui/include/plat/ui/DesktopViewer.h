@@ -4,10 +4,13 @@
 // path's file URL or the address, given as its one argument (no shell
 // runs), and not waited for; its failure, should it end with another status
 // than 0, is told once it ends, and one that cannot be started is told
-// naming what is missing or cannot be run: the opener, the interpreter its
-// first line names, or that one's own. A test installs a
-// DesktopOpenRecorder, which records the paths and addresses instead and
-// answers for the desktop.
+// naming what is missing, a folder or cannot be run: the opener, the
+// interpreter its first line names (its control characters shown, "\r"),
+// or that one's own, or a first line the system refuses (no name, or one
+// past the bytes it reads). An opener that env ran, ending with env's 127
+// or 126, is told naming the program env did not find or could not run.
+// A test installs a DesktopOpenRecorder, which records the paths and
+// addresses instead and answers for the desktop.
 
 #include <QString>
 #include <QUrl>
