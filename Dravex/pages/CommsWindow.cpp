@@ -5,6 +5,7 @@
 #include "FileFunctions.h"
 #include "FolderSettings.h"
 #include "LinkRetryTime.h"
+#include "LoggerSession.h"
 #include "LoggerReply.h"
 #include "NetDownloadData.h"
 #include "PageFileCopier.h"
@@ -30,6 +31,7 @@ namespace {
 // While a page's file comes, the link waits this many times the message
 // time-out for each of its blocks.
 constexpr std::uint32_t kPageDownloadRetryFactor = 4;
+constexpr std::uint32_t kRetryTimeWithoutSession = 2000;
 
 // The name a path is shown under: after its last '/', else its last '\'.
 std::string ShownName(const std::string& path)
@@ -74,6 +76,11 @@ CCommsWindow::~CCommsWindow()
 {
     // No reply, time-out or tick may reach a handler of an object being destroyed.
     m_Window->destroyWindow();
+}
+
+std::uint32_t CCommsWindow::GetRetryTime() const
+{
+    return m_Services.session ? m_Services.session->GetRetryTime() : kRetryTimeWithoutSession;
 }
 
 plat::WindowHandle CCommsWindow::GetSafeHwnd() const
@@ -204,7 +211,7 @@ int CCommsWindow::OnStartDownload()
         FailFileAlone();
         return 3;
     }
-    CxSetRetryTime(LinkRetryTime(m_RetryTime, kPageDownloadRetryFactor));
+    CxSetRetryTime(LinkRetryTime(GetRetryTime(), kPageDownloadRetryFactor));
     m_Downloaded = 0;
     std::error_code ignored;
     if (const std::string cache = GetNetCachePath(); !cache.empty())
@@ -212,7 +219,7 @@ int CCommsWindow::OnStartDownload()
     const std::string local = LocalPath();
     // Made empty now: the blocks are appended to it as they come.
     if (local.empty() || !std::ofstream(local, std::ios::binary | std::ios::trunc)) {
-        CxSetRetryTime(LinkRetryTime(m_RetryTime));
+        CxSetRetryTime(LinkRetryTime(GetRetryTime()));
         FailFileAlone();
         return 3;
     }
@@ -245,7 +252,7 @@ void CCommsWindow::AbandonDownloads()
 {
     m_Queue.clear();
     m_FileFailed = false;
-    CxSetRetryTime(LinkRetryTime(m_RetryTime));
+    CxSetRetryTime(LinkRetryTime(GetRetryTime()));
     m_Downloading = false;
     SetTransferBusy(false);
     SetStatus(QStringLiteral("Download Timeout"), 0);
@@ -323,7 +330,7 @@ void CCommsWindow::FinishDownloads()
 {
     SetTransferBusy(false);
     // The raised retry time was for the downloads only.
-    CxSetRetryTime(LinkRetryTime(m_RetryTime));
+    CxSetRetryTime(LinkRetryTime(GetRetryTime()));
     if (m_Services.folders) {
         m_Services.folders->ClearWebCache();
         CPageFileCopier().CopyFolder(GetNetCachePath(), m_Services.folders->GetWebCachePath());

@@ -77,10 +77,10 @@ public:
     CCommsWindow(const CCommsWindow&) = delete;
     CCommsWindow& operator=(const CCommsWindow&) = delete;
 
-    // The retry time of the link, milliseconds; the owner sets it from the
-    // logger session. Downloads run at four times it.
-    void SetRetryTime(std::uint32_t ms) { m_RetryTime = ms; }
-    std::uint32_t GetRetryTime() const { return m_RetryTime; }
+    // The retry time of the link, milliseconds: the logger session's, asked
+    // at each use, so that a time changed in Dravex Settings holds at once
+    // (2000 without a session). Downloads run at four times it.
+    std::uint32_t GetRetryTime() const;
     plat::WindowHandle GetSafeHwnd() const;
 
     // Posts a heap copy of path, whole, as WM_COMMS_QUEUE_FILE; false when
@@ -132,7 +132,6 @@ private:
 
     PageServices m_Services;
     std::function<CControlLibrary*()> m_GetLibrary;
-    std::uint32_t m_RetryTime = 2000;
     bool m_ValuesRequest = false;
     bool m_Downloading = false;
     // A queued path taken by the timer whose start message has not come yet.

@@ -7,7 +7,6 @@
 #include "ControlPaletteBar.h"
 #include "FileFunctions.h"
 #include "FrameMessages.h"
-#include "LoggerSession.h"
 #include "OffscreenDC.h"
 #include "PageFileCopier.h"
 #include "PageSizeDialog.h"
@@ -172,8 +171,6 @@ CCommsWindow& CControlHandlingView::MakeCommsWindow()
         CControlHandlingDoc* d = GetDocument();
         return d ? d->GetControlLibrary() : nullptr;
     });
-    if (CLoggerSession* session = doc ? doc->GetServices().session : nullptr)
-        m_pCommsWindow->SetRetryTime(session->GetRetryTime());
     plat::postMessage(m_pCommsWindow->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0);
     return *m_pCommsWindow;
 }

@@ -2,6 +2,8 @@
 #include "AppSettings.h"
 #include "DialogChores.h"
 #include "DialogHelpers.h"
+#include "LinkRetryTime.h"
+#include "LoggerSession.h"
 #include "NumberEdit.h"
 
 #include "Comweave.h"
@@ -57,7 +59,7 @@ std::string profileText(const char* section, const char* key, const char* defaul
 
 }  // namespace
 
-CSettingsDialog::CSettingsDialog(QWidget* parent) : QDialog(parent)
+CSettingsDialog::CSettingsDialog(CLoggerSession& session, QWidget* parent) : QDialog(parent), m_Session(session)
 {
     setWindowTitle(kSettingsTitle);
 
@@ -198,14 +200,16 @@ void CSettingsDialog::StoreSettings(int messageTimeout, int socketTimeout)
     written &= plat::WritePrivateProfileString("CommFlags", "Bitmask", std::to_string(mask).c_str(), kDravexSettingsFile);
     CxSetLoggingFlags(static_cast<std::uint16_t>(mask));
 
-    const std::pair<const char*, int> timeouts[] = {{kLoggerRetryTimeValue, messageTimeout},
-                                                    {kSocketTimeoutValue, socketTimeout}};
-    bool timeoutsWritten = true;
-    for (const auto& [name, seconds] : timeouts) {
-        CRegistryKey key(CRegistryKey::kCreate);
-        timeoutsWritten &= key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE) &&
-                           key[name].SetInt(seconds * 1000);
-    }
+    // The session writes the message time-out and uses it from now on, so
+    // that each road to the logger takes it when it next sets the link's
+    // time; the link up now takes it at once.
+    const auto retryTime = static_cast<std::uint32_t>(messageTimeout * 1000);
+    bool timeoutsWritten = m_Session.SetRetryTime(retryTime);
+    if (m_Session.IsConnected())
+        CxSetRetryTime(LinkRetryTime(retryTime));
+    CRegistryKey key(CRegistryKey::kCreate);
+    timeoutsWritten &= key.Open(kDravexSettingsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE) &&
+                       key[kSocketTimeoutValue].SetInt(socketTimeout * 1000);
 
     if (!written)
         plat::ui::messageBox(QStringLiteral("The settings could not all be saved to %1.")

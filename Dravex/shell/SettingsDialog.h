@@ -5,10 +5,12 @@
 // checks every entry first: a limit that is not a whole number, or a
 // time-out outside 1 to 60 seconds, shows a message and keeps the dialog
 // open with nothing stored. Then everything is stored and the trace switch
-// is applied to Comweave's log at once.
+// is applied to Comweave's log at once; the message time-out is the
+// session's from then on, and the link's at once while one is up.
 
 #include <QDialog>
 
+class CLoggerSession;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -35,7 +37,8 @@ public:
     static constexpr int kMinTimeout = 1;
     static constexpr int kMaxTimeout = 60;
 
-    explicit CSettingsDialog(QWidget* parent = nullptr);
+    // session: the logger session whose retry time the message time-out is.
+    explicit CSettingsDialog(CLoggerSession& session, QWidget* parent = nullptr);
 
     void accept() override;
 
@@ -50,6 +53,7 @@ private:
     bool ReadTimeout(QLineEdit* edit, int& seconds);
     void StoreSettings(int messageTimeout, int socketTimeout);
 
+    CLoggerSession& m_Session;
     int m_Limit = 0;
     int m_TraceFlag = 0;
 

@@ -52,7 +52,7 @@ void AddCommsWindowCommands(CommsCommands& commands)
                         {{kPictureCardReader}}, ViewRuns(&CLaunchView::OnScanCard)});
     commands.push_back({ID_DRAVEX_SETTINGS, CommsMenu::kFile, 100, "Dravex Settings", CommsEnabled::kAlways, {}, {},
                         [](ICommsWindow& window) {
-                            auto* dialog = new CSettingsDialog(window.CommsParent());
+                            auto* dialog = new CSettingsDialog(window.CommsSession(), window.CommsParent());
                             dialog->setAttribute(Qt::WA_DeleteOnClose);
                             dialog->open();
                         }});

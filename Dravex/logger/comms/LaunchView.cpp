@@ -87,9 +87,6 @@ void CLaunchView::onInitialUpdate()
 {
     CDravexView::onInitialUpdate();
     AddMenuItems();
-    if (m_RetryTime == 2000)
-        if (CLoggerSession* session = Session())
-            m_RetryTime = session->GetRetryTime();
     UsePictureTool();
     BuildLoggerPicture();
     CxSetLoggingFlags(ReadCommLoggingFlags());
@@ -388,9 +385,7 @@ void CLaunchView::SetLoggerTimeToPc()
 
 bool CLaunchView::AttachTransfer(QDialog* dialog, Transfer transfer)
 {
-    if (m_RetryTime == 2000)
-        m_RetryTime = Session()->GetRetryTime();
-    if (CxSetRetryTime(LinkRetryTime(m_RetryTime, 1, kDataListingRetryExtraMs)) != TS_COMM_OK) {
+    if (CxSetRetryTime(LinkRetryTime(Session()->GetRetryTime(), 1, kDataListingRetryExtraMs)) != TS_COMM_OK) {
         plat::ui::messageBox(QStringLiteral("Unable to begin Data Download due to communication problem"),
                              QStringLiteral("Data Download"), Buttons::Ok, Icon::Warning, this);
         return false;
@@ -407,7 +402,7 @@ void CLaunchView::DetachTransfer()
         return;
     m_pTransferDialog = nullptr;
     m_Transfer = {};
-    CxSetRetryTime(LinkRetryTime(m_RetryTime));
+    CxSetRetryTime(LinkRetryTime(Session()->GetRetryTime()));
 }
 
 CControlLibrary* CLaunchView::CommsControlLibrary()

@@ -203,7 +203,6 @@ private:
     bool m_Connected = false;
     int m_CommType = 0;
     CConnectionDialog* m_pConnectionDialog = nullptr;
-    std::uint32_t m_RetryTime = 2000;
     bool m_CardInstalled = false;
     bool m_CardHasLoggerFolders = false;
 

@@ -158,7 +158,6 @@ void CConnectSequence::Connect(const LoggerDirectoryEntry& entry)
     SetStatusText(QStringLiteral("Initializing Communications..."));
     SetStatusProgressPos(true);
 
-    m_RetryTime = m_Session.GetRetryTime();
     switch (m_ConnectionType) {
     case kConnectionRs232: StartRs232(); break;
     case kConnectionNetwork: StartNetwork(); break;
@@ -195,7 +194,7 @@ void CConnectSequence::StartRs232()
 
 void CConnectSequence::Rs232Started()
 {
-    CxSetRetryTime(LinkRetryTime(m_RetryTime));
+    CxSetRetryTime(LinkRetryTime(m_Session.GetRetryTime()));
     CxSetMaxRetries(kMaxRetries);
     CheckInterfaceVersion();
 }
@@ -233,7 +232,7 @@ void CConnectSequence::NetworkTimeoutSet()
 
 void CConnectSequence::NetworkStarted()
 {
-    CxSetRetryTime(LinkRetryTime(m_RetryTime));
+    CxSetRetryTime(LinkRetryTime(m_Session.GetRetryTime()));
     CxSetMaxRetries(kMaxRetries);
     CheckInterfaceVersion();
 }
@@ -267,7 +266,7 @@ void CConnectSequence::UsbTypeSet()
 
 void CConnectSequence::UsbStarted()
 {
-    CxSetRetryTime(LinkRetryTime(m_RetryTime));
+    CxSetRetryTime(LinkRetryTime(m_Session.GetRetryTime()));
     CxSetMaxRetries(kMaxRetries);
     CheckInterfaceVersion();
 }
@@ -294,7 +293,7 @@ void CConnectSequence::StartModem()
         return SetUpFailed(QStringLiteral("CxSetCommunicationType Failed"));
     // Replies come through the telephone line slowly; the dialog puts the
     // plain retry time back when it closes.
-    CxSetRetryTime(LinkRetryTime(m_RetryTime, kModemRetryFactor));
+    CxSetRetryTime(LinkRetryTime(m_Session.GetRetryTime(), kModemRetryFactor));
     if (CxStartupComms() != TS_COMM_OK)
         return SetUpFailed(QStringLiteral("Error Opening Port"));
     CheckInterfaceVersion();

@@ -178,7 +178,6 @@ private:
     int m_UsbComPort = 0;
     PasswordStatus m_PasswordStatus;
     bool m_StatusTimerRunning = false;
-    std::uint32_t m_RetryTime = 0;
     int m_ConnectTimeoutSeconds = 2;
     std::int64_t m_LinkDeadline = 0;
     Step m_PendingStep = nullptr;

@@ -71,13 +71,15 @@ std::uint32_t CLoggerSession::GetRetryTime()
     return m_RetryTime;
 }
 
-void CLoggerSession::SetRetryTime(std::uint32_t ms)
+bool CLoggerSession::SetRetryTime(std::uint32_t ms)
 {
     m_RetryTime = ms;
-    if (m_Environment && m_Environment->OpenSettingsKey()) {
-        m_Environment->WriteRetryTime(ms);
-        m_Environment->CloseSettingsKey();
-    }
+    m_RetryTimeLoaded = true;
+    if (!m_Environment || !m_Environment->OpenSettingsKey())
+        return false;
+    const bool written = m_Environment->WriteRetryTime(ms);
+    m_Environment->CloseSettingsKey();
+    return written;
 }
 
 std::string CLoggerSession::GetProgramVersionText() const

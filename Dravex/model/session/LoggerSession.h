@@ -23,7 +23,8 @@ public:
     virtual bool OpenSettingsKey() = 0;
     // "LoggerRetryTime" of the open key, when the value exists.
     virtual std::optional<std::uint32_t> ReadRetryTime() = 0;
-    virtual void WriteRetryTime(std::uint32_t ms) = 0;
+    // False when the value could not be written.
+    virtual bool WriteRetryTime(std::uint32_t ms) = 0;
     virtual void CloseSettingsKey() = 0;
     // The "FileVersion" text of the program, "a, b, c, d".
     virtual std::string GetFileVersionText() = 0;
@@ -78,10 +79,12 @@ public:
 
     // Reads "LoggerRetryTime", writing the default 2000 where it is missing; answers 0.
     int LoadRetryTime();
-    // Milliseconds; loaded on first use.
+    // Milliseconds; loaded on first use. The one retry time of every road
+    // to the logger: each asks it when it sets or raises the link's time.
     std::uint32_t GetRetryTime();
-    // Stores the time and writes it to the settings key.
-    void SetRetryTime(std::uint32_t ms);
+    // Stores the time, used from now on even where it cannot be saved, and
+    // writes it to the settings key; false when it was not written.
+    bool SetRetryTime(std::uint32_t ms);
 
     std::string GetProgramVersionText() const;
     // The version text packed as a<<24 | b<<16 | c<<8 | d.

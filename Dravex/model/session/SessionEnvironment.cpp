@@ -21,12 +21,12 @@ std::optional<std::uint32_t> CSessionEnvironment::ReadRetryTime()
     return static_cast<std::uint32_t>(ms);
 }
 
-void CSessionEnvironment::WriteRetryTime(std::uint32_t ms)
+bool CSessionEnvironment::WriteRetryTime(std::uint32_t ms)
 {
     const std::uint32_t limit = std::numeric_limits<int>::max();
     // A number within the settings' bound: only a file that cannot be
-    // written refuses it, and the time goes on being used this run.
-    (void)m_Key[kLoggerRetryTimeValue].SetInt(static_cast<int>(ms > limit ? limit : ms));
+    // written refuses it.
+    return m_Key[kLoggerRetryTimeValue].SetInt(static_cast<int>(ms > limit ? limit : ms));
 }
 
 void CSessionEnvironment::CloseSettingsKey()

@@ -11,7 +11,7 @@ public:
     // "LoggerRetryTime" is decimal text of milliseconds; a negative number is
     // not a time and counts as missing.
     std::optional<std::uint32_t> ReadRetryTime() override;
-    void WriteRetryTime(std::uint32_t ms) override;
+    bool WriteRetryTime(std::uint32_t ms) override;
     void CloseSettingsKey() override;
     std::string GetFileVersionText() override;
 

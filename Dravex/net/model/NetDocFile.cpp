@@ -443,15 +443,25 @@ bool CNetDoc::OpenNet(bool downloaded, bool pathGiven, std::string& path)
     for (std::unique_ptr<CDravexIcon>& icon : icons) {
         if (downloaded && icon->HoldsNetSettings()) {
             // The net read back from a logger is named after its global icon,
-            // numbered past a net the user saved under that name: its pages
-            // go beside it, and a saved net's are never written over.
+            // numbered past a net file or a page folder of that name (the two
+            // go together): its pages go into a folder of their own beside it,
+            // and nothing of another net's is written over or mixed in. An
+            // empty folder holds nothing to write over.
             const std::string name = MakeSafeBaseName(icon->GetName().ToUtf8());
             m_NetName = name;
             const std::string base = GetStartFolder() + "/" + (name.empty() ? std::string("dlnet") : name);
-            path = base + ".nt2";
-            std::error_code ec;
-            for (int n = 2; std::filesystem::exists(path, ec); ++n)
-                path = base + " (" + std::to_string(n) + ").nt2";
+            const auto taken = [](const std::string& stem) {
+                namespace fs = std::filesystem;
+                std::error_code ec;
+                if (fs::exists(fs::symlink_status(stem + ".nt2", ec)))
+                    return true;
+                const fs::file_status folder = fs::symlink_status(stem, ec);
+                return fs::exists(folder) && !(fs::is_directory(folder) && fs::is_empty(stem, ec));
+            };
+            std::string stem = base;
+            for (int n = 2; taken(stem); ++n)
+                stem = base + " (" + std::to_string(n) + ")";
+            path = stem + ".nt2";
         }
         IWebPageIcon* web = downloaded ? nullptr : icon->GetWebPage();
         CDravexIcon* added = icon.get();

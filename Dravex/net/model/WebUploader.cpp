@@ -73,7 +73,7 @@ void Close(std::FILE*& file)
 
 }  // namespace
 
-CWebUploader::CWebUploader() = default;
+CWebUploader::CWebUploader(std::uint32_t retryTime) : m_retryTime(retryTime) {}
 
 CWebUploader::~CWebUploader()
 {
@@ -263,7 +263,7 @@ int CWebUploader::SendStep(int continueFlag, plat::WindowHandle window)
     // After the verify request the image is closed; a further step only puts
     // the link's retry time back.
     if (continueFlag != 0 && m_uploadState == kStateVerifySent && window != 0) {
-        CxSetRetryTime(LinkRetryTime(m_baseRetryTime));
+        CxSetRetryTime(LinkRetryTime(m_retryTime));
         return 1;
     }
 
@@ -273,7 +273,8 @@ int CWebUploader::SendStep(int continueFlag, plat::WindowHandle window)
             result = 0;
         } else {
             m_uploadState = kStateOpenNext;
-            if (CxSetRetryTime(LinkRetryTime(m_baseRetryTime, 1, kUploadRetryExtra)) != TS_COMM_OK)
+            const std::uint32_t from = std::max(m_retryTime, kDefaultRetryTime);
+            if (CxSetRetryTime(LinkRetryTime(from, 1, kUploadRetryExtra)) != TS_COMM_OK)
                 result = 0;
         }
     }
@@ -310,7 +311,7 @@ int CWebUploader::SendStep(int continueFlag, plat::WindowHandle window)
             break;
         }
         default:
-            CxSetRetryTime(LinkRetryTime(m_baseRetryTime));
+            CxSetRetryTime(LinkRetryTime(m_retryTime));
             break;
         }
     }

@@ -38,9 +38,11 @@
 class CWebUploader {
 public:
     static constexpr int kMaxFiles = 1000;
-    static constexpr std::uint32_t kBaseRetryTime = 2000;
-    // While the bundle travels the link waits this much longer per try.
+    // While the bundle travels the link waits this much longer per try than
+    // the session's retry time, counted from the default time where the
+    // session's is shorter.
     static constexpr std::uint32_t kUploadRetryExtra = 30000;
+    static constexpr std::uint32_t kDefaultRetryTime = 2000;
     static constexpr std::uint32_t kBlockSize = 1000;
     static constexpr std::size_t kEntrySize = 18;    // of a directory entry
     static constexpr std::uint16_t kSelector = 1;    // first value of every file-system request
@@ -51,7 +53,9 @@ public:
     static constexpr std::uint32_t kStateSendingData = 1;
     static constexpr std::uint32_t kStateVerifySent = 4;
 
-    CWebUploader();
+    // retryTime: the logger session's retry time, milliseconds, which the
+    // upload raises and then puts back.
+    explicit CWebUploader(std::uint32_t retryTime);
     ~CWebUploader();
     CWebUploader(const CWebUploader&) = delete;
     CWebUploader& operator=(const CWebUploader&) = delete;
@@ -122,5 +126,5 @@ private:
     std::vector<FileEntry> m_files;
     std::string m_folderName;
     std::uint32_t m_folderNameOffset = 0;
-    std::uint32_t m_baseRetryTime = kBaseRetryTime;
+    std::uint32_t m_retryTime;
 };

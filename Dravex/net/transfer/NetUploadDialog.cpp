@@ -128,7 +128,7 @@ void CNetUploadDialog::OnNextStep()
     switch (m_step) {
     case 0:
         m_step = 1;
-        m_webUploader = std::make_unique<CWebUploader>();
+        m_webUploader = std::make_unique<CWebUploader>(m_Session.GetRetryTime());
         CheckNet();
         break;
     case 1:

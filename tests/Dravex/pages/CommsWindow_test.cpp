@@ -173,7 +173,6 @@ protected:
     void MakeWindow()
     {
         comms = std::make_unique<CCommsWindow>(Services(), [this] { return withLibrary ? &library : nullptr; });
-        comms->SetRetryTime(2000);
         plat::postMessage(comms->GetSafeHwnd(), WM_COMMS_START_TIMER, 0, 0);
         QCoreApplication::processEvents();
     }
@@ -331,6 +330,38 @@ TEST_F(CommsWindowTest, AFileOfOneBlockIsFetchedOverEitherLink)
         EXPECT_EQ(RetryTime(), 2000);
         comms.reset();
         peer.ClearRequests();
+    }
+}
+
+// A message time-out changed while the window is open (Dravex Settings' OK
+// gives it to the session) holds for its next download: four times it while
+// the file travels, and it as set afterwards.
+TEST_F(CommsWindowTest, ADownloadTakesTheSessionsTimeAsItIsNow)
+{
+    struct Case {
+        std::uint32_t messageTimeoutMs;
+        std::uint16_t whileTheFileTravels;
+    };
+    const Case cases[] = {{16000, 64000}, {60000, 65535}, {1000, 4000}};
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    MakeWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.messageTimeoutMs);
+        session.SetRetryTime(c.messageTimeoutMs);
+        statuses.texts.clear();
+        transferBusy = true;
+        LoggerFile("/custom/notes.txt", Picture(300, 5));
+        std::vector<std::uint16_t> during;
+        peer.SetRequestObserver([&](const loggersim::ReceivedRequest& r) {
+            if (r.code == TSM_FULLPATHFILEGET)
+                during.push_back(RetryTime());
+        });
+        ASSERT_TRUE(comms->PostQueueFile("/custom/notes.txt"));
+        ASSERT_TRUE(DownloadToEnd(*comms));
+        peer.SetRequestObserver({});
+        ASSERT_FALSE(during.empty());
+        EXPECT_EQ(during, std::vector<std::uint16_t>(during.size(), c.whileTheFileTravels));
+        EXPECT_EQ(RetryTime(), c.messageTimeoutMs);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "AppSettings.h"
 #include "DialogHelpers.h"
+#include "LoggerSession.h"
+#include "SessionEnvironment.h"
 #include "SettingsDialog.h"
 
 #include "ComweaveInstance.h"
@@ -48,11 +50,12 @@ protected:
     {
         ShellTestFolders::SetUp();
         shellTestApp();
+        session.SetEnvironment(&environment);
     }
 
     std::unique_ptr<Dlg> open()
     {
-        auto dialog = std::make_unique<Dlg>();
+        auto dialog = std::make_unique<Dlg>(session);
         dialog->show();
         return dialog;
     }
@@ -95,6 +98,9 @@ protected:
 
     commstest::ComweaveInstance comweave;
     plat::ui::MessageBoxRecorder boxes;
+    // The program's session on the settings key, as the application binds it.
+    CSessionEnvironment environment;
+    CLoggerSession session;
 };
 
 TEST_F(SettingsDialogTest, ControlsTextsAndGroups)
@@ -187,6 +193,8 @@ TEST_F(SettingsDialogTest, OkStoresEverythingAndSwitchesTheTraceAtOnce)
     control<QLineEdit>(*dialog, 1189)->setText("7");
     control<QLineEdit>(*dialog, 1190)->setText(" 10 ");
     ASSERT_EQ(CxSetLoggingFlags(0), TS_COMM_OK);
+    // The session has read its time, as the program does as it starts.
+    ASSERT_EQ(session.GetRetryTime(), 2000u);
     press(*dialog, 1);
 
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -200,6 +208,7 @@ TEST_F(SettingsDialogTest, OkStoresEverythingAndSwitchesTheTraceAtOnce)
     EXPECT_EQ(flags, 0xFFFF);
     EXPECT_EQ(registry("LoggerRetryTime"), 7000);
     EXPECT_EQ(registry("SocketTimeout"), 10000);
+    EXPECT_EQ(session.GetRetryTime(), 7000u) << "the session's from OK on";
 
     // Off again: "0" and every category off.
     dialog = open();
@@ -236,6 +245,7 @@ TEST_F(SettingsDialogTest, TimeoutsOutsideOneToSixtySecondsAreRefused)
             // Nothing stored: the time-outs keep what opening wrote.
             EXPECT_EQ(registry("LoggerRetryTime"), 2000);
             EXPECT_EQ(registry("SocketTimeout"), 2000);
+            EXPECT_EQ(session.GetRetryTime(), 2000u);
             EXPECT_FALSE(iniExists());
         }
     }
@@ -370,6 +380,7 @@ TEST_F(SettingsDialogTest, TimeoutsTheRegistryDoesNotTakeAreReported)
         EXPECT_EQ(shown[0].text, QStringLiteral("The time-outs could not be saved to %1.").arg(DravexSettingsPlace()));
         EXPECT_EQ(shown[0].icon, plat::ui::Icon::Warning);
         EXPECT_EQ(ini("CFCard", "OutputFileSizeLimit"), "0") << "the rest was saved";
+        EXPECT_EQ(session.GetRetryTime(), 7000u) << "used this run all the same";
         std::filesystem::permissions(place, std::filesystem::perms::owner_all);
     }
     std::filesystem::remove_all(place);

@@ -6,10 +6,12 @@
 
 #include "DataDownloadTestSupport.h"
 #include "GoldenSessions.h"
+#include "SettingsDialog.h"
 
 #include "Comweave.h"
 #include "loggersim/MessageCodes.h"
 
+#include <QLineEdit>
 #include <QStringList>
 
 #include <chrono>
@@ -80,6 +82,39 @@ TEST_F(DataListingTransferTest, TheRetryTimeIsRaisedWhileTheDialogRunsAndKeptTo1
     ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
     ASSERT_EQ(CxGetRetryTime(&retry), TS_COMM_OK);
     EXPECT_EQ(retry, 20000);
+}
+
+// File > Dravex Settings > OK with another message time-out, the logger
+// connected: the link takes it at once and the listing raises the retry
+// time from it, each time it is changed, the program not started again.
+TEST_F(DataListingTransferTest, AMessageTimeoutGivenAtOkHoldsForTheLinkAndTheListing)
+{
+    connectWithSession();
+    ASSERT_EQ(session().GetRetryTime(), 2000u);
+    for (const int seconds : {5, 7}) {
+        SCOPED_TRACE(seconds);
+        const auto ms = static_cast<std::uint16_t>(seconds * 1000);
+        ASSERT_TRUE(command(ID_DRAVEX_SETTINGS));
+        auto* settings = view().findChild<CSettingsDialog*>();
+        ASSERT_NE(settings, nullptr);
+        auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(settings, CSettingsDialog::IDC_MESSAGE_TIMEOUT));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::number(seconds));
+        Press(settings, CSettingsDialog::IDC_OK);
+        EXPECT_TRUE(m_boxes.boxes().empty());
+        ASSERT_TRUE(waitUntil([&] { return view().findChild<CSettingsDialog*>() == nullptr; }));
+        std::uint16_t retry = 0;
+        ASSERT_EQ(CxGetRetryTime(&retry), TS_COMM_OK);
+        EXPECT_EQ(retry, ms);
+
+        ASSERT_NE(OpenListed(), nullptr);
+        ASSERT_EQ(CxGetRetryTime(&retry), TS_COMM_OK);
+        EXPECT_EQ(retry, ms + 50000);
+        Press(Listing(), 1);
+        ASSERT_TRUE(waitUntil([&] { return Listing() == nullptr; }));
+        ASSERT_EQ(CxGetRetryTime(&retry), TS_COMM_OK);
+        EXPECT_EQ(retry, ms);
+    }
 }
 
 TEST_F(DataListingTransferTest, ASelectedFileComesIntoTheTemporaryFolderUnderSafeNames)

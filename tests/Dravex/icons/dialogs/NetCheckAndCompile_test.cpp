@@ -152,7 +152,7 @@ protected:
         // peer's replies end every poll.
         m_Net.Doc().SetLoggerSession(&m_Session);
         m_Net.Doc().SetModulePollMaker(MakeTbusEnumerator);
-        m_Uploader = std::make_unique<CWebUploader>();
+        m_Uploader = std::make_unique<CWebUploader>(2000);
     }
 
     void TearDown() override

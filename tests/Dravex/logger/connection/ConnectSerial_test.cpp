@@ -5,8 +5,11 @@
 #include "ConnectTestSupport.h"
 
 #include "DialingDialog.h"
+#include "SettingsDialog.h"
 
 #include "SerialTestSupport.h"
+
+#include <QLineEdit>
 
 #include <termios.h>
 
@@ -228,6 +231,69 @@ INSTANTIATE_TEST_SUITE_P(MessageTimeouts, ModemRetryTime,
                          ::testing::Values(RaisedRetryRow{16000, 64000}, RaisedRetryRow{17000, 65535},
                                            RaisedRetryRow{33000, 65535}, RaisedRetryRow{60000, 65535}),
                          [](const auto& info) { return std::to_string(info.param.messageTimeoutMs / 1000) + "s"; });
+
+// A message time-out given in Dravex Settings holds from OK on: a connection
+// made after it takes it (four times over the telephone line, then as set),
+// and a link already up takes it at once, without Dravex started again.
+struct SettingsOkRow {
+    const char* name;
+    bool okBeforeConnecting;
+    const char* typed;
+    std::uint16_t whileConnecting;
+    std::uint16_t afterOk;
+};
+
+class MessageTimeoutAtOk : public ModemConnect, public ::testing::WithParamInterface<SettingsOkRow> {
+protected:
+    void PressOkWith(const char* seconds)
+    {
+        CSettingsDialog settings(session);
+        settings.show();
+        auto* edit = qobject_cast<QLineEdit*>(plat::ui::findControl(&settings, CSettingsDialog::IDC_MESSAGE_TIMEOUT));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromLatin1(seconds));
+        auto* ok = qobject_cast<QPushButton*>(plat::ui::findControl(&settings, CSettingsDialog::IDC_OK));
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+        ASSERT_EQ(settings.result(), QDialog::Accepted);
+    }
+    static std::uint16_t LinkRetry()
+    {
+        std::uint16_t retry = 0;
+        EXPECT_EQ(CxGetRetryTime(&retry), TS_COMM_OK);
+        return retry;
+    }
+};
+
+TEST_P(MessageTimeoutAtOk, HoldsFromOkOn)
+{
+    const SettingsOkRow& row = GetParam();
+    // The session has its time from the start, as the program reads it.
+    ASSERT_EQ(session.GetRetryTime(), 2000u);
+    if (row.okBeforeConnecting)
+        PressOkWith(row.typed);
+    Dial({});
+    ASSERT_TRUE(Drive([&] { return Dialing() != nullptr; }));
+    ASSERT_TRUE(Drive([&] { return DialogEnded(); }, 1200));
+    ASSERT_TRUE(session.IsConnected());
+    EXPECT_EQ(LinkRetry(), row.whileConnecting);
+    dialog.reset();
+    if (!row.okBeforeConnecting) {
+        EXPECT_EQ(LinkRetry(), 2000);
+        PressOkWith(row.typed);
+    }
+    EXPECT_EQ(LinkRetry(), row.afterOk);
+    EXPECT_EQ(session.GetRetryTime(), row.afterOk);
+    EXPECT_EQ(environment.retryTime, row.afterOk) << "saved for the next start";
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, MessageTimeoutAtOk,
+                         ::testing::Values(SettingsOkRow{"ConnectAfterOk", true, "16", 64000, 16000},
+                                           SettingsOkRow{"ConnectAfterOkAtSixty", true, "60", 65535, 60000},
+                                           SettingsOkRow{"LinkUpAtOk", false, "16", 8000, 16000},
+                                           SettingsOkRow{"LinkUpAtOkAtOne", false, "1", 8000, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModemConnect, ABusyLineIsGivenUpAndHungUp)
 {

@@ -48,7 +48,11 @@ class TestSessionEnvironment final : public ISessionEnvironment {
 public:
     bool OpenSettingsKey() override { return true; }
     std::optional<std::uint32_t> ReadRetryTime() override { return retryTime; }
-    void WriteRetryTime(std::uint32_t ms) override { retryTime = ms; }
+    bool WriteRetryTime(std::uint32_t ms) override
+    {
+        retryTime = ms;
+        return true;
+    }
     void CloseSettingsKey() override {}
     std::string GetFileVersionText() override { return version; }
 

@@ -224,7 +224,11 @@ public:
         auto it = values.find("LoggerRetryTime");
         return it == values.end() ? std::nullopt : std::optional<std::uint32_t>(it->second);
     }
-    void WriteRetryTime(std::uint32_t ms) override { values["LoggerRetryTime"] = ms; }
+    bool WriteRetryTime(std::uint32_t ms) override
+    {
+        values["LoggerRetryTime"] = ms;
+        return true;
+    }
     void CloseSettingsKey() override { ++closed; }
     std::string GetFileVersionText() override { return version; }
 };

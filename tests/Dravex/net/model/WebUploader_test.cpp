@@ -123,7 +123,7 @@ protected:
 
 TEST_F(WebUploaderTest, OnePageWithOnePictureLaidOutByteForByte)
 {
-    CWebUploader uploader;
+    CWebUploader uploader(2000);
     ASSERT_EQ(uploader.Open(), 1);
     const std::string page = "PAGE1";
     const std::string picture("GIF\0\xFF", 5);
@@ -179,7 +179,7 @@ TEST_P(WebUploaderListedName, InDirectoryAndPageList)
     const ListedNameCase& c = GetParam();
     EXPECT_EQ(LoggerListedName(LoggerText::FromLoggersOwnBytes(c.fileName)).Bytes(), c.listed);
 
-    CWebUploader uploader;
+    CWebUploader uploader(2000);
     ASSERT_EQ(uploader.Open(), 1);
     ASSERT_EQ(Add(uploader, "data", c.fileName, c.pageFlag), 1);
     uploader.Finish();
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 // behind a page already listed.
 TEST_F(WebUploaderTest, APageOfANameListedAlreadyIsRefusedAndAPictureAddedAsOftenAsGiven)
 {
-    CWebUploader uploader;
+    CWebUploader uploader(2000);
     ASSERT_EQ(uploader.Open(), 1);
     EXPECT_EQ(Add(uploader, "first", "web1", 1), 1);
     EXPECT_EQ(Add(uploader, "a picture", "a.gif", 0), 1);
@@ -254,7 +254,7 @@ TEST_F(WebUploaderTest, APageOfANameListedAlreadyIsRefusedAndAPictureAddedAsOfte
 
 TEST_F(WebUploaderTest, ThousandthFileAcceptedThousandAndFirstRefused)
 {
-    CWebUploader uploader;
+    CWebUploader uploader(2000);
     ASSERT_EQ(uploader.Open(), 1);
     for (int i = 0; i < CWebUploader::kMaxFiles; ++i)
         ASSERT_EQ(Add(uploader, "x", "p" + std::to_string(i) + ".gif", i == 0 ? 1 : 0), 1) << i;
@@ -283,7 +283,7 @@ TEST_F(WebUploaderTest, ThousandthFileAcceptedThousandAndFirstRefused)
 
 TEST_F(WebUploaderTest, PageListOfManyLongNamesIsWhole)
 {
-    CWebUploader uploader;
+    CWebUploader uploader(2000);
     ASSERT_EQ(uploader.Open(), 1);
     for (int i = 0; i < 30; ++i)
         ASSERT_EQ(Add(uploader, "x", std::to_string(i) + k50, 0), 1);
@@ -334,7 +334,7 @@ TEST(WebUploaderPageList, DeclaresTheCodePageItsNamesAreIn)
 
 TEST_F(WebUploaderTest, NothingIsAddedWithoutDataOrBeforeOpen)
 {
-    CWebUploader uploader;
+    CWebUploader uploader(2000);
     EXPECT_EQ(Add(uploader, "data", "web1", 1), 0);  // not open
     ASSERT_EQ(uploader.Open(), 1);
     EXPECT_EQ(uploader.AddFile(nullptr, 4, LoggerText::FromLoggersOwnBytes("web1"), 1), 0);
@@ -369,7 +369,7 @@ TEST_P(WebUploaderBlocked, NoticesAndNothingSent)
 
     commstest::ComweaveInstance comweave;
     plat::ui::QtWindow window;
-    CWebUploader uploader;
+    CWebUploader uploader(2000);
     EXPECT_EQ(uploader.Open(), 1);
     EXPECT_EQ(mainWindow.notices(), c.notices);
     EXPECT_EQ(Add(uploader, "page", "web1", 1), 0);
@@ -401,7 +401,7 @@ TEST_P(WebUploaderFull, WriteErrorFailsTheUpload)
 
     commstest::ComweaveInstance comweave;
     plat::ui::QtWindow window;
-    CWebUploader uploader;
+    CWebUploader uploader(2000);
     ASSERT_EQ(uploader.Open(), 1);
     const bool stagingFull = std::string(GetParam()) == "temp.bin";
     // A file that could not be staged drops the bundle at once.
@@ -422,7 +422,7 @@ TEST_F(WebUploaderTest, RefusedRequestResetsTheUploader)
 {
     commstest::ComweaveInstance comweave;  // never started: every request is refused
     plat::ui::QtWindow window;
-    CWebUploader uploader;
+    CWebUploader uploader(2000);
     ASSERT_EQ(uploader.Open(), 1);
     ASSERT_EQ(Add(uploader, "page", "web1", 1), 1);
     uploader.Finish();
@@ -521,7 +521,7 @@ TEST_P(WebUploaderUploadCase, ArrivesWholeAndVerifies)
     }
     Connect();
 
-    CWebUploader uploader;
+    CWebUploader uploader(2000);
     Build(uploader, c.imageLength, c.pictures);
     const Bytes image = Image();
     ASSERT_EQ(image.size(), c.imageLength);

@@ -37,6 +37,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace logintest;
 using nettest::IconNet;
@@ -383,7 +386,8 @@ TEST_F(WebPageRoad, AnUndesignedWebIconGoesAndComesBackUndesigned)
 
 // A net the user saved in the start folder under the name of the net read
 // back keeps its file, pages and pictures: the net read back takes a place
-// of its own beside it, numbered, and each later read back the same one.
+// of its own beside it, numbered, and each later read back the next one,
+// past the page folder the one before it filled.
 TEST_F(WebPageRoad, ANetReadBackNeverWritesOverANetSavedUnderItsName)
 {
     const Bytes logo = Pattern(400, 3);
@@ -412,15 +416,16 @@ TEST_F(WebPageRoad, ANetReadBackNeverWritesOverANetSavedUnderItsName)
     ASSERT_EQ(ReadFile(savedFolder + "Boiler.xml"), Bytes(kPlainPage.begin(), kPlainPage.end()));
     const Bytes savedBytes = ReadFile(savedNet);
 
-    for (const int round : {1, 2}) {
+    for (const int round : {2, 3}) {
         SCOPED_TRACE(round);
         IconNet readBack{AllIconKinds()};
         ASSERT_TRUE(Downloaded(readBack.Doc()));
         EXPECT_EQ(ReadFile(savedNet), savedBytes);
         EXPECT_EQ(ReadFile(savedFolder + "Boiler.xml"), Bytes(kPlainPage.begin(), kPlainPage.end()));
         EXPECT_EQ(ReadFile(savedFolder + "logo.gif"), ownLogo);
-        EXPECT_EQ(readBack.Doc().pathName().toStdString(), m_root + "/start/Plant (2).nt2");
-        const std::string folder = m_root + "/start/Plant (2)/";
+        const std::string numbered = m_root + "/start/Plant (" + std::to_string(round) + ")";
+        EXPECT_EQ(readBack.Doc().pathName().toStdString(), numbered + ".nt2");
+        const std::string folder = numbered + "/";
         CWebIcon* back = WebIconOf(readBack.Doc());
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->GetPageFileName(), folder + "Boiler.xml");
@@ -437,6 +442,84 @@ TEST_F(WebPageRoad, ANetReadBackNeverWritesOverANetSavedUnderItsName)
     ASSERT_NE(WebIconOf(reopened.Doc()), nullptr);
     EXPECT_EQ(WebIconOf(reopened.Doc())->GetPageText(), kPlainPage);
 }
+
+// The net read back and its page folder go together, numbered as one past a
+// net file of that name, a page folder of that name, or both: what stands
+// there keeps every file as it was, and takes none of the net read back's.
+// An empty folder, holding nothing to write over, is taken as it is.
+struct TakenPlace {
+    const char* name;
+    std::vector<std::string> taken;  // in the start folder: a net file, a folder with a page, or one left empty
+    const char* readBackAs;
+};
+
+class ReadBackPlace : public WebPageRoad, public ::testing::WithParamInterface<TakenPlace> {};
+
+TEST_P(ReadBackPlace, IsNumberedPastAnyNetFileOrPageFolderOfItsName)
+{
+    const TakenPlace& row = GetParam();
+    IconNet net{AllIconKinds()};
+    MakeNet(net, "Plant");
+    auto& web = net.Add<CWebIcon>(500, 10);
+    web.SetName(LoggerText::FromLoggersOwnBytes("Boiler"));
+    web.SetPageText(kPlainPage);
+    Connect();
+    ASSERT_TRUE(Uploaded(net.Doc()));
+
+    // What stands there: a net file of bytes of its own, a page folder with
+    // a page of the read back's name in it, an empty folder.
+    namespace fs = std::filesystem;
+    const std::string start = m_root + "/start/";
+    const Bytes held = Pattern(300, 5);
+    for (const std::string& place : row.taken) {
+        if (place.ends_with(".nt2")) {
+            NetRoundTripWriteFile(start + place, held);
+        } else if (place.ends_with("/")) {
+            ASSERT_TRUE(fs::create_directory(start + place));
+        } else {
+            ASSERT_TRUE(fs::create_directory(start + place));
+            NetRoundTripWriteFile(start + place + "/Boiler.xml", held);
+        }
+    }
+    auto contents = [&] {
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : fs::recursive_directory_iterator(start))
+            if (entry.is_regular_file() && entry.path().filename() != "dlnet.bin")
+                files[entry.path().string()] = ReadFile(entry.path().string());
+        return files;
+    };
+    const std::map<std::string, Bytes> before = contents();
+
+    IconNet readBack{AllIconKinds()};
+    ASSERT_TRUE(Downloaded(readBack.Doc()));
+    const std::string numbered = start + row.readBackAs;
+    EXPECT_EQ(readBack.Doc().pathName().toStdString(), numbered + ".nt2");
+    CWebIcon* back = WebIconOf(readBack.Doc());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPageFileName(), numbered + "/Boiler.xml");
+    EXPECT_EQ(back->GetPageText(), kPlainPage);
+
+    // Everything there before is as it was; what is new is the read back's alone.
+    std::map<std::string, Bytes> after = contents();
+    for (const auto& [path, bytes] : before) {
+        ASSERT_TRUE(after.count(path)) << path;
+        EXPECT_EQ(after.at(path), bytes) << path;
+        after.erase(path);
+    }
+    for (const auto& [path, bytes] : after)
+        EXPECT_TRUE(path.starts_with(numbered + "/")) << path;
+    EXPECT_FALSE(after.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ReadBackPlace,
+    ::testing::Values(TakenPlace{"Free", {}, "Plant"}, TakenPlace{"NetFile", {"Plant.nt2"}, "Plant (2)"},
+                      TakenPlace{"FolderAlone", {"Plant"}, "Plant (2)"},
+                      TakenPlace{"Both", {"Plant.nt2", "Plant"}, "Plant (2)"},
+                      TakenPlace{"NumberedFolderToo", {"Plant.nt2", "Plant", "Plant (2)"}, "Plant (3)"},
+                      TakenPlace{"EmptyFolder", {"Plant/"}, "Plant"},
+                      TakenPlace{"NetFileAndEmptyFolder", {"Plant.nt2", "Plant/"}, "Plant (2)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A page the logger does not have, or one that does not read back, is told:
 // never "Downloaded Successfully" with an empty page.

@@ -34,6 +34,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 
 using namespace logintest;
 using nettest::IconNet;
@@ -196,6 +198,48 @@ TEST_F(NetUploadDialogTest, SendsTheNetAndItsWebBundleAndStartsIt)
     dialog->accept();
     EXPECT_EQ(finished, std::vector<int>{QDialog::Accepted});
 }
+
+// The web bundle's raised time comes from the session's retry time, as the
+// net image's does: 30 s more than the message time-out, never less than
+// the 32 s of the default one, held at what the library keeps; the session's
+// time comes back once the bundle is verified.
+struct BundleRetryRow {
+    std::uint32_t messageTimeoutMs;
+    std::uint16_t whileTheNetTravels;
+    std::uint16_t whileTheBundleTravels;
+};
+
+class WebBundleRetryTime : public NetUploadDialogTest, public ::testing::WithParamInterface<BundleRetryRow> {};
+
+TEST_P(WebBundleRetryTime, IsRaisedFromTheSessionsTime)
+{
+    const BundleRetryRow& row = GetParam();
+    BuildNet();
+    Start();
+    session.SetRetryTime(row.messageTimeoutMs);
+    std::map<std::uint16_t, std::set<std::uint16_t>> retryDuring;
+    peer.SetRequestObserver([&](const loggersim::ReceivedRequest& r) {
+        if (r.code == TSM_NETSET || r.code == TSM_VFSINIT || r.code == TSM_VFSDATA || r.code == TSM_VFSVERIFY)
+            retryDuring[r.code].insert(RetryTime());
+    });
+    auto dialog = Open();
+    ASSERT_TRUE(RunToEnd(*dialog)) << dialog->GetStatus().toStdString();
+    peer.SetRequestObserver({});
+    EXPECT_TRUE(dialog->GetStatus().startsWith(QStringLiteral("Program Net Uploaded Successfully")));
+    using Seen = std::set<std::uint16_t>;
+    EXPECT_EQ(retryDuring[TSM_NETSET], Seen{row.whileTheNetTravels});
+    for (const std::uint16_t code : {TSM_VFSINIT, TSM_VFSDATA, TSM_VFSVERIFY})
+        EXPECT_EQ(retryDuring[code], Seen{row.whileTheBundleTravels}) << code;
+    EXPECT_EQ(RetryTime(), row.messageTimeoutMs);
+    dialog->accept();
+    EXPECT_EQ(RetryTime(), row.messageTimeoutMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageTimeouts, WebBundleRetryTime,
+                         ::testing::Values(BundleRetryRow{2000, 4000, 32000}, BundleRetryRow{1000, 3000, 32000},
+                                           BundleRetryRow{16000, 18000, 46000},
+                                           BundleRetryRow{60000, 62000, 65535}),
+                         [](const auto& info) { return std::to_string(info.param.messageTimeoutMs / 1000) + "s"; });
 
 TEST_F(NetUploadDialogTest, AVuVazeGetsNoWebDataAndKeepsTheRaisedRetryTimeUntilClosed)
 {
