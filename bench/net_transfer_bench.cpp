@@ -137,7 +137,7 @@ class Environment final : public ISessionEnvironment {
 public:
     bool OpenSettingsKey() override { return true; }
     std::optional<std::uint32_t> ReadRetryTime() override { return 2000; }
-    void WriteRetryTime(std::uint32_t) override {}
+    bool WriteRetryTime(std::uint32_t) override { return true; }
     void CloseSettingsKey() override {}
     std::string GetFileVersionText() override { return "2, 0, 0, 1"; }
 };
