@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
+#include <QStackedWidget>
 
 #include <limits>
 #include <optional>
@@ -382,6 +383,34 @@ std::optional<std::int64_t> ReadWholeField(QStringView text, std::int64_t least,
     return std::nullopt;
 }
 
+namespace {
+
+// The page a field stands on: its window, or a page of a stack (a tab's),
+// which is hidden while another page is in front and shown again.
+const QWidget* FieldPageOf(const QWidget* field)
+{
+    const QWidget* w = field;
+    while (!w->isWindow() && w->parentWidget() && !qobject_cast<const QStackedWidget*>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
+}  // namespace
+
+bool KeepsGivenWhole(const QLineEdit* edit, std::int64_t given)
+{
+    const QWidget* page = FieldPageOf(edit);
+    return (page != edit && !edit->isVisibleTo(page)) || edit->text() == QString::number(given);
+}
+
+std::optional<std::int64_t> ReadGivenWholeField(const QLineEdit* edit, std::int64_t given, std::int64_t least,
+                                                std::int64_t greatest, const WholeRefusal& refusal, QWidget* parent)
+{
+    if (KeepsGivenWhole(edit, given))
+        return given;
+    return ReadWholeField(edit->text(), least, greatest, refusal, parent);
+}
+
 void TellWholeRefusal(WholeTextPlace place, std::int64_t least, std::int64_t greatest, const WholeRefusal& refusal,
                       QWidget* parent)
 {
@@ -501,4 +530,13 @@ bool ddxWhole(plat::ui::DataExchange& dx, int id, std::uint32_t& value, std::uin
     }
     value = static_cast<std::uint32_t>(*read);
     return true;
+}
+
+bool ddxGivenWhole(plat::ui::DataExchange& dx, int id, std::uint32_t& value, std::uint32_t least,
+                   std::uint32_t greatest, const WholeRefusal& refusal)
+{
+    if (dx.saving())
+        if (const QLineEdit* edit = dx.prepareLineEdit(id); edit && KeepsGivenWhole(edit, value))
+            return true;
+    return ddxWhole(dx, id, value, least, greatest, refusal);
 }

@@ -153,6 +153,17 @@ QString NamedRangeMessage(const QString& name, std::int64_t least, std::int64_t 
 // offers it; else it is told as that number would be.
 std::optional<std::int64_t> ReadWholeField(QStringView text, std::int64_t least, std::int64_t greatest,
                                            const WholeRefusal& refusal, QWidget* parent);
+// Whether a whole field keeps the number given it (what its destination
+// stores) at OK, unread and never refused, however far outside the range
+// it lies: a field the user cannot see (hidden, itself or a widget between
+// it and its page: the window, or a page of a stack or tab), or one that
+// still shows the given number. A value the user cannot see or did not
+// change never keeps OK from closing; it is kept as stored.
+bool KeepsGivenWhole(const QLineEdit* edit, std::int64_t given);
+// ReadWholeField of the edit's text, or the number given while the field
+// keeps it (KeepsGivenWhole).
+std::optional<std::int64_t> ReadGivenWholeField(const QLineEdit* edit, std::int64_t given, std::int64_t least,
+                                                std::int64_t greatest, const WholeRefusal& refusal, QWidget* parent);
 // That box, for a text that stands at place (not within), where the range
 // is decided elsewhere (a model's check of what a page holds).
 void TellWholeRefusal(WholeTextPlace place, std::int64_t least, std::int64_t greatest, const WholeRefusal& refusal,
@@ -184,3 +195,7 @@ bool ddxNumber(plat::ui::DataExchange& dx, int id, float& value);
 // data exchange, through ReadWholeField.
 bool ddxWhole(plat::ui::DataExchange& dx, int id, std::uint32_t& value, std::uint32_t least,
               std::uint32_t greatest, const WholeRefusal& refusal = {});
+// ddxWhole of a field hidden in some mode of its dialog: on saving, the
+// value stays as it was while the field keeps it (KeepsGivenWhole).
+bool ddxGivenWhole(plat::ui::DataExchange& dx, int id, std::uint32_t& value, std::uint32_t least,
+                   std::uint32_t greatest, const WholeRefusal& refusal = {});

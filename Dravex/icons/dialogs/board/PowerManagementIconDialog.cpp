@@ -72,7 +72,8 @@ void CPowerManagementIconDialog::DoDataExchange(bool saveAndValidate)
     plat::ui::DataExchange dx(this, saveAndValidate);
     WholeRefusal delay;
     delay.noNumberAsRange = true;
-    ddxWhole(dx, IDC_DELAY, m_Delay, 0, kLargestDelay, delay);
+    // Hidden for a VU-Vaze: kept as stored, never refused.
+    ddxGivenWhole(dx, IDC_DELAY, m_Delay, 0, kLargestDelay, delay);
     if (saveAndValidate)
         m_ScheduledInput = IsChecked(this, IDC_SCHEDULED_INPUT);
     else

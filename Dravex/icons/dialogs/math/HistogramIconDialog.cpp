@@ -163,7 +163,8 @@ void CHistogramIconDialog::DoDataExchange(bool saveAndValidate)
     ddxWhole(dx, IDC_Y_BINS, m_Y.bins, 0, kHeld, CountRefusal(QString::fromStdString(HistogramBinsMessage(false))));
     ddxNumber(dx, IDC_Y_MINIMUM, m_Y.minimum);
     ddxNumber(dx, IDC_Y_MAXIMUM, m_Y.maximum);
-    ddxWhole(dx, IDC_SAMPLES, m_Samples, 0, kHeld, CountRefusal(QString::fromLatin1(kSamplesRange)));
+    // Hidden while a trigger is wired: kept as stored, never refused.
+    ddxGivenWhole(dx, IDC_SAMPLES, m_Samples, 0, kHeld, CountRefusal(QString::fromLatin1(kSamplesRange)));
     // A refused field stops OK, as the base's do.
     if (!dx.succeeded())
         NoteExchangeFailed();

@@ -139,7 +139,7 @@ bool CModulePage::OnKillActive()
 
 bool CModulePage::ValidateCjcPeriod()
 {
-    return ReadField(m_CjcEdit, m_CjcPeriod, 0, kMaxCjcPeriod,
+    return ReadField(m_CjcEdit, m_CjcPeriod, m_Entry.cjcPeriod, 0, kMaxCjcPeriod,
                      ConfigurationRange(QStringLiteral("CJC Recalibration on Module %1").arg(m_Address),
                                         NoNumberWords::Range));
 }

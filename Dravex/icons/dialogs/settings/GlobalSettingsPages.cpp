@@ -49,10 +49,10 @@ void CGlobalSettingsPage::SetCaption(const QString& caption)
     setWindowTitle(caption);
 }
 
-bool CGlobalSettingsPage::ReadField(QLineEdit* edit, std::uint32_t& value, std::uint32_t least,
-                                    std::uint32_t greatest, const WholeRefusal& refusal)
+bool CGlobalSettingsPage::ReadField(QLineEdit* edit, std::uint32_t& value, std::uint32_t stored,
+                                    std::uint32_t least, std::uint32_t greatest, const WholeRefusal& refusal)
 {
-    const std::optional<std::int64_t> read = ReadWholeField(edit->text(), least, greatest, refusal, this);
+    const std::optional<std::int64_t> read = ReadGivenWholeField(edit, stored, least, greatest, refusal, this);
     if (!read) {
         edit->setFocus();
         edit->selectAll();
@@ -186,7 +186,8 @@ bool CSystemPage::ValidateRotaryPercent()
     refusal.name = QStringLiteral("Rotary Memory Percentage");
     refusal.title = QStringLiteral("Icon Configuration Error");
     refusal.noNumberAsRange = true;
-    return ReadField(m_PercentEdit, m_Percent, 1, 100, refusal);
+    return ReadField(m_PercentEdit, m_Percent, m_pRecord ? m_pRecord->GetRotaryPercent() : m_Percent, 1, 100,
+                     refusal);
 }
 
 void CSystemPage::Store()
@@ -382,13 +383,17 @@ void CFrontPanelPage::OnActiveMessagesClicked()
 bool CFrontPanelPage::ValidateDwellTimes()
 {
     UpdateData(true);
-    const auto check = [this](QLineEdit* edit, std::uint32_t& value, const QString& name) {
-        return ReadField(edit, value, kMinDwell, kMaxDwell, ConfigurationRange(name, NoNumberWords::Range));
+    const auto check = [this](QLineEdit* edit, std::uint32_t& value, std::uint32_t stored, const QString& name) {
+        return ReadField(edit, value, m_pRecord ? stored : value, kMinDwell, kMaxDwell,
+                         ConfigurationRange(name, NoNumberWords::Range));
     };
+    const std::array<std::uint8_t, 4> none{};
+    const auto& stored = m_pRecord ? m_pRecord->GetDisplayDwells() : none;
     for (std::size_t i = 0; i < m_Dwell.size(); ++i)
-        if (!check(m_DwellEdits[i], m_Dwell[i], QStringLiteral("Dwell Time Selection %1").arg(i + 1)))
+        if (!check(m_DwellEdits[i], m_Dwell[i], stored[i], QStringLiteral("Dwell Time Selection %1").arg(i + 1)))
             return false;
-    return check(m_MessageDwellEdit, m_MessageDwell, QStringLiteral("Interruption Dwell Time"));
+    return check(m_MessageDwellEdit, m_MessageDwell, m_pRecord ? m_pRecord->GetMessageDwell() : 0,
+                 QStringLiteral("Interruption Dwell Time"));
 }
 
 bool CFrontPanelPage::OnKillActive()

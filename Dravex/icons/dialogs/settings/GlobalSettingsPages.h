@@ -41,9 +41,11 @@ public:
     virtual bool OnKillActive() = 0;
 
     // The number of a field from least to greatest into value; false, after
-    // the refusal's box, with the field focused and its text selected.
-    bool ReadField(QLineEdit* edit, std::uint32_t& value, std::uint32_t least, std::uint32_t greatest,
-                   const WholeRefusal& refusal);
+    // the refusal's box, with the field focused and its text selected. A
+    // field hidden, or still showing stored (what the record holds), gives
+    // stored, never refused (KeepsGivenWhole).
+    bool ReadField(QLineEdit* edit, std::uint32_t& value, std::uint32_t stored, std::uint32_t least,
+                   std::uint32_t greatest, const WholeRefusal& refusal);
 
 protected:
     void SetCaption(const QString& caption);
@@ -120,8 +122,9 @@ public:
         IDC_ACTIVE_MESSAGES = 1378,
         IDC_SYSTEM_MESSAGES = 1379,
     };
+    // A dwell time is a byte of seconds in the record.
     static constexpr std::uint32_t kMinDwell = 1;
-    static constexpr std::uint32_t kMaxDwell = 256;
+    static constexpr std::uint32_t kMaxDwell = 255;
 
     CFrontPanelPage();
 
@@ -129,7 +132,7 @@ public:
 
     void OnSetActive() override;
     bool OnKillActive() override;
-    // Each dwell time in 1..256; else the range message and false.
+    // Each dwell time in 1..255; else the range message and false.
     bool ValidateDwellTimes();
     void Store();
 

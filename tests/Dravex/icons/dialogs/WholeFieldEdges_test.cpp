@@ -423,7 +423,7 @@ TEST_F(WholeFieldEdges, TheSheetsFieldsStoreTheirEdgeAndRefusePastIt)
             Click(*page, CSystemPage::IDC_ROTARY);
         return Opened{std::move(dialog), page, {}};
     };
-    const char* const kDwell = "Dwell Time Selection 1 must be between 1 and 256";
+    const char* const kDwell = "Dwell Time Selection 1 must be between 1 and 255";
     const struct {
         const char* name;
         bool frontPanel;
@@ -433,12 +433,13 @@ TEST_F(WholeFieldEdges, TheSheetsFieldsStoreTheirEdgeAndRefusePastIt)
     } globals[] = {
         {"rotary percentage", false, CSystemPage::IDC_ROTARY_PERCENT, [&global] { return global.GetRotaryPercent(); },
          Range("Rotary Memory Percentage must be between 1 and 100", 1, 100, kIconConfiguration)},
-        // Its two digits hold no dwell time past 99.
+        // A byte of seconds; typed, its two digits hold no dwell time past 99.
         {"first dwell time", true, CFrontPanelPage::IDC_DWELL_1, [&global] { return global.GetDisplayDwells()[0]; },
          {{"1", 1},
           {"99", 99},
+          {"255", 255},
           {"0", std::nullopt, kDwell, kConfiguration},
-          {"257", std::nullopt, kDwell, kConfiguration},
+          {"256", std::nullopt, kDwell, kConfiguration},
           {kPast32Bits, std::nullopt, kDwell, kConfiguration},
           {kPast64Bits, std::nullopt, kDwell, kConfiguration}}},
     };

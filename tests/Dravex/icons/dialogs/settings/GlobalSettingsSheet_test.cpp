@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.setCurrentWidget(&s.GetFrontPanelPage());
                        Edit(s.GetFrontPanelPage(), CFrontPanelPage::IDC_DWELL_3)->setText("0");
                    },
-                   "Configuration Error", "Dwell Time Selection 3 must be between 1 and 256"},
+                   "Configuration Error", "Dwell Time Selection 3 must be between 1 and 255"},
         RefusalRow{"name with a comma",
                    [](CGlobalSheet&, QWidget& d) { Edit(d, CIconDialog::IDC_ICON_NAME)->setText("Plant,4"); }, nullptr,
                    "Icon name and units can not contain the , character "}));
@@ -526,7 +526,7 @@ TEST_F(GlobalSettings, LeavingTheFrontPanelPageChecksTheDwellTimes)
     const auto shown = boxes.boxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, "Configuration Error");
-    EXPECT_EQ(shown[0].text, "Dwell Time Selection 2 must be between 1 and 256");
+    EXPECT_EQ(shown[0].text, "Dwell Time Selection 2 must be between 1 and 255");
     EXPECT_EQ(sheet.currentWidget(), &sheet.GetFrontPanelPage());
 
     // Put right, the user may leave, and the page keeps the edit when shown again.
@@ -536,6 +536,82 @@ TEST_F(GlobalSettings, LeavingTheFrontPanelPageChecksTheDwellTimes)
     sheet.setCurrentWidget(&sheet.GetFrontPanelPage());
     EXPECT_EQ(Edit(sheet.GetFrontPanelPage(), CFrontPanelPage::IDC_DWELL_2)->text(), "8");
     EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
+// A field the user cannot see, or did not change, keeps what the icon
+// holds, however far outside the field's range, and never keeps the dialog
+// from opening quietly or OK from closing; a field shown and typed past its
+// range is refused at OK, storing nothing.
+TEST_F(GlobalSettings, AFieldHiddenOrUntouchedKeepsItsStoredValueAndOnlyATypedOneIsRefused)
+{
+    const auto frontPanel = [](CGlobalSheet& s, int id, const char* text) {
+        s.setCurrentWidget(&s.GetFrontPanelPage());
+        Edit(s.GetFrontPanelPage(), id)->setText(QString::fromLatin1(text));
+    };
+    const auto dwell = [](std::size_t i) { return [i](const CGlobalIcon& icon) { return icon.GetDisplayDwells()[i]; }; };
+    const auto messageDwell = [](const CGlobalIcon& icon) { return icon.GetMessageDwell(); };
+    const auto percent = [](const CGlobalIcon& icon) { return icon.GetRotaryPercent(); };
+    const char* const kDwell1 = "Dwell Time Selection 1 must be between 1 and 255";
+    const struct {
+        const char* what;
+        std::function<void(CGlobalIcon&)> prepare;
+        std::function<void(CGlobalSheet&)> edit;  // null: nothing touched
+        const char* refusal;                       // null: OK closes
+        std::function<std::uint8_t(const CGlobalIcon&)> stored;
+        std::uint8_t expected;
+    } rows[] = {
+        {"hidden interruption dwell time 0", [](CGlobalIcon& i) { i.SetMessageDwell(0); }, nullptr, nullptr,
+         messageDwell, 0},
+        {"hidden interruption dwell time 0, a shown dwell time typed",
+         [](CGlobalIcon& i) { i.SetMessageDwell(0); },
+         [&](CGlobalSheet& s) { frontPanel(s, CFrontPanelPage::IDC_DWELL_2, "12"); }, nullptr, messageDwell, 0},
+        {"shown dwell time 0 untouched", [](CGlobalIcon& i) { i.SetDisplayDwells({0, 4, 6, 10}); }, nullptr, nullptr,
+         dwell(0), 0},
+        {"shown dwell time 200 untouched", [](CGlobalIcon& i) { i.SetDisplayDwells({200, 4, 6, 10}); }, nullptr,
+         nullptr, dwell(0), 200},
+        {"rotary percentage 0 untouched", [](CGlobalIcon& i) { i.SetRotaryPercent(0); }, nullptr, nullptr, percent, 0},
+        {"rotary percentage 200 untouched", [](CGlobalIcon& i) { i.SetRotaryPercent(200); }, nullptr, nullptr,
+         percent, 200},
+        {"shown dwell time typed 0", [](CGlobalIcon& i) { i.SetDisplayDwells({5, 4, 6, 10}); },
+         [&](CGlobalSheet& s) { frontPanel(s, CFrontPanelPage::IDC_DWELL_1, "0"); }, kDwell1, dwell(0), 5},
+        {"shown dwell time typed 256", [](CGlobalIcon& i) { i.SetDisplayDwells({5, 4, 6, 10}); },
+         [&](CGlobalSheet& s) { frontPanel(s, CFrontPanelPage::IDC_DWELL_1, "256"); }, kDwell1, dwell(0), 5},
+        {"shown dwell time typed 0 beside a hidden 0", [](CGlobalIcon& i) {
+             i.SetMessageDwell(0);
+             i.SetDisplayDwells({5, 4, 6, 10});
+         },
+         [&](CGlobalSheet& s) { frontPanel(s, CFrontPanelPage::IDC_DWELL_1, "0"); }, kDwell1, dwell(0), 5},
+        {"rotary percentage typed 101 over 0", [](CGlobalIcon& i) { i.SetRotaryPercent(0); },
+         [](CGlobalSheet& s) { Edit(s.GetSystemPage(), CSystemPage::IDC_ROTARY_PERCENT)->setText("101"); },
+         "Rotary Memory Percentage must be between 1 and 100", percent, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        boxes.clear();
+        global.SetFlags(global.GetFlags() & 0x3FFF);  // rotary
+        global.SetMessageDwell(4);
+        global.SetDisplayDwells({2, 4, 6, 10});
+        global.SetRotaryPercent(100);
+        row.prepare(global);
+        const auto before = Stored();
+        auto dialog = Open();
+        EXPECT_TRUE(boxes.boxes().empty()) << "on opening: " << boxes.boxes().front().text.toStdString();
+        if (row.edit)
+            row.edit(dialog->GetSheet());
+        Ok(*dialog);
+        const auto shown = boxes.boxes();
+        if (!row.refusal) {
+            EXPECT_TRUE(shown.empty()) << shown.front().text.toStdString();
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_FALSE(dialog->isVisible());
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text.toStdString(), row.refusal);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(Stored(), before);
+        }
+        EXPECT_EQ(row.stored(global), row.expected);
+    }
 }
 
 TEST_F(GlobalSettings, ModulePagesShowTheModulesAndStoreTheirEntries)
