@@ -267,6 +267,10 @@ private:
     // after the settings' failure until values arrive.
     void NoteLinkStatus();
     void StartLogin();
+    // A reply (or a stream block) of that code answers what the link's
+    // stream awaits now: anything else, the answers to the link a switch
+    // left among them, is dropped unread.
+    bool IsReplyOfLink(std::uint16_t code) const;
     void OnLoginReply(const CReplyMessage& reply);
     void OnProbeListReply(const CReplyMessage& reply);
     void OnValuesReply(const CReplyMessage& reply);
