@@ -441,6 +441,10 @@ std::uint32_t CCommsWindow::GetSilenceLimitMs() const
 
 LinkNotice CCommsWindow::GetLinkNotice() const
 {
+    // A switch's read may take up to the download's silence limit, while its
+    // web server answers: no link is tried meanwhile.
+    if (m_ReadingSettings)
+        return LinkNotice::ReadingSettings;
     if (!m_LinkUp) {
         if (m_LinkWasUp)
             return LinkNotice::LinkLost;
@@ -470,7 +474,10 @@ void CCommsWindow::NoteLinkStatus()
     // The link the failed read left is the default port's, which may be no
     // logger's, whatever takes the connection there: the read's failure is
     // what the user can mend, until the logger's values show there is none.
-    if (m_Settings == Settings::Failed && !m_SettingsFailure.empty() && !m_ReadingSettings)
+    // Read again, the read under way is named instead, until it ends.
+    if (m_SettingsAgain)
+        text = LinkNoticeText(LinkNotice::ReadingSettings, m_NoticeHost) + " " + text;
+    else if (m_Settings == Settings::Failed && !m_SettingsFailure.empty() && !m_ReadingSettings)
         text = m_SettingsFailure + " " + text;
     if (text == m_NoticeTold)
         return;

@@ -136,7 +136,10 @@ TEST_P(LateRepliesTest, WhatTheLoggerLeftAnswersLateIsDropped)
         m_Peer.SetReply(row.code, *row.reply);
     if (row.code != 0) {
         // The request's first sending is not answered: the window waits
-        // for it, and the answer to its second is held.
+        // for it, and the answer to its second is held. Comweave may send
+        // it more times before the peer is seen to have it, and never gives
+        // it up meanwhile.
+        ASSERT_EQ(CxSetMaxRetries(1000), TS_COMM_OK);
         m_Peer.AnswerOnAttempt(row.code, 2);
         ASSERT_NO_FATAL_FAILURE(Open(m_Web.Port()));
         ASSERT_TRUE(StepUntil([&] { return Asked(row.code) > 0; }));
