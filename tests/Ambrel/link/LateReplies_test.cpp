@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,11 +38,6 @@ struct LateAnswer {
     std::uint16_t code;  // the request answered late; 0: a block of the stream
     std::optional<loggersim::Reply> reply;
 };
-
-void PrintTo(const LateAnswer& answer, std::ostream* out)
-{
-    *out << answer.name;
-}
 
 class LateRepliesTest : public linktest::LinkFixture, public ::testing::WithParamInterface<LateAnswer> {
 protected:
