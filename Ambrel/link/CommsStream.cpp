@@ -202,14 +202,38 @@ void CCommsWindow::StartLogin()
     }
 }
 
+bool CCommsWindow::IsReplyOfLink(std::uint16_t code) const
+{
+    // The stream sends one kind of request at a time and waits in a state of
+    // its own for its answer; a switch sends it back to idle, awaiting
+    // nothing, so that whatever the link left answers comes while nothing of
+    // its kind is awaited. Its login's refusal, its probe list, its values
+    // or its blocks are not the new logger's, which may list the same probe
+    // ids.
+    switch (code) {
+    case TSM_HTTPASS: return m_StreamState == STREAM_REQUEST_LOGGING_IN;
+    case TSM_STATEGET: return m_StreamState == STREAM_REQUEST_WAITING_STATE;
+    case TSM_RTTID: return m_StreamState == STREAM_REQUEST_WAITING_RTTID;
+    case TSM_RTGET: return m_StreamState == STREAM_REQUEST_GETTING_PROBES;
+    case TSM_RTSTREAMREQ: return m_StreamState == STREAM_REQUEST_WAITING_STREAM_ACK;
+    case TSM_RTSTREAMDATA: return m_StreamState == STREAM_REQUEST_STREAMING;
+    default: return false;
+    }
+}
+
 int CCommsWindow::OnLoggerReply(std::unique_ptr<CReplyMessage> reply)
 {
     if (!reply)
         return 0;
-    switch (reply->m_MessageCode & 0xFFF) {
+    const std::uint16_t code = reply->m_MessageCode & 0xFFF;
+    if (!IsReplyOfLink(code)) {
+        DebugF("Reply 0x%x dropped: not awaited of the link", code);
+        return 0;
+    }
+    switch (code) {
     case TSM_STATEGET: {
         Debug("ORR: StateGet");
-        if (reply->m_DataSize != kStateLength || IsError(*reply) || m_StreamState != STREAM_REQUEST_WAITING_STATE)
+        if (reply->m_DataSize != kStateLength || IsError(*reply))
             break;
         const auto state = LoggerState::FromPayload(PayloadOf(*reply));
         if (!state)
@@ -230,7 +254,7 @@ int CCommsWindow::OnLoggerReply(std::unique_ptr<CReplyMessage> reply)
     case TSM_RTGET: OnValuesReply(*reply); break;
     case TSM_RTSTREAMREQ:
         Debug("ORR: TSM_RTSTREAMREQ");
-        if (m_StreamState == STREAM_REQUEST_WAITING_STREAM_ACK && !IsError(*reply)) {
+        if (!IsError(*reply)) {
             m_TickCounter = 0;
             m_StreamState = STREAM_REQUEST_STREAMING;
             // The silence is counted from here.
@@ -252,15 +276,11 @@ void CCommsWindow::OnLoginReply(const CReplyMessage& reply)
     }
     const auto payload = PayloadOf(reply);
     if (payload.size() < 6) {
-        if (m_StreamState == STREAM_REQUEST_LOGGING_IN) {
-            m_LoginRefused = true;
-            GoIdle();
-            HoldOff(kLoginRejectedMs);
-        }
+        m_LoginRefused = true;
+        GoIdle();
+        HoldOff(kLoginRejectedMs);
         return;
     }
-    if (m_StreamState != STREAM_REQUEST_LOGGING_IN)
-        return;
     std::uint16_t result = 0;
     std::uint32_t value = 0;
     std::memcpy(&result, payload.data(), 2);
@@ -294,10 +314,6 @@ void CCommsWindow::OnLoginReply(const CReplyMessage& reply)
 void CCommsWindow::OnProbeListReply(const CReplyMessage& reply)
 {
     Debug("ORR: TSM_RTTID 1");
-    if (m_StreamState != STREAM_REQUEST_WAITING_RTTID) {
-        Debug("ORR: TSM_RTTID 18");
-        return;
-    }
     Debug("ORR: TSM_RTTID 2");
     if (IsError(reply)) {
         Debug("ORR: TSM_RTTID 17");
@@ -358,10 +374,8 @@ void CCommsWindow::OnValuesReply(const CReplyMessage& reply)
     const std::span<const ProbeValueRecord> records(part->records.data(), static_cast<std::size_t>(entries));
     const std::vector<std::uint8_t> block = BuildProbeValueBlock(part->streamId, m_LoggerTime, m_ProbeRecords, records);
     // The logger's current values, asked for by this link's login: what it
-    // sends is live again. A reply to the logger a switch left, handled once
-    // the switch is done, tells nothing of what the link has now.
-    if (m_StreamState == STREAM_REQUEST_GETTING_PROBES)
-        ValuesArrived();
+    // sends is live again.
+    ValuesArrived();
     if (m_Context.store) {
         DebugF("RTGET reply  AddNewData: NumProbePoints = %d", n);
         m_Context.store->AddValues(block.data(), block.size(), entries);
@@ -382,7 +396,7 @@ int CCommsWindow::OnStreamData(std::unique_ptr<CReplyMessage> block)
     // Outside the stream no list of this logger's probe points is registered
     // for the values: a stream still running from before a Reload, or another
     // logger's, would show under whatever probe points the store finds.
-    if (!block || m_StreamState != STREAM_REQUEST_STREAMING)
+    if (!block || !IsReplyOfLink(TSM_RTSTREAMDATA))
         return 0;
     // A block of the logger's listed probe points, header and whole entries,
     // or none of it: a block that is not what the logger sent (two joined
@@ -427,6 +441,10 @@ std::uint32_t CCommsWindow::GetSilenceLimitMs() const
 
 LinkNotice CCommsWindow::GetLinkNotice() const
 {
+    // A switch's read may take up to the download's silence limit, while its
+    // web server answers: no link is tried meanwhile.
+    if (m_ReadingSettings)
+        return LinkNotice::ReadingSettings;
     if (!m_LinkUp) {
         if (m_LinkWasUp)
             return LinkNotice::LinkLost;
@@ -456,7 +474,10 @@ void CCommsWindow::NoteLinkStatus()
     // The link the failed read left is the default port's, which may be no
     // logger's, whatever takes the connection there: the read's failure is
     // what the user can mend, until the logger's values show there is none.
-    if (m_Settings == Settings::Failed && !m_SettingsFailure.empty() && !m_ReadingSettings)
+    // Read again, the read under way is named instead, until it ends.
+    if (m_SettingsAgain)
+        text = LinkNoticeText(LinkNotice::ReadingSettings, m_NoticeHost) + " " + text;
+    else if (m_Settings == Settings::Failed && !m_SettingsFailure.empty() && !m_ReadingSettings)
         text = m_SettingsFailure + " " + text;
     if (text == m_NoticeTold)
         return;

@@ -50,6 +50,7 @@ CCommsWindow::~CCommsWindow()
     m_StepTimer->stop();
     m_HoldTimer->stop();
     m_Download.reset();
+    m_SettingsAgain.reset();
 }
 
 plat::WindowHandle CCommsWindow::GetSafeHwnd() const
@@ -245,22 +246,33 @@ void CCommsWindow::OnTimer()
     // let go; a given one refused was never kept), by whatever road it came;
     // for the address refused, or without a login, the refusal is the files'
     // answer, told at once, as asked again they would be refused again.
+    // Settings cut short are read again. The window waits for them.
     // Settings that failed otherwise are read again for a later address, as
-    // a server that failed once may answer now; for the address whose read
-    // failed, its files go on without them, so that each address has them
-    // read once. Settings cut short are read again. The window waits for them.
+    // a server that failed once may answer now, beside its files, which go
+    // on without them: a server whose settings hang holds no page of it, and
+    // no second read starts while one is under way.
+    if (m_PortNamed && !m_Fetching) {
+        // Settings read again name another port of the host: the link goes there.
+        m_PortNamed = false;
+        m_NewHost = m_Host;
+        m_Busy = true;
+        BeginSwitch();
+        SwitchLink();
+        return;
+    }
     if (!m_Queue.empty() && !m_Fetching) {
         const bool laterAddress = m_Request != m_SettingsRequest;
         const bool loginAgain = m_Settings == Settings::Refused && laterAddress &&
                                 !LoginFor(UrlOf(m_Host, "/")).isEmpty();
-        const bool failedBefore = m_Settings == Settings::Failed && laterAddress;
-        if (loginAgain || failedBefore || m_Settings == Settings::CutShort) {
+        if (loginAgain || m_Settings == Settings::CutShort) {
             m_NewHost = m_Host;
             m_NewTcpPort = m_Context.defaultTcpPort;
             m_Busy = true;
             ReadSettings(true, m_WebPort);
             return;
         }
+        if (m_Settings == Settings::Failed && laterAddress && !m_SettingsAgain)
+            ReadSettingsAgain();
         if (m_Settings == Settings::Refused) {
             Debug("Settings refused: queued files failed");
             FailQueue(kDownloadRefused, m_SettingsRefusal);
@@ -392,6 +404,12 @@ void CCommsWindow::ReportDownload(int result, plat::WPARAM left)
 
 void CCommsWindow::DownloadFile(const std::string& url, const std::string& localPath, std::function<void(int)> done)
 {
+    Fetch(m_Download, url, localPath, std::move(done));
+}
+
+void CCommsWindow::Fetch(std::unique_ptr<CHttpDownload>& slot, const std::string& url, const std::string& localPath,
+                         std::function<void(int)> done)
+{
     m_DownloadWhy.clear();
     m_DownloadStatus = 0;
     // The request carries the login given with the address, or else the one
@@ -407,12 +425,12 @@ void CCommsWindow::DownloadFile(const std::string& url, const std::string& local
         withLogin.setUserInfo(login, QUrl::TolerantMode);
         asked = withLogin.toString(QUrl::FullyEncoded).toStdString();
     }
-    m_Download = std::make_unique<CHttpDownload>(
+    slot = std::make_unique<CHttpDownload>(
         asked, localPath,
-        [this, done, given, sent = !login.isEmpty()](int result) {
-            m_DownloadWhy = m_Download->GetError();
-            m_DownloadStatus = m_Download->GetStatus();
-            m_Download.reset();
+        [this, &slot, done, given, sent = !login.isEmpty()](int result) {
+            m_DownloadWhy = slot->GetError();
+            m_DownloadStatus = slot->GetStatus();
+            slot.reset();
             if (sent && m_DownloadStatus != 0 && m_GivenLogin == given)
                 m_GivenLogin.clear();
             done(result);
@@ -438,6 +456,9 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
     // The same web server again; or this machine, whose link no web server names.
     if (sameHost && (m_WebPort == lastWebPort || loopback))
         return 0;
+    // The settings read again were the web server's left.
+    m_SettingsAgain.reset();
+    m_PortNamed = false;
     m_NewHost = host;
     m_NewTcpPort = m_Context.defaultTcpPort;
     m_Busy = true;
@@ -467,13 +488,43 @@ void CCommsWindow::ReadSettings(bool sameHost, int webPortBefore)
 void CCommsWindow::OnSettingsRead(int result)
 {
     m_ReadingSettings = false;
+    if (const std::optional<std::uint16_t> port = JudgeSettings(result, m_NewHost))
+        m_NewTcpPort = *port;
+    GoOnWithSwitch();
+}
+
+void CCommsWindow::ReadSettingsAgain()
+{
+    // Once for this address, and for those that come while it runs.
+    m_SettingsRequest = m_Request;
+    Debug("Settings read again beside the files");
+    Fetch(m_SettingsAgain, UrlOf(m_Host, "/settings.cgi"), CacheFolder() + "settings.cgi",
+          [this](int result) { OnSettingsReadAgain(result); });
+}
+
+void CCommsWindow::OnSettingsReadAgain(int result)
+{
+    const std::optional<std::uint16_t> port = JudgeSettings(result, m_Host);
+    // The files queued meanwhile had them read: their address reads none again.
+    m_SettingsRequest = m_Request;
+    if (port && *port != m_TcpPort) {
+        m_NewTcpPort = *port;
+        m_PortNamed = true;
+    }
+    NoteLinkStatus();
+}
+
+std::optional<std::uint16_t> CCommsWindow::JudgeSettings(int result, const std::string& host)
+{
     m_SettingsRefusal.clear();
     m_SettingsFailure.clear();
     if (result == kDownloadWritten || result == kDownloadNotFound) {
         m_Settings = Settings::Named;
-        if (result == kDownloadWritten)
-            m_NewTcpPort = ReadSettingsTcpPort(CacheFolder() + "settings.cgi").value_or(m_Context.defaultTcpPort);
-    } else if (m_DownloadStatus == 401) {
+        if (result == kDownloadNotFound)
+            return m_Context.defaultTcpPort;
+        return ReadSettingsTcpPort(CacheFolder() + "settings.cgi").value_or(m_Context.defaultTcpPort);
+    }
+    if (m_DownloadStatus == 401) {
         // In the download's words: the login the request carried was
         // refused (let go where it was the one kept), or it carried none.
         m_Settings = Settings::Refused;
@@ -484,10 +535,10 @@ void CCommsWindow::OnSettingsRead(int result)
         // user is told why, as the files come or fail on their own.
         m_Settings = Settings::Failed;
         m_SettingsRequest = m_Request;
-        m_SettingsFailure = "Settings not read from " + UrlOf(m_NewHost, "/settings.cgi") + ": " + m_DownloadWhy;
+        m_SettingsFailure = "Settings not read from " + UrlOf(host, "/settings.cgi") + ": " + m_DownloadWhy;
         Debug(m_SettingsFailure);
     }
-    GoOnWithSwitch();
+    return std::nullopt;
 }
 
 void CCommsWindow::GoOnWithSwitch()

@@ -23,7 +23,11 @@
 // failure; the failed read is named, with its cause, in the debug log and
 // in the status bar before the link's notice until values arrive, whatever
 // takes the connection on the port the link went to; they are read again
-// for the first file queued for a later address of that web server, once.
+// for the first file queued for a later address of that web server, once,
+// beside its files (which are asked at once as before), and what that read
+// ends in is named when it comes: the port named is switched to, or the
+// failure named anew. While a read is under way no other starts, and Stop
+// leaves it to end. What a settings read says while under way is told too.
 //
 // On the same tick, after the download step, it runs the logger's value
 // stream: a challenge-and-answer login, the logger's state and probe list
@@ -75,6 +79,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,9 +160,11 @@ public:
     bool HasDownloads() const;
     // Body bytes written so far by the transfer under way; 0 without one.
     std::int64_t GetDownloadedBytes() const;
-    // A transfer (a switch's settings or a file) is under way, or has ended
-    // and its end is yet to be handled.
-    bool HasTransfer() const { return m_Download != nullptr; }
+    // A transfer (a switch's settings, settings read again or a file) is
+    // under way, or has ended and its end is yet to be handled.
+    bool HasTransfer() const { return m_Download != nullptr || m_SettingsAgain != nullptr; }
+    // Settings that failed are read again beside the files of a later address.
+    bool IsReadingSettingsAgain() const { return m_SettingsAgain != nullptr; }
 
     // "http://host/path", or "http://host:port/path" when the web port is
     // not 80; the path, UTF-8 as queued, in the logger's bytes escaped
@@ -241,6 +248,17 @@ private:
     void ReadSettings(bool sameHost, int webPortBefore);
     // The settings of the switch under way are read, or failed (result).
     void OnSettingsRead(int result);
+    // Settings that failed, read again for a later address of their web
+    // server beside its files; their outcome, named as it comes (another
+    // port named is switched to at the next tick without a file under way).
+    void ReadSettingsAgain();
+    void OnSettingsReadAgain(int result);
+    // What a read of host's settings ended in (result) holds for its files
+    // from now on: the port they name, or none (refused or failed, named).
+    std::optional<std::uint16_t> JudgeSettings(int result, const std::string& host);
+    // DownloadFile into the download slot given.
+    void Fetch(std::unique_ptr<CHttpDownload>& slot, const std::string& url, const std::string& localPath,
+               std::function<void(int)> done);
     // Their read ended as they give, or cut short: the switch goes on.
     void GoOnWithSwitch();
     // Stop alone while the switch reads the settings: the switch is given
@@ -267,6 +285,10 @@ private:
     // after the settings' failure until values arrive.
     void NoteLinkStatus();
     void StartLogin();
+    // A reply (or a stream block) of that code answers what the link's
+    // stream awaits now: anything else, the answers to the link a switch
+    // left among them, is dropped unread.
+    bool IsReplyOfLink(std::uint16_t code) const;
     void OnLoginReply(const CReplyMessage& reply);
     void OnProbeListReply(const CReplyMessage& reply);
     void OnValuesReply(const CReplyMessage& reply);
@@ -320,6 +342,10 @@ private:
     int m_WebPortBefore = 0;
 
     std::unique_ptr<CHttpDownload> m_Download;
+    // Failed settings read again beside the files; the port they named, for
+    // the next tick to switch the link to (m_NewTcpPort).
+    std::unique_ptr<CHttpDownload> m_SettingsAgain;
+    bool m_PortNamed = false;
     // Why the last download failed, until it is reported, and its reply's
     // status (HttpDownload.h).
     std::string m_DownloadWhy;

@@ -520,10 +520,9 @@ TEST_F(SettingsNotReadTest, ALateValuesReplyOfTheLoggerLeftKeepsTheFailedReadNam
 }
 
 // A read that failed, but by 404, is read again at the next page of that
-// host, once for the page however many files it asks for, and never again
-// for it: settings given again take the link to the port they name, and the
-// page comes over it; settings failed again leave the page asked of the
-// server at once, as before. Settings the server does not have (404) name
+// host, beside it, once for the page however many files it asks for, and
+// never again for it: the page is asked of the server at once, as before,
+// and settings given again take the link to the port they name. Settings the server does not have (404) name
 // the default port, and are not asked for again.
 TEST_F(SettingsNotReadTest, AFailedReadIsReadAgainAtTheNextPageOfThatHost)
 {
@@ -569,14 +568,17 @@ TEST_F(SettingsNotReadTest, AFailedReadIsReadAgainAtTheNextPageOfThatHost)
             }
             ASSERT_TRUE(Rest());
         };
+        // A read again runs beside the page: in whatever order the server
+        // takes them.
         const auto paths = [&] {
             std::vector<std::string> asked;
             for (const auto& [path, login] : Carried())
                 asked.push_back(path);
+            std::sort(asked.begin(), asked.end());
             return asked;
         };
-        const std::vector<std::string> withRead = {"/settings.cgi", kPage, kPicture};
-        const std::vector<std::string> withoutRead = {kPage, kPicture};
+        const std::vector<std::string> withRead = {kPicture, kPage, "/settings.cgi"};
+        const std::vector<std::string> withoutRead = {kPicture, kPage};
 
         ASSERT_NO_FATAL_FAILURE(page(true));
         EXPECT_EQ(paths(), withRead);

@@ -542,9 +542,9 @@ TEST_F(LiveStreamTest, TheStatusBarIsToldWhatHoldsBeforeTheStream)
 // not this one's. So it is when the last host's link dropped before the
 // switch and Comweave's talker had it back during the switch's pauses,
 // before the link was switched: that connection is the last host's too.
-// The status bar says the link is being made, then, once that takes longer
-// than a connection can, that the host cannot be reached; never that a
-// link was lost that never was, nor a login.
+// The status bar says the settings are being read, then the link is being
+// made, then, once that takes longer than a connection can, that the host
+// cannot be reached; never that a link was lost that never was, nor a login.
 struct LastLink {
     const char* name;
     // How long after the switch begins the talker has the last host's link
@@ -603,9 +603,10 @@ TEST_P(LiveStreamUnreachedTest, AHostNeverReachedIsToldSoAndNeverAsLost)
     ASSERT_EQ(CxGetCommsStatus(), TS_LINK_NET_CONNECTED) << "the last host's status";
     while (plat::clock().nowMs() + CCommsWindow::kTickMs - switched < CCommsWindow::kUnreachableMs)
         Advance(CCommsWindow::kTickMs);
-    EXPECT_EQ(m_Told, std::vector<std::string>{"Connecting to 127.0.0.1..."});
+    EXPECT_EQ(m_Told, (std::vector<std::string>{"Reading settings from 127.0.0.1...", "Connecting to 127.0.0.1..."}));
     Ticks(26);
-    EXPECT_EQ(m_Told, (std::vector<std::string>{"Connecting to 127.0.0.1...", "Cannot reach 127.0.0.1 - retrying"}));
+    EXPECT_EQ(m_Told, (std::vector<std::string>{"Reading settings from 127.0.0.1...", "Connecting to 127.0.0.1...",
+                                                "Cannot reach 127.0.0.1 - retrying"}));
     EXPECT_EQ(Requests(TSM_HTTPASS), 2u) << "no login sent to the host never reached";
 }
 
