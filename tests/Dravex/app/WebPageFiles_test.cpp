@@ -794,7 +794,9 @@ TEST_F(WebPageFiles, TwoPagesShowingDifferentPicturesOfOneNameAreRefusedBeforeAn
     const auto refused = [&](const std::string& netFile) {
         return "The picture " + nets + "A/Logo.png of the web icon Alpha and the picture " + nets +
                "B/Logo.png of the web icon Beta are different pictures of one name: beside the net's pages they "
-               "would be one file, " + netFile.substr(0, netFile.size() - 4) + "/Logo.png. Rename one of them.\nNet File " +
+               "would be one file, " + netFile.substr(0, netFile.size() - 4) + "/Logo.png. Give one of them a copy of its "
+               "picture under another file name: in that icon's dialog press Design, choose the copy in the page, "
+               "leave with Exit (Yes) and save the net again.\nNet File " +
                netFile + " Could Not be Saved: nothing was written.";
     };
     // Save As a net of its own, and Save.
