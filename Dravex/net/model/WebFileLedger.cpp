@@ -111,7 +111,10 @@ WebFileLedger WebFileLedger::OfNet(const CNetDoc& net, std::string pageFolder)
                          holds ? web->GetPagePath() : web->KeptBackground(), holds,
                          holds ? web->PagePictures() : std::vector<std::string>{}});
     }
-    return WebFileLedger(std::move(pageFolder), std::move(icons));
+    const bool own = !pageFolder.empty() && NamesOneFile(net.GetWebPageFolder(), pageFolder);
+    WebFileLedger ledger(std::move(pageFolder), std::move(icons));
+    ledger.m_NetsOwnFolder = own;
+    return ledger;
 }
 
 std::string WebFileLedger::InPageFolder(const std::string& path) const
@@ -251,11 +254,23 @@ std::vector<std::string> WebFileLedger::PageNamesToSave() const
         const LoggerText name = LoggerPageFileName(m_Icons[i].icon->GetName());
         const LoggerText base = LoggerText::FromLoggersOwnBytes(name.Bytes().substr(0, name.Bytes().rfind('.')));
         LoggerText chosen = name;
-        for (int n = 2; !taken.insert(LoggerFileKey(chosen)).second; ++n)
+        for (int n = 2; !taken.insert(LoggerFileKey(chosen)).second || IsLeftover(chosen.ToUtf8()); ++n)
             chosen = base + LoggerText::FromUtf8("~" + std::to_string(n) + ".xml").value_or(LoggerText());
         names[i] = chosen.ToUtf8();
     }
     return names;
+}
+
+bool WebFileLedger::IsLeftover(const std::string& name) const
+{
+    // Elsewhere a file there is asked about before a save replaces it.
+    if (!m_NetsOwnFolder)
+        return false;
+    const std::string file = m_PageFolder + name;
+    return (RegularFileAt(file) || RegularFileAt(OlderPageFilePath(file))) &&
+           std::none_of(m_Icons.begin(), m_Icons.end(), [&file](const Icon& icon) {
+               return NamesOneFile(icon.page, file) || NamesOneFile(icon.background, file);
+           });
 }
 
 std::string WebFileLedger::NewPageFile(CDravexIcon& icon) const

@@ -89,7 +89,10 @@ public:
     // there (under any name: a save that fails leaves it naming that file),
     // or keeps naming there without its page, gets a number: each page is
     // kept, and the net's check tells the user to rename an icon whose page
-    // the logger would keep as another's.
+    // the logger would keep as another's. In the net's own page folder a
+    // file no icon names (a leftover: an old page of a renamed or deleted
+    // icon, or a file the user put there) is never written over either: the
+    // page gets a number past it, and the file stays as it was.
     std::vector<std::string> PageNamesToSave() const;
     // The file in the page folder a new page of icon would be kept under:
     // the name the save gives it (PageNamesToSave), as though icon held a
@@ -136,6 +139,9 @@ private:
     // gives it, or the record's own path where none lies there (that one
     // then added to lookedFor).
     std::string Located(const std::string& path, std::vector<std::string>& lookedFor) const;
+    // Whether the file name in the page folder is a leftover that
+    // PageNamesToSave gives no page.
+    bool IsLeftover(const std::string& name) const;
     // icon i as a refusal names it.
     std::string Named(std::size_t i) const;
     // The refusals of PicturesRefused, of the pictures of icon only alone
@@ -159,6 +165,8 @@ private:
     // The page files given at the opening so far.
     std::vector<std::string> m_Given;
     bool m_SavedWhereItLies = false;
+    // Whether the page folder is the one the net keeps its pages in (OfNet).
+    bool m_NetsOwnFolder = false;
     // The page folder of the file a net moved or copied with its folder was
     // saved to; empty for any other.
     std::string m_FolderWas;

@@ -1062,6 +1062,9 @@ struct FilesRow {
     std::vector<ShownFiles> reopened = {};
     std::string refusedAgain = {};
     std::vector<ShownFiles> reopenedAgain = {};
+    // room/Web9.xml is a leftover no record names: the saves write no page
+    // over it, which stays room's page of three LEDs.
+    bool leftover = false;
 };
 
 class WebFilesBesideNet : public WebDesignTest, public testing::WithParamInterface<FilesRow> {
@@ -1386,6 +1389,8 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
     }
     EXPECT_EQ(Colour(Nets("a/kessel/bg1.bmp")), "red") << "never written over";
     EXPECT_EQ(WebDesignReadFile(Nets("a/kessel/Web9.xml")), kesselPage) << "never written over";
+    if (row.leftover)
+        EXPECT_EQ(WebDesignReadFile(Nets("room/Web9.xml")), roomPage) << "the leftover, never written over";
 
     // The last page file an icon names gone: told, naming that file alone,
     // and no other file is taken for it.
@@ -1453,17 +1458,20 @@ INSTANTIATE_TEST_SUITE_P(
                  .target = FilesTarget::RoomRenamed,
                  .pasted = FilesPasted::KesselWithoutItsPage,
                  .reopened = {{3, "@Halle.xml", "", ""}, kKesselAway},
-                 .reopenedAgain = {{3, "@Halle.xml", "", ""}, {1, "@Web9.xml", "red", "@bg1.bmp"}}},
+                 .reopenedAgain = {{3, "@Halle.xml", "", ""}, {1, "@Web9~2.xml", "red", "@bg1.bmp"}},
+                 .leftover = true},
         FilesRow{.label = "ALeftoverFileBesideANetThatHoldsNoPage",
                  .target = FilesTarget::RoomOfNoPage,
                  .pasted = FilesPasted::KesselWithoutItsPage,
                  .reopened = {kKesselAway},
-                 .reopenedAgain = {{1, "@Web9.xml", "red", "@bg1.bmp"}}},
+                 .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}},
+                 .leftover = true},
         FilesRow{.label = "ALeftoverFileOfANetAnEarlierSaveNumbered",
                  .target = FilesTarget::RoomNumbered,
                  .pasted = FilesPasted::Nothing,
                  .reopened = {{3, "@Web9~2.xml", "", ""}, kKesselAway},
-                 .reopenedAgain = {{3, "@Web9~2.xml", "", ""}, {1, "@Web9.xml", "red", "@bg1.bmp"}}},
+                 .reopenedAgain = {{3, "@Web9~2.xml", "", ""}, {1, "@Web9~3.xml", "red", "@bg1.bmp"}},
+                 .leftover = true},
         FilesRow{.label = "PastedFromAnotherNet",
                  .target = FilesTarget::KesselCopy,
                  .pasted = FilesPasted::Pumpe,
@@ -1692,6 +1700,57 @@ TEST_F(WebDesignTest, ADesignedPageNeverTakesTheNameOfABackgroundAnotherIconKeep
     const auto& web9 = dynamic_cast<const CWebIcon&>(*again.GetObjects().front());
     EXPECT_EQ(web9.GetPagePath(), nets + "room/bg1.bmp");
     EXPECT_EQ(WebDesignReadFile(web9.GetPagePath()), redPicture);
+}
+
+// A net saved with Web9, then Web9 deleted and the net saved: room/Web9.xml
+// is left over, named by no record. A new web icon Web9's Design button
+// offers room/Web9~2.xml, where the design window's Save writes the page
+// and the net's save keeps it; the leftover stays as it was.
+TEST_F(WebDesignTest, ANewPageIsNeverSavedOverALeftoverBesideTheNet)
+{
+    const std::string nets = m_root + "/nets/";
+    fs::create_directories(nets);
+    const std::string netFile = nets + "room.nt2";
+    {
+        CNetDoc made(net->GetServices());
+        auto web = std::make_unique<CWebIcon>(100, 100);
+        web->SetName(LoggerText::FromAscii("Web9"));
+        web->SetPageText(pagetests::LedPageFile(3));
+        made.AddObject(std::move(web));
+        ASSERT_TRUE(made.SaveNet(true, netFile));
+    }
+    CNetDoc room(net->GetServices());
+    std::string path = netFile;
+    ASSERT_TRUE(room.OpenNet(false, true, path));
+    room.RemoveObject(room.GetObjects().front().get());
+    room.AddObject(std::make_unique<CGlobalIcon>(20, 20));
+    ASSERT_TRUE(room.SaveNet(true, netFile));
+    const std::string leftover = WebDesignReadFile(nets + "room/Web9.xml");
+    ASSERT_NE(leftover, "");
+    mainWindow.take();
+
+    auto added = std::make_unique<CWebIcon>(300, 100);
+    CWebIcon* web9 = added.get();
+    room.AddObject(std::move(added));
+    programNet = &room;
+    CWebIconDialog dialog(*web9);
+    dialog.show();
+    Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->setText(QStringLiteral("Web9"));
+    Control<QPushButton>(dialog, CWebIconDialog::IDC_DESIGN)->click();
+    settle();
+    ASSERT_EQ(underEdit.Get(), web9);
+    EXPECT_EQ(doc->pathName().toStdString(), nets + "room/Web9~2.xml") << "the file offered";
+    EXPECT_EQ(view->AddControl(17, nullptr), 0);
+    EXPECT_TRUE(view->OnSave(false));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(web9->GetPageFileName(), nets + "room/Web9~2.xml");
+    EXPECT_EQ(WebDesignReadFile(nets + "room/Web9.xml"), leftover);
+    programNet = nullptr;
+    underEdit.Set(nullptr);
+
+    ASSERT_TRUE(room.SaveNet(true, netFile));
+    EXPECT_EQ(web9->GetPageFileName(), nets + "room/Web9~2.xml");
+    EXPECT_EQ(WebDesignReadFile(nets + "room/Web9.xml"), leftover);
 }
 
 }  // namespace
