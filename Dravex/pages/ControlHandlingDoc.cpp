@@ -9,6 +9,7 @@
 #include "MainWindowHandle.h"
 #include "PageControls.h"
 #include "RecentFiles.h"
+#include "WebFileLedger.h"
 
 #include "AsciiCase.h"
 #include "BoundedFile.h"
@@ -247,6 +248,12 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     for (const ImagePicture& image : ImagePictures())
         pictures.push_back(image.picture);
     pictures.push_back(m_BackgroundImagePath);
+    // Nor does it take a name another of its pictures, or a file another
+    // icon keeps naming there, has: the net's ledger says so for both saves.
+    if (std::string refused = PicturesRefused(file, pictures); !refused.empty()) {
+        m_SaveFailure = std::move(refused);
+        return false;
+    }
     for (const std::string& picture : pictures) {
         const std::string name = picture.empty() ? std::string() : WholeLocalFileName(picture);
         if (!name.empty() && folder + name != picture && AnotherFileIsThere(picture, folder + name)) {
@@ -277,6 +284,11 @@ bool CControlHandlingDoc::onSaveDocument(const QString& path)
     if (PicturesGoToLogger())
         TellPicturesTheLoggerCannotKeep(file);
     return true;
+}
+
+std::string CControlHandlingDoc::PicturesRefused(const std::string& file, const std::vector<std::string>& pictures) const
+{
+    return WebFileLedger::DesignedPageRefused(nullptr, nullptr, file, pictures);
 }
 
 std::string CControlHandlingDoc::PictureWouldReplace(const std::string& picture, const std::string& target)

@@ -168,6 +168,10 @@ protected:
     // Whether the page's pictures go to the logger (a web page's), under
     // their file names: a saved page tells each it cannot keep.
     virtual bool PicturesGoToLogger() const { return false; }
+    // Why the page saved as file cannot copy pictures (its image controls'
+    // and its background) beside it (WebFileLedger::DesignedPageRefused);
+    // empty when it can. The base sees the page alone.
+    virtual std::string PicturesRefused(const std::string& file, const std::vector<std::string>& pictures) const;
 
     std::string m_PageFolder;
     const PageServices m_Services;

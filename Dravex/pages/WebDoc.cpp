@@ -8,6 +8,7 @@
 #include "MainWindowHandle.h"
 #include "RecentFiles.h"
 #include "DravexIcon.h"
+#include "WebFileLedger.h"
 #include "WebPageIcon.h"
 #include "WebView.h"
 
@@ -141,6 +142,12 @@ bool CWebDoc::onSaveDocument(const QString& path)
     if (GetIconUnderEdit() && !path.isEmpty())
         HandPageToIcon(path.toStdString());
     return true;
+}
+
+std::string CWebDoc::PicturesRefused(const std::string& file, const std::vector<std::string>& pictures) const
+{
+    CDravexIcon* icon = GetIconUnderEdit();
+    return WebFileLedger::DesignedPageRefused(icon ? icon->GetNet() : nullptr, icon, file, pictures);
 }
 
 bool CWebDoc::saveModified()

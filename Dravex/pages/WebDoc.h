@@ -83,6 +83,9 @@ protected:
     void OnPageTextRegenerated(const std::string& text) override;
     void ClearPageWindow() override;
     bool PicturesGoToLogger() const override { return true; }
+    // The page of the icon under edit is asked of its net's ledger with the
+    // net's other pages and kept files.
+    std::string PicturesRefused(const std::string& file, const std::vector<std::string>& pictures) const override;
 
 private:
     // The page opened or saved as path becomes the icon's page: its text,

@@ -364,6 +364,7 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
         if (CheckModuleChannels(*icon, loggerType))
             icon->CheckForUpload(*this, loggerType);
     CheckWebPageNames();
+    TakePicturesOfPageUnderEdit();
     CheckWebPictureNames();
     if (!m_CheckErrors.empty())
         return fail();

@@ -189,6 +189,11 @@ public:
     // The page of icon (a web icon, read from its file) becomes the page
     // of the design window, and the icon's pictures are listed from it.
     static void ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon);
+    // The web icon of this net whose page the design window shows takes the
+    // pictures its image controls show, as its text follows every change:
+    // the save and the check then see the pictures the page names, also
+    // after the design window's Save refused them.
+    void TakePicturesOfPageUnderEdit();
 
     // --- the net's web pages on this computer (NetWebPages.cpp)
     // The folder the net keeps its pages in, with its separator: the one

@@ -240,6 +240,7 @@ bool CNetDoc::SaveNet(bool useGivenName, std::string path)
     // which is written only when all of them were: checked and asked about
     // first, so that a save refused writes nothing.
     // Which file beside the net each page is kept in is the ledger's to say.
+    TakePicturesOfPageUnderEdit();
     const WebFileLedger ledger = WebFileLedger::OfNet(*this, PageFolderOfNet(path));
     const std::vector<std::string> pageNames = ledger.PageNamesToSave();
     std::vector<PageToSave> pages;

@@ -26,6 +26,15 @@ void CNetDoc::ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon)
     web.CollectImages(design.GetPageLibrary(), design.GetPageWindow());
 }
 
+void CNetDoc::TakePicturesOfPageUnderEdit()
+{
+    IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
+    CDravexIcon* icon = design ? design->GetIconUnderEdit() : nullptr;
+    IWebPageIcon* web = icon && icon->GetNet() == this ? icon->GetWebPage() : nullptr;
+    if (web && !web->GetPageText().empty())
+        web->CollectImages(design->GetPageLibrary(), design->GetPageWindow());
+}
+
 int CNetDoc::AttachDownloadedPage(const std::string& fileName)
 {
     const std::string shortName = LocalFileNameOf(fileName).name;

@@ -61,6 +61,19 @@ bool IsPageNameOf(const std::string& path, const LoggerText& iconName)
            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The folder a net saved as netFile keeps its pages in, with netFile's own
+// separator (an older program's net names a Windows path); empty when
+// netFile names no folder.
+std::string PageFolderNamedBy(const std::string& netFile)
+{
+    const std::size_t separator = netFile.find_last_of("/\\");
+    if (separator == std::string::npos || separator + 1 == netFile.size())
+        return {};
+    const std::size_t dot = netFile.rfind('.');
+    const std::size_t end = dot != std::string::npos && dot > separator + 1 ? dot : netFile.size();
+    return netFile.substr(0, end) + netFile[separator];
+}
+
 }  // namespace
 
 WebFileLedger::WebFileLedger(std::string pageFolder, std::vector<Icon> icons, const std::string& savedTo)
@@ -70,6 +83,19 @@ WebFileLedger::WebFileLedger(std::string pageFolder, std::vector<Icon> icons, co
         (!savedTo.empty() && !m_PageFolder.empty() && NamesOneFile(CNetDoc::PageFolderOfNet(savedTo), m_PageFolder)) ||
         std::any_of(m_Icons.begin(), m_Icons.end(),
                     [this](const Icon& icon) { return NamesAFolder(icon.page) && LiesInPageFolder(icon.page); });
+    // Moved or copied with its folder: the net it was, whose records name
+    // the files of the folder it was saved beside. A path the settings icon
+    // cut short, or an older net's that none of its records shares, says
+    // nothing of where it was.
+    const std::string was = PageFolderNamedBy(savedTo);
+    if (m_SavedWhereItLies || was.empty() || m_PageFolder.empty())
+        return;
+    m_FolderWas = was;
+    m_SavedWhereItLies = std::any_of(m_Icons.begin(), m_Icons.end(), [this](const Icon& icon) {
+        return Moved(icon.page) != icon.page || Moved(icon.background) != icon.background;
+    });
+    if (!m_SavedWhereItLies)
+        m_FolderWas.clear();
 }
 
 WebFileLedger WebFileLedger::OfNet(const CNetDoc& net, std::string pageFolder)
@@ -85,12 +111,33 @@ WebFileLedger WebFileLedger::OfNet(const CNetDoc& net, std::string pageFolder)
                          holds ? web->GetPagePath() : web->KeptBackground(), holds,
                          holds ? web->PagePictures() : std::vector<std::string>{}});
     }
-    return WebFileLedger(std::move(pageFolder), std::move(icons));
+    const bool own = !pageFolder.empty() && NamesOneFile(net.GetWebPageFolder(), pageFolder);
+    WebFileLedger ledger(std::move(pageFolder), std::move(icons));
+    ledger.m_NetsOwnFolder = own;
+    return ledger;
 }
 
 std::string WebFileLedger::InPageFolder(const std::string& path) const
 {
     return path.empty() || NamesAFolder(path) ? path : m_PageFolder + path;
+}
+
+std::string WebFileLedger::Moved(const std::string& path) const
+{
+    if (m_FolderWas.empty() || path.size() <= m_FolderWas.size() || path.compare(0, m_FolderWas.size(), m_FolderWas) != 0 ||
+        NamesAFolder(path.substr(m_FolderWas.size())))
+        return path;
+    return m_PageFolder + WholeLocalFileName(path);
+}
+
+std::string WebFileLedger::Located(const std::string& path, std::vector<std::string>& lookedFor) const
+{
+    const std::string moved = InPageFolder(Moved(path));
+    if (moved == InPageFolder(path) || RegularFileAt(moved) || RegularFileAt(OlderPageFilePath(moved)))
+        return moved;
+    // Copied without its folder: the file where the net was.
+    lookedFor.push_back(moved);
+    return path;
 }
 
 bool WebFileLedger::LiesInPageFolder(const std::string& path) const
@@ -136,15 +183,16 @@ WebFileLedger::Opening WebFileLedger::Open(std::size_t i) const
     // names elsewhere, or under an icon's name no record names, is a
     // leftover or another icon's.
     if (m_SavedWhereItLies) {
-        files.background = InPageFolder(own.background);
+        std::vector<std::string> ignored;
+        files.background = own.background.empty() ? std::string() : Located(own.background, ignored);
         if (own.page.empty())
             return opening;
-        files.page = InPageFolder(own.page);
+        files.page = Located(own.page, opening.lookedFor);
         opening.lookedFor.push_back(files.page);
         files.pageIsAnothers = ListsFile(m_Given, files.page);
         return opening;
     }
-    // Copied or moved with its folder or without: its files are those
+    // Copied or moved with no word of where it was: its files are those
     // beside it of the names its records give.
     if (!own.background.empty()) {
         std::vector<std::string> ignored;
@@ -206,11 +254,23 @@ std::vector<std::string> WebFileLedger::PageNamesToSave() const
         const LoggerText name = LoggerPageFileName(m_Icons[i].icon->GetName());
         const LoggerText base = LoggerText::FromLoggersOwnBytes(name.Bytes().substr(0, name.Bytes().rfind('.')));
         LoggerText chosen = name;
-        for (int n = 2; !taken.insert(LoggerFileKey(chosen)).second; ++n)
+        for (int n = 2; !taken.insert(LoggerFileKey(chosen)).second || IsLeftover(chosen.ToUtf8()); ++n)
             chosen = base + LoggerText::FromUtf8("~" + std::to_string(n) + ".xml").value_or(LoggerText());
         names[i] = chosen.ToUtf8();
     }
     return names;
+}
+
+bool WebFileLedger::IsLeftover(const std::string& name) const
+{
+    // Elsewhere a file there is asked about before a save replaces it.
+    if (!m_NetsOwnFolder)
+        return false;
+    const std::string file = m_PageFolder + name;
+    return (RegularFileAt(file) || RegularFileAt(OlderPageFilePath(file))) &&
+           std::none_of(m_Icons.begin(), m_Icons.end(), [&file](const Icon& icon) {
+               return NamesOneFile(icon.page, file) || NamesOneFile(icon.background, file);
+           });
 }
 
 std::string WebFileLedger::NewPageFile(CDravexIcon& icon) const
@@ -228,19 +288,81 @@ std::string WebFileLedger::NewPageFile(CDravexIcon& icon) const
 
 std::string WebFileLedger::PicturesRefused() const
 {
+    return Refusals(m_Icons.size(), false);
+}
+
+std::string WebFileLedger::DesignedPageRefused(const CNetDoc* net, CDravexIcon* icon, const std::string& pageFile,
+                                               const std::vector<std::string>& pictures)
+{
+    const std::size_t separator = pageFile.find_last_of('/');
+    const std::string folder = separator == std::string::npos ? std::string() : pageFile.substr(0, separator + 1);
+    // The net's other pages and kept files count where the net keeps its
+    // pages; elsewhere the page is alone.
+    WebFileLedger ledger = net && !folder.empty() && NamesOneFile(net->GetWebPageFolder(), folder)
+                               ? OfNet(*net, folder)
+                               : WebFileLedger(folder, {});
+    // Another page's picture counts where it is a file named there that is
+    // not there (a picture there is the design window's to compare).
+    for (Icon& other : ledger.m_Icons)
+        std::erase_if(other.pictures, [&ledger](const std::string& picture) {
+            return !ledger.LiesInPageFolder(picture) || RegularFileAt(picture);
+        });
+    Icon page{.icon = icon, .page = pageFile, .holdsPage = true};
+    for (const std::string& picture : pictures)
+        if (RegularFileAt(picture) && std::find(page.pictures.begin(), page.pictures.end(), picture) == page.pictures.end())
+            page.pictures.push_back(picture);
+    auto own = std::find_if(ledger.m_Icons.begin(), ledger.m_Icons.end(),
+                            [icon](const Icon& i) { return icon && i.icon == icon; });
+    if (own == ledger.m_Icons.end())
+        own = ledger.m_Icons.insert(ledger.m_Icons.end(), Icon{});
+    *own = std::move(page);
+    return ledger.Refusals(static_cast<std::size_t>(own - ledger.m_Icons.begin()), true);
+}
+
+std::string WebFileLedger::Named(std::size_t i) const
+{
+    const Icon& own = m_Icons[i];
+    if (!own.icon)
+        return "the page " + own.page;
+    const std::string name = own.icon->GetName().ToUtf8();
+    const bool twin = std::any_of(m_Icons.begin(), m_Icons.end(), [&own](const Icon& other) {
+        return other.icon && other.icon != own.icon && other.icon->GetName().Bytes() == own.icon->GetName().Bytes();
+    });
+    if (!twin)
+        return "the web icon " + name;
+    // Told apart as its dialog shows it.
+    return "the web icon " + name + (own.page.empty() ? " (no Web Page Layout Filename yet)"
+                                                      : " (Web Page Layout Filename " + own.page + ")");
+}
+
+std::string WebFileLedger::Refusals(std::size_t only, bool designSave) const
+{
     // Each picture is copied into the page folder under its whole file name.
     struct Picture {
         std::string path;
-        const CDravexIcon* icon;
+        std::size_t icon;
     };
     std::map<std::string, std::vector<Picture>> byName;
-    for (const Icon& icon : m_Icons)
-        for (const std::string& picture : icon.pictures)
+    for (std::size_t i = 0; i < m_Icons.size(); ++i)
+        for (const std::string& picture : m_Icons[i].pictures)
             if (const std::string name = WholeLocalFileName(picture); !name.empty())
-                byName[name].push_back({picture, icon.icon});
+                byName[name].push_back({picture, i});
+    const std::string beside = designSave ? "beside the page" : "beside the net's pages";
+    const std::string choose = designSave ? "Choose a copy of one of them under another file name in the page, and "
+                                            "save it again."
+                                          : "Give one of them a copy of its picture under another file name: in that "
+                                            "icon's dialog press Design, choose the copy in the page, leave with Exit "
+                                            "(Yes) and save the net again.";
     std::string refused;
     const auto refuse = [&refused](const std::string& line) { refused += (refused.empty() ? "" : "\n") + line; };
-    for (const auto& [name, pictures] : byName) {
+    for (auto& [name, pictures] : byName) {
+        if (only < m_Icons.size()) {
+            // Told of the page asked about, its picture first.
+            const auto ours = std::find_if(pictures.begin(), pictures.end(), [only](const Picture& p) { return p.icon == only; });
+            if (ours == pictures.end())
+                continue;
+            std::rotate(pictures.begin(), ours, ours + 1);
+        }
         const Picture& first = pictures.front();
         const std::string target = m_PageFolder + name;
         std::error_code ec;
@@ -248,15 +370,20 @@ std::string WebFileLedger::PicturesRefused() const
         // A background kept named there by an icon without its page (its net
         // opened without it) is that icon's, unless it is there to compare.
         if (!there)
-            for (const Icon& other : m_Icons)
+            for (std::size_t j = 0; j < m_Icons.size(); ++j) {
+                const Icon& other = m_Icons[j];
                 if (!other.holdsPage && !other.background.empty() && LiesInPageFolder(other.background) &&
                     NamesOneFile(other.background, target)) {
-                    refuse("The picture " + first.path + " of the web icon " + first.icon->GetName().ToUtf8() +
-                           " would be kept as " + target + ", the background the web icon " +
-                           other.icon->GetName().ToUtf8() + " names though its page was not found when the net was "
-                           "opened. Rename the picture.");
+                    refuse("The picture " + first.path + " of " + Named(first.icon) + " would be kept as " + target +
+                           ", the background " + Named(j) + " names though its page was not found when the net was "
+                           "opened. " + (designSave ? "Choose a copy of the picture under another file name in the "
+                                                      "page, and save it again."
+                                                    : "Give the picture's icon a copy of it under another file "
+                                                      "name: in its dialog press Design, choose the copy in the "
+                                                      "page, leave with Exit (Yes) and save the net again."));
                     break;
                 }
+            }
         std::vector<char> bytes;
         if (!ReadWholeFile(first.path, bytes))
             continue;
@@ -265,22 +392,21 @@ std::string WebFileLedger::PicturesRefused() const
             std::vector<char> otherBytes;
             if (other.path == first.path || (ReadWholeFile(other.path, otherBytes) && otherBytes == bytes))
                 continue;
-            refuse("The picture " + first.path + " of the web icon " + first.icon->GetName().ToUtf8() +
-                   " and the picture " + other.path + " of the web icon " + other.icon->GetName().ToUtf8() +
-                   " are different pictures of one name: beside the net's pages they would be one file, " +
-                   target + ". Rename one of them.");
+            refuse("The picture " + first.path + " of " + Named(first.icon) + " and the picture " + other.path +
+                   " of " + Named(other.icon) + " are different pictures of one name: " + beside +
+                   " they would be one file, " + target + ". " + choose);
             same = false;
             break;
         }
-        if (!same || !there)
+        // The design window's save tells a file there itself.
+        if (designSave || !same || !there)
             continue;
         std::vector<char> atTarget;
         if (std::none_of(pictures.begin(), pictures.end(),
                          [&](const Picture& p) { return fs::equivalent(p.path, target, ec); }) &&
             (!ReadWholeFile(target, atTarget) || atTarget != bytes))
-            refuse("The picture " + first.path + " of the web icon " + first.icon->GetName().ToUtf8() +
-                   " would replace " + target + ", a different picture of that name beside the net's pages. "
-                   "Rename one of the pictures.");
+            refuse("The picture " + first.path + " of " + Named(first.icon) + " would replace " + target +
+                   ", a different picture of that name beside the net's pages. Rename one of the pictures.");
     }
     return refused;
 }

@@ -14,10 +14,16 @@
 // is not that record's. Such a net says so: its settings icon names the
 // file it was saved to, whose page folder is its own, or (a net without
 // that path) one of its records names a page file in its own page folder;
-// a net whose save kept no page beside it is told by the first alone. Any
-// other net (copied or moved in the file manager, with its folder or
-// without) finds its files beside it by their names, whatever folder its
-// records name, and takes the record's path only where none lies there.
+// a net whose save kept no page beside it is told by the first alone. A net
+// moved or copied with its folder is the net it was: its settings icon
+// names the file it was saved to, and a record naming a file in that file's
+// page folder names the file of that name in the present one (or, copied
+// without its folder, the file where it was, when none lies here); a record
+// naming another folder keeps naming it, and a file beside the net that no
+// record names is nobody's, whatever its name. Any other net (one without
+// that path, or whose records name nothing of its folder) finds its files
+// beside it by their names, whatever folder its records name, and takes
+// the record's path only where none lies there.
 
 #include "WebPageIcon.h"
 
@@ -59,9 +65,10 @@ public:
         // Where the page was looked for, in order.
         std::vector<std::string> lookedFor;
     };
-    // The files icon i is given. A net saved where it lies gives each record
-    // the files it names by their paths (a name without a folder, or cut to
-    // one, is that file in the page folder), and a record that names no page
+    // The files icon i is given. A net saved where it lies, or moved or
+    // copied with its folder, gives each record the files it names by their
+    // paths, read in the present folder (Located; a name without a folder,
+    // or cut to one, is that file in the page folder), and a record that names no page
     // (an icon never designed) none. Any other net gives a record the file
     // of its page's name beside it, else of the icon's page name, else the
     // record's path; its background's name beside it, else the record's.
@@ -82,7 +89,10 @@ public:
     // there (under any name: a save that fails leaves it naming that file),
     // or keeps naming there without its page, gets a number: each page is
     // kept, and the net's check tells the user to rename an icon whose page
-    // the logger would keep as another's.
+    // the logger would keep as another's. In the net's own page folder a
+    // file no icon names (a leftover: an old page of a renamed or deleted
+    // icon, or a file the user put there) is never written over either: the
+    // page gets a number past it, and the file stays as it was.
     std::vector<std::string> PageNamesToSave() const;
     // The file in the page folder a new page of icon would be kept under:
     // the name the save gives it (PageNamesToSave), as though icon held a
@@ -91,11 +101,26 @@ public:
     // naming there.
     std::string NewPageFile(CDravexIcon& icon) const;
     // Why the pictures of the pages saved cannot all be copied beside them
-    // under their whole file names (the lines of the box); empty when they
-    // can. Two different pictures of one name would be one file there; a
-    // file there that none of them is, or a background another icon keeps
-    // naming there without its page, is another picture's.
+    // under their whole file names (the lines of the box, each saying what
+    // to do); empty when they can. Two different pictures of one name would
+    // be one file there; a file there that none of them is, or a background
+    // another icon keeps naming there without its page, is another
+    // picture's. An icon is named so that two of one name are told apart.
     std::string PicturesRefused() const;
+
+    // --- The design window's save of one page.
+    // Why the page of icon (null: a page of no icon) saved as pageFile,
+    // showing pictures (its image controls' and its background; the same
+    // picture twice is one, and one not there is copied nowhere), cannot
+    // copy them beside it, as PicturesRefused
+    // says it of the net's save: two different pictures of one name in the
+    // page, or one of the name of a file another icon of net keeps naming
+    // there though it is not there (a picture of its page, or a background
+    // it keeps naming without its page). Other icons count only where net
+    // keeps its pages; a file already there is the design window's to
+    // compare.
+    static std::string DesignedPageRefused(const CNetDoc* net, CDravexIcon* icon, const std::string& pageFile,
+                                           const std::vector<std::string>& pictures);
 
     // --- Whose a file is.
     // The web icon other than except whose page file is path, held or kept
@@ -106,6 +131,23 @@ private:
     // path as the net's records name it: a name without a folder is that
     // file in the page folder.
     std::string InPageFolder(const std::string& path) const;
+    // path as a record of a net moved or copied with its folder names it:
+    // a file of the folder it was saved beside is the file of that name in
+    // the page folder.
+    std::string Moved(const std::string& path) const;
+    // The file a net saved by paths gives a record naming path: as Moved
+    // gives it, or the record's own path where none lies there (that one
+    // then added to lookedFor).
+    std::string Located(const std::string& path, std::vector<std::string>& lookedFor) const;
+    // Whether the file name in the page folder is a leftover that
+    // PageNamesToSave gives no page.
+    bool IsLeftover(const std::string& name) const;
+    // icon i as a refusal names it.
+    std::string Named(std::size_t i) const;
+    // The refusals of PicturesRefused, of the pictures of icon only alone
+    // when it is one of the icons; designSave words them for the design
+    // window and leaves out a file already there.
+    std::string Refusals(std::size_t only, bool designSave) const;
     // Whether path lies in the page folder.
     bool LiesInPageFolder(const std::string& path) const;
     // The first of names whose file lies in the page folder, unless refused;
@@ -123,4 +165,9 @@ private:
     // The page files given at the opening so far.
     std::vector<std::string> m_Given;
     bool m_SavedWhereItLies = false;
+    // Whether the page folder is the one the net keeps its pages in (OfNet).
+    bool m_NetsOwnFolder = false;
+    // The page folder of the file a net moved or copied with its folder was
+    // saved to; empty for any other.
+    std::string m_FolderWas;
 };

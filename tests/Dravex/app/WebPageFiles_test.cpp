@@ -794,7 +794,9 @@ TEST_F(WebPageFiles, TwoPagesShowingDifferentPicturesOfOneNameAreRefusedBeforeAn
     const auto refused = [&](const std::string& netFile) {
         return "The picture " + nets + "A/Logo.png of the web icon Alpha and the picture " + nets +
                "B/Logo.png of the web icon Beta are different pictures of one name: beside the net's pages they "
-               "would be one file, " + netFile.substr(0, netFile.size() - 4) + "/Logo.png. Rename one of them.\nNet File " +
+               "would be one file, " + netFile.substr(0, netFile.size() - 4) + "/Logo.png. Give one of them a copy of its "
+               "picture under another file name: in that icon's dialog press Design, choose the copy in the page, "
+               "leave with Exit (Yes) and save the net again.\nNet File " +
                netFile + " Could Not be Saved: nothing was written.";
     };
     // Save As a net of its own, and Save.
@@ -811,6 +813,155 @@ TEST_F(WebPageFiles, TwoPagesShowingDifferentPicturesOfOneNameAreRefusedBeforeAn
         EXPECT_EQ(FilesUnder(nets), before);
         EXPECT_TRUE(net().isModified());
     }
+}
+
+// A net whose Web9, a page of three LEDs on a blue background, was renamed
+// Halle and a new Web9 added and never designed, saved (its old page left
+// over as room/Web9.xml), then renamed or copied in the file manager with
+// its folder: it opens as the net it was, and Upload Net sends the logger
+// Halle's page and picture and nothing for Web9 or the leftover.
+struct CarriedNet {
+    const char* label;
+    bool copied;  // else renamed to hall.nt2 and hall/
+};
+
+class NetCarriedWithItsFolder : public WebPageFiles, public testing::WithParamInterface<CarriedNet> {
+protected:
+    // The files the logger serves from its custom pages, by name.
+    std::map<std::string, std::string> ServedPages()
+    {
+        std::map<std::string, std::string> served;
+        for (const auto& [path, bytes] : model().files)
+            if (path.starts_with("/custom/"))
+                served[path.substr(8)] = std::string(bytes.begin(), bytes.end());
+        return served;
+    }
+};
+
+TEST_P(NetCarriedWithItsFolder, UploadsEachIconsOwnPageAndNoLeftover)
+{
+    ConnectWithExampleNet("room");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string nets = m_root + "/nets/";
+    const std::string blue = PictureIn("blue", "bg.png", Qt::blue);
+    CWebIcon* halle = AddWebIcon(400, 300);
+    ASSERT_TRUE(Design(*halle, "Web9"));
+    for (int i = 0; i < 3; ++i)
+        AddControl(kLedPalettePosition);
+    ChooseBackground(blue);
+    ASSERT_FALSE(HasFatalFailure());
+    ExitDesign(Answer::Yes);
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    const std::string threeLeds = WebPageDesignReadFile(nets + "room/Web9.xml");
+    ASSERT_EQ(ControlsIn(threeLeds), 3);
+
+    ASSERT_TRUE(NamePage(*halle, "Halle"));
+    ASSERT_TRUE(NamePage(*AddWebIcon(400, 450), "Web9"));
+    m_boxes.clear();
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    ASSERT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    ASSERT_EQ(ControlsIn(WebPageDesignReadFile(nets + "room/Halle.xml")), 3);
+    ASSERT_EQ(WebPageDesignReadFile(nets + "room/Web9.xml"), threeLeds) << "the leftover";
+
+    std::string carried = nets + "hall.nt2";
+    if (GetParam().copied) {
+        carried = nets + "stick/room.nt2";
+        fs::create_directories(nets + "stick");
+        fs::copy_file(nets + "room.nt2", carried);
+        fs::copy(nets + "room", nets + "stick/room", fs::copy_options::recursive);
+    }
+    // The net open in the program is another: the one carried is opened anew.
+    m_boxes.scriptAnswer(Answer::No);
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    if (!GetParam().copied) {
+        fs::rename(nets + "room.nt2", carried);
+        fs::rename(nets + "room", nets + "hall");
+    }
+    const std::string folder = carried.substr(0, carried.size() - 4) + "/";
+    std::string path = carried;
+    m_boxes.clear();
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    EXPECT_TRUE(m_boxes.boxes().empty()) << boxTexts().join('\n').toStdString();
+    ASSERT_NE(WebIconNamed("Halle"), nullptr);
+    ASSERT_NE(WebIconNamed("Web9"), nullptr);
+    EXPECT_EQ(WebIconNamed("Halle")->GetPageFileName(), folder + "Halle.xml");
+    EXPECT_EQ(ControlsIn(WebIconNamed("Web9")->GetPageText()), 0) << "never designed";
+
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    const QString uploaded = UploadNet();
+    ASSERT_TRUE(uploaded.startsWith(QStringLiteral("Program Net Uploaded Successfully"))) << uploaded.toStdString();
+    const std::map<std::string, std::string> served = ServedPages();
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : served)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Halle.xml", "bg.png", "pagelist.xml"}));
+    const std::string listed = Served("pagelist.xml");
+    EXPECT_NE(listed.find("<PageListEntry>/Halle.xml</PageListEntry>"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("<ImageListEntry>/bg.png</ImageListEntry>"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("Web9"), std::string::npos) << listed;
+    EXPECT_EQ(ControlsIn(Served("Halle.xml")), 3);
+    EXPECT_EQ(Served("bg.png"), WebPageDesignReadFile(blue));
+    EXPECT_EQ(Served("Web9.xml"), "(none)");
+}
+
+INSTANTIATE_TEST_SUITE_P(FileManager, NetCarriedWithItsFolder,
+                         testing::Values(CarriedNet{"Renamed", false}, CarriedNet{"Copied", true}),
+                         [](const testing::TestParamInfo<CarriedNet>& info) { return std::string(info.param.label); });
+
+// A page showing a red and a blue picture of one name: the design window's
+// Save refuses it, and so do the net's save and Upload Net after it, which
+// never send one picture as both.
+TEST_F(WebPageFiles, APageOfTwoPicturesOfOneNameIsRefusedBySaveAndUpload)
+{
+    ConnectWithExampleNet();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string red = PictureIn("red", "pump.bmp", Qt::red);
+    const std::string blue = PictureIn("blue", "pump.bmp", Qt::blue);
+    const std::string folder = m_root + "/nets/boiler-room/";
+    CWebIcon* pumpe = AddWebIcon(400, 300);
+    ASSERT_TRUE(Design(*pumpe, "Pumpe"));
+    // As a page opened in the design window shows them: the image controls'
+    // dialog would refuse the second where it is chosen.
+    CControlLibrary* library = m_app->GetMainFrame()->GetControlLibrary();
+    for (const auto& [index, picture] : {std::pair{0, red}, std::pair{1, blue}}) {
+        AddControl(kImagePalettePosition);
+        library->SetFilename(webView().GetPageKey(), index, picture);
+        library->SetOriginalFileLocation(webView().GetPageKey(), index, picture);
+    }
+    m_app->GetWebDoc()->RegeneratePageXml();
+    m_boxes.clear();
+    EXPECT_EQ(ExitDesign(Answer::Yes), QStringLiteral("(no dialog)")) << "stays in the design window";
+    EXPECT_NE(boxTexts().join('\n').toStdString().find("are different pictures of one name"), std::string::npos)
+        << boxTexts().join('\n').toStdString();
+    EXPECT_FALSE(fs::exists(folder + "pump.bmp"));
+
+    // The net's Save, from the net window: refused in its own words.
+    ASSERT_TRUE(command(ID_VIEW_NET));
+    m_boxes.clear();
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    pumpEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+              "The picture " + red + " of the web icon Pumpe and the picture " + blue + " of the web icon Pumpe are "
+              "different pictures of one name: beside the net's pages they would be one file, " + folder +
+              "pump.bmp. Give one of them a copy of its picture under another file name: in that icon's dialog "
+              "press Design, choose the copy in the page, leave with Exit (Yes) and save the net again.\nNet File " +
+              m_root + "/nets/boiler-room.nt2 Could Not be Saved: nothing was written.");
+    EXPECT_FALSE(fs::exists(folder + "pump.bmp"));
+    EXPECT_FALSE(fs::exists(folder + "Pumpe.xml"));
+    EXPECT_TRUE(net().isModified());
+
+    // Upload Net: the check refuses it, and the logger is sent nothing.
+    const auto held = model().files;
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    QString details;
+    const QString uploaded = UploadNet(&details);
+    EXPECT_TRUE(uploaded.startsWith(QStringLiteral("Errors detected while Checking Program Net")))
+        << uploaded.toStdString();
+    EXPECT_EQ(details.toStdString(), "The picture pump.bmp of the web icon Pumpe and the picture pump.bmp of the web "
+                                     "icon Pumpe are different files that the logger would keep as one: it keeps one "
+                                     "file per name, whatever its letter case. Rename one of them.\n\n");
+    EXPECT_TRUE(model().files == held) << "the logger's files changed";
 }
 
 // A disk that takes the page but not its picture: the net file is not

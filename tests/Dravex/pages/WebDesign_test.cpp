@@ -1021,6 +1021,17 @@ enum class FilesTarget {
     // A net of the program (its settings icon) whose Web9 was deleted and
     // the net saved: room/Web9.xml is left over beside a net holding no page.
     RoomOfNoPage,
+    // A net of the program whose Web9 was renamed Halle and a new Web9 added
+    // and never designed, saved (room/Web9.xml left over), then room.nt2 and
+    // room/ renamed together to hall.nt2 and hall/.
+    RoomMovedWithItsFolder,
+    // The same net copied with its folder to stick/room.nt2 and stick/room/.
+    RoomCopiedWithItsFolder,
+    // A net of the program saved as n6/kessel.nt2 whose first Web9 keeps
+    // naming kessel's page (a/kessel/Web9.xml, away when it was saved) and
+    // whose second holds n6/kessel/Web9.xml, room's page; n6/kessel.nt2 and
+    // n6/kessel/ copied together to n7/.
+    KesselCopiedWithItsFolder,
 };
 // RoomWithoutItsPage: room's Web9, copied while room's folder was away.
 enum class FilesPasted { Nothing, KesselWithoutItsPage, Pumpe, KesselWithItsPage, RoomWithoutItsPage };
@@ -1032,6 +1043,7 @@ struct ShownFiles {
     std::string page;        // the page file named
     std::string colour;      // of the background: "red" or "blue"; empty: none
     std::string background;  // the background named
+    std::string name = "Web9";
 };
 
 struct FilesRow {
@@ -1050,6 +1062,9 @@ struct FilesRow {
     std::vector<ShownFiles> reopened = {};
     std::string refusedAgain = {};
     std::vector<ShownFiles> reopenedAgain = {};
+    // room/Web9.xml is a leftover no record names: the saves write no page
+    // over it, which stays room's page of three LEDs.
+    bool leftover = false;
 };
 
 class WebFilesBesideNet : public WebDesignTest, public testing::WithParamInterface<FilesRow> {
@@ -1111,9 +1126,17 @@ protected:
     }
     // A net file at netFile of web icons named Web9 whose records name
     // these pages and backgrounds.
-    static void WriteNet(const std::string& netFile, const std::vector<std::pair<std::string, std::string>>& named)
+    // With savedTo, a settings icon first naming the file the net says it
+    // was saved to.
+    static void WriteNet(const std::string& netFile, const std::vector<std::pair<std::string, std::string>>& named,
+                         const std::string& savedTo = {})
     {
         std::vector<std::vector<std::uint8_t>> records;
+        if (!savedTo.empty()) {
+            CGlobalIcon settings(20, 20);
+            settings.SetNetFilePath(savedTo);
+            records.push_back(settings.NetFileRecord());
+        }
         for (const auto& [page, background] : named) {
             const std::unique_ptr<CWebIcon> web = Web9(1, background);
             web->SetPageFileName(page);
@@ -1146,10 +1169,11 @@ protected:
     }
     // What the opening of netFile tells of a web icon Web9 whose page was
     // looked for in these files.
-    static std::string NotFound(const std::string& netFile, const std::vector<std::string>& lookedFor)
+    static std::string NotFound(const std::string& netFile, const std::vector<std::string>& lookedFor,
+                                const std::string& name = "Web9")
     {
         std::string text = "The pages of these web icons of " + netFile + " were not found where they were looked "
-                           "for:\nWeb9: ";
+                           "for:\n" + name + ": ";
         for (std::size_t i = 0; i < lookedFor.size(); ++i)
             text += (i == 0 ? "" : ", ") + lookedFor[i];
         return text + "\nEach icon keeps naming its page, and saving the net keeps the names as they are; the net "
@@ -1271,6 +1295,42 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
         WriteNet(target, {{Nets("a/kessel/Web9.xml"), Nets("a/kessel/bg1.bmp")},
                           {Nets("room/Web9.xml"), Nets("b/pumpe/pumpe.bmp")}});
         break;
+    case FilesTarget::RoomMovedWithItsFolder:
+    case FilesTarget::RoomCopiedWithItsFolder: {
+        {
+            const std::unique_ptr<CNetDoc> room = Opened(target);
+            dynamic_cast<CDravexIcon&>(*room->GetObjects().front()).SetName(LoggerText::FromAscii("Halle"));
+            room->AddObject(std::make_unique<CGlobalIcon>(20, 20));
+            auto never = std::make_unique<CWebIcon>(300, 100);
+            never->SetName(LoggerText::FromAscii("Web9"));
+            room->AddObject(std::move(never));
+            ASSERT_TRUE(room->SaveNet(true, target));
+        }
+        ASSERT_TRUE(fs::exists(Nets("room/Halle.xml")));
+        ASSERT_EQ(WebDesignReadFile(Nets("room/Web9.xml")), roomPage) << "the leftover";
+        if (row.target == FilesTarget::RoomMovedWithItsFolder) {
+            fs::rename(Nets("room.nt2"), Nets("hall.nt2"));
+            fs::rename(Nets("room"), Nets("hall"));
+            target = Nets("hall.nt2");
+        } else {
+            fs::create_directories(Nets("stick"));
+            fs::copy_file(Nets("room.nt2"), Nets("stick/room.nt2"));
+            fs::copy(Nets("room"), Nets("stick/room"), fs::copy_options::recursive);
+            target = Nets("stick/room.nt2");
+        }
+        break;
+    }
+    case FilesTarget::KesselCopiedWithItsFolder:
+        fs::create_directories(Nets("n6/kessel"));
+        fs::copy_file(Nets("room/Web9.xml"), Nets("n6/kessel/Web9.xml"));
+        WriteNet(Nets("n6/kessel.nt2"),
+                 {{Nets("a/kessel/Web9.xml"), Nets("a/kessel/bg1.bmp")}, {Nets("n6/kessel/Web9.xml"), ""}},
+                 Nets("n6/kessel.nt2"));
+        fs::create_directories(Nets("n7"));
+        fs::copy_file(Nets("n6/kessel.nt2"), Nets("n7/kessel.nt2"));
+        fs::copy(Nets("n6/kessel"), Nets("n7/kessel"), fs::copy_options::recursive);
+        target = Nets("n7/kessel.nt2");
+        break;
     case FilesTarget::RoomOfNoPage: {
         const std::unique_ptr<CNetDoc> room = Opened(target);
         room->RemoveObject(room->GetObjects().front().get());
@@ -1329,24 +1389,30 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
     }
     EXPECT_EQ(Colour(Nets("a/kessel/bg1.bmp")), "red") << "never written over";
     EXPECT_EQ(WebDesignReadFile(Nets("a/kessel/Web9.xml")), kesselPage) << "never written over";
+    if (row.leftover)
+        EXPECT_EQ(WebDesignReadFile(Nets("room/Web9.xml")), roomPage) << "the leftover, never written over";
 
-    // The last icon's page file gone: told, naming that file alone, and no
-    // other file is taken for it.
-    ASSERT_FALSE(shown.empty());
-    const std::string lastPage = Resolved(shown.back().page, saved);
+    // The last page file an icon names gone: told, naming that file alone,
+    // and no other file is taken for it.
+    const auto named = std::find_if(shown.rbegin(), shown.rend(), [](const ShownFiles& s) { return !s.page.empty(); });
+    ASSERT_NE(named, shown.rend());
+    const std::string lastPage = Resolved(named->page, saved);
     fs::remove(lastPage);
     const std::unique_ptr<CNetDoc> last = Opened(saved);
-    EXPECT_EQ(mainWindow.noticeTexts(), std::vector{NotFound(saved, {lastPage})});
-    shown.back().leds = 0;
+    EXPECT_EQ(mainWindow.noticeTexts(), std::vector{NotFound(saved, {lastPage}, named->name)});
+    named->leds = 0;
     EXPECT_EQ(Shown(*last), Expected(shown, saved));
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
 const ShownFiles kKesselAway{1, "$a/kessel/Web9.xml", "red", "$a/kessel/bg1.bmp"};
 const ShownFiles kRoom{3, "@Web9.xml", "", ""};
-const std::string kTwoBackgrounds = "The picture $a/kessel/bg1.bmp of the web icon Web9 and the picture @bg1.bmp of "
-                                    "the web icon Web9 are different pictures of one name: beside the net's pages "
-                                    "they would be one file, @bg1.bmp. Rename one of them.";
+const std::string kTwoBackgrounds =
+    "The picture $a/kessel/bg1.bmp of the web icon Web9 (Web Page Layout Filename $a/kessel/Web9.xml) and the "
+    "picture @bg1.bmp of the web icon Web9 (Web Page Layout Filename @Web9.xml) are different pictures of one name: "
+    "beside the net's pages they would be one file, @bg1.bmp. Give one of them a copy of its picture under another "
+    "file name: in that icon's dialog press Design, choose the copy in the page, leave with Exit (Yes) and save the "
+    "net again.";
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, WebFilesBesideNet,
@@ -1381,26 +1447,31 @@ INSTANTIATE_TEST_SUITE_P(
                  .target = FilesTarget::Kessel,
                  .pasted = FilesPasted::Pumpe,
                  .pumpeBackground = "bg1.bmp",
-                 .refused = "The picture $b/pumpe/bg1.bmp of the web icon Web9 would be kept as @bg1.bmp, the "
-                            "background the web icon Web9 names though its page was not found when the net was "
-                            "opened. Rename the picture.",
+                 .refused = "The picture $b/pumpe/bg1.bmp of the web icon Web9 (no Web Page Layout Filename yet) "
+                            "would be kept as @bg1.bmp, the background the web icon Web9 (Web Page Layout Filename "
+                            "@Web9.xml) names though its page was not found when the net was opened. Give the "
+                            "picture's icon a copy of it under another file name: in its dialog press Design, choose "
+                            "the copy in the page, leave with Exit (Yes) and save the net again.",
                  .reopened = {{1, "@Web9.xml", "red", "@bg1.bmp"}},
                  .reopenedAgain = {{1, "@Web9.xml", "red", "@bg1.bmp"}}},
         FilesRow{.label = "ALeftoverFileOfAnIconsOldName",
                  .target = FilesTarget::RoomRenamed,
                  .pasted = FilesPasted::KesselWithoutItsPage,
                  .reopened = {{3, "@Halle.xml", "", ""}, kKesselAway},
-                 .reopenedAgain = {{3, "@Halle.xml", "", ""}, {1, "@Web9.xml", "red", "@bg1.bmp"}}},
+                 .reopenedAgain = {{3, "@Halle.xml", "", ""}, {1, "@Web9~2.xml", "red", "@bg1.bmp"}},
+                 .leftover = true},
         FilesRow{.label = "ALeftoverFileBesideANetThatHoldsNoPage",
                  .target = FilesTarget::RoomOfNoPage,
                  .pasted = FilesPasted::KesselWithoutItsPage,
                  .reopened = {kKesselAway},
-                 .reopenedAgain = {{1, "@Web9.xml", "red", "@bg1.bmp"}}},
+                 .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}},
+                 .leftover = true},
         FilesRow{.label = "ALeftoverFileOfANetAnEarlierSaveNumbered",
                  .target = FilesTarget::RoomNumbered,
                  .pasted = FilesPasted::Nothing,
                  .reopened = {{3, "@Web9~2.xml", "", ""}, kKesselAway},
-                 .reopenedAgain = {{3, "@Web9~2.xml", "", ""}, {1, "@Web9.xml", "red", "@bg1.bmp"}}},
+                 .reopenedAgain = {{3, "@Web9~2.xml", "", ""}, {1, "@Web9~3.xml", "red", "@bg1.bmp"}},
+                 .leftover = true},
         FilesRow{.label = "PastedFromAnotherNet",
                  .target = FilesTarget::KesselCopy,
                  .pasted = FilesPasted::Pumpe,
@@ -1434,6 +1505,21 @@ INSTANTIATE_TEST_SUITE_P(
                  .designsWeb9 = true,
                  .reopened = {{3, "@Halle.xml", "", ""}, {4, "@Web9~2.xml", "", ""}},
                  .reopenedAgain = {{3, "@Halle.xml", "", ""}, {4, "@Web9~2.xml", "", ""}}},
+        FilesRow{.label = "ALeftoverOfAnOldNameBesideANetMovedWithItsFolder",
+                 .target = FilesTarget::RoomMovedWithItsFolder,
+                 .pasted = FilesPasted::Nothing,
+                 .reopened = {{3, "@Halle.xml", "", "", "Halle"}, {0, "", "", ""}},
+                 .reopenedAgain = {{3, "@Halle.xml", "", "", "Halle"}, {0, "", "", ""}}},
+        FilesRow{.label = "ALeftoverOfAnOldNameBesideANetCopiedWithItsFolder",
+                 .target = FilesTarget::RoomCopiedWithItsFolder,
+                 .pasted = FilesPasted::Nothing,
+                 .reopened = {{3, "@Halle.xml", "", "", "Halle"}, {0, "", "", ""}},
+                 .reopenedAgain = {{3, "@Halle.xml", "", "", "Halle"}, {0, "", "", ""}}},
+        FilesRow{.label = "APageKeptElsewhereBesideAHeldPageOfItsNameCopiedWithItsFolder",
+                 .target = FilesTarget::KesselCopiedWithItsFolder,
+                 .pasted = FilesPasted::Nothing,
+                 .reopened = {kKesselAway, {3, "@Web9.xml", "", ""}},
+                 .reopenedAgain = {{1, "@Web9~2.xml", "red", "@bg1.bmp"}, {3, "@Web9.xml", "", ""}}},
         FilesRow{.label = "ANewPageDesignedWhileAPastedIconKeepsNamingTheFileOfItsName",
                  .target = FilesTarget::RoomOfNoPage,
                  .pasted = FilesPasted::RoomWithoutItsPage,
@@ -1479,6 +1565,192 @@ TEST_F(WebDesignTest, ASaveGivesNoIconThePageFileAnotherHolds)
     ASSERT_TRUE(again.OpenNet(false, true, reopened));
     ASSERT_EQ(again.GetObjectCount(), 1);
     EXPECT_EQ(dynamic_cast<CWebIcon&>(*again.GetObjects().front()).GetPageText(), page);
+}
+
+// The design window's Save of a page of two image controls copies their
+// pictures beside it under their file names: two different pictures of one
+// name are refused in one box saying what to do, and nothing is written;
+// the same picture twice, by its path or as a copy of its bytes, is one file
+// both controls name.
+struct TwoPicturesRow {
+    const char* label;
+    Qt::GlobalColor second;  // the second control's picture, of the first's name
+    bool samePath;           // the first control's picture itself
+};
+
+class DesignedPageOfTwoPictures : public WebDesignTest, public testing::WithParamInterface<TwoPicturesRow> {};
+
+TEST_P(DesignedPageOfTwoPictures, IsSavedOnlyWhenItsPicturesAreOneFileEach)
+{
+    const TwoPicturesRow& row = GetParam();
+    const std::string folder = m_root + "/pages/";
+    fs::create_directories(folder);
+    fs::create_directories(m_root + "/pictures/red");
+    fs::create_directories(m_root + "/pictures/other");
+    const std::string red = m_root + "/pictures/red/pump.bmp";
+    fs::rename(Picture("pump.bmp", Qt::red), red);
+    std::string second = red;
+    if (!row.samePath) {
+        second = m_root + "/pictures/other/pump.bmp";
+        fs::rename(Picture("pump.bmp", row.second), second);
+    }
+    ASSERT_EQ(view->AddControl(kImagePalettePosition, nullptr), 0);
+    ASSERT_EQ(view->AddControl(kImagePalettePosition, nullptr), 0);
+    for (const auto& [index, picture] : {std::pair{0, red}, std::pair{1, second}}) {
+        library.SetFilename(view->GetPageKey(), index, picture);
+        library.SetOriginalFileLocation(view->GetPageKey(), index, picture);
+    }
+    settle();
+    const bool different = WebDesignReadFile(red) != WebDesignReadFile(second);
+
+    files.scriptAnswer({QString::fromStdString(folder + "Two.xml")});
+    EXPECT_EQ(view->OnSave(true), !different);
+    if (different) {
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+                  "Web File " + folder + "Two.xml Could Not be Saved\n\nThe picture " + red + " of the page " + folder +
+                      "Two.xml and the picture " + second + " of the page " + folder +
+                      "Two.xml are different pictures of one name: beside the page they would be one file, " + folder +
+                      "pump.bmp. Choose a copy of one of them under another file name in the page, and save it again.");
+        EXPECT_FALSE(fs::exists(folder + "Two.xml"));
+        EXPECT_FALSE(fs::exists(folder + "pump.bmp"));
+        return;
+    }
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(WebDesignReadFile(folder + "pump.bmp"), WebDesignReadFile(red));
+    for (int index = 0; index < 2; ++index) {
+        std::vector<char> location(4096);
+        library.GetOriginalFileLocation(view->GetPageKey(), index, location.data(), static_cast<int>(location.size()));
+        EXPECT_EQ(std::string(location.data()), folder + "pump.bmp") << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, DesignedPageOfTwoPictures,
+    testing::Values(TwoPicturesRow{"DifferentPicturesOfOneName", Qt::blue, false},
+                    TwoPicturesRow{"APictureAndACopyOfIt", Qt::red, false},
+                    TwoPicturesRow{"OnePictureTwice", Qt::red, true}),
+    [](const testing::TestParamInfo<TwoPicturesRow>& info) { return std::string(info.param.label); });
+
+// A net whose Web9 keeps naming its page and red background beside the net,
+// both away when it was opened: a new web icon's page designed on a blue
+// picture of that background's name is refused by the design window's Save
+// (which Exit's Yes asks too), which writes nothing; with the files back,
+// Web9 shows its red background.
+TEST_F(WebDesignTest, ADesignedPageNeverTakesTheNameOfABackgroundAnotherIconKeepsNaming)
+{
+    const std::string nets = m_root + "/nets/";
+    fs::create_directories(nets + "red");
+    fs::create_directories(nets + "blue");
+    const std::string red = nets + "red/bg1.bmp";
+    const std::string blue = nets + "blue/bg1.bmp";
+    fs::rename(Picture("bg1.bmp", Qt::red), red);
+    fs::rename(Picture("bg1.bmp", Qt::blue), blue);
+    const std::string netFile = nets + "room.nt2";
+    {
+        CNetDoc made(net->GetServices());
+        auto web = std::make_unique<CWebIcon>(100, 100);
+        web->SetName(LoggerText::FromAscii("Web9"));
+        web->SetPageText(pagetests::LedPageFile(1));
+        web->SetPagePath(red);
+        made.AddObject(std::move(web));
+        ASSERT_TRUE(made.SaveNet(true, netFile));
+    }
+    const std::string redPicture = WebDesignReadFile(nets + "room/bg1.bmp");
+    ASSERT_EQ(redPicture, WebDesignReadFile(red));
+    fs::create_directories(nets + "away");
+    for (const char* name : {"Web9.xml", "bg1.bmp"})
+        fs::rename(nets + "room/" + name, nets + "away/" + name);
+
+    CNetDoc opened(net->GetServices());
+    std::string path = netFile;
+    ASSERT_TRUE(opened.OpenNet(false, true, path));
+    mainWindow.take();
+    auto added = std::make_unique<CWebIcon>(300, 100);
+    CWebIcon* pumpe = added.get();
+    opened.AddObject(std::move(added));
+    programNet = &opened;
+    CWebIconDialog dialog(*pumpe);
+    dialog.show();
+    Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->setText(QStringLiteral("Pumpe"));
+    Control<QPushButton>(dialog, CWebIconDialog::IDC_DESIGN)->click();
+    settle();
+    ASSERT_EQ(underEdit.Get(), pumpe);
+    ASSERT_EQ(doc->pathName().toStdString(), nets + "room/Pumpe.xml");
+    view->SetPageBackground(blue);
+    const std::string refused = "The picture " + blue + " of the web icon Pumpe would be kept as " + nets +
+                                "room/bg1.bmp, the background the web icon Web9 names though its page was not found "
+                                "when the net was opened. Choose a copy of the picture under another file name in "
+                                "the page, and save it again.";
+    EXPECT_FALSE(view->OnSave(false));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+              "Web File " + nets + "room/Pumpe.xml Could Not be Saved\n\n" + refused);
+    EXPECT_FALSE(fs::exists(nets + "room/bg1.bmp"));
+    EXPECT_FALSE(fs::exists(nets + "room/Pumpe.xml"));
+    programNet = nullptr;
+    underEdit.Set(nullptr);
+
+    for (const char* name : {"Web9.xml", "bg1.bmp"})
+        fs::rename(nets + "away/" + name, nets + "room/" + name);
+    CNetDoc again(net->GetServices());
+    path = netFile;
+    ASSERT_TRUE(again.OpenNet(false, true, path));
+    ASSERT_EQ(again.GetObjectCount(), 1);
+    const auto& web9 = dynamic_cast<const CWebIcon&>(*again.GetObjects().front());
+    EXPECT_EQ(web9.GetPagePath(), nets + "room/bg1.bmp");
+    EXPECT_EQ(WebDesignReadFile(web9.GetPagePath()), redPicture);
+}
+
+// A net saved with Web9, then Web9 deleted and the net saved: room/Web9.xml
+// is left over, named by no record. A new web icon Web9's Design button
+// offers room/Web9~2.xml, where the design window's Save writes the page
+// and the net's save keeps it; the leftover stays as it was.
+TEST_F(WebDesignTest, ANewPageIsNeverSavedOverALeftoverBesideTheNet)
+{
+    const std::string nets = m_root + "/nets/";
+    fs::create_directories(nets);
+    const std::string netFile = nets + "room.nt2";
+    {
+        CNetDoc made(net->GetServices());
+        auto web = std::make_unique<CWebIcon>(100, 100);
+        web->SetName(LoggerText::FromAscii("Web9"));
+        web->SetPageText(pagetests::LedPageFile(3));
+        made.AddObject(std::move(web));
+        ASSERT_TRUE(made.SaveNet(true, netFile));
+    }
+    CNetDoc room(net->GetServices());
+    std::string path = netFile;
+    ASSERT_TRUE(room.OpenNet(false, true, path));
+    room.RemoveObject(room.GetObjects().front().get());
+    room.AddObject(std::make_unique<CGlobalIcon>(20, 20));
+    ASSERT_TRUE(room.SaveNet(true, netFile));
+    const std::string leftover = WebDesignReadFile(nets + "room/Web9.xml");
+    ASSERT_NE(leftover, "");
+    mainWindow.take();
+
+    auto added = std::make_unique<CWebIcon>(300, 100);
+    CWebIcon* web9 = added.get();
+    room.AddObject(std::move(added));
+    programNet = &room;
+    CWebIconDialog dialog(*web9);
+    dialog.show();
+    Control<QLineEdit>(dialog, CWebIconDialog::IDC_PAGE_NAME)->setText(QStringLiteral("Web9"));
+    Control<QPushButton>(dialog, CWebIconDialog::IDC_DESIGN)->click();
+    settle();
+    ASSERT_EQ(underEdit.Get(), web9);
+    EXPECT_EQ(doc->pathName().toStdString(), nets + "room/Web9~2.xml") << "the file offered";
+    EXPECT_EQ(view->AddControl(17, nullptr), 0);
+    EXPECT_TRUE(view->OnSave(false));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(web9->GetPageFileName(), nets + "room/Web9~2.xml");
+    EXPECT_EQ(WebDesignReadFile(nets + "room/Web9.xml"), leftover);
+    programNet = nullptr;
+    underEdit.Set(nullptr);
+
+    ASSERT_TRUE(room.SaveNet(true, netFile));
+    EXPECT_EQ(web9->GetPageFileName(), nets + "room/Web9~2.xml");
+    EXPECT_EQ(WebDesignReadFile(nets + "room/Web9.xml"), leftover);
 }
 
 }  // namespace
