@@ -102,8 +102,8 @@ void CColorBandsPage::OnColorMessage(int message, COLORREF colour, int controlId
 
 bool CColorBandsPage::TakeControls(bool strict)
 {
-    if (!TakeInt(m_pCount, m_nCount, strict))
-        return false;
+    // The count is told in its range's words (CheckBandCount).
+    TakeInt(m_pCount, m_nCount, false);
     for (int k = 0; k < 4; ++k)
         if (!TakeDouble(m_pEnd[k], m_dEnd[k], strict))
             return false;
@@ -135,7 +135,7 @@ void CColorBandsPage::EnableBandControls()
 bool CColorBandsPage::CheckBandCount()
 {
     TakeControls(false);
-    const bool ok = CheckRange(m_nCount, kFewest, kMost, QStringLiteral("Color Bands"), this);
+    const bool ok = TakeWhole(m_pCount, m_nCount, kFewest, kMost, QStringLiteral("Color Bands"));
     m_pSpin->SetPos(m_nCount);
     EnableBandControls();
     ShowFields();

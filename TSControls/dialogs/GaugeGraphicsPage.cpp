@@ -55,7 +55,7 @@ CGaugeGraphicsPage::CGaugeGraphicsPage(CControlsApp& app, QWidget* parent)
         pg->addWidget(m_styles[i], 1 + i, 0, 1, 3);
     }
     connect(styles, &QButtonGroup::idClicked, this, [this] {
-        TakeControls(false);
+        TakeControls();
         ShowFields();
     });
     pg->addWidget(new QLabel(QStringLiteral("Pointer Color:"), pointer), 5, 0);
@@ -66,7 +66,7 @@ CGaugeGraphicsPage::CGaugeGraphicsPage(CControlsApp& app, QWidget* parent)
     m_pShowPivot = withControlId(new QCheckBox(QStringLiteral("Show Pointer Pivot Center"), pointer), IDC_SHOW_PIVOT);
     pg->addWidget(m_pShowPivot, 7, 0, 1, 3);
     connect(m_pShowPivot, &QCheckBox::clicked, this, [this] {
-        TakeControls(false);
+        TakeControls();
         EnablePivot();
         ShowFields();
     });
@@ -92,7 +92,7 @@ CGaugeGraphicsPage::CGaugeGraphicsPage(CControlsApp& app, QWidget* parent)
     m_pBackColor = rows.backColor;
     m_pBorder = rows.border;
     connect(backgrounds, &QButtonGroup::idClicked, this, [this] {
-        TakeControls(false);
+        TakeControls();
         EnableBackground();
         ShowFields();
     });
@@ -107,7 +107,7 @@ CGaugeGraphicsPage::CGaugeGraphicsPage(CControlsApp& app, QWidget* parent)
     m_pStartList = withControlId(new QComboBox(arc), IDC_START_LIST);
     ag->addWidget(m_pStartLabel, 0, 1);
     ag->addWidget(m_pStartList, 0, 2, 1, 2);
-    connect(m_pStartList, &QComboBox::activated, this, [this] { TakeControls(false); });
+    connect(m_pStartList, &QComboBox::activated, this, [this] { TakeControls(); });
     auto* sweepLabel = new QLabel(QStringLiteral("Sweep Range (degrees):"), arc);
     m_pSweep = numberEdit(arc, IDC_SWEEP);
     m_pSweepSpin = withControlId(new CSpinButton(arc), IDC_SWEEP_SPIN);
@@ -125,7 +125,7 @@ CGaugeGraphicsPage::CGaugeGraphicsPage(CControlsApp& app, QWidget* parent)
     ag->addWidget(m_pCounterClockwise, 3, 1);
     ag->addWidget(m_pClockwise, 3, 2, 1, 2);
     connect(directions, &QButtonGroup::idClicked, this, [this] {
-        TakeControls(false);
+        TakeControls();
         UpdateStartLabel();
         ShowFields();
     });
@@ -227,8 +227,7 @@ void CGaugeGraphicsPage::OnSetActive()
 
 bool CGaugeGraphicsPage::OnKillActive()
 {
-    if (!TakeControls(true))
-        return false;
+    TakeControls();
     if (!m_bEdited && !CheckRanges())
         return false;
     m_bEdited = true;
@@ -259,11 +258,10 @@ void CGaugeGraphicsPage::ShowControlsForKind(int kind)
     m_pYLabel->hide();
 }
 
-bool CGaugeGraphicsPage::TakeControls(bool strict)
+void CGaugeGraphicsPage::TakeControls()
 {
     for (const NumberField& f : Fields())
-        if (!TakeInt(f.edit, *f.value, strict))
-            return false;
+        TakeInt(f.edit, *f.value, false);
     for (int i = 0; i < 4; ++i)
         if (m_styles[i]->isChecked())
             m_nPointerStyle = i;
@@ -277,7 +275,6 @@ bool CGaugeGraphicsPage::TakeControls(bool strict)
     m_crPointer = m_pPointerColor->GetColor();
     m_crBackground = m_pBackColor->GetColor();
     m_crPivot = m_pPivotColor->GetColor();
-    return true;
 }
 
 void CGaugeGraphicsPage::ShowFields()
@@ -317,12 +314,12 @@ void CGaugeGraphicsPage::UpdateStartLabel()
 
 bool CGaugeGraphicsPage::CheckRanges()
 {
-    TakeControls(false);
+    TakeControls();
     bool ok = true;
     for (const NumberField& f : Fields()) {
         if (f.spin->isHidden())
             continue;
-        ok = CheckRange(*f.value, f.minimum, f.maximum, QString::fromLatin1(f.title), this) && ok;
+        ok = TakeWhole(f.edit, *f.value, f.minimum, f.maximum, QString::fromLatin1(f.title)) && ok;
         f.spin->SetPos(*f.value);
     }
     ShowFields();
@@ -331,8 +328,7 @@ bool CGaugeGraphicsPage::CheckRanges()
 
 bool CGaugeGraphicsPage::StoreSettings()
 {
-    if (!TakeControls(IsEditMode()))
-        return false;
+    TakeControls();
     if (IsEditMode() && m_pSettings) {
         if (!CheckRanges())
             return false;

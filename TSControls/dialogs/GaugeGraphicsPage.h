@@ -86,7 +86,9 @@ private:
         const char* title;
     };
     std::array<NumberField, 5> Fields();
-    bool TakeControls(bool strict);
+    // The fields into the values: a whole number is told in its range's words
+    // (CheckRanges).
+    void TakeControls();
     void ShowFields();
     void EnableBackground();
     void EnablePivot();

@@ -272,18 +272,12 @@ bool CLedSpiralBarProperties::TakeFields(bool strict)
     if (!TakeDouble(m_pMinimum, m_work.Minimum, strict) || !TakeDouble(m_pMaximum, m_work.Maximum, strict) ||
         !TakeDouble(m_pEnds[0], m_work.Border1_2, strict) || !TakeDouble(m_pEnds[1], m_work.Border2_3, strict))
         return false;
+    // The whole numbers are told in their ranges' words (ValidateFields).
     for (const Spin& s : m_spins)
-        if (!TakeInt(s.edit, *s.value, strict))
-            return false;
-    int segments[2] = {0, 0};
+        TakeInt(s.edit, *s.value, false);
     const SegmentField* fields = segmentsOf(m_nLaidOut);
-    for (int k = 0; k < 2; ++k) {
-        segments[k] = m_work.*fields[k].member;
-        if (!TakeInt(m_pSegment[k], segments[k], strict))
-            return false;
-    }
     for (int k = 0; k < 2; ++k)
-        m_work.*fields[k].member = segments[k];
+        TakeInt(m_pSegment[k], m_work.*fields[k].member, false);
     m_work.LinearSpiral = m_pForms->checkedId() == 1 ? 1 : 0;
     m_work.Transparent = m_pTransparent->isChecked() ? 1 : 0;
     m_work.Show3D = m_pBorder->isChecked() ? 1 : 0;
@@ -347,7 +341,7 @@ void CLedSpiralBarProperties::StepSegment(int which, int delta)
     long result = 0;
     ClampSpinDelta(delta, &result, &v, static_cast<unsigned>(f.minimum), static_cast<unsigned>(f.maximum));
     stored = static_cast<int>(v);
-    ShowInt(m_pSegment[which], stored);
+    m_pSegment[which]->setText(QString::number(stored));
 }
 
 void CLedSpiralBarProperties::EnableBands()
@@ -372,23 +366,35 @@ void CLedSpiralBarProperties::EnableBackground()
 bool CLedSpiralBarProperties::ValidateFields()
 {
     BarGraphSettings& w = m_work;
-    const SegmentField* fields = segmentsOf(m_nLaidOut);
     for (int k = 0; k < 2; ++k)
-        TakeInt(m_pSegment[k], w.*fields[k].member, false);
+        TakeInt(m_pSegment[k], w.*segmentsOf(m_nLaidOut)[k].member, false);
+    const bool spiral = m_nLaidOut == 1;
+    // The segments' fields show the form laid out; the other form's are
+    // kept as they are.
+    QLineEdit* const gap = spiral ? nullptr : m_pSegment[0];
+    QLineEdit* const size = spiral ? nullptr : m_pSegment[1];
+    QLineEdit* const height = spiral ? m_pSegment[0] : nullptr;
+    QLineEdit* const width = spiral ? m_pSegment[1] : nullptr;
     struct Check {
+        QLineEdit* edit;
         int* value;
         int minimum, maximum;
         const char* title;
         bool spiralOnly;
     };
-    const Check checks[] = {{&w.SarcStart, 0, 360, "ArcStart", true}, {&w.SarcSize, 30, 360, "ArcSize", true},
-                            {&w.LsegSize, 2, 20, "SegmentSize", false}, {&w.Lbetween, 1, 10, "GapBetween", false},
-                            {&w.Swidth, 1, 50, "Height", false},       {&w.Sheight, 2, 100, "Width", false},
-                            {&w.Quantity, 8, 360, "Quantity", false},  {&w.NumBands, 1, 3, "Bands", false}};
-    const bool spiral = m_nLaidOut == 1;
+    const Check checks[] = {
+        {m_spins[kArcSize + 1].edit, &w.SarcStart, 0, 360, "ArcStart", true},
+        {m_spins[kArcSize].edit, &w.SarcSize, 30, 360, "ArcSize", true},
+        {size, &w.LsegSize, 2, 20, "SegmentSize", false},
+        {gap, &w.Lbetween, 1, 10, "GapBetween", false},
+        {height, &w.Swidth, 1, 50, "Height", false},
+        {width, &w.Sheight, 2, 100, "Width", false},
+        {m_spins[kArcSize + 2].edit, &w.Quantity, 8, 360, "Quantity", false},
+        {m_spins[kBands].edit, &w.NumBands, 1, 3, "Bands", false}};
     bool ok = true;
     for (const Check& c : checks)
-        if ((spiral || !c.spiralOnly) && !CheckRange(*c.value, c.minimum, c.maximum, QString::fromLatin1(c.title), this))
+        if (c.edit && (spiral || !c.spiralOnly) &&
+            !TakeWhole(c.edit, *c.value, c.minimum, c.maximum, QString::fromLatin1(c.title)))
             ok = false;
     ShowFields();
     ShowSegments();

@@ -149,9 +149,9 @@ bool COdometerProperties::TakeFields()
     m_bBorder3D = Control<QCheckBox>(IDC_BORDER_3D)->isChecked();
     m_bShowDecimalPoint = Control<QCheckBox>(IDC_DECIMAL_POINT)->isChecked();
     m_bShowDigitBorders = Control<QCheckBox>(IDC_DIGIT_BORDERS)->isChecked();
+    // Told in their ranges' words (ValidateDigits).
     for (const Count& c : Counts())
-        if (!TakeInt(Control<QLineEdit>(c.id), *c.value, true))
-            return false;
+        TakeInt(Control<QLineEdit>(c.id), *c.value, false);
     return true;
 }
 
@@ -167,10 +167,9 @@ bool COdometerProperties::ValidateDigits()
     bool valid = true;
     const auto all = Counts();
     for (std::size_t k = 0; k < all.size(); ++k)
-        if (!CheckRange(*all[k].value, all[k].minimum, all[k].maximum, QString::fromLatin1(all[k].title), this)) {
-            m_spins[k]->SetPos(*all[k].value);
+        if (!TakeWhole(Control<QLineEdit>(all[k].id), *all[k].value, all[k].minimum, all[k].maximum,
+                       QString::fromLatin1(all[k].title)))
             valid = false;
-        }
     ShowFields();
     return valid;
 }

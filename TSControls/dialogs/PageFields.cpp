@@ -58,11 +58,13 @@ void setInt(QLineEdit* field, int value)
 
 bool TakeInt(QLineEdit* field, int& value, bool strict)
 {
-    if (const std::optional<int> v = readInt(field)) {
-        value = *v;
+    QString refusal;
+    if (const std::optional<std::int64_t> v = ReadWholeText(field->text(), std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max(), &refusal)) {
+        value = static_cast<int>(*v);
         return true;
     }
-    return strict ? refuse(field, QStringLiteral("Please enter an integer.")) : true;
+    return strict ? refuse(field, refusal) : true;
 }
 
 bool TakeDouble(QLineEdit* field, double& value, bool strict)
@@ -77,7 +79,7 @@ bool TakeDouble(QLineEdit* field, double& value, bool strict)
 
 void ShowInt(QLineEdit* field, int value)
 {
-    if (!keepsEntry(field, readInt(field).has_value()))
+    if (!keepsEntry(field, readInt(field) == value))
         setInt(field, value);
 }
 
@@ -87,17 +89,19 @@ void ShowDouble(QLineEdit* field, double value)
         field->setText(DoubleFieldText(value));
 }
 
-bool CheckRange(int& value, int minimum, int maximum, const QString& title, QWidget* parent)
+bool TakeWhole(QLineEdit* field, int& value, int least, int greatest, const QString& title)
 {
-    if (value >= minimum && value <= maximum)
-        return true;
-    plat::ui::messageBox(QStringLiteral("%1 is not within the allowed range (%2 - %3)")
-                             .arg(value)
-                             .arg(minimum)
-                             .arg(maximum),
-                         title, plat::ui::Buttons::Ok, plat::ui::Icon::None, parent);
-    value = value < minimum ? minimum : maximum;
-    return false;
+    WholeRefusal refusal;
+    refusal.title = title;
+    refusal.noNumberAsRange = true;
+    const std::optional<std::int64_t> v = ReadWholeField(field->text(), least, greatest, refusal, field->window());
+    if (!v) {
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
+    value = static_cast<int>(*v);
+    return true;
 }
 
 void SetUpSpin(CSpinButton* spin, QLineEdit* field, int* nextId, int& value, int minimum, int maximum)

@@ -1,6 +1,6 @@
 #pragma once
 // What the gauge and thermometer property pages share: their number fields
-// read and shown, the range check with its message, and the pages' base
+// read and shown, a whole number read within its range, and the pages' base
 // with the edit-mode flag.
 
 #include "plat/ui/PropertySheet.h"
@@ -21,16 +21,22 @@ class CSpinButton;
 // a text leaves the value as it was.
 bool TakeInt(QLineEdit* field, int& value, bool strict);
 bool TakeDouble(QLineEdit* field, double& value, bool strict);
-// The value in the field; but what the user left there holding no number
-// stays while they can still type in the field, for OK to tell: a field
-// hidden or disabled shows the number.
+// The value in the field; but what the user left there holding no number,
+// or another number (one its range refuses), stays while they can still
+// type in the field, for OK to tell: a field hidden or disabled shows the
+// number.
 void ShowInt(QLineEdit* field, int value);
 void ShowDouble(QLineEdit* field, double value);
 
-// "%d is not within the allowed range (%d - %d)" titled title when value
-// lies outside minimum to maximum; the value then becomes the lower bound
-// when below it, else the upper one. False when the value was outside.
-bool CheckRange(int& value, int minimum, int maximum, const QString& title, QWidget* parent);
+// A whole number from least to greatest from a field, by the number fields'
+// one reader with the range given here (ReadWholeField): a text that holds
+// none, a number outside the range or one past 32 bits, is told in the
+// reader's words ("Please enter an integer between least and greatest.")
+// in a box of the field's own title; the value stays as it was, the field
+// keeps what was typed, focused with its text selected, and the answer is
+// false. A page reads such a field with TakeInt leniently, so that nothing
+// but this tells it.
+bool TakeWhole(QLineEdit* field, int& value, int least, int greatest, const QString& title);
 
 // A spin beside a number field: set up with the value (held to the range)
 // and the record's id counter, stepping the value within the range.

@@ -388,18 +388,18 @@ bool CPipeProperties::TakeFields()
     m_nSymbol = CheckedRadio({IDC_CIRCLE, IDC_SQUARE, IDC_TRIANGLE});
     m_bReverse = IsChecked(IDC_REVERSE);
     m_bHideWhenOff = IsChecked(IDC_HIDE);
-    return TakeInt(Control<QLineEdit>(IDC_FLOW_SIZE), m_nFlowSize, true) &&
-           TakeInt(Control<QLineEdit>(IDC_FLOW_SPACING), m_nFlowSpacing, true) && TakeSpeeds();
+    // Told in their ranges' words (ValidateFlow).
+    TakeInt(Control<QLineEdit>(IDC_FLOW_SIZE), m_nFlowSize, false);
+    TakeInt(Control<QLineEdit>(IDC_FLOW_SPACING), m_nFlowSpacing, false);
+    return TakeSpeeds();
 }
 
 bool CPipeProperties::ValidateFlow()
 {
-    const bool size = CheckRange(m_nFlowSize, kSpinMin, kSpinMax, QStringLiteral("FlowSize"), this);
-    if (!size)
-        m_pSizeSpin->SetPos(m_nFlowSize);
-    const bool spacing = CheckRange(m_nFlowSpacing, kSpinMin, kSpinMax, QStringLiteral("FlowSpacing"), this);
-    if (!spacing)
-        m_pSpacingSpin->SetPos(m_nFlowSpacing);
+    const bool size =
+        TakeWhole(Control<QLineEdit>(IDC_FLOW_SIZE), m_nFlowSize, kSpinMin, kSpinMax, QStringLiteral("FlowSize"));
+    const bool spacing = TakeWhole(Control<QLineEdit>(IDC_FLOW_SPACING), m_nFlowSpacing, kSpinMin, kSpinMax,
+                                   QStringLiteral("FlowSpacing"));
     if (size && spacing)
         return true;
     ShowFields();

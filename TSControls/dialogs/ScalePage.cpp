@@ -303,9 +303,9 @@ void CScalePage::OnColorMessage(int message, COLORREF colour, int controlId)
 
 bool CScalePage::TakeControls(bool strict)
 {
+    // Told in their ranges' words (ValidateRanges).
     for (const SpinField& f : SpinFields())
-        if (!TakeInt(f.edit, *f.value, strict))
-            return false;
+        TakeInt(f.edit, *f.value, false);
     if (!TakeDouble(m_pMax, m_dMax, strict) || !TakeDouble(m_pMin, m_dMin, strict) ||
         !TakeDouble(m_pOrigin, m_dOrigin, strict))
         return false;
@@ -465,7 +465,7 @@ bool CScalePage::ValidateRanges()
     for (const SpinField& f : SpinFields()) {
         if (f.spin->isHidden() && f.value != &m_nDecimals)
             continue;
-        ok = CheckRange(*f.value, 0, f.maximum, QString::fromLatin1(f.title), this) && ok;
+        ok = TakeWhole(f.edit, *f.value, 0, f.maximum, QString::fromLatin1(f.title)) && ok;
         f.spin->SetPos(*f.value);
     }
     ShowFields();

@@ -9,7 +9,6 @@
 #include "SpinDelta.h"
 
 #include "plat/ui/ControlId.h"
-#include "plat/ui/MessageBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -184,11 +183,11 @@ long CSeg7Properties::OnSpin(std::size_t index, int delta)
     return result;
 }
 
-bool CSeg7Properties::Exchange()
+void CSeg7Properties::Exchange()
 {
+    // The numbers are told in their ranges' words (OnOK).
     for (const NumberField& f : Fields())
-        if (!TakeInt(seg7Control<QLineEdit>(this, f.id), *f.value, true))
-            return false;
+        TakeInt(seg7Control<QLineEdit>(this, f.id), *f.value, false);
     m_nBackgroundMode = seg7Control<QRadioButton>(this, IDC_BACKGROUND)->isChecked() ? 1 : 0;
     m_b3DBorder = seg7Control<QCheckBox>(this, IDC_BORDER)->isChecked() ? 1 : 0;
     m_bShowSign = seg7Control<QCheckBox>(this, IDC_SIGN)->isChecked() ? 1 : 0;
@@ -197,7 +196,6 @@ bool CSeg7Properties::Exchange()
             m_nLeading = i;
     m_crSegmentColor = seg7Control<CColorButton>(this, IDC_SEGMENT_COLOR)->GetColor();
     m_crBackColor = seg7Control<CColorButton>(this, IDC_BACK_COLOR)->GetColor();
-    return true;
 }
 
 void CSeg7Properties::OnOK()
@@ -206,28 +204,19 @@ void CSeg7Properties::OnOK()
         accept();
         return;
     }
-    if (!Exchange())
-        return;
+    Exchange();
     bool bad = false;
-    for (const NumberField& f : Fields()) {
-        const int v = *f.value;
-        if (v >= static_cast<int>(f.minimum) && v <= static_cast<int>(f.maximum))
-            continue;
-        bad = true;
-        plat::ui::messageBox(QStringLiteral("%1 is not within the allowed range (%2 - %3)")
-                                 .arg(v)
-                                 .arg(f.minimum)
-                                 .arg(f.maximum),
-                             QString::fromLatin1(f.caption), plat::ui::Buttons::Ok, plat::ui::Icon::None, this);
-        *f.value = v < static_cast<int>(f.minimum) ? static_cast<int>(f.minimum) : 30;
+    const auto fields = Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const NumberField& f = fields[i];
+        if (TakeWhole(seg7Control<QLineEdit>(this, f.id), *f.value, static_cast<int>(f.minimum),
+                      static_cast<int>(f.maximum), QString::fromLatin1(f.caption)))
+            m_spins[i]->SetPos(*f.value);
+        else
+            bad = true;
     }
-    if (bad) {
-        const auto fields = Fields();
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            m_spins[i]->SetPos(*fields[i].value);
-        ShowNumbers();
+    if (bad)
         return;
-    }
     m_nProbe = SelectedProbeData(m_nProbe);
     if (m_pDisplay) {
         using namespace dispid::seg7;

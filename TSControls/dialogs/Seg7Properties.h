@@ -63,9 +63,9 @@ private:
         const char* caption;
     };
     std::array<NumberField, 5> Fields();
-    // Controls to members; false (with a message) when a number field holds
-    // no whole number.
-    bool Exchange();
+    // Controls to members; a number field's text its range refuses leaves
+    // its member as it was, for OK to tell.
+    void Exchange();
     void ShowNumbers();
     void UpdateEnabling();
     long OnSpin(std::size_t field, int delta);

@@ -138,13 +138,8 @@ void CSwSlideProperties::OnOK()
         return;
     }
     int points = m_nPoints;
-    if (!TakeInt(Control<QLineEdit>(IDC_POINTS), points, true))
+    if (!TakeWhole(Control<QLineEdit>(IDC_POINTS), points, 1, kMaxPoints, QStringLiteral("Number of points")))
         return;
-    if (!CheckRange(points, 1, kMaxPoints, QStringLiteral("Number of points"), this)) {
-        ShowInt(Control<QLineEdit>(IDC_POINTS), points);
-        OnPointsChanged();
-        return;
-    }
     OnPointsChanged();
     m_nProbe = SelectedProbeData(m_nProbe);
     m_crIndicator = Control<CColorButton>(IDC_INDICATOR)->ShownColor();
@@ -239,12 +234,8 @@ void CRvProperties::OnOK()
     int precision = m_nPrecision;
     if (!TakeDouble(Control<QLineEdit>(IDC_MIN), minimum, true) ||
         !TakeDouble(Control<QLineEdit>(IDC_MAX), maximum, true) ||
-        !TakeInt(Control<QLineEdit>(IDC_PRECISION), precision, true))
+        !TakeWhole(Control<QLineEdit>(IDC_PRECISION), precision, 0, kMaxPrecision, QStringLiteral("Precision")))
         return;
-    if (!CheckRange(precision, 0, kMaxPrecision, QStringLiteral("Precision"), this)) {
-        ShowInt(Control<QLineEdit>(IDC_PRECISION), precision);
-        return;
-    }
     m_nPrecision = precision;
     m_dMin = minimum;
     m_dMax = maximum;

@@ -157,15 +157,18 @@ bool CThermGraphicsPage::ValidateWidth()
 {
     if (m_pWidthSpin->isHidden())
         return true;
-    const bool ok = CheckRange(m_nWidth, kNarrowest, kWidest, QStringLiteral("Width"), this);
+    if (!TakeWhole(m_pWidth, m_nWidth, kNarrowest, kWidest, QStringLiteral("Width")))
+        return false;
     m_pWidthSpin->SetPos(m_nWidth);
     ShowInt(m_pWidth, m_nWidth);
-    return ok;
+    return true;
 }
 
 bool CThermGraphicsPage::TakeControls(bool strict)
 {
-    if (!TakeInt(m_pWidth, m_nWidth, strict) || !TakeDouble(m_pThreshold, m_dThreshold, strict))
+    // The width is told in its range's words (ValidateWidth).
+    TakeInt(m_pWidth, m_nWidth, false);
+    if (!TakeDouble(m_pThreshold, m_dThreshold, strict))
         return false;
     m_nBackground = m_pTransparent->isChecked() ? 0 : 1;
     m_b3DBorder = m_pBorder->isChecked() ? 1 : 0;

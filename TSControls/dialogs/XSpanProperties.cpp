@@ -4,7 +4,6 @@
 #include "Plotter.h"
 
 #include "plat/ui/ControlId.h"
-#include "plat/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -58,26 +57,20 @@ void CXSpanProperties::OnOK()
 {
     auto* edit = static_cast<QLineEdit*>(plat::ui::findControl(this, IDC_VALUE));
     const int unit = static_cast<QComboBox*>(plat::ui::findControl(this, IDC_UNIT))->currentIndex();
-    // Wide enough that a number past the int range is past the allowed one
-    // too; a text that is no number is never read as its leading digits.
-    const std::optional<std::int64_t> read = ReadWholeText(edit->text());
-    if (!read) {
-        plat::ui::messageBox(QStringLiteral("Please enter an integer."), QStringLiteral("X Span"),
-                             plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    // Read with the unit's range, so that a number past it, 32 bits' too,
+    // is told as the range.
+    WholeRefusal refusal;
+    refusal.title = QStringLiteral("X Span");
+    refusal.noNumberAsRange = true;
+    const std::optional<std::int64_t> value =
+        ReadWholeField(edit->text(), 1, CPlotter::MaxSpanValue(unit), refusal, this);
+    if (!value) {
         edit->setFocus();
         edit->selectAll();
         return;
     }
-    const std::int64_t value = *read;
-    const int most = CPlotter::MaxSpanValue(unit);
-    if (value < 1 || value > most) {
-        plat::ui::messageBox(QStringLiteral("%1 is not within the allowed range (%2 - %3)").arg(value).arg(1).arg(most),
-                             QStringLiteral("X Span"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
-        edit->setText(QString::number(value < 1 ? 1 : most));
-        return;
-    }
     m_nUnit = unit;
-    m_nValue = static_cast<int>(value);
+    m_nValue = static_cast<int>(*value);
     accept();
 }
 

@@ -148,20 +148,19 @@ TEST_F(GaugePagesTest, TheGraphicsPageShowsTheStylesAndTheArcOfItsKind)
     EXPECT_TRUE(In<QRadioButton>(page, G::IDC_STYLE_1 + 3)->isChecked());
 }
 
-TEST_F(GaugePagesTest, OnlyVisibleSpinsAreCheckedAndHeldToTheirRanges)
+TEST_F(GaugePagesTest, OnlyVisibleSpinsAreCheckedAndRefusedPastTheirRanges)
 {
     struct RangeCase {
         int field;
         const char* typed;
         const char* title;
         const char* text;
-        const char* held;
     };
     const RangeCase cases[] = {
-        {G::IDC_SWEEP, "30", " Range", "30 is not within the allowed range (45 - 360)", "45"},
-        {G::IDC_SWEEP, "400", " Range", "400 is not within the allowed range (45 - 360)", "360"},
-        {G::IDC_PIVOT_SIZE, "0", " PivotSize", "0 is not within the allowed range (1 - 256)", "1"},
-        {G::IDC_PIVOT_SIZE, "300", " PivotSize", "300 is not within the allowed range (1 - 256)", "256"},
+        {G::IDC_SWEEP, "30", " Range", "Please enter an integer between 45 and 360."},
+        {G::IDC_SWEEP, "400", " Range", "Please enter an integer between 45 and 360."},
+        {G::IDC_PIVOT_SIZE, "0", " PivotSize", "Please enter an integer between 1 and 256."},
+        {G::IDC_PIVOT_SIZE, "300", " PivotSize", "Please enter an integer between 1 and 256."},
     };
     for (const RangeCase& c : cases) {
         CGaugeGraphicsPage& page = Open(1, true).Sheet().GraphicsPage();
@@ -171,7 +170,8 @@ TEST_F(GaugePagesTest, OnlyVisibleSpinsAreCheckedAndHeldToTheirRanges)
         ASSERT_EQ(Boxes().size(), 1u) << c.typed;
         EXPECT_EQ(Boxes()[0].title, c.title);
         EXPECT_EQ(Boxes()[0].text, c.text);
-        EXPECT_EQ(In<QLineEdit>(page, c.field)->text(), c.held);
+        // What was typed stays for the user to mend.
+        EXPECT_EQ(In<QLineEdit>(page, c.field)->text(), c.typed);
         Cancel();
     }
     // The linear kinds check nothing: their spins are hidden.
@@ -239,7 +239,7 @@ TEST_F(GaugePagesTest, TheLinearGraphicsStoreLeavesTheArcAlone)
 
 // --- Color bands ---------------------------------------------------------
 
-TEST_F(GaugePagesTest, BandCountEnablesTheBandsAndIsHeldToOneToFive)
+TEST_F(GaugePagesTest, BandCountEnablesTheBandsAndIsRefusedPastOneToFive)
 {
     CColorBandsPage& page = Open(21, true).Sheet().ColorBandsPage();
     EXPECT_EQ(In<QLineEdit>(page, B::IDC_COUNT)->text(), "1");
@@ -252,14 +252,14 @@ TEST_F(GaugePagesTest, BandCountEnablesTheBandsAndIsHeldToOneToFive)
     EXPECT_TRUE(In<QWidget>(page, B::IDC_END_1 + 1)->isEnabled());
     EXPECT_FALSE(In<QWidget>(page, B::IDC_END_1 + 2)->isEnabled());
     EXPECT_FALSE(In<QWidget>(page, B::IDC_COLOR_1 + 3)->isEnabled());
-    for (const auto& [typed, held] : {std::pair{"0", "1"}, std::pair{"7", "5"}}) {
+    for (const char* typed : {"0", "7"}) {
         m_boxes.clear();
         Type(page, B::IDC_COUNT, typed);
         EXPECT_FALSE(page.StoreSettings());
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].title, "Color Bands");
-        EXPECT_EQ(Boxes()[0].text, QStringLiteral("%1 is not within the allowed range (1 - 5)").arg(typed));
-        EXPECT_EQ(In<QLineEdit>(page, B::IDC_COUNT)->text(), held);
+        EXPECT_EQ(Boxes()[0].text, "Please enter an integer between 1 and 5.");
+        EXPECT_EQ(In<QLineEdit>(page, B::IDC_COUNT)->text(), typed);
     }
 }
 

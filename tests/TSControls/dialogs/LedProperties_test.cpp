@@ -292,11 +292,14 @@ TEST_F(LedDialogsTest, TheBarGraphDialogsChecks)
         const auto boxes = Boxes();
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[0].title, "ArcStart");
-        EXPECT_EQ(boxes[0].text, "-5 is not within the allowed range (0 - 360)");
+        EXPECT_EQ(boxes[0].text, "Please enter an integer between 0 and 360.");
         EXPECT_EQ(boxes[1].title, "ArcSize");
-        EXPECT_EQ(boxes[1].text, "20 is not within the allowed range (30 - 360)");
-        EXPECT_EQ(Find<QLineEdit>(&d, P::IDC_ARC_SIZE)->text(), "30");
-        EXPECT_EQ(Find<QLineEdit>(&d, P::IDC_ARC_START)->text(), "0");
+        EXPECT_EQ(boxes[1].text, "Please enter an integer between 30 and 360.");
+        // What was typed stays for the user to mend.
+        EXPECT_EQ(Find<QLineEdit>(&d, P::IDC_ARC_SIZE)->text(), "20");
+        EXPECT_EQ(Find<QLineEdit>(&d, P::IDC_ARC_START)->text(), "-5");
+        Type(&d, P::IDC_ARC_SIZE, "30");
+        Type(&d, P::IDC_ARC_START, "0");
 
         struct BoundaryCase {
             const char *minimum, *maximum, *bands, *end1, *end2;

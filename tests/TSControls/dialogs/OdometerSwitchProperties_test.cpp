@@ -26,7 +26,7 @@ using dialogtest::WhenShown;
 
 class OdometerSwitchPropertiesTest : public dialogtest::ControlDialogTest {};
 
-TEST_F(OdometerSwitchPropertiesTest, TheOdometersCountsAreEachCheckedAndClamped)
+TEST_F(OdometerSwitchPropertiesTest, TheOdometersCountsAreEachCheckedAndKeptAsTyped)
 {
     EditMode(true);
     auto& odometer = Add(26);
@@ -43,13 +43,15 @@ TEST_F(OdometerSwitchPropertiesTest, TheOdometersCountsAreEachCheckedAndClamped)
         Recorder(odometer).Clear();
         Ok(&d);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(Boxes(), (std::vector<std::string>{"Integer: 0 is not within the allowed range (1 - 30)",
-                                                     "Decimal: 31 is not within the allowed range (0 - 30)",
-                                                     "Size: 40 is not within the allowed range (1 - 30)"}));
-        EXPECT_EQ(Text(&d, COdometerProperties::IDC_INTEGER), "1");
-        EXPECT_EQ(Text(&d, COdometerProperties::IDC_DECIMAL), "30");
-        EXPECT_EQ(Text(&d, COdometerProperties::IDC_DIGIT_WIDTH), "30");
-        EXPECT_EQ(Find<CSpinButton>(&d, COdometerProperties::IDC_FIRST_SPIN + 1)->Pos(), 30);
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{"Integer: Please enter an integer between 1 and 30.",
+                                                     "Decimal: Please enter an integer between 0 and 30.",
+                                                     "Size: Please enter an integer between 1 and 30."}));
+        // What was typed stays for the user to mend; the spin keeps the
+        // number it had.
+        EXPECT_EQ(Text(&d, COdometerProperties::IDC_INTEGER), "0");
+        EXPECT_EQ(Text(&d, COdometerProperties::IDC_DECIMAL), "31");
+        EXPECT_EQ(Text(&d, COdometerProperties::IDC_DIGIT_WIDTH), "40");
+        EXPECT_EQ(Find<CSpinButton>(&d, COdometerProperties::IDC_FIRST_SPIN + 1)->Pos(), 2);
         EXPECT_TRUE(Recorder(odometer).PutIds().empty());
         Find<QPushButton>(&d, ID_HELP)->click();
     }));
@@ -179,7 +181,9 @@ TEST_F(OdometerSwitchPropertiesTest, TheRemoteVariableDialogReadsItsRangeAndWrit
         Type(&d, CRvProperties::IDC_PRECISION, "16");
         Ok(&d);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"Precision: 16 is not within the allowed range (0 - 15)"});
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"Precision: Please enter an integer between 0 and 15."});
+        EXPECT_EQ(Text(&d, CRvProperties::IDC_PRECISION), "16");
+        Type(&d, CRvProperties::IDC_PRECISION, "15");
         Type(&d, CRvProperties::IDC_MIN, "4");
         Type(&d, CRvProperties::IDC_MAX, "20");
         Type(&d, CRvProperties::IDC_UNITS, " mA");

@@ -87,9 +87,9 @@ TEST_F(PageFieldsTest, AFieldLeftWithoutANumberIsToldAtOkNeverFilledAgain)
         {"Maximum a lone minus, a position chosen", 21, Scale, kFixed, CScalePage::IDC_MAX, "-", kBottomRight,
          "Please enter a number.", ScaleMax},
         {"Major ticks emptied, a position chosen", 21, Scale, kFixed, CScalePage::IDC_TICK_1, "", kBottomRight,
-         "Please enter an integer.", MajorTicks},
+         "Please enter an integer between 0 and 100.", MajorTicks},
         {"Major ticks past an int, a position chosen", 21, Scale, kFixed, CScalePage::IDC_TICK_1, "99999999999",
-         kBottomRight, "Please enter an integer.", MajorTicks},
+         kBottomRight, "Please enter an integer between 0 and 100.", MajorTicks},
         {"Maximum emptied, then the automatic scale that disables it", 21, Scale, kFixed, CScalePage::IDC_MAX, "",
          CScalePage::IDC_AUTO, nullptr, ScaleMax},
         {"Max threshold emptied, its mode chosen again", 21, MinMax, kThresholds, CMinMaxPage::IDC_MAX_VALUE, "",
@@ -97,7 +97,7 @@ TEST_F(PageFieldsTest, AFieldLeftWithoutANumberIsToldAtOkNeverFilledAgain)
         {"Max threshold emptied, then tracking that hides it", 21, MinMax, kThresholds, CMinMaxPage::IDC_MAX_VALUE,
          "", kTracking, nullptr, MaxMarker},
         {"Sweep emptied, a pointer style chosen", 1, Graphics, 0, CGaugeGraphicsPage::IDC_SWEEP, "",
-         CGaugeGraphicsPage::IDC_STYLE_1 + 1, "Please enter an integer.", Sweep},
+         CGaugeGraphicsPage::IDC_STYLE_1 + 1, "Please enter an integer between 45 and 360.", Sweep},
     };
     for (const PageRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -371,21 +371,21 @@ TEST_F(XSpanTest, ValuesOutsideOneToThe32BitLimitOfTheUnitKeepTheDialogOpen)
         const char* value;
         int unit;
         const char* message;  // none: accepted
-        const char* corrected;
     };
     const Case cases[] = {
-        {"-5", 1, "-5 is not within the allowed range (1 - 71582788)", "1"},
-        {"0", 0, "0 is not within the allowed range (1 - 2147483647)", "1"},
-        {"abc", 3, "Please enter an integer.", "abc"},
-        {"", 3, "Please enter an integer.", ""},
-        {"12abc", 0, "Please enter an integer.", "12abc"},
-        {"1.5", 0, "Please enter an integer.", "1.5"},
-        {"71582789", 1, "71582789 is not within the allowed range (1 - 71582788)", "71582788"},
-        {"1193047", 2, "1193047 is not within the allowed range (1 - 1193046)", "1193046"},
-        {"99999999999", 0, "99999999999 is not within the allowed range (1 - 2147483647)", "2147483647"},
-        {"71582788", 1, nullptr, nullptr},
-        {"49710", 3, nullptr, nullptr},
-        {"90", 0, nullptr, nullptr},
+        {"-5", 1, "Please enter an integer between 1 and 71582788."},
+        {"0", 0, "Please enter an integer between 1 and 2147483647."},
+        {"abc", 3, "Please enter an integer between 1 and 49710."},
+        {"", 3, "Please enter an integer between 1 and 49710."},
+        {"12abc", 0, "Please enter an integer between 1 and 2147483647."},
+        {"1.5", 0, "Please enter an integer between 1 and 2147483647."},
+        {"71582789", 1, "Please enter an integer between 1 and 71582788."},
+        {"1193047", 2, "Please enter an integer between 1 and 1193046."},
+        {"99999999999", 0, "Please enter an integer between 1 and 2147483647."},
+        {"4294967296", 0, "Please enter an integer between 1 and 2147483647."},
+        {"71582788", 1, nullptr},
+        {"49710", 3, nullptr},
+        {"90", 0, nullptr},
     };
     for (const Case& c : cases) {
         m_boxes.clear();
@@ -405,7 +405,8 @@ TEST_F(XSpanTest, ValuesOutsideOneToThe32BitLimitOfTheUnitKeepTheDialogOpen)
         ASSERT_EQ(m_boxes.boxes().size(), 1u) << c.value;
         EXPECT_EQ(m_boxes.boxes()[0].text, c.message);
         EXPECT_EQ(m_boxes.boxes()[0].title, "X Span");
-        EXPECT_EQ(Find<QLineEdit>(&dialog, CXSpanProperties::IDC_VALUE)->text(), c.corrected);
+        // What was typed stays for the user to mend.
+        EXPECT_EQ(Find<QLineEdit>(&dialog, CXSpanProperties::IDC_VALUE)->text(), c.value);
         EXPECT_EQ(dialog.m_nValue, 1);
         EXPECT_EQ(dialog.m_nUnit, 1);
     }

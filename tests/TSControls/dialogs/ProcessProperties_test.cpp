@@ -76,20 +76,23 @@ TEST_F(ProcessPropertiesTest, ThePipesCountsAreCheckedEachWithItsMessage)
         Type(&d, CPipeProperties::IDC_FLOW_SIZE, "0");
         Ok(&d);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"FlowSize: 0 is not within the allowed range (1 - 30)"});
-        EXPECT_EQ(Find<QLineEdit>(&d, CPipeProperties::IDC_FLOW_SIZE)->text(), "1");
-        EXPECT_EQ(Find<CSpinButton>(&d, CPipeProperties::IDC_SIZE_SPIN)->Pos(), 1);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"FlowSize: Please enter an integer between 1 and 30."});
+        // What was typed stays for the user to mend; the spin keeps the
+        // number it had.
+        EXPECT_EQ(Find<QLineEdit>(&d, CPipeProperties::IDC_FLOW_SIZE)->text(), "0");
+        EXPECT_EQ(Find<CSpinButton>(&d, CPipeProperties::IDC_SIZE_SPIN)->Pos(), 8);
         EXPECT_TRUE(Find<CSpinButton>(&d, CPipeProperties::IDC_SIZE_SPIN)->isVisible());
         EXPECT_GT(Find<CSpinButton>(&d, CPipeProperties::IDC_SIZE_SPIN)->width(), 8);
         m_boxes.clear();
         Type(&d, CPipeProperties::IDC_FLOW_SIZE, "0");
         Type(&d, CPipeProperties::IDC_FLOW_SPACING, "31");
         Ok(&d);
-        EXPECT_EQ(Boxes(), (std::vector<std::string>{"FlowSize: 0 is not within the allowed range (1 - 30)",
-                                                      "FlowSpacing: 31 is not within the allowed range (1 - 30)"}));
-        EXPECT_EQ(Find<QLineEdit>(&d, CPipeProperties::IDC_FLOW_SIZE)->text(), "1");
-        EXPECT_EQ(Find<QLineEdit>(&d, CPipeProperties::IDC_FLOW_SPACING)->text(), "30");
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{"FlowSize: Please enter an integer between 1 and 30.",
+                                                      "FlowSpacing: Please enter an integer between 1 and 30."}));
+        EXPECT_EQ(Find<QLineEdit>(&d, CPipeProperties::IDC_FLOW_SIZE)->text(), "0");
+        EXPECT_EQ(Find<QLineEdit>(&d, CPipeProperties::IDC_FLOW_SPACING)->text(), "31");
         EXPECT_TRUE(Recorder(pipe).PutIds().empty());
+        Type(&d, CPipeProperties::IDC_FLOW_SIZE, "1");
         // The spin steps within the range.
         Find<CSpinButton>(&d, CPipeProperties::IDC_SPACING_SPIN)->Step(1);
         EXPECT_EQ(Find<QLineEdit>(&d, CPipeProperties::IDC_FLOW_SPACING)->text(), "30");

@@ -200,7 +200,7 @@ TEST_F(ScalePageTest, LogScalesAreFixedAndScientificLabelsHaveOneDecimal)
 }
 
 // Only the visible tick and offset fields are checked, decimals always.
-TEST_F(ScalePageTest, EntriesOutOfRangeAreRefusedAndHeldToTheRange)
+TEST_F(ScalePageTest, EntriesOutOfRangeAreRefusedAndKeptAsTyped)
 {
     EditMode(true);
     struct RangeCase {
@@ -208,14 +208,14 @@ TEST_F(ScalePageTest, EntriesOutOfRangeAreRefusedAndHeldToTheRange)
         const char* typed;
         const char* text;
         const char* title;
-        const char* held;
+        const char* edge;
     };
     const RangeCase cases[] = {
-        {0, P::IDC_TICK_1, "150", "150 is not within the allowed range (0 - 100)", "Ticks", "100"},
-        {0, P::IDC_TICK_2, "-3", "-3 is not within the allowed range (0 - 100)", "Ticks", "0"},
-        {0, P::IDC_OFFSET_ENDS, "101", "101 is not within the allowed range (0 - 100)", "Offset", "100"},
-        {4, P::IDC_OFFSET_BODY, "200", "200 is not within the allowed range (0 - 100)", "Offset", "100"},
-        {3, P::IDC_DECIMALS, "19", "19 is not within the allowed range (0 - 18)", "Decimals", "18"},
+        {0, P::IDC_TICK_1, "150", "Please enter an integer between 0 and 100.", "Ticks", "100"},
+        {0, P::IDC_TICK_2, "-3", "Please enter an integer between 0 and 100.", "Ticks", "0"},
+        {0, P::IDC_OFFSET_ENDS, "101", "Please enter an integer between 0 and 100.", "Offset", "100"},
+        {4, P::IDC_OFFSET_BODY, "200", "Please enter an integer between 0 and 100.", "Offset", "100"},
+        {3, P::IDC_DECIMALS, "19", "Please enter an integer between 0 and 18.", "Decimals", "18"},
     };
     for (const RangeCase& c : cases) {
         Load(c.kind);
@@ -225,7 +225,9 @@ TEST_F(ScalePageTest, EntriesOutOfRangeAreRefusedAndHeldToTheRange)
         ASSERT_EQ(Boxes().size(), 1u) << c.typed;
         EXPECT_EQ(Boxes()[0].text, c.text);
         EXPECT_EQ(Boxes()[0].title, c.title);
-        EXPECT_EQ(Text(c.field), c.held);
+        EXPECT_EQ(Text(c.field), c.typed);
+        // The range's edge typed instead is taken.
+        Type(c.field, c.edge);
         m_boxes.clear();
         EXPECT_TRUE(m_page->StoreSettings()) << c.typed;
         EXPECT_TRUE(Boxes().empty());
@@ -379,13 +381,16 @@ TEST_F(ScalePageTest, TheLoadedFlagAndTheDefaults)
     Type(P::IDC_TICK_1, "150");
     EXPECT_FALSE(m_page->OnKillActive());
     EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_FALSE(m_page->OnKillActive()) << "the refused entry is kept";
+    EXPECT_EQ(Boxes().size(), 2u);
+    Type(P::IDC_TICK_1, "100");
     EXPECT_TRUE(m_page->OnKillActive());
     EXPECT_TRUE(m_page->IsLoaded());
     Type(P::IDC_TICK_1, "7");
     m_page->OnSetActive();
     EXPECT_EQ(Text(P::IDC_TICK_1), "7") << "the entry is kept";
     EXPECT_TRUE(m_page->OnKillActive());
-    EXPECT_EQ(Boxes().size(), 1u) << "checked only when first left";
+    EXPECT_EQ(Boxes().size(), 2u) << "checked only when first left";
 }
 
 }  // namespace

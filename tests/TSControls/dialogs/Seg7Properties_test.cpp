@@ -81,25 +81,25 @@ TEST_F(Seg7PropertiesTest, StartsFromTheDisplay)
     EXPECT_EQ(Shown()[3], "0");
 }
 
-TEST_F(Seg7PropertiesTest, InEditModeNumbersOutOfRangeAreClampedWithAMessageEach)
+TEST_F(Seg7PropertiesTest, InEditModeNumbersOutOfRangeAreRefusedWithAMessageEach)
 {
     EditMode(true);
     struct Row {
         std::array<const char*, 5> typed;
         std::vector<std::pair<std::string, std::string>> boxes;  // title, text
-        std::vector<std::string> after;
+        int spacePos;                                            // the last spin's, after
     };
     const Row rows[] = {
         {{"0", "31", "5", "31", "2"},
-         {{"Size", "0 is not within the allowed range (1 - 30)"},
-          {"Gap", "31 is not within the allowed range (1 - 30)"},
-          {"Decimal", "31 is not within the allowed range (0 - 30)"}},
-         {"1", "30", "5", "30", "2"}},
+         {{"Size", "Please enter an integer between 1 and 30."},
+          {"Gap", "Please enter an integer between 1 and 30."},
+          {"Decimal", "Please enter an integer between 0 and 30."}},
+         2},
         {{"3", "3", "0", "-1", "99"},
-         {{"Integer", "0 is not within the allowed range (1 - 30)"},
-          {"Decimal", "-1 is not within the allowed range (0 - 30)"},
-          {"Space", "99 is not within the allowed range (1 - 30)"}},
-         {"3", "3", "1", "0", "30"}},
+         {{"Integer", "Please enter an integer between 1 and 30."},
+          {"Decimal", "Please enter an integer between 0 and 30."},
+          {"Space", "Please enter an integer between 1 and 30."}},
+         2},
     };
     m_dialog->show();
     for (const Row& row : rows) {
@@ -111,11 +111,12 @@ TEST_F(Seg7PropertiesTest, InEditModeNumbersOutOfRangeAreClampedWithAMessageEach
         for (const auto& b : m_boxes.boxes())
             boxes.emplace_back(b.title.toStdString(), b.text.toStdString());
         EXPECT_EQ(boxes, row.boxes);
-        EXPECT_EQ(Shown(), row.after);
+        // What was typed stays for the user to mend.
+        EXPECT_EQ(Shown(), std::vector<std::string>(row.typed.begin(), row.typed.end()));
         EXPECT_TRUE(m_dialog->isVisible());
         EXPECT_EQ(m_dialog->result(), 0);
         EXPECT_TRUE(m_display->PutIds().empty());
-        EXPECT_EQ(Find<CSpinButton>(m_dialog.get(), CSeg7Properties::IDC_FIRST_SPIN + 4)->Pos(), std::stoi(row.after[4]));
+        EXPECT_EQ(Find<CSpinButton>(m_dialog.get(), CSeg7Properties::IDC_FIRST_SPIN + 4)->Pos(), row.spacePos);
     }
 }
 
@@ -127,15 +128,16 @@ TEST_F(Seg7PropertiesTest, TextThatIsNoNumberIsRefusedAndNothingWritten)
     m_display->Clear();
     Ok();
     ASSERT_EQ(m_boxes.boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.boxes()[0].text, "Please enter an integer.");
+    EXPECT_EQ(m_boxes.boxes()[0].title, "Gap");
+    EXPECT_EQ(m_boxes.boxes()[0].text, "Please enter an integer between 1 and 30.");
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_TRUE(m_display->PutIds().empty());
 }
 
 // A number is read as every number field reads a whole number, the typed
 // numbers of the shared table under each user's locale as the segment
-// size: one within its range written, one outside it clamped with its box,
-// any other text refused as no integer, nothing written.
+// size: one within its range written, any other text refused in its
+// range's words and kept as typed, nothing written.
 TEST_F(Seg7PropertiesTest, ANumberIsReadAsEveryNumberFieldReadsAWholeNumber)
 {
     EditMode(true);
@@ -149,22 +151,17 @@ TEST_F(Seg7PropertiesTest, ANumberIsReadAsEveryNumberFieldReadsAWholeNumber)
             Type({row.text, "1", "3", "2", "4"});
             m_display->Clear();
             Ok();
-            const bool isInt = row.whole && *row.whole >= std::numeric_limits<int>::min() &&
-                               *row.whole <= std::numeric_limits<int>::max();
-            if (isInt && *row.whole >= 1 && *row.whole <= 30) {
+            if (row.whole && *row.whole >= 1 && *row.whole <= 30) {
                 EXPECT_TRUE(m_boxes.boxes().empty());
                 EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
                 EXPECT_EQ(m_display->GetInt(dispid::seg7::SegmentSize), *row.whole);
                 continue;
             }
+            // Whatever the text, one past 32 bits or a thousands' grouping
+            // too, the field's range tells it.
             ASSERT_EQ(m_boxes.boxes().size(), 1u);
-            if (isInt) {
-                EXPECT_EQ(m_boxes.boxes()[0].title, "Size");
-                EXPECT_EQ(m_boxes.boxes()[0].text,
-                          QStringLiteral("%1 is not within the allowed range (1 - 30)").arg(*row.whole));
-            } else {
-                EXPECT_EQ(m_boxes.boxes()[0].text, "Please enter an integer.");
-            }
+            EXPECT_EQ(m_boxes.boxes()[0].title, "Size");
+            EXPECT_EQ(m_boxes.boxes()[0].text, "Please enter an integer between 1 and 30.");
             EXPECT_TRUE(m_dialog->isVisible());
             EXPECT_TRUE(m_display->PutIds().empty());
         }

@@ -244,7 +244,7 @@ TEST_F(ThermPropertiesTest, StaticMarkersOutsideAFixedScaleAreRefusedAfterTheWri
 }
 
 // The width's companion size, and a width outside 1 to 100 refused with
-// the range message and held to the nearer end.
+// the range's words and kept as typed.
 TEST_F(ThermPropertiesTest, TheBodyWidthAndItsCompanion)
 {
     struct WidthCase {
@@ -256,8 +256,8 @@ TEST_F(ThermPropertiesTest, TheBodyWidthAndItsCompanion)
                                {"2", 2, 6, nullptr},
                                {"4", 4, 8, nullptr},
                                {"1", 1, 4, nullptr},
-                               {"0", 1, 0, "0 is not within the allowed range (1 - 100)"},
-                               {"250", 100, 0, "250 is not within the allowed range (1 - 100)"}};
+                               {"0", 0, 0, "Please enter an integer between 1 and 100."},
+                               {"250", 250, 0, "Please enter an integer between 1 and 100."}};
     for (const WidthCase& c : cases) {
         CThermProperties& d = Open(3, true);
         auto* width = Find<QLineEdit>(&d.Sheet().GraphicsPage(), CThermGraphicsPage::IDC_WIDTH);
