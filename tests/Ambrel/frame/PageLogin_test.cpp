@@ -935,29 +935,41 @@ TEST_P(TypedLoginRoad, ALoginTypedAndRefusedIsNotKept)
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, TypedLoginRoad, EveryRow<TypedLoginRoad>(), RowName<TypedLoginRoad>);
 
-
-// A login the server took goes with every road of a request to that server
-// and to no other, given typed with a web page or with a logger's custom
-// page.
-TEST_F(RefusedLogin, AKeptLoginGoesOnEveryRoadGivenEitherWay)
-{
-    for (const bool custom : {false, true}) {
-        SCOPED_TRACE(custom ? "given with a custom page" : "given with a web page");
-        m_Web.ClearRequests();
-        std::filesystem::remove(Work() / "FileCache" / "pump.png");
-        TypeAddress(WithLogin(kKept, custom ? "/custom/boiler.xml" : "/auth/la.htm"));
-        if (custom)
-            ASSERT_TRUE(CustomPageIn());
-        else
-            ASSERT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
-        ASSERT_TRUE(m_Web.WaitForIdle());
-        for (const auto& [path, login] : Carried())
-            EXPECT_EQ(login, kKept) << path;
-        EXPECT_EQ(AllRoadsCarried(), AllRoads(kKept));
+// A login the server took, one way of giving it a test: typed with a web
+// page or with a logger's custom page.
+class KeptLoginRoad : public LoginRoadTest {
+public:
+    // Every road, its steps taken on the test t (null: for the names alone).
+    static std::vector<Road> Roads(KeptLoginRoad* t)
+    {
+        return {
+            {"AWebPage", {},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin(kKept, "/auth/la.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), QStringLiteral("Boiler room")));
+               },
+               {{"/auth/la.htm", kKept}}}},
+             kKept},
+            {"ACustomPage", {},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin(kKept, "/custom/boiler.xml"));
+                   EXPECT_TRUE(t->CustomPageIn());
+               },
+               {{"/custom/boiler.xml", kKept}, {"/custom/pump.png", kKept}, {"/settings.cgi", kKept}}}},
+             kKept},
+        };
     }
-    EXPECT_TRUE(m_Boxes.boxes().empty());
+};
+
+// It goes with every road of a request to that server and to no other.
+TEST_P(KeptLoginRoad, AKeptLoginGoesOnEveryRoadGivenEitherWay)
+{
+    Walk(Row(this, GetParam()));
+    EveryRoadCarries(Row(this, GetParam()));
     ExpectNothingKept({"Secret4711"});
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, KeptLoginRoad, EveryRow<KeptLoginRoad>(), RowName<KeptLoginRoad>);
 
 
 // A picture of a page shown before, refused for the login it carried, lets
