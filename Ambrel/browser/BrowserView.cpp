@@ -395,11 +395,12 @@ void CBrowserView::Fetch(const QUrl& url, int redirects)
     // Every step of a redirect passes the view's decision: the transfer
     // follows none. A login typed or a link's own goes with its address,
     // kept for its server once the server answers it with anything but a
-    // refusal.
+    // refusal; one a redirect names, which the user never gave, goes with
+    // its request alone.
     m_PageTransfer = std::make_unique<CBrowserTransfer>(
         url, 0, nullptr,
         [this, redirects](CBrowserTransfer&, CBrowserTransfer::End end) { OnPageReply(end, redirects); }, Logins(),
-        true);
+        redirects == 0);
 }
 
 void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)

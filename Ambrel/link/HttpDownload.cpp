@@ -85,9 +85,13 @@ void CHttpDownload::OnEnd(CHttpGet::End end)
         if (const int status = m_Get.GetStatus(); status == 401) {
             // A login remembered and refused is let go, one given is not kept,
             // and one kept on trial gives back the one before it
-            // (ServerLogins.h): the user gives it anew.
+            // (ServerLogins.h), which the next request carries: only where
+            // none comes back does the user give one anew.
             result = kDownloadRefused;
-            if (m_Get.SentGivenLogin())
+            if (m_Get.GaveLoginBack())
+                m_Error = "The server refused the user name and password given with the address, and is sent again "
+                          "those it took before: ask for the page again as it is.";
+            else if (m_Get.SentGivenLogin())
                 m_Error = "The server refused the user name and password given with the address: give the right "
                           "ones in the address.";
             else if (m_Get.SentLogin())

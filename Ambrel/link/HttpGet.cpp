@@ -258,7 +258,7 @@ bool CHttpGet::TakeHeaderLine(std::string_view line)
     // The login is kept, or let go when refused, before anyone hears of the
     // answer, so that no request started after a refusal sends it again.
     if (m_Logins && SentLogin())
-        m_Logins->Answered(m_Asked, m_Status, m_LoginGiven);
+        m_LoginBack = m_Logins->Answered(m_Asked, m_Status, m_LoginGiven);
     // A refusal's body, or a redirect's, is not read when its status is the answer.
     if (!m_Head(*this)) {
         m_EndedBy = End::Whole;

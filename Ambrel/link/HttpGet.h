@@ -17,7 +17,8 @@
 // the owner gives the session's logins (ServerLogins.h: taken as the request
 // starts, let go as a 401 to it is read, the one it replaced given back
 // where it was kept on trial; a login given with the address kept as any
-// other status is read, on trial where it replaces another), header lines
+// other status is read, on trial where it replaces another; one the owner
+// does not say was given, a redirect's, never kept), header lines
 // ended by LF alone, and connections kept for the next page. A transfer
 // that must never be sent twice (Asking::own, a logger's download, which it
 // counts: curl sends a request again on a reused connection found dead)
@@ -143,6 +144,9 @@ public:
     // It carried a login given with an address: its own (Asking::loginGiven),
     // or the one kept for its server on trial (ServerLogins.h).
     bool SentGivenLogin() const { return m_LoginGiven || m_LoginOnTrial; }
+    // Its 401 gave back the login the server took before the one it
+    // refused: the requests after carry that (ServerLogins.h).
+    bool GaveLoginBack() const { return m_LoginBack; }
 
 private:
     friend class CWebRoad;
@@ -169,6 +173,7 @@ private:
     QUrl m_Asked;
     bool m_LoginGiven = false;
     bool m_LoginOnTrial = false;
+    bool m_LoginBack = false;
     CURL* m_Easy = nullptr;
     QPointer<CWebRoad> m_Road;
     curl_slist* m_Fields = nullptr;

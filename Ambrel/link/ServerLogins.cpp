@@ -19,12 +19,10 @@ void CServerLogins::Keep(const QUrl& url)
     Logins& logins = m_Logins[ServerOf(url)];
     if (logins.kept == login)
         return;
-    // The one beside given back ends the trial; a login on trial replaced
-    // leaves the one beside as it was.
-    if (logins.before == login)
-        logins.before.clear();
-    else if (logins.before.isEmpty())
-        logins.before = logins.kept;
+    // The one beside given back ends the trial; else the one kept, which the
+    // server answered last without refusing, goes beside the new one, in
+    // place of any older one.
+    logins.before = logins.before == login ? QString() : logins.kept;
     logins.kept = login;
 }
 
@@ -44,28 +42,32 @@ bool CServerLogins::IsOnTrial(const QUrl& url) const
     return !login.isEmpty() && kept != m_Logins.end() && kept->second.kept == login && !kept->second.before.isEmpty();
 }
 
-void CServerLogins::Refused(const QUrl& url)
+bool CServerLogins::Refused(const QUrl& url)
 {
     const QString login = url.userInfo(QUrl::FullyEncoded);
     const auto logins = m_Logins.find(ServerOf(url));
     if (login.isEmpty() || logins == m_Logins.end())
-        return;
+        return false;
     // Refused beside the one on trial (a late answer to an earlier request),
     // it goes alone; refused as the one kept, the one beside comes back.
+    bool back = false;
     if (logins->second.before == login) {
         logins->second.before.clear();
     } else if (logins->second.kept == login) {
+        back = !logins->second.before.isEmpty();
         logins->second.kept = logins->second.before;
         logins->second.before.clear();
     }
     if (logins->second.kept.isEmpty())
         m_Logins.erase(logins);
+    return back;
 }
 
-void CServerLogins::Answered(const QUrl& url, int status, bool given)
+bool CServerLogins::Answered(const QUrl& url, int status, bool given)
 {
     if (status == 401)
-        Refused(url);
-    else if (given)
+        return Refused(url);
+    if (given)
         Keep(url);
+    return false;
 }

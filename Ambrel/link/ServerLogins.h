@@ -12,14 +12,18 @@
 // (Answered: the one rule of every road). Such an answer does not judge
 // it: a server answers a page it does not guard, one it does not have or a
 // redirect alike whatever login comes. So a login kept in place of another
-// is kept on trial, the one it replaced kept beside it: a 401 to a request
-// that carried the new one gives the one before back, and the requests
-// after carry that, so that a login mistyped with such a page costs nothing
-// that was taken. Only a refusal judges a login: the trial lasts until
-// either is refused, or the one beside is given again and answered. One
-// given in turn while another is on trial takes that one's place and
-// leaves the one beside as it was (it was never refused, the one on trial
-// never judged).
+// is kept on trial, the one it replaced beside it: the newest login the
+// server answered without refusing, so that a login mistyped with such a
+// page costs nothing that was taken, however many were given before it. A
+// 401 to a request that carried the one on trial gives the one beside back,
+// and the requests after carry that. Only a refusal judges a login: the
+// trial lasts until either is refused, or the one beside is given again
+// and answered. A login replaced and never refused is held beside the one
+// that replaced it alone: once that is replaced in turn, it is let go,
+// never sent again in place of a later one.
+//
+// A login that a redirect names is no login given: it goes with that
+// request alone, and is never kept (the owner asks with none given).
 //
 // A 401 to a request that carried a login lets it go wherever it is kept
 // (a refused one on trial gives the one beside back), so that no later
@@ -53,17 +57,21 @@ public:
     // refusal of it is told as of a login given with the address.
     bool IsOnTrial(const QUrl& url) const;
     // A 401 answered a request of url, which carried its login: that login
-    // is let go wherever it is kept for the server.
-    void Refused(const QUrl& url);
+    // is let go wherever it is kept for the server. True where that gave
+    // back the login beside it, which the server took before: the requests
+    // after carry it.
+    bool Refused(const QUrl& url);
     // The final reply's status came to a request of url, which carried its
     // login, one given with the address where `given`: a 401 refused it
-    // (Refused); any other status keeps a given login for the server (Keep).
-    void Answered(const QUrl& url, int status, bool given);
+    // (Refused, whose answer it gives); any other status keeps a given login
+    // for the server (Keep).
+    bool Answered(const QUrl& url, int status, bool given);
 
 private:
     struct Logins {
         QString kept;
-        // The login the one kept replaced, while that one is on trial.
+        // The login the one kept replaced (the newest the server answered
+        // without refusing), while that one is on trial.
         QString before;
     };
     std::map<QString, Logins> m_Logins;

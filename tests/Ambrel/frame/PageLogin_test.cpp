@@ -426,6 +426,11 @@ loggersim::WebAnswer Refusal()
 
 const QString kRefusedText =
     QStringLiteral("The server refused the user name and password given for \u201CPlant floor\u201D.");
+// The page of a refusal of a login kept on trial, which gave back the one
+// the server took before.
+const QString kGaveBackText =
+    QStringLiteral("The server refused the user name and password given for \u201CPlant floor\u201D, and is sent "
+                   "again those it took before: load the page again as it is.");
 
 // A custom page of the logger's web server, with its picture.
 std::string CustomPage(const std::string& picture)
@@ -608,126 +613,188 @@ protected:
     loggersim::WebServer m_Other{m_Peer};
 };
 
-// A login the server took goes with every road of a request to that server
-// and to no other, given typed with a web page or with a logger's custom
-// page.
-TEST_F(RefusedLogin, AKeptLoginGoesOnEveryRoadGivenEitherWay)
-{
-    for (const bool custom : {false, true}) {
-        SCOPED_TRACE(custom ? "given with a custom page" : "given with a web page");
-        m_Web.ClearRequests();
-        std::filesystem::remove(Work() / "FileCache" / "pump.png");
+// A table of roads, a test a row: each row goes through every road of a
+// request again after its own steps, which a test of many rows could not
+// do far inside its limit on a busy machine. A table's fixture gives its
+// rows (Roads: their steps taken on the test t, null for the names alone).
+class LoginRoadTest : public RefusedLogin, public ::testing::WithParamInterface<std::size_t> {
+public:
+    // A step of a row: what it does, what it asked of the server (in path
+    // order), and the box it told ("" for none).
+    struct Step {
+        std::function<void()> take;
+        Carriage asked;
+        std::string box;
+    };
+    struct Road {
+        const char* name;
+        // Done before the steps, unseen.
+        std::function<void()> before;
+        std::vector<Step> steps;
+        // The login every road carries after them.
+        std::string after;
+    };
+
+protected:
+    // The login kept, given typed with a logger's custom page or with a web
+    // page, taken; its requests forgotten.
+    void GiveKept(bool custom)
+    {
+        if (custom)
+            std::filesystem::remove(Work() / "FileCache" / "pump.png");
         TypeAddress(WithLogin(kKept, custom ? "/custom/boiler.xml" : "/auth/la.htm"));
         if (custom)
-            ASSERT_TRUE(CustomPageIn());
+            EXPECT_TRUE(CustomPageIn());
         else
-            ASSERT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
-        ASSERT_TRUE(m_Web.WaitForIdle());
-        for (const auto& [path, login] : Carried())
-            EXPECT_EQ(login, kKept) << path;
-        EXPECT_EQ(AllRoadsCarried(), AllRoads(kKept));
+            EXPECT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
+        EXPECT_TRUE(m_Web.WaitForIdle());
+        m_Web.ClearRequests();
     }
-    EXPECT_TRUE(m_Boxes.boxes().empty());
-    ExpectNothingKept({"Secret4711"});
+    // The row's steps after what it does unseen, each checked.
+    void Walk(const Road& road)
+    {
+        if (road.before)
+            road.before();
+        for (const Step& step : road.steps) {
+            m_Web.ClearRequests();
+            step.take();
+            ASSERT_TRUE(m_Web.WaitForIdle());
+            EXPECT_EQ(Carried(m_Web, true), step.asked);
+            ExpectBoxAndClear(step.box);
+        }
+    }
+    // Every road then carries the row's login, and tells nothing.
+    void EveryRoadCarries(const Road& road)
+    {
+        EXPECT_EQ(AllRoadsCarried(), AllRoads(road.after));
+        EXPECT_TRUE(m_Boxes.boxes().empty());
+    }
+    // The row of the test's parameter in the table of its fixture T.
+    template <typename T>
+    static typename T::Road Row(T* t, std::size_t row)
+    {
+        std::vector<Road> roads = T::Roads(t);
+        EXPECT_LT(row, roads.size());
+        return row < roads.size() ? roads[row] : Road{"", {}, {}, ""};
+    }
+};
+
+// Each row of T's table a test, named for its row.
+template <typename T>
+::testing::internal::ParamGenerator<std::size_t> EveryRow()
+{
+    return ::testing::Range<std::size_t>(0, T::Roads(nullptr).size());
+}
+
+template <typename T>
+std::string RowName(const ::testing::TestParamInfo<std::size_t>& info)
+{
+    return T::Roads(nullptr)[info.param].name;
 }
 
 // The kept login refused (401) on a request that carried it, one road of
 // such a request a test.
-class RefusedLoginRoad : public RefusedLogin, public ::testing::WithParamInterface<std::size_t> {
+class RefusedLoginRoad : public LoginRoadTest {
 public:
-    struct Road {
-        const char* name;
-        // The login is given typed with a logger's custom page, else with a web page.
-        bool givenToCustomPage;
-        // Done before the refusal, unseen; then the request refused, and what it asked.
-        std::function<void()> before;
-        std::function<void()> refused;
-        Carriage asked;
-        std::string box;
-    };
     // Every road, its steps taken on the test t (null: for the names alone).
     static std::vector<Road> Roads(RefusedLoginRoad* t)
     {
         const std::string refusedBox = "Error downloading file 'refuse.xml': The server refused the user name and "
                                        "password remembered for it, which are no longer sent: give them again in the "
                                        "address.";
+        const auto withWebPage = [t] { t->GiveKept(false); };
+        const auto withCustomPage = [t] { t->GiveKept(true); };
         return {
-            {"ATypedPage", false, {},
+            {"ATypedPage", withWebPage,
+             {{[t] {
+                   t->TypeAddress(t->At("/auth/refuse.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/auth/refuse.htm"), kRefusedText));
+               },
+               {{"/auth/refuse.htm", kKept}}}},
+             ""},
+            {"ALink", withWebPage,
+             {{[t] {
+                   t->ClickLink("refuse.htm");
+                   EXPECT_TRUE(t->Shown(t->At("/auth/refuse.htm"), kRefusedText));
+               },
+               {{"/auth/refuse.htm", kKept}}}},
+             ""},
+            {"ARedirectsTarget", withWebPage,
+             {{[t] {
+                   t->TypeAddress(t->At("/auth/go.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/auth/refuse.htm"), kRefusedText));
+               },
+               {{"/auth/go.htm", kKept}, {"/auth/refuse.htm", kKept}}}},
+             ""},
+            {"Refresh",
              [t] {
-                 t->TypeAddress(t->At("/auth/refuse.htm"));
-                 EXPECT_TRUE(t->Shown(t->At("/auth/refuse.htm"), kRefusedText));
+                 t->GiveKept(false);
+                 t->m_Web.SetAnswer("/auth/la.htm", Refusal());
              },
-             {{"/auth/refuse.htm", kKept}}},
-            {"ALink", false, {},
+             {{[t] {
+                   t->Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+                   EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), kRefusedText));
+               },
+               {{"/auth/la.htm", kKept}}}},
+             ""},
+            {"Back",
              [t] {
-                 t->ClickLink("refuse.htm");
-                 EXPECT_TRUE(t->Shown(t->At("/auth/refuse.htm"), kRefusedText));
-             },
-             {{"/auth/refuse.htm", kKept}}},
-            {"ARedirectsTarget", false, {},
-             [t] {
-                 t->TypeAddress(t->At("/auth/go.htm"));
-                 EXPECT_TRUE(t->Shown(t->At("/auth/refuse.htm"), kRefusedText));
-             },
-             {{"/auth/go.htm", kKept}, {"/auth/refuse.htm", kKept}}},
-            {"Refresh", false, [t] { t->m_Web.SetAnswer("/auth/la.htm", Refusal()); },
-             [t] {
-                 t->Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
-                 EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), kRefusedText));
-             },
-             {{"/auth/la.htm", kKept}}},
-            {"Back", false,
-             [t] {
+                 t->GiveKept(false);
                  t->ClickLink("lb.htm");
                  EXPECT_TRUE(t->Shown(t->At("/auth/lb.htm"), QStringLiteral("Pump room")));
                  t->m_Web.SetAnswer("/auth/la.htm", Refusal());
-                 t->m_Web.ClearRequests();
              },
+             {{[t] {
+                   t->Frame().OnCommand(CMainFrame::ID_GO_BACK);
+                   EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), kRefusedText));
+               },
+               {{"/auth/la.htm", kKept}}}},
+             ""},
+            {"APictureNamedRelatively", withWebPage,
+             {{[t] {
+                   t->TypeAddress(t->At("/auth/pic.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/auth/pic.htm"), QStringLiteral("Picture page")));
+               },
+               {{"/auth/pic.htm", kKept}, {"/auth/refuse.png", kKept}}}},
+             ""},
+            {"APictureNamedInFull", withWebPage,
+             {{[t] {
+                   t->TypeAddress(t->At("/auth/picfull.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/auth/picfull.htm"), QStringLiteral("Picture page")));
+               },
+               {{"/auth/picfull.htm", kKept}, {"/auth/refuse.png", kKept}}}},
+             ""},
+            {"TheCommsWindowsSettings",
              [t] {
-                 t->Frame().OnCommand(CMainFrame::ID_GO_BACK);
-                 EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), kRefusedText));
-             },
-             {{"/auth/la.htm", kKept}}},
-            {"APictureNamedRelatively", false, {},
-             [t] {
-                 t->TypeAddress(t->At("/auth/pic.htm"));
-                 EXPECT_TRUE(t->Shown(t->At("/auth/pic.htm"), QStringLiteral("Picture page")));
-             },
-             {{"/auth/pic.htm", kKept}, {"/auth/refuse.png", kKept}}},
-            {"APictureNamedInFull", false, {},
-             [t] {
-                 t->TypeAddress(t->At("/auth/picfull.htm"));
-                 EXPECT_TRUE(t->Shown(t->At("/auth/picfull.htm"), QStringLiteral("Picture page")));
-             },
-             {{"/auth/picfull.htm", kKept}, {"/auth/refuse.png", kKept}}},
-            {"TheCommsWindowsSettings", false,
-             [t] {
+                 t->GiveKept(false);
                  t->TypeAddress("http://127.0.0.1:" + std::to_string(t->m_Other.Port()) + "/custom/boiler.xml");
                  EXPECT_TRUE(t->CustomPageIn());
                  t->m_Web.SetAnswer("/settings.cgi", Refusal());
-                 t->m_Web.ClearRequests();
              },
-             [t] {
-                 t->TypeAddress(t->PageUrl("boiler.xml"));
-                 EXPECT_TRUE(
-                     t->StepUntil([t] { return t->m_Web.RequestCount() == 1 && !t->Comms().IsBusy(); }));
-             },
-             {{"/settings.cgi", kKept}}},
-            {"TheCommsWindowsPage", true, {},
-             [t] {
-                 t->TypeAddress(t->PageUrl("refuse.xml"));
-                 EXPECT_TRUE(t->BoxTold());
-             },
-             {{"/custom/refuse.xml", kKept}}, refusedBox},
-            {"TheCommsWindowsPicture", true, {},
-             [t] {
-                 t->TypeAddress(t->PageUrl("refpic.xml"));
-                 EXPECT_TRUE(t->StepUntil([t] {
-                     return t->Doc().WasPageRead() && !t->Comms().HasDownloads() && t->GlobeRests() &&
-                            t->m_Web.RequestCount() == 2;
-                 }));
-             },
-             {{"/custom/refpic.xml", kKept}, {"/custom/refuse.png", kKept}}},
+             {{[t] {
+                   t->TypeAddress(t->PageUrl("boiler.xml"));
+                   EXPECT_TRUE(
+                       t->StepUntil([t] { return t->m_Web.RequestCount() == 1 && !t->Comms().IsBusy(); }));
+               },
+               {{"/settings.cgi", kKept}}}},
+             ""},
+            {"TheCommsWindowsPage", withCustomPage,
+             {{[t] {
+                   t->TypeAddress(t->PageUrl("refuse.xml"));
+                   EXPECT_TRUE(t->BoxTold());
+               },
+               {{"/custom/refuse.xml", kKept}}, refusedBox}},
+             ""},
+            {"TheCommsWindowsPicture", withCustomPage,
+             {{[t] {
+                   t->TypeAddress(t->PageUrl("refpic.xml"));
+                   EXPECT_TRUE(t->StepUntil([t] {
+                       return t->Doc().WasPageRead() && !t->Comms().HasDownloads() && t->GlobeRests() &&
+                              t->m_Web.RequestCount() == 2;
+                   }));
+               },
+               {{"/custom/refpic.xml", kKept}, {"/custom/refuse.png", kKept}}}},
+             ""},
         };
     }
 };
@@ -740,52 +807,18 @@ public:
 // own refusal in its box.
 TEST_P(RefusedLoginRoad, AKeptLoginTheServerRefusesIsLetGo)
 {
-    const std::vector<Road> roads = Roads(this);
-    ASSERT_LT(GetParam(), roads.size());
-    const Road& road = roads[GetParam()];
-    m_Web.ClearRequests();
-    if (road.givenToCustomPage)
-        std::filesystem::remove(Work() / "FileCache" / "pump.png");
-    TypeAddress(WithLogin(kKept, road.givenToCustomPage ? "/custom/boiler.xml" : "/auth/la.htm"));
-    if (road.givenToCustomPage)
-        ASSERT_TRUE(CustomPageIn());
-    else
-        ASSERT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
-    ASSERT_TRUE(m_Web.WaitForIdle());
-    m_Web.ClearRequests();
-    if (road.before)
-        road.before();
-
-    road.refused();
-    ASSERT_TRUE(m_Web.WaitForIdle());
-    EXPECT_EQ(Carried(m_Web, true), road.asked);
+    Walk(Row(this, GetParam()));
     ScriptAnswers();
-    ExpectBoxAndClear(road.box);
-
-    EXPECT_EQ(AllRoadsCarried(), AllRoads(""));
-    EXPECT_TRUE(m_Boxes.boxes().empty());
+    EveryRoadCarries(Row(this, GetParam()));
     ExpectNothingKept({"Secret4711"});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoad, RefusedLoginRoad,
-                         ::testing::Range<std::size_t>(0, RefusedLoginRoad::Roads(nullptr).size()),
-                         [](const auto& info) {
-                             return std::string(RefusedLoginRoad::Roads(nullptr)[info.param].name);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryRoad, RefusedLoginRoad, EveryRow<RefusedLoginRoad>(), RowName<RefusedLoginRoad>);
 
 // A wrong login given with an address, by one road of giving it a test,
 // once the server has taken the right one.
-class WrongLoginRoad : public RefusedLogin, public ::testing::WithParamInterface<std::size_t> {
+class WrongLoginRoad : public LoginRoadTest {
 public:
-    struct Road {
-        const char* name;
-        // Done before the wrong login is given, unseen; then the address
-        // that gives it, and what it asked.
-        std::function<void()> before;
-        std::function<void()> given;
-        Carriage asked;
-        std::string box;
-    };
     static constexpr const char* kRight = "plant:pw1";
     // Every road, its steps taken on the test t (null: for the names alone).
     static std::vector<Road> Roads(WrongLoginRoad* t)
@@ -794,42 +827,44 @@ public:
                                 "given with the address: give the right ones in the address.";
         return {
             {"ACustomPagesTypedAddress", {},
-             [t] {
-                 t->TypeAddress(t->WithLogin("plant:wrongc", "/custom/supply.xml"));
-                 EXPECT_TRUE(t->BoxTold());
-             },
-             {{"/custom/supply.xml", "plant:wrongc"}}, box},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin("plant:wrongc", "/custom/supply.xml"));
+                   EXPECT_TRUE(t->BoxTold());
+               },
+               {{"/custom/supply.xml", "plant:wrongc"}}, box}},
+             kRight},
             {"ACustomPagesLink", [t] { t->OpenLinksPage(); },
-             [t] {
-                 t->PressControl(0);
-                 EXPECT_TRUE(t->BoxTold());
-             },
-             {{"/custom/supply.xml", "plant:wrongl"}}, box},
+             {{[t] {
+                   t->PressControl(0);
+                   EXPECT_TRUE(t->BoxTold());
+               },
+               {{"/custom/supply.xml", "plant:wrongl"}}, box}},
+             kRight},
             {"AWebPagesLinkToACustomPage",
              [t] {
                  t->TypeAddress(t->At("/auth/la.htm"));
                  EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), QStringLiteral("Boiler room")));
-                 EXPECT_TRUE(t->m_Web.WaitForIdle());
-                 t->m_Web.ClearRequests();
              },
-             [t] {
-                 t->ClickLink(t->WithLogin("plant:wrongw", "/custom/supply.xml"));
-                 EXPECT_TRUE(t->BoxTold());
-             },
-             {{"/custom/supply.xml", "plant:wrongw"}}, box},
+             {{[t] {
+                   t->ClickLink(t->WithLogin("plant:wrongw", "/custom/supply.xml"));
+                   EXPECT_TRUE(t->BoxTold());
+               },
+               {{"/custom/supply.xml", "plant:wrongw"}}, box}},
+             kRight},
             {"AWebPagesTypedAddress", {},
-             [t] {
-                 t->TypeAddress(t->WithLogin("plant:wrongb", "/auth/la.htm"));
-                 EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), kRefusedText));
-             },
-             {{"/auth/la.htm", "plant:wrongb"}}, ""},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin("plant:wrongb", "/auth/la.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), kRefusedText));
+               },
+               {{"/auth/la.htm", "plant:wrongb"}}}},
+             kRight},
         };
     }
 
 protected:
     void SetUp() override
     {
-        RefusedLogin::SetUp();
+        LoginRoadTest::SetUp();
         ServeFile("/custom/supply.xml", CustomPage("pump.png"));
         ServeLinksPage(WithLogin("plant:wrongl", "/custom/supply.xml"));
         m_Web.RequireLogin("/", kRight, "Plant floor");
@@ -845,69 +880,97 @@ protected:
 // remembered.
 TEST_P(WrongLoginRoad, ARefusedLoginLeavesTheOneTakenBefore)
 {
-    const std::vector<Road> roads = Roads(this);
-    ASSERT_LT(GetParam(), roads.size());
-    const Road& road = roads[GetParam()];
     std::filesystem::remove(Work() / "FileCache" / "pump.png");
     TypeAddress(WithLogin(kRight, "/custom/boiler.xml"));
     ASSERT_TRUE(CustomPageIn());
     ASSERT_TRUE(m_Web.WaitForIdle());
-    m_Web.ClearRequests();
-    if (road.before)
-        road.before();
-
-    road.given();
-    ASSERT_TRUE(m_Web.WaitForIdle());
-    EXPECT_EQ(Carried(m_Web, true), road.asked);
-    ExpectBoxAndClear(road.box);
-
-    EXPECT_EQ(AllRoadsCarried(), AllRoads(kRight));
-    EXPECT_TRUE(m_Boxes.boxes().empty());
+    Walk(Row(this, GetParam()));
+    EveryRoadCarries(Row(this, GetParam()));
     ExpectNothingKept({"pw1", "wrongc", "wrongl", "wrongw", "wrongb"});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoad, WrongLoginRoad,
-                         ::testing::Range<std::size_t>(0, WrongLoginRoad::Roads(nullptr).size()),
-                         [](const auto& info) { return std::string(WrongLoginRoad::Roads(nullptr)[info.param].name); });
+INSTANTIATE_TEST_SUITE_P(EveryRoad, WrongLoginRoad, EveryRow<WrongLoginRoad>(), RowName<WrongLoginRoad>);
 
-// A login typed in the address that the server refuses is not kept, on the
-// page or on its redirect's target. The login kept before it for that
-// server is what the requests after carry, whether the server refused the
-// typed one at once or on the redirect's target, the redirect having kept
-// the typed one in its place until then.
-TEST_F(RefusedLogin, ALoginTypedAndRefusedIsNotKept)
-{
-    const std::string typed = "op:Wrong0815";
-    const struct {
-        const char* how;
-        bool keptBefore;
-        std::string path;
-        Carriage asked;
-        std::string after;
-    } rows[] = {
-        {"the page, none kept before", false, "/auth/refuse.htm", {{"/auth/refuse.htm", typed}}, ""},
-        {"its redirect's target, none kept before", false, "/auth/go.htm",
-         {{"/auth/go.htm", typed}, {"/auth/refuse.htm", typed}}, ""},
-        {"the page, one kept before", true, "/auth/refuse.htm", {{"/auth/refuse.htm", typed}}, kKept},
-        {"its redirect's target, one kept before", true, "/auth/go.htm",
-         {{"/auth/go.htm", typed}, {"/auth/refuse.htm", typed}}, kKept},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.how);
-        if (row.keptBefore) {
-            TypeAddress(WithLogin(kKept, "/auth/la.htm"));
-            ASSERT_TRUE(Shown(At("/auth/la.htm"), QStringLiteral("Boiler room")));
-        }
-        m_Web.ClearRequests();
-        TypeAddress(WithLogin(typed, row.path));
-        ASSERT_TRUE(Shown(At("/auth/refuse.htm"), kRefusedText));
-        ASSERT_TRUE(m_Web.WaitForIdle());
-        EXPECT_EQ(Carried(), row.asked);
-        EXPECT_EQ(AllRoadsCarried(), AllRoads(row.after));
+// A login typed in the address that the server refuses, on the page or on
+// its redirect's target, one way a test.
+class TypedLoginRoad : public LoginRoadTest {
+public:
+    static constexpr const char* kTyped = "op:Wrong0815";
+    // Every road, its steps taken on the test t (null: for the names alone).
+    static std::vector<Road> Roads(TypedLoginRoad* t)
+    {
+        // The redirect keeps the typed login on trial, beside one kept
+        // before: its target's refusal gives that back.
+        const auto typed = [t](const char* path, const QString& told) {
+            return [t, path, told] {
+                t->TypeAddress(t->WithLogin(kTyped, path));
+                EXPECT_TRUE(t->Shown(t->At("/auth/refuse.htm"), told));
+            };
+        };
+        const auto kept = [t] { t->GiveKept(false); };
+        return {
+            {"ThePageNoneKeptBefore", {},
+             {{typed("/auth/refuse.htm", kRefusedText), {{"/auth/refuse.htm", kTyped}}}}, ""},
+            {"ItsRedirectsTargetNoneKeptBefore", {},
+             {{typed("/auth/go.htm", kRefusedText), {{"/auth/go.htm", kTyped}, {"/auth/refuse.htm", kTyped}}}}, ""},
+            {"ThePageOneKeptBefore", kept,
+             {{typed("/auth/refuse.htm", kRefusedText), {{"/auth/refuse.htm", kTyped}}}}, kKept},
+            {"ItsRedirectsTargetOneKeptBefore", kept,
+             {{typed("/auth/go.htm", kGaveBackText), {{"/auth/go.htm", kTyped}, {"/auth/refuse.htm", kTyped}}}},
+             kKept},
+        };
     }
-    EXPECT_TRUE(m_Boxes.boxes().empty());
+};
+
+// Such a login is not kept: the login kept before it for that server is
+// what the requests after carry, whether the server refused the typed one
+// at once or on the redirect's target, the redirect having kept the typed
+// one in its place until then.
+TEST_P(TypedLoginRoad, ALoginTypedAndRefusedIsNotKept)
+{
+    Walk(Row(this, GetParam()));
+    EveryRoadCarries(Row(this, GetParam()));
     ExpectNothingKept({"Secret4711", "Wrong0815"});
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, TypedLoginRoad, EveryRow<TypedLoginRoad>(), RowName<TypedLoginRoad>);
+
+// A login the server took, one way of giving it a test: typed with a web
+// page or with a logger's custom page.
+class KeptLoginRoad : public LoginRoadTest {
+public:
+    // Every road, its steps taken on the test t (null: for the names alone).
+    static std::vector<Road> Roads(KeptLoginRoad* t)
+    {
+        return {
+            {"AWebPage", {},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin(kKept, "/auth/la.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/auth/la.htm"), QStringLiteral("Boiler room")));
+               },
+               {{"/auth/la.htm", kKept}}}},
+             kKept},
+            {"ACustomPage", {},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin(kKept, "/custom/boiler.xml"));
+                   EXPECT_TRUE(t->CustomPageIn());
+               },
+               {{"/custom/boiler.xml", kKept}, {"/custom/pump.png", kKept}, {"/settings.cgi", kKept}}}},
+             kKept},
+        };
+    }
+};
+
+// It goes with every road of a request to that server and to no other.
+TEST_P(KeptLoginRoad, AKeptLoginGoesOnEveryRoadGivenEitherWay)
+{
+    Walk(Row(this, GetParam()));
+    EveryRoadCarries(Row(this, GetParam()));
+    ExpectNothingKept({"Secret4711"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, KeptLoginRoad, EveryRow<KeptLoginRoad>(), RowName<KeptLoginRoad>);
+
 
 // A picture of a page shown before, refused for the login it carried, lets
 // go of that login alone: one kept for the server since (by a redirect of
@@ -1090,35 +1153,23 @@ TEST_F(RefusedLogin, ACustomPagesRefusedLoginIsLetGoAndTold)
 // the right one, by one road of giving it a test, then the first guarded
 // request after it. The server guards its folder "/prot/" and the logger's
 // "/settings.cgi" alone, as nginx's basic authentication does.
-class UnjudgedLoginRoad : public RefusedLogin, public ::testing::WithParamInterface<std::size_t> {
+class UnjudgedLoginRoad : public LoginRoadTest {
 public:
-    struct Road {
-        const char* name;
-        // Done before the login is given, unseen; then the address that
-        // gives it, what it asked and the box it told.
-        std::function<void()> before;
-        std::function<void()> given;
-        Carriage asked;
-        std::string givenBox;
-        // The first guarded request after it, refused, what it asked and
-        // the box it told; none where giving met the guard itself.
-        std::function<void()> refused;
-        Carriage refusedAsked;
-        std::string box;
-    };
     static constexpr const char* kRight = "op:pw1";
-    // Every road, its steps taken on the test t (null: for the names alone).
+    // The server's new password, once it has changed.
+    static constexpr const char* kNew = "op:pw2";
+    // Every road, its steps taken on the test t (null: for the names alone):
+    // the address that gives the login, then the first guarded request after
+    // it, refused; none where giving met the guard itself.
     static std::vector<Road> Roads(UnjudgedLoginRoad* t)
     {
         const auto openPage = [t] {
             t->TypeAddress(t->At("/open/page.htm"));
             EXPECT_TRUE(t->Shown(t->At("/open/page.htm"), QStringLiteral("Open page")));
-            EXPECT_TRUE(t->m_Web.WaitForIdle());
-            t->m_Web.ClearRequests();
         };
         const auto guardedPage = [t] {
             t->TypeAddress(t->At("/prot/lb.htm"));
-            EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), kRefusedText));
+            EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), kGaveBackText));
         };
         const auto guardedPicture = [t] {
             t->TypeAddress(t->At("/open/pic.htm"));
@@ -1135,93 +1186,146 @@ public:
             EXPECT_TRUE(t->BoxTold());
         };
         const std::string settingsBox = "Error downloading file 'boiler.xml': The server refused the user name "
-                                        "and password given with the address: give the right ones in the address.";
+                                        "and password given with the address, and is sent again those it took "
+                                        "before: ask for the page again as it is.";
         const std::string notFoundBox = "Error downloading file 'none.xml': The server answered with status 404.";
         return {
             {"AWebPageTyped", {},
-             [t] {
-                 t->TypeAddress(t->WithLogin("op:typo1", "/open/page.htm"));
-                 EXPECT_TRUE(t->Shown(t->At("/open/page.htm"), QStringLiteral("Open page")));
-             },
-             {{"/open/page.htm", "op:typo1"}}, "", settings, {{"/settings.cgi", "op:typo1"}}, settingsBox},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin("op:typo1", "/open/page.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/open/page.htm"), QStringLiteral("Open page")));
+               },
+               {{"/open/page.htm", "op:typo1"}}},
+              {settings, {{"/settings.cgi", "op:typo1"}}, settingsBox}},
+             kRight},
             {"AWebPageTypedWithGuardedPictures", {},
-             [t] {
-                 t->TypeAddress(t->WithLogin("op:typo2", "/open/pic.htm"));
-                 EXPECT_TRUE(t->Shown(t->At("/open/pic.htm"), QStringLiteral("Picture page")));
-             },
-             {{"/open/pic.htm", "op:typo2"}, {"/prot/q.png", "op:typo2"}}, "", {}, {}, ""},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin("op:typo2", "/open/pic.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/open/pic.htm"), QStringLiteral("Picture page")));
+               },
+               {{"/open/pic.htm", "op:typo2"}, {"/prot/q.png", "op:typo2"}}}},
+             kRight},
             {"AWebPageTypedNotFound", {},
-             [t] {
-                 t->TypeAddress(t->WithLogin("op:typo3", "/open/none.htm"));
-                 EXPECT_TRUE(t->Shown(t->At("/open/none.htm"), QStringLiteral("status 404")));
-             },
-             {{"/open/none.htm", "op:typo3"}}, "", guardedPicture,
-             {{"/open/pic.htm", "op:typo3"}, {"/prot/q.png", "op:typo3"}}, ""},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin("op:typo3", "/open/none.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/open/none.htm"), QStringLiteral("status 404")));
+               },
+               {{"/open/none.htm", "op:typo3"}}},
+              {guardedPicture, {{"/open/pic.htm", "op:typo3"}, {"/prot/q.png", "op:typo3"}}}},
+             kRight},
             {"AWebPageTypedRedirectedToTheGuardedFolder", {},
-             [t] {
-                 t->TypeAddress(t->WithLogin("op:typo4", "/prot"));
-                 EXPECT_TRUE(t->Shown(t->At("/prot/"), kRefusedText));
-             },
-             {{"/prot", "op:typo4"}, {"/prot/", "op:typo4"}}, "", {}, {}, ""},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin("op:typo4", "/prot"));
+                   EXPECT_TRUE(t->Shown(t->At("/prot/"), kGaveBackText));
+               },
+               {{"/prot", "op:typo4"}, {"/prot/", "op:typo4"}}}},
+             kRight},
             {"ARedirect", {},
-             [t] {
-                 t->TypeAddress(t->WithLogin("op:typo5", "/open/go.htm"));
-                 EXPECT_TRUE(t->Shown(t->At("/open/page.htm"), QStringLiteral("Open page")));
-             },
-             {{"/open/go.htm", "op:typo5"}, {"/open/page.htm", "op:typo5"}}, "",
-             [t] {
-                 t->TypeAddress(t->At("/open/goprot.htm"));
-                 EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), kRefusedText));
-             },
-             {{"/open/goprot.htm", "op:typo5"}, {"/prot/lb.htm", "op:typo5"}}, ""},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin("op:typo5", "/open/go.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/open/page.htm"), QStringLiteral("Open page")));
+               },
+               {{"/open/go.htm", "op:typo5"}, {"/open/page.htm", "op:typo5"}}},
+              {[t] {
+                   t->TypeAddress(t->At("/open/goprot.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), kGaveBackText));
+               },
+               {{"/open/goprot.htm", "op:typo5"}, {"/prot/lb.htm", "op:typo5"}}}},
+             kRight},
             {"AWebPagesLink", openPage,
-             [t] {
-                 t->ClickLink(t->WithLogin("op:typo6", "/open/lc.htm"));
-                 EXPECT_TRUE(t->Shown(t->At("/open/lc.htm"), QStringLiteral("Open link")));
-             },
-             {{"/open/lc.htm", "op:typo6"}}, "",
-             [t] {
-                 t->ClickLink("../prot/lb.htm");
-                 EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), kRefusedText));
-             },
-             {{"/prot/lb.htm", "op:typo6"}}, ""},
+             {{[t] {
+                   t->ClickLink(t->WithLogin("op:typo6", "/open/lc.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/open/lc.htm"), QStringLiteral("Open link")));
+               },
+               {{"/open/lc.htm", "op:typo6"}}},
+              {[t] {
+                   t->ClickLink("../prot/lb.htm");
+                   EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), kGaveBackText));
+               },
+               {{"/prot/lb.htm", "op:typo6"}}}},
+             kRight},
             {"ACustomPagesTypedAddress", {},
-             [t] {
-                 std::filesystem::remove(t->Work() / "FileCache" / "pump.png");
-                 t->TypeAddress(t->WithLogin("op:typo7", "/custom/supply.xml"));
-                 EXPECT_TRUE(t->CustomPageIn());
-             },
-             {{"/custom/pump.png", "op:typo7"}, {"/custom/supply.xml", "op:typo7"}}, "", settings,
-             {{"/settings.cgi", "op:typo7"}}, settingsBox},
+             {{[t] {
+                   std::filesystem::remove(t->Work() / "FileCache" / "pump.png");
+                   t->TypeAddress(t->WithLogin("op:typo7", "/custom/supply.xml"));
+                   EXPECT_TRUE(t->CustomPageIn());
+               },
+               {{"/custom/pump.png", "op:typo7"}, {"/custom/supply.xml", "op:typo7"}}},
+              {settings, {{"/settings.cgi", "op:typo7"}}, settingsBox}},
+             kRight},
             {"ACustomPagesTypedAddressNotFound", {},
-             [t] {
-                 t->TypeAddress(t->WithLogin("op:typo8", "/custom/none.xml"));
-                 EXPECT_TRUE(t->BoxTold());
-             },
-             {{"/custom/none.xml", "op:typo8"}}, notFoundBox, settings,
-             {{"/settings.cgi", "op:typo8"}}, settingsBox},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin("op:typo8", "/custom/none.xml"));
+                   EXPECT_TRUE(t->BoxTold());
+               },
+               {{"/custom/none.xml", "op:typo8"}}, notFoundBox},
+              {settings, {{"/settings.cgi", "op:typo8"}}, settingsBox}},
+             kRight},
             {"ACustomPagesLink", [t] { t->OpenLinksPage(); },
-             [t] {
-                 t->PressControl(0);
-                 EXPECT_TRUE(t->BoxTold());
-             },
-             {{"/custom/none.xml", "op:typo9"}}, notFoundBox, guardedPage,
-             {{"/prot/lb.htm", "op:typo9"}}, ""},
+             {{[t] {
+                   t->PressControl(0);
+                   EXPECT_TRUE(t->BoxTold());
+               },
+               {{"/custom/none.xml", "op:typo9"}}, notFoundBox},
+              {guardedPage, {{"/prot/lb.htm", "op:typo9"}}}},
+             kRight},
             {"AWebPagesLinkToACustomPage", openPage,
+             {{[t] {
+                   std::filesystem::remove(t->Work() / "FileCache" / "pump.png");
+                   t->ClickLink(t->WithLogin("op:typo10", "/custom/supply.xml"));
+                   EXPECT_TRUE(t->CustomPageIn());
+               },
+               {{"/custom/pump.png", "op:typo10"}, {"/custom/supply.xml", "op:typo10"}}},
+              {settings, {{"/settings.cgi", "op:typo10"}}, settingsBox}},
+             kRight},
+            // The server's password changed, the new one given with a custom
+            // page and taken, then a typo with a page the server does not
+            // guard: the next guarded page goes with the typo, the pages
+            // after with the new password, never the old.
+            {"ACustomPagesNewPasswordThenATypo",
              [t] {
+                 t->Protect(kNew);
                  std::filesystem::remove(t->Work() / "FileCache" / "pump.png");
-                 t->ClickLink(t->WithLogin("op:typo10", "/custom/supply.xml"));
+                 t->TypeAddress(t->WithLogin(kNew, "/custom/supply.xml"));
                  EXPECT_TRUE(t->CustomPageIn());
+                 EXPECT_TRUE(t->m_Web.WaitForIdle());
+                 EXPECT_EQ(Carried(t->m_Web, true),
+                           (Carriage{{"/custom/pump.png", kNew}, {"/custom/supply.xml", kNew}}));
              },
-             {{"/custom/pump.png", "op:typo10"}, {"/custom/supply.xml", "op:typo10"}}, "", settings,
-             {{"/settings.cgi", "op:typo10"}}, settingsBox},
+             {{[t] {
+                   t->TypeAddress(t->WithLogin("op:typo11", "/open/page.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/open/page.htm"), QStringLiteral("Open page")));
+               },
+               {{"/open/page.htm", "op:typo11"}}},
+              {guardedPage, {{"/prot/lb.htm", "op:typo11"}}},
+              {[t] {
+                   t->Frame().OnCommand(CMainFrame::ID_VIEW_REFRESH);
+                   EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), QStringLiteral("Pump room")));
+               },
+               {{"/prot/lb.htm", kNew}}}},
+             kNew},
+            // A second server's redirect names a login for this one: it goes
+            // with that request alone, and the next guarded page goes with
+            // the login the user gave.
+            {"AnotherServersRedirectNamingALogin", {},
+             {{[t] {
+                   t->TypeAddress("http://127.0.0.1:" + std::to_string(t->m_Other.Port()) + "/open/elsewhere.htm");
+                   EXPECT_TRUE(t->Shown(t->At("/open/page.htm"), QStringLiteral("Open page")));
+               },
+               {{"/open/page.htm", "op:planted"}}},
+              {[t] {
+                   t->TypeAddress(t->At("/prot/lb.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), QStringLiteral("Pump room")));
+               },
+               {{"/prot/lb.htm", kRight}}}},
+             kRight},
         };
     }
 
 protected:
     void SetUp() override
     {
-        RefusedLogin::SetUp();
+        LoginRoadTest::SetUp();
         ServeFile("/prot/la.htm", HtmlPage("<p>Boiler room</p>"));
         ServeFile("/prot/lb.htm", HtmlPage("<p>Pump room</p>"));
         ServeFile("/prot/q.png", OneColourPng(Qt::red, QSize(4, 4)));
@@ -1233,8 +1337,15 @@ protected:
         m_Web.SetAnswer("/prot", loggersim::WebAnswer::Redirect(301, At("/prot/")));
         m_Web.SetAnswer("/open/go.htm", loggersim::WebAnswer::Redirect(302, "/open/page.htm"));
         m_Web.SetAnswer("/open/goprot.htm", loggersim::WebAnswer::Redirect(302, "/prot/lb.htm"));
-        m_Web.RequireLogin("/prot/", kRight, "Plant floor");
-        m_Web.RequireLogin("/settings.cgi", kRight, "Plant floor");
+        m_Other.SetAnswer("/open/elsewhere.htm",
+                          loggersim::WebAnswer::Redirect(302, WithLogin("op:planted", "/open/page.htm")));
+        Protect(kRight);
+    }
+    // The server's password.
+    void Protect(const char* login)
+    {
+        m_Web.RequireLogin("/prot/", login, "Plant floor");
+        m_Web.RequireLogin("/settings.cgi", login, "Plant floor");
     }
 };
 
@@ -1243,13 +1354,12 @@ protected:
 // refused, and the requests after it, on every road, carry the one taken
 // before, where the new one took its place, refused, left the server with
 // none. The refused request is not sent again by itself, the refused login
-// never; the comms window's box names it as given with the address, where
-// it called it remembered. No login goes to another server.
+// never; the page and the comms window's box say that the login taken
+// before is sent again, where they asked for the right one in the address.
+// No login goes to another server, nor is a login a redirect names kept.
 TEST_P(UnjudgedLoginRoad, ARefusalOfALoginKeptUnjudgedGivesBackTheOneTakenBefore)
 {
-    const std::vector<Road> roads = Roads(this);
-    ASSERT_LT(GetParam(), roads.size());
-    const Road& road = roads[GetParam()];
+    const Road road = Row(this, GetParam());
     TypeAddress(WithLogin(kRight, "/custom/boiler.xml"));
     ASSERT_TRUE(CustomPageIn());
     TypeAddress(At("/prot/la.htm"));
@@ -1260,33 +1370,19 @@ TEST_P(UnjudgedLoginRoad, ARefusalOfALoginKeptUnjudgedGivesBackTheOneTakenBefore
                                               {"/prot/la.htm", kRight},
                                               {"/settings.cgi", kRight}}));
     m_Web.ClearRequests();
-    if (road.before)
-        road.before();
+    Walk(road);
 
-    road.given();
-    ASSERT_TRUE(m_Web.WaitForIdle());
-    EXPECT_EQ(Carried(m_Web, true), road.asked);
-    ExpectBoxAndClear(road.givenBox);
-    if (road.refused) {
-        m_Web.ClearRequests();
-        road.refused();
-        ASSERT_TRUE(m_Web.WaitForIdle());
-        EXPECT_EQ(Carried(m_Web, true), road.refusedAsked);
-        ExpectBoxAndClear(road.box);
-    }
-
-    EXPECT_EQ(AllRoadsCarried(), AllRoads(kRight));
+    EveryRoadCarries(road);
     m_Web.ClearRequests();
     TypeAddress(At("/prot/lb.htm"));
     EXPECT_TRUE(Shown(At("/prot/lb.htm"), QStringLiteral("Pump room")));
     ASSERT_TRUE(m_Web.WaitForIdle());
-    EXPECT_EQ(Carried(), (Carriage{{"/prot/lb.htm", kRight}}));
+    EXPECT_EQ(Carried(), (Carriage{{"/prot/lb.htm", road.after}}));
     EXPECT_TRUE(m_Boxes.boxes().empty());
-    ExpectNothingKept({"pw1", "typo1", "typo2", "typo3", "typo4", "typo5", "typo6", "typo7", "typo8", "typo9", "typo10"});
+    ExpectNothingKept({"pw1", "pw2", "planted", "typo1", "typo2", "typo3", "typo4", "typo5", "typo6", "typo7",
+                       "typo8", "typo9", "typo10", "typo11"});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoad, UnjudgedLoginRoad,
-                         ::testing::Range<std::size_t>(0, UnjudgedLoginRoad::Roads(nullptr).size()),
-                         [](const auto& info) { return std::string(UnjudgedLoginRoad::Roads(nullptr)[info.param].name); });
+INSTANTIATE_TEST_SUITE_P(EveryRoad, UnjudgedLoginRoad, EveryRow<UnjudgedLoginRoad>(), RowName<UnjudgedLoginRoad>);
 
 }  // namespace
