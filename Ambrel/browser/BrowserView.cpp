@@ -308,7 +308,7 @@ void CBrowserView::Navigate(const std::string& url)
     Load(BrowserUrlOf(url), LoadKind::New);
 }
 
-bool CBrowserView::OnBeforeNavigate2(const std::string& url)
+bool CBrowserView::OnBeforeNavigate2(const std::string& url, bool loginGiven)
 {
     CAmbrelDoc* doc = GetDocument();
     IAmbrelFrame* frame = doc ? doc->GetFrame() : nullptr;
@@ -322,7 +322,7 @@ bool CBrowserView::OnBeforeNavigate2(const std::string& url)
         if (!frame)
             return true;
         frame->ActivateCurrentView();
-        PostNavigateAddress(frame->GetMainWindow(), decision.target);
+        PostNavigateAddress(frame->GetMainWindow(), decision.target, loginGiven);
         return true;
     }
     case BrowserDecision::Kind::CustomIndex: {
@@ -436,8 +436,9 @@ void CBrowserView::OnPageReply(CBrowserTransfer::End end, int redirects)
         }
         m_Url = BrowserAddressOf(next);
         // A custom page it leads to goes to the frame, its requests the
-        // comms window's, with the session's login too.
-        if (OnBeforeNavigate2(LinkAddressOf(next)))
+        // comms window's, with the session's login too; a login the
+        // redirect names is none the user gave there either.
+        if (OnBeforeNavigate2(LinkAddressOf(next), false))
             return;
         Fetch(next, redirects + 1);
         return;

@@ -163,8 +163,9 @@ public:
     void SetTextSize(int size);
     int GetTextSize() const { return m_TextSize; }
 
-    // The steps of a navigation. True: the address is not loaded here.
-    bool OnBeforeNavigate2(const std::string& url);
+    // The steps of a navigation. True: the address is not loaded here. A
+    // login in url is given by the user, or else named by a redirect.
+    bool OnBeforeNavigate2(const std::string& url, bool loginGiven = true);
     void OnNavigateComplete2(const std::string& url);
     void OnDocumentComplete(const std::string& url);
     void OnTitleChange(const QString& text);

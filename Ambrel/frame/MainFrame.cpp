@@ -447,6 +447,11 @@ void CMainFrame::ShowPageView()
 
 void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
 {
+    OpenAddress(url, record, queue, true);
+}
+
+void CMainFrame::OpenAddress(const std::string& url, bool record, bool queue, bool loginGiven)
+{
     // A name and password that read no one way: told, and kept nowhere; the
     // bar shows what it showed.
     if (const AddressLogin read = ReadAddressLogin(url); read.kind == AddressLogin::Kind::Refused) {
@@ -502,7 +507,7 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     ShowPageView();
     if (route.host.empty())
         return;
-    SetLinkServer(route.host, route.webPort, route.login);
+    SetLinkServer(route.host, route.webPort, route.login, loginGiven);
     if (route.serverPath.empty() || !queue)
         return;
     // An escape of a control or a separator would ask for another name,
@@ -526,18 +531,18 @@ void CMainFrame::Navigate(const std::string& url, bool record, bool queue)
     m_pDoc->UpdateAllViews(CAmbrelDoc::kHintPageRequested);
 }
 
-void CMainFrame::SetLinkServer(const std::string& host, int webPort, const std::string& login)
+void CMainFrame::SetLinkServer(const std::string& host, int webPort, const std::string& login, bool loginGiven)
 {
     // A new host, or another web port of the same host: files come from the
     // address's server. A login for the server of the link goes to the
     // comms window alone.
     if (host == m_CurrentHost && webPort == m_CurrentWebPort) {
         if (!login.empty())
-            PostCommsSetServer(GetCommsWindow(), webPort, host, login);
+            PostCommsSetServer(GetCommsWindow(), webPort, host, login, loginGiven);
         return;
     }
     ClearFileCache();
-    PostCommsSetServer(GetCommsWindow(), webPort, host, login);
+    PostCommsSetServer(GetCommsWindow(), webPort, host, login, loginGiven);
     m_CurrentHost = host;
     m_CurrentWebPort = webPort;
 }
@@ -727,7 +732,7 @@ void CMainFrame::OnNavigateUrl(plat::WPARAM flag, const std::string& address)
 {
     if (EndsWithNoCase(address, ".xml"))
         ActivateCurrentView();
-    Navigate(address, flag != 0, true);
+    OpenAddress(address, flag != 0, true, flag != kNavigateRedirected);
     update();
 }
 

@@ -157,8 +157,9 @@ private:
     // (0 for 80), unless they are there; the file cache is emptied for
     // another one.
     // login: the name and password the address gave for that web server,
-    // handed to the comms window alone.
-    void SetLinkServer(const std::string& host, int webPort, const std::string& login = {});
+    // handed to the comms window alone, given by the user or else named by
+    // a redirect.
+    void SetLinkServer(const std::string& host, int webPort, const std::string& login = {}, bool loginGiven = true);
     void ClearFileCache();
     void StopGlobe();
     // request: the number of the address the download was made for.
@@ -179,6 +180,10 @@ private:
     // page file only while it is the page asked for and has not come.
     bool IsReportAskedFor(plat::WPARAM request, const std::string& path) const;
     void OnNavigateUrl(plat::WPARAM flag, const std::string& address);
+    // Navigate, the login in url given by the user, or else named by a
+    // redirect (kNavigateRedirected): it goes with the address's requests
+    // and is never kept.
+    void OpenAddress(const std::string& url, bool record, bool queue, bool loginGiven);
     // The user is typing in the address bar: they changed its text since it
     // was last set or entered, and the frame's focus is there still (or in
     // its list of matches), whether or not the frame is the active window.

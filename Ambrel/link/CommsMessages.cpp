@@ -19,10 +19,11 @@ bool PostRecord(plat::WindowHandle to, std::uint32_t message, plat::WPARAM wPara
 
 }  // namespace
 
-bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string host, std::string login)
+bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string host, std::string login,
+                        bool loginGiven)
 {
     return PostRecord(comms, WM_COMMS_SET_SERVER, static_cast<plat::WPARAM>(webPort),
-                      CommsServer{std::move(host), std::move(login)});
+                      CommsServer{std::move(host), std::move(login), loginGiven});
 }
 
 bool PostCommsQueueFile(plat::WindowHandle comms, std::string path)

@@ -43,10 +43,12 @@ constexpr std::uint32_t WM_DOWNLOAD_FAILED = 0x8135;
 constexpr std::uint32_t WM_DOWNLOAD_ALLDONE = 0x8136;
 
 // A web server's host, and the name and password the address gave for it
-// ("name:password", empty without).
+// ("name:password", empty without): given by the user, or else named by a
+// redirect, which goes with the address's requests alone and is never kept.
 struct CommsServer {
     std::string host;
     std::string login;
+    bool loginGiven = true;
 };
 
 // A download that failed: its server path, its result (HttpDownload.h) and
@@ -61,7 +63,8 @@ struct DownloadFailure {
 // freed then).
 // A host and the login the address gave for its web server, with the web
 // port, to the comms window.
-bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string host, std::string login = {});
+bool PostCommsSetServer(plat::WindowHandle comms, int webPort, std::string host, std::string login = {},
+                        bool loginGiven = true);
 // A server path to the comms window's queue.
 bool PostCommsQueueFile(plat::WindowHandle comms, std::string path);
 // The reports of a download to the main window, for the address `request`.

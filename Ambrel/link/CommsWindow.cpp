@@ -435,7 +435,7 @@ void CCommsWindow::Fetch(std::unique_ptr<CHttpDownload>& slot, const std::string
                 m_GivenLogin.clear();
             done(result);
         },
-        m_Context.logins, !login.isEmpty());
+        m_Context.logins, !login.isEmpty() && m_LoginByUser);
 }
 
 int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
@@ -450,6 +450,7 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
         QUrl webServer(QString::fromStdString(UrlOf(host, "/")), QUrl::TolerantMode);
         SetUrlLogin(webServer, server->login);
         m_GivenLogin = webServer;
+        m_LoginByUser = server->loginGiven;
     }
     const bool sameHost = EqualsAsciiNoCase(host, m_Host);
     const bool loopback = EqualsAsciiNoCase(host, "loopback");

@@ -184,7 +184,7 @@ public:
     // next requests to that web server (host and port), the settings read
     // or the files of the address it came with, until the server answers one
     // of them; answered with anything but a refusal it is kept for the
-    // session, in memory alone, among the session's logins (the context's):
+    // session (unless a redirect named it, not the user), in memory alone, among the session's logins (the context's):
     // every request to the server carries it until a 401 to one that
     // carried it. Refused, the login kept before stays. One given for the
     // web server the link has already changes nothing else (settings
@@ -336,8 +336,10 @@ private:
     // values arrive.
     std::string m_SettingsFailure;
     // The web server's address with the login given with the last address,
-    // until the server answers a request that carried it.
+    // until the server answers a request that carried it; and whether the
+    // user gave it (else a redirect named it: answered, it is never kept).
     QUrl m_GivenLogin;
+    bool m_LoginByUser = true;
     bool m_SwitchSameHost = false;
     int m_WebPortBefore = 0;
 

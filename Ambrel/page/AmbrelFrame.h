@@ -21,19 +21,23 @@ class View;
 constexpr std::uint32_t WM_RELOAD_ADDRESS = 0x8138;
 // Views -> main frame (posted).
 constexpr std::uint32_t WM_REBUILD_FAVORITES = 0x80CF;
-// Page view, browser view -> main frame (posted); wParam 1; lParam: the
+// Page view, browser view -> main frame (posted); wParam 1, or
+// kNavigateRedirected for the address a redirect led to, whose login (one
+// the redirect names) goes with its requests and is never kept; lParam: the
 // address, whole, as a std::string the receiver takes (PostNavigateAddress).
 constexpr std::uint32_t WM_NAVIGATE_CUSTOM_PAGE = 0x80D0;
+constexpr plat::WPARAM kNavigateRedirected = 2;
 // WM_COMMS_STOP_STREAM (CommsMessages.h) goes to the main frame too, which
 // passes it on to the comms window.
 
-// Posts WM_NAVIGATE_CUSTOM_PAGE with the address; false when the post
-// failed (the address is freed then).
-inline bool PostNavigateAddress(plat::WindowHandle main, std::string address)
+// Posts WM_NAVIGATE_CUSTOM_PAGE with the address, its login given by the
+// user or else named by a redirect; false when the post failed (the address
+// is freed then).
+inline bool PostNavigateAddress(plat::WindowHandle main, std::string address, bool loginGiven = true)
 {
     auto record = std::make_unique<std::string>(std::move(address));
-    return plat::postMessage(main, WM_NAVIGATE_CUSTOM_PAGE, 1, reinterpret_cast<plat::LPARAM>(record.release()),
-                             &plat::deleteObject<std::string>);
+    return plat::postMessage(main, WM_NAVIGATE_CUSTOM_PAGE, loginGiven ? 1 : kNavigateRedirected,
+                             reinterpret_cast<plat::LPARAM>(record.release()), &plat::deleteObject<std::string>);
 }
 
 class IAmbrelFrame {

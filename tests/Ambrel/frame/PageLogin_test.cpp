@@ -1319,6 +1319,22 @@ public:
                },
                {{"/prot/lb.htm", kRight}}}},
              kRight},
+            // The same to a custom page, which the page view and the comms
+            // window fetch: the login goes with the page alone, its picture
+            // with the login the user gave.
+            {"AnotherServersRedirectToACustomPageNamingALogin", {},
+             {{[t] {
+                   std::filesystem::remove(t->Work() / "FileCache" / "pump.png");
+                   t->TypeAddress("http://127.0.0.1:" + std::to_string(t->m_Other.Port()) + "/open/tocustom.htm");
+                   EXPECT_TRUE(t->CustomPageIn());
+               },
+               {{"/custom/pump.png", kRight}, {"/custom/supply.xml", "op:planted"}}},
+              {[t] {
+                   t->TypeAddress(t->At("/prot/lb.htm"));
+                   EXPECT_TRUE(t->Shown(t->At("/prot/lb.htm"), QStringLiteral("Pump room")));
+               },
+               {{"/prot/lb.htm", kRight}}}},
+             kRight},
         };
     }
 
@@ -1339,6 +1355,8 @@ protected:
         m_Web.SetAnswer("/open/goprot.htm", loggersim::WebAnswer::Redirect(302, "/prot/lb.htm"));
         m_Other.SetAnswer("/open/elsewhere.htm",
                           loggersim::WebAnswer::Redirect(302, WithLogin("op:planted", "/open/page.htm")));
+        m_Other.SetAnswer("/open/tocustom.htm",
+                          loggersim::WebAnswer::Redirect(302, WithLogin("op:planted", "/custom/supply.xml")));
         Protect(kRight);
     }
     // The server's password.
