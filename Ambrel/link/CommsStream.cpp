@@ -475,7 +475,7 @@ void CCommsWindow::NoteLinkStatus()
     // logger's, whatever takes the connection there: the read's failure is
     // what the user can mend, until the logger's values show there is none.
     // Read again, the read under way is named instead, until it ends.
-    if (m_SettingsAgain)
+    if (IsReadingSettingsAgain())
         text = LinkNoticeText(LinkNotice::ReadingSettings, m_NoticeHost) + " " + text;
     else if (m_Settings == Settings::Failed && !m_SettingsFailure.empty() && !m_ReadingSettings)
         text = m_SettingsFailure + " " + text;

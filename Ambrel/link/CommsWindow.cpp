@@ -50,7 +50,7 @@ CCommsWindow::~CCommsWindow()
     m_StepTimer->stop();
     m_HoldTimer->stop();
     m_Download.reset();
-    m_SettingsAgain.reset();
+    m_SettingsRead.reset();
 }
 
 plat::WindowHandle CCommsWindow::GetSafeHwnd() const
@@ -60,7 +60,9 @@ plat::WindowHandle CCommsWindow::GetSafeHwnd() const
 
 std::int64_t CCommsWindow::GetDownloadedBytes() const
 {
-    return m_Download ? m_Download->GetWritten() : 0;
+    if (m_Download)
+        return m_Download->GetWritten();
+    return m_SettingsRead ? m_SettingsRead->GetWritten() : 0;
 }
 
 std::string CCommsWindow::MakeUrl(const std::string& path) const
@@ -246,32 +248,38 @@ void CCommsWindow::OnTimer()
     // let go; a given one refused was never kept), by whatever road it came;
     // for the address refused, or without a login, the refusal is the files'
     // answer, told at once, as asked again they would be refused again.
-    // Settings cut short are read again. The window waits for them.
-    // Settings that failed otherwise are read again for a later address, as
-    // a server that failed once may answer now, beside its files, which go
-    // on without them: a server whose settings hang holds no page of it, and
+    // The window waits for them. Settings that failed otherwise are read
+    // again for a later address, as a server that failed once may answer
+    // now, beside its files, which go on without them, as they do beside a
+    // read cut short: a server whose settings hang holds no page of it, and
     // no second read starts while one is under way.
     if (m_PortNamed && !m_Fetching) {
-        // Settings read again name another port of the host: the link goes there.
-        m_PortNamed = false;
-        m_NewHost = m_Host;
-        m_Busy = true;
-        BeginSwitch();
-        SwitchLink();
-        return;
+        // Settings read beside the files name another port of the host: the
+        // link goes there.
+        const std::uint16_t port = *m_PortNamed;
+        m_PortNamed.reset();
+        if (port != m_TcpPort) {
+            m_NewHost = m_Host;
+            m_NewTcpPort = port;
+            m_Busy = true;
+            BeginSwitch();
+            SwitchLink();
+            return;
+        }
     }
     if (!m_Queue.empty() && !m_Fetching) {
         const bool laterAddress = m_Request != m_SettingsRequest;
         const bool loginAgain = m_Settings == Settings::Refused && laterAddress &&
                                 !LoginFor(UrlOf(m_Host, "/")).isEmpty();
-        if (loginAgain || m_Settings == Settings::CutShort) {
+        if (loginAgain) {
             m_NewHost = m_Host;
             m_NewTcpPort = m_Context.defaultTcpPort;
             m_Busy = true;
             ReadSettings(true, m_WebPort);
             return;
         }
-        if (m_Settings == Settings::Failed && laterAddress && !m_SettingsAgain)
+        if (((m_Settings == Settings::Failed && laterAddress) || m_Settings == Settings::CutShort) &&
+            !m_SettingsRead)
             ReadSettingsAgain();
         if (m_Settings == Settings::Refused) {
             Debug("Settings refused: queued files failed");
@@ -282,10 +290,10 @@ void CCommsWindow::OnTimer()
     // as long as a waiting state of the stream, then they fail. One file
     // comes at a time: none starts while one is posted or under way. Those
     // of a web server whose settings failed (the environment's proxy, the
-    // server or the transfer) wait for no link: each goes to the server at
-    // once, and tells its failure (or comes), where the link, on a port the
-    // settings never gave, might never come up.
-    if (IsHostLinkUp() || m_Settings == Settings::Failed) {
+    // server or the transfer), or are read beside them, wait for no link:
+    // each goes to the server at once, and tells its failure (or comes),
+    // where the link, on a port the settings never gave, might never come up.
+    if (IsHostLinkUp() || m_Settings == Settings::Failed || m_Settings == Settings::CutShort) {
         m_LinkWaitTicks = 0;
         if (!m_Queue.empty() && !m_StartPending && !m_Fetching) {
             m_CurrentPath = m_Queue.front();
@@ -339,15 +347,15 @@ int CCommsWindow::OnStopDownloads(plat::WPARAM request)
     }
     if (m_ReadingSettings) {
         // A server that trickles its settings holds no switch. A new
-        // address's switch goes on without them, to be read again for the
-        // next file of their server; Stop alone gives up the address, and
-        // the switch with it.
-        m_Download.reset();
+        // address's switch goes on without them, their read going on beside
+        // the files of their server, its outcome judged when it comes; Stop
+        // alone gives up the address, and the switch and its read with it.
+        m_ReadingSettings = false;
         if (request != 0) {
-            m_ReadingSettings = false;
             m_Settings = Settings::CutShort;
             GoOnWithSwitch();
         } else {
+            m_SettingsRead.reset();
             AbandonSwitch();
         }
     }
@@ -457,9 +465,9 @@ int CCommsWindow::OnSetServer(plat::WPARAM webPort, const CommsServer* server)
     // The same web server again; or this machine, whose link no web server names.
     if (sameHost && (m_WebPort == lastWebPort || loopback))
         return 0;
-    // The settings read again were the web server's left.
-    m_SettingsAgain.reset();
-    m_PortNamed = false;
+    // The settings read beside the files were the web server's left.
+    m_SettingsRead.reset();
+    m_PortNamed.reset();
     m_NewHost = host;
     m_NewTcpPort = m_Context.defaultTcpPort;
     m_Busy = true;
@@ -482,8 +490,16 @@ void CCommsWindow::ReadSettings(bool sameHost, int webPortBefore)
     m_SwitchSameHost = sameHost;
     m_WebPortBefore = webPortBefore;
     m_ReadingSettings = true;
-    DownloadFile(UrlOf(m_NewHost, "/settings.cgi"), CacheFolder() + "settings.cgi",
-                 [this](int result) { OnSettingsRead(result); });
+    m_SettingsHost = m_NewHost;
+    m_SettingsReadFor = m_Request;
+    // A new address may cut the switch's wait short: the read then ends
+    // beside the files.
+    Fetch(m_SettingsRead, UrlOf(m_NewHost, "/settings.cgi"), CacheFolder() + "settings.cgi", [this](int result) {
+        if (m_ReadingSettings)
+            OnSettingsRead(result);
+        else
+            OnSettingsReadAgain(result);
+    });
 }
 
 void CCommsWindow::OnSettingsRead(int result)
@@ -499,19 +515,21 @@ void CCommsWindow::ReadSettingsAgain()
     // Once for this address, and for those that come while it runs.
     m_SettingsRequest = m_Request;
     Debug("Settings read again beside the files");
-    Fetch(m_SettingsAgain, UrlOf(m_Host, "/settings.cgi"), CacheFolder() + "settings.cgi",
+    m_SettingsHost = m_Host;
+    m_SettingsReadFor = m_Request;
+    Fetch(m_SettingsRead, UrlOf(m_Host, "/settings.cgi"), CacheFolder() + "settings.cgi",
           [this](int result) { OnSettingsReadAgain(result); });
 }
 
 void CCommsWindow::OnSettingsReadAgain(int result)
 {
-    const std::optional<std::uint16_t> port = JudgeSettings(result, m_Host);
-    // The files queued meanwhile had them read: their address reads none again.
-    m_SettingsRequest = m_Request;
-    if (port && *port != m_TcpPort) {
-        m_NewTcpPort = *port;
-        m_PortNamed = true;
-    }
+    // The port is weighed at the next tick, once a switch to the default
+    // port that a read cut short went on with has ended.
+    m_PortNamed = JudgeSettings(result, m_SettingsHost);
+    // The files queued meanwhile had them read: their address reads none
+    // again, unless it gave a login the refused read did not carry.
+    if (m_Settings != Settings::Refused)
+        m_SettingsRequest = m_Request;
     NoteLinkStatus();
 }
 
@@ -530,12 +548,12 @@ std::optional<std::uint16_t> CCommsWindow::JudgeSettings(int result, const std::
         // refused (let go where it was the one kept), or it carried none.
         m_Settings = Settings::Refused;
         m_SettingsRefusal = m_DownloadWhy;
-        m_SettingsRequest = m_Request;
+        m_SettingsRequest = m_SettingsReadFor;
     } else {
         // The link goes to the default port, which may be no logger's: the
         // user is told why, as the files come or fail on their own.
         m_Settings = Settings::Failed;
-        m_SettingsRequest = m_Request;
+        m_SettingsRequest = m_SettingsReadFor;
         m_SettingsFailure = "Settings not read from " + UrlOf(host, "/settings.cgi") + ": " + m_DownloadWhy;
         Debug(m_SettingsFailure);
     }

@@ -16,8 +16,7 @@
 // refusal; a file queued for a later address has the settings read
 // again with the login given with that address, or kept for that server
 // (by a web page of it, or the one kept before a login given was refused).
-// Settings whose read a new address's stop cut short are read again for the
-// next file queued too. Settings that failed otherwise (the environment's
+// Settings that failed otherwise (the environment's
 // proxy, the server's answer, the transfer) leave the files waiting for no
 // link: each is asked of the server at once, and comes or tells its own
 // failure; the failed read is named, with its cause, in the debug log and
@@ -26,8 +25,11 @@
 // for the first file queued for a later address of that web server, once,
 // beside its files (which are asked at once as before), and what that read
 // ends in is named when it comes: the port named is switched to, or the
-// failure named anew. While a read is under way no other starts, and Stop
-// leaves it to end. What a settings read says while under way is told too.
+// failure named anew. A switch's read that a new address cuts short goes on
+// so too, beside the files, which the link switched to the default port
+// meanwhile does not hold. While a read is under way no other starts, and
+// Stop leaves it to end; a switch to another web server ends it. What a
+// settings read says while under way is told too.
 //
 // On the same tick, after the download step, it runs the logger's value
 // stream: a challenge-and-answer login, the logger's state and probe list
@@ -58,10 +60,11 @@
 // never wait: while the window is held they are dropped, as blocks of a link
 // being left (or held off) are; a switch that waits for a file has not left
 // the page on show, whose blocks are handled as they come until it begins.
-// WM_COMMS_STOP_DOWNLOADS comes before all: it ends the file under way and
-// a switch's settings download at once (a new address's switch goes on to
-// the default port, the settings cut short; Stop alone gives the switch up,
-// and the link stays with the logger it had).
+// WM_COMMS_STOP_DOWNLOADS comes before all: it ends the file under way at
+// once, and the switch's wait for its settings (a new address's switch goes
+// on to the default port, the settings read on beside the files; Stop alone
+// gives the switch up and its read with it, and the link stays with the
+// logger it had).
 
 #include "AmbrelContext.h"
 #include "CommsMessages.h"
@@ -158,13 +161,15 @@ public:
     // A file is queued (or waits to be, behind a switch), about to start or
     // being fetched.
     bool HasDownloads() const;
-    // Body bytes written so far by the transfer under way; 0 without one.
+    // Body bytes written so far by the file under way, or else by the
+    // settings read under way; 0 without either.
     std::int64_t GetDownloadedBytes() const;
-    // A transfer (a switch's settings, settings read again or a file) is
-    // under way, or has ended and its end is yet to be handled.
-    bool HasTransfer() const { return m_Download != nullptr || m_SettingsAgain != nullptr; }
-    // Settings that failed are read again beside the files of a later address.
-    bool IsReadingSettingsAgain() const { return m_SettingsAgain != nullptr; }
+    // A transfer (a switch's settings, settings read beside the files or a
+    // file) is under way, or has ended and its end is yet to be handled.
+    bool HasTransfer() const { return m_Download != nullptr || m_SettingsRead != nullptr; }
+    // Settings are read beside the files: read again after a failure, or a
+    // switch's read that a new address cut short.
+    bool IsReadingSettingsAgain() const { return m_SettingsRead != nullptr && !m_ReadingSettings; }
 
     // "http://host/path", or "http://host:port/path" when the web port is
     // not 80; the path, UTF-8 as queued, in the logger's bytes escaped
@@ -251,6 +256,7 @@ private:
     // Settings that failed, read again for a later address of their web
     // server beside its files; their outcome, named as it comes (another
     // port named is switched to at the next tick without a file under way).
+    // A switch's read that a new address cut short ends there too.
     void ReadSettingsAgain();
     void OnSettingsReadAgain(int result);
     // What a read of host's settings ended in (result) holds for its files
@@ -316,8 +322,8 @@ private:
     std::string m_NewHost;
     std::uint16_t m_NewTcpPort = 0;
     int m_SwitchStep = 0;
-    // Its settings download is under way; to another web port of the link's
-    // host; the web port before it.
+    // Its settings download is under way (m_SettingsRead); to another web
+    // port of the link's host; the web port before it.
     bool m_ReadingSettings = false;
     // What the settings of the link's web server gave its queued files.
     enum class Settings {
@@ -325,7 +331,9 @@ private:
         Refused,   // 401: m_SettingsRefusal, for each, until a login is kept again
         Failed,    // the proxy, the server or the transfer failed: no link to wait for; read
                    // again for a later address
-        CutShort,  // a new address's stop ended their read: read again for the next file
+        CutShort,  // a new address's stop cut the switch's wait for their read short: it goes
+                   // on beside the files, which wait for no link, as after a failure, until
+                   // it ends (ended unjudged, it is read again for the next file, beside it)
     };
     Settings m_Settings = Settings::Named;
     std::string m_SettingsRefusal;
@@ -344,10 +352,16 @@ private:
     int m_WebPortBefore = 0;
 
     std::unique_ptr<CHttpDownload> m_Download;
-    // Failed settings read again beside the files; the port they named, for
-    // the next tick to switch the link to (m_NewTcpPort).
-    std::unique_ptr<CHttpDownload> m_SettingsAgain;
-    bool m_PortNamed = false;
+    // The settings read under way: the switch's (m_ReadingSettings), or
+    // beside the files; the host it asks. The port a read beside the files
+    // named, for the next tick to switch the link to when it is not the
+    // link's.
+    std::unique_ptr<CHttpDownload> m_SettingsRead;
+    std::string m_SettingsHost;
+    // The address (its stop's number) it was started for: refused, a later
+    // one's login has them read again.
+    plat::WPARAM m_SettingsReadFor = 0;
+    std::optional<std::uint16_t> m_PortNamed;
     // Why the last download failed, until it is reported, and its reply's
     // status (HttpDownload.h).
     std::string m_DownloadWhy;

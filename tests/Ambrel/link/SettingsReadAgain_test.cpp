@@ -225,4 +225,77 @@ TEST_F(SettingsAgainTest, AFailedReadIsReadAgainBesideThePage)
     }
 }
 
+// A new host's first settings read that hangs while its web server answers
+// pages: a second page of the host typed meanwhile is asked at once, the
+// read going on beside it, and after Stop a third one too; no second read
+// starts while it is under way, the status bar names it throughout, and
+// its outcome is named when it comes: given, the link goes to the port they
+// name; silent to the download's limit, that failure is named.
+TEST_F(SettingsAgainTest, AHangingFirstReadIsReadBesideThePages)
+{
+    const std::string silence =
+        "The server sent nothing for " + std::to_string(CHttpDownload::kSilenceLimitMs / 1000) + " seconds.";
+    const std::string url = "http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/settings.cgi";
+    const std::string reading = "Reading settings from 127.0.0.1...";
+    const struct {
+        const char* name;
+        bool released;  // else silent until the download's silence limit
+    } rows[] = {{"given at last", true}, {"silent to the limit", false}};
+    const auto run = [&](const auto& row) {
+        m_Web.ClearRequests();
+        m_Web.Hold("/settings.cgi");
+        m_Statuses.clear();
+        ASSERT_NO_FATAL_FAILURE(Open("127.0.0.1", m_Web.Port()));
+        ASSERT_TRUE(RunUntil([&] { return SettingsAsked(m_Web) == 1; }));
+        ASSERT_TRUE(ambreltest::Settle(m_Peer, m_Web, m_Clock));
+        EXPECT_TRUE(m_Comms->IsBusy());
+
+        // A second page of the host, then Stop and a third: each comes at once.
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(stop ? "after Stop" : "typed while the read hangs");
+            if (stop)
+                ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
+            ASSERT_NO_FATAL_FAILURE(Open("127.0.0.1", m_Web.Port(), false));
+            const std::optional<std::int64_t> waited =
+                StepUntil([&] { return PageTold(); }, CCommsWindow::kSwitchStepMs, 3 * CCommsWindow::kTickMs);
+            ASSERT_TRUE(waited) << "the page waited for its settings";
+            EXPECT_LE(*waited, CCommsWindow::kTickMs);
+            EXPECT_TRUE(PageCame());
+            EXPECT_TRUE(m_Comms->IsReadingSettingsAgain());
+            EXPECT_EQ(SettingsAsked(m_Web), 1u) << "a second read while one was under way";
+            std::filesystem::remove(Cache() / "boiler.xml");
+        }
+        for (const std::string& status : m_Statuses)
+            EXPECT_TRUE(status.starts_with(reading)) << status;
+
+        // The outcome.
+        const std::size_t told = m_Statuses.size();
+        if (row.released)
+            m_Web.Release("/settings.cgi");
+        else
+            m_Clock.advance(CHttpDownload::kSilenceLimitMs);
+        ASSERT_TRUE(StepUntil([&] { return !m_Comms->IsReadingSettingsAgain() && !m_Comms->IsBusy(); }));
+        ASSERT_GT(m_Statuses.size(), told);
+        if (row.released) {
+            ASSERT_TRUE(StepUntil([&] { return m_Comms->GetTcpPort() == m_Peer.TcpPort() && !m_Comms->IsBusy(); },
+                                  CCommsWindow::kTickMs, 10));
+            EXPECT_EQ(ServerPort(), m_Peer.TcpPort());
+            for (std::size_t i = told; i < m_Statuses.size(); ++i)
+                EXPECT_FALSE(m_Statuses[i].starts_with("Settings not read")) << m_Statuses[i];
+        } else {
+            EXPECT_EQ(m_Statuses.back(),
+                      "Settings not read from " + url + ": " + silence + " Cannot reach 127.0.0.1 - retrying");
+            EXPECT_EQ(ServerPort(), m_DefaultPort.Port());
+        }
+        EXPECT_EQ(SettingsAsked(m_Web), 1u);
+        m_Web.Release("/settings.cgi");
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        run(row);
+        // The next row from another host's link.
+        ASSERT_TRUE(SwitchTo("LOOPBACK", 0));
+    }
+}
+
 }  // namespace
