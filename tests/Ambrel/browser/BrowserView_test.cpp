@@ -110,12 +110,13 @@ TEST_F(BrowserView, ACustomPageLinkGoesToTheMainFrameUnrequested)
     EXPECT_EQ(m_View->GetLocationUrl(), Url("/index.htm"));
 }
 
+// As a redirect's: a login it names is none the user gave.
 TEST_F(BrowserView, ARedirectToACustomPageIsHandedOver)
 {
     m_Web.SetAnswer("/go.htm", loggersim::WebAnswer::Redirect(302, "/Custom/Page2.XML/"));
     m_View->Navigate(Url("/go.htm"));
     ASSERT_TRUE(processEventsUntil([&] { return !m_Frame.m_ToMain.empty(); }, std::chrono::seconds(60)));
-    EXPECT_EQ(m_Frame.m_ToMain[0], (Posted{WM_NAVIGATE_CUSTOM_PAGE, 1, Url("/Custom/Page2.XML")}));
+    EXPECT_EQ(m_Frame.m_ToMain[0], (Posted{WM_NAVIGATE_CUSTOM_PAGE, kNavigateRedirected, Url("/Custom/Page2.XML")}));
     EXPECT_EQ(Requested(), std::vector<std::string>{"/go.htm"});
     EXPECT_TRUE(m_Doc->GetHistory().empty());
 }
