@@ -378,6 +378,12 @@ std::string CWebView::GetPageBackground() const
     return doc ? doc->GetBackgroundImagePath() : std::string();
 }
 
+bool CWebView::IsDesignPageChanged() const
+{
+    CControlHandlingDoc* doc = GetDocument();
+    return doc && doc->isModified();
+}
+
 void CWebView::SetDesignTitle(const std::string& title)
 {
     if (CControlHandlingDoc* doc = GetDocument())

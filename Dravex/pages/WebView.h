@@ -80,6 +80,7 @@ public:
     bool OpenDesignPage(const std::string& path) override;
     bool SaveDesignPage(const std::string& path, std::string& failure) override;
     std::string GetPageBackground() const override;
+    bool IsDesignPageChanged() const override;
     void SetDesignTitle(const std::string& title) override;
     void SetDesignPathName(const std::string& path) override;
     void SetNewPageFile(const std::string& path) override;

@@ -7,6 +7,7 @@
 #include "ExecutionOrderWalk.h"
 #include "NetDownloadData.h"
 #include "NetFile.h"
+#include "WebFileLedger.h"
 #include "WebFileNames.h"
 #include "WebPageIcon.h"
 #include "WebUploader.h"
@@ -31,6 +32,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -366,6 +368,12 @@ bool CNetDoc::CheckAndCompileNet(CWebUploader* uploader, std::vector<std::string
     CheckWebPageNames();
     TakePicturesOfPageUnderEdit();
     CheckWebPictureNames();
+    // A picture sent under the name of a background an icon keeps naming
+    // beside the net is one the net's save refuses: the logger would hold
+    // a page the net cannot keep.
+    std::istringstream keptRefused(WebFileLedger::OfNet(*this, GetWebPageFolder()).BackgroundsKeptRefused());
+    for (std::string line; std::getline(keptRefused, line);)
+        AddCheckError(line);
     if (!m_CheckErrors.empty())
         return fail();
 

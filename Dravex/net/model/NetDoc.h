@@ -190,7 +190,8 @@ public:
     // of the design window, and the icon's pictures are listed from it.
     static void ShowPageInDesign(IWebPageDesign& design, CDravexIcon& icon);
     // The web icon of this net whose page the design window shows takes the
-    // pictures its image controls show, as its text follows every change:
+    // pictures its image controls show and, where the user changed the
+    // page, its background, as its text follows every change:
     // the save and the check then see the pictures the page names, also
     // after the design window's Save refused them.
     void TakePicturesOfPageUnderEdit();

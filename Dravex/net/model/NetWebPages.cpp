@@ -31,8 +31,15 @@ void CNetDoc::TakePicturesOfPageUnderEdit()
     IWebPageDesign* design = m_Services.webPageDesign ? m_Services.webPageDesign() : nullptr;
     CDravexIcon* icon = design ? design->GetIconUnderEdit() : nullptr;
     IWebPageIcon* web = icon && icon->GetNet() == this ? icon->GetWebPage() : nullptr;
-    if (web && !web->GetPageText().empty())
-        web->CollectImages(design->GetPageLibrary(), design->GetPageWindow());
+    if (!web || web->GetPageText().empty())
+        return;
+    web->CollectImages(design->GetPageLibrary(), design->GetPageWindow());
+    // Its background too, where the user changed the page: the page names
+    // it by its file name alone, which beside the net could be another
+    // picture of that name. A page the net showed or saved keeps the
+    // icon's, which may be none where the page names one it does not hold.
+    if (design->IsDesignPageChanged())
+        web->SetPagePath(design->GetPageBackground());
 }
 
 int CNetDoc::AttachDownloadedPage(const std::string& fileName)

@@ -288,7 +288,12 @@ std::string WebFileLedger::NewPageFile(CDravexIcon& icon) const
 
 std::string WebFileLedger::PicturesRefused() const
 {
-    return Refusals(m_Icons.size(), false);
+    return Refusals(m_Icons.size(), Words::NetSave);
+}
+
+std::string WebFileLedger::BackgroundsKeptRefused() const
+{
+    return Refusals(m_Icons.size(), Words::UploadCheck);
 }
 
 std::string WebFileLedger::DesignedPageRefused(const CNetDoc* net, CDravexIcon* icon, const std::string& pageFile,
@@ -316,7 +321,7 @@ std::string WebFileLedger::DesignedPageRefused(const CNetDoc* net, CDravexIcon* 
     if (own == ledger.m_Icons.end())
         own = ledger.m_Icons.insert(ledger.m_Icons.end(), Icon{});
     *own = std::move(page);
-    return ledger.Refusals(static_cast<std::size_t>(own - ledger.m_Icons.begin()), true);
+    return ledger.Refusals(static_cast<std::size_t>(own - ledger.m_Icons.begin()), Words::DesignSave);
 }
 
 std::string WebFileLedger::Named(std::size_t i) const
@@ -335,8 +340,9 @@ std::string WebFileLedger::Named(std::size_t i) const
                                                       : " (Web Page Layout Filename " + own.page + ")");
 }
 
-std::string WebFileLedger::Refusals(std::size_t only, bool designSave) const
+std::string WebFileLedger::Refusals(std::size_t only, Words words) const
 {
+    const bool designSave = words == Words::DesignSave;
     // Each picture is copied into the page folder under its whole file name.
     struct Picture {
         std::string path;
@@ -374,6 +380,14 @@ std::string WebFileLedger::Refusals(std::size_t only, bool designSave) const
                 const Icon& other = m_Icons[j];
                 if (!other.holdsPage && !other.background.empty() && LiesInPageFolder(other.background) &&
                     NamesOneFile(other.background, target)) {
+                    if (words == Words::UploadCheck) {
+                        refuse("The picture " + first.path + " of " + Named(first.icon) + " would be sent as " +
+                               name + ", the name of " + target + ", the background " + Named(j) + " names though "
+                               "its page was not found when the net was opened. Give the picture's icon a copy of "
+                               "it under another file name: in its dialog press Design, choose the copy in the "
+                               "page, leave with Exit (Yes) and upload the net again.");
+                        break;
+                    }
                     refuse("The picture " + first.path + " of " + Named(first.icon) + " would be kept as " + target +
                            ", the background " + Named(j) + " names though its page was not found when the net was "
                            "opened. " + (designSave ? "Choose a copy of the picture under another file name in the "
@@ -384,6 +398,9 @@ std::string WebFileLedger::Refusals(std::size_t only, bool designSave) const
                     break;
                 }
             }
+        // The logger's check tells pictures of one name itself.
+        if (words == Words::UploadCheck)
+            continue;
         std::vector<char> bytes;
         if (!ReadWholeFile(first.path, bytes))
             continue;

@@ -108,6 +108,13 @@ public:
     // picture's. An icon is named so that two of one name are told apart.
     std::string PicturesRefused() const;
 
+    // --- Upload Net's check.
+    // Why a picture of the pages sent would go to the logger under the name
+    // of a background another icon keeps naming beside the net without its
+    // page (the refusal PicturesRefused gives the net's save, in the check's
+    // words, a line each); empty when none would.
+    std::string BackgroundsKeptRefused() const;
+
     // --- The design window's save of one page.
     // Why the page of icon (null: a page of no icon) saved as pageFile,
     // showing pictures (its image controls' and its background; the same
@@ -144,10 +151,12 @@ private:
     bool IsLeftover(const std::string& name) const;
     // icon i as a refusal names it.
     std::string Named(std::size_t i) const;
+    // Whose words a refusal is in: the design window's leave out a file
+    // already there, the upload check's tell a kept background alone.
+    enum class Words { NetSave, DesignSave, UploadCheck };
     // The refusals of PicturesRefused, of the pictures of icon only alone
-    // when it is one of the icons; designSave words them for the design
-    // window and leaves out a file already there.
-    std::string Refusals(std::size_t only, bool designSave) const;
+    // when it is one of the icons, in words.
+    std::string Refusals(std::size_t only, Words words) const;
     // Whether path lies in the page folder.
     bool LiesInPageFolder(const std::string& path) const;
     // The first of names whose file lies in the page folder, unless refused;

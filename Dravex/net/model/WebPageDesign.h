@@ -57,6 +57,8 @@ public:
     virtual bool OpenDesignPage(const std::string& path) = 0;
     virtual bool SaveDesignPage(const std::string& path, std::string& failure) = 0;
     virtual std::string GetPageBackground() const = 0;
+    // Whether the user changed the design page since it was shown or saved.
+    virtual bool IsDesignPageChanged() const = 0;
     virtual void SetDesignTitle(const std::string& title) = 0;
     // The design document's file (added to the recent files).
     virtual void SetDesignPathName(const std::string& path) = 0;

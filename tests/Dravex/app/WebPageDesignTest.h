@@ -230,12 +230,15 @@ protected:
         return layout;
     }
 
-    // "Upload Net to Logger", every question answered Yes; the status it
-    // ended with, and the check's messages in details. The boxes before are
-    // forgotten.
-    QString UploadNet(QString* details = nullptr, const char* screenshot = nullptr)
+    // "Upload Net to Logger", every question answered Yes (and OK to one
+    // whether to upload without the pages not found at the opening, when
+    // withoutKeptPages); the status it ended with, and the check's messages
+    // in details. The boxes before are forgotten.
+    QString UploadNet(QString* details = nullptr, const char* screenshot = nullptr, bool withoutKeptPages = false)
     {
         m_boxes.clear();
+        if (withoutKeptPages)
+            m_boxes.scriptAnswer(plat::ui::Answer::Ok);
         for (int i = 0; i < 4; ++i)
             m_boxes.scriptAnswer(plat::ui::Answer::Yes);
         QString uploaded = QStringLiteral("(no dialog)");

@@ -964,6 +964,101 @@ TEST_F(WebPageFiles, APageOfTwoPicturesOfOneNameIsRefusedBySaveAndUpload)
     EXPECT_TRUE(model().files == held) << "the logger's files changed";
 }
 
+// A net saved where it lies whose Pumpe5 shows a red bg1.bmp, uploaded,
+// then opened while Pumpe5.xml and bg1.bmp are away: a new web icon Halle
+// designed on a blue bg1.bmp, whose Save the design window refuses, is
+// refused by the net's save and by Upload Net too, which write and send
+// nothing; with the files back Pumpe5 shows its red picture again.
+TEST_F(WebPageFiles, ABackgroundAnotherIconKeepsNamingIsRefusedBySaveAndUpload)
+{
+    ConnectWithExampleNet("room");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string nets = m_root + "/nets/";
+    const std::string folder = nets + "room/";
+    const std::string red = PictureIn("red", "bg1.bmp", Qt::red);
+    const std::string blue = PictureIn("blue", "bg1.bmp", Qt::blue);
+    CWebIcon* pumpe5 = AddWebIcon(400, 300);
+    ASSERT_TRUE(Design(*pumpe5, "Pumpe5"));
+    AddControl(kLedPalettePosition);
+    ChooseBackground(red);
+    ASSERT_FALSE(HasFatalFailure());
+    ExitDesign(Answer::Yes);
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    ASSERT_EQ(pumpe5->GetPagePath(), folder + "bg1.bmp");
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    ASSERT_TRUE(UploadNet().startsWith(QStringLiteral("Program Net Uploaded Successfully")));
+    ASSERT_EQ(Served("bg1.bmp"), WebPageDesignReadFile(red));
+
+    fs::create_directories(nets + "away");
+    for (const char* name : {"Pumpe5.xml", "bg1.bmp"})
+        fs::rename(folder + name, nets + "away/" + name);
+    std::string path = nets + "room.nt2";
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    ASSERT_TRUE(command(ID_VIEW_NET));
+    const auto onDisk = FilesUnder(nets);
+    CWebIcon* kept = WebIconNamed("Pumpe5");
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->GetPageText(), "");
+    CWebIcon* added = AddWebIcon(400, 450);
+    ASSERT_TRUE(Design(*added, "Halle"));
+    AddControl(kLedPalettePosition);
+    // As a page opened in the design window shows it, where it lies.
+    m_app->GetWebDoc()->SetBackgroundImage(blue);
+    m_boxes.clear();
+    EXPECT_EQ(ExitDesign(Answer::Yes), QStringLiteral("(no dialog)")) << "stays in the design window";
+    EXPECT_NE(boxTexts().join('\n').toStdString().find("though its page was not found"), std::string::npos)
+        << boxTexts().join('\n').toStdString();
+
+    // The net's Save, from the net window: refused in its own words.
+    ASSERT_TRUE(command(ID_VIEW_NET));
+    m_boxes.clear();
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    pumpEvents();
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+              "The picture " + blue + " of the web icon Halle would be kept as " + folder +
+                  "bg1.bmp, the background the web icon Pumpe5 names though its page was not found when the net "
+                  "was opened. Give the picture's icon a copy of it under another file name: in its dialog press "
+                  "Design, choose the copy in the page, leave with Exit (Yes) and save the net again.\nNet File " +
+                  path + " Could Not be Saved: nothing was written.");
+    EXPECT_EQ(FilesUnder(nets), onDisk) << "nothing written";
+    EXPECT_TRUE(net().isModified());
+
+    // Upload Net: the check refuses it, and the logger is sent nothing.
+    const auto held = model().files;
+    ASSERT_TRUE(command(ID_VIEW_COMMS));
+    QString details;
+    const QString uploaded = UploadNet(&details, nullptr, true);
+    EXPECT_TRUE(uploaded.startsWith(QStringLiteral("Errors detected while Checking Program Net")))
+        << uploaded.toStdString();
+    EXPECT_EQ(details.toStdString(),
+              "The picture " + blue + " of the web icon Halle would be sent as bg1.bmp, the name of " + folder +
+                  "bg1.bmp, the background the web icon Pumpe5 names though its page was not found when the net was "
+                  "opened. Give the picture's icon a copy of it under another file name: in its dialog press Design, "
+                  "choose the copy in the page, leave with Exit (Yes) and upload the net again.\n\n");
+    EXPECT_TRUE(model().files == held) << "the logger's files changed";
+    EXPECT_EQ(FilesUnder(nets), onDisk) << "nothing written";
+
+    // Back, the net opened anew: Pumpe5 designs on its red picture.
+    for (const char* name : {"Pumpe5.xml", "bg1.bmp"})
+        fs::rename(nets + "away/" + name, folder + name);
+    m_boxes.scriptAnswer(Answer::No);
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    int pages = 0;
+    for (const auto& object : net().GetObjects())
+        if (auto* web = dynamic_cast<CWebIcon*>(object.get())) {
+            ++pages;
+            EXPECT_EQ(web->GetPageFileName(), folder + "Pumpe5.xml");
+            EXPECT_EQ(WebPageDesignReadFile(web->GetPagePath()), WebPageDesignReadFile(red));
+        }
+    EXPECT_EQ(pages, 1);
+    ASSERT_TRUE(Design(*WebIconNamed("Pumpe5"), "Pumpe5"));
+    EXPECT_EQ(Background(), folder + "bg1.bmp");
+    EXPECT_EQ(WebPageDesignReadFile(Background()), WebPageDesignReadFile(red));
+    EXPECT_EQ(ExitDesign(std::nullopt).toStdString(), folder + "Pumpe5.xml");
+}
+
 // A disk that takes the page but not its picture: the net file is not
 // written, the box tells the picture and why, apart from the advice on the
 // picture's size; the net stays changed, its pages and pictures where they
