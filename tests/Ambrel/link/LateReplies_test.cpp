@@ -143,8 +143,9 @@ TEST_P(LateRepliesTest, WhatTheLoggerLeftAnswersLateIsDropped)
         for (int step = 0; step < 20 && Asked(row.code, 2) == 0; ++step) {
             ASSERT_TRUE(m_Clock.waitUntilIdle(ambreltest::kGuard));
             Settle();
-            if (Asked(row.code, 2) == 0)
+            if (Asked(row.code, 2) == 0) {
                 ASSERT_TRUE(m_Clock.advanceWhenIdle(ambreltest::kGuard));
+            }
         }
         ASSERT_TRUE(m_Peer.WaitForRequestWithCode(row.code, 1));
         ASSERT_GT(Asked(row.code, 2), 0u);

@@ -40,8 +40,9 @@ protected:
     {
         m_Told.clear();
         ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, ++m_Request, 0));
-        if (server)
+        if (server) {
             ASSERT_TRUE(PostCommsSetServer(m_Comms->GetSafeHwnd(), webPort, host));
+        }
         ASSERT_TRUE(PostCommsQueueFile(m_Comms->GetSafeHwnd(), kAgainPage));
     }
 
@@ -79,6 +80,35 @@ protected:
                                                       [](const auto& r) { return r.path == "/settings.cgi"; }));
     }
     std::string Status() const { return m_Statuses.empty() ? std::string() : m_Statuses.back(); }
+
+    // The held settings read of 127.0.0.1 ends, given at last (the link
+    // goes to the port they name, no failure told) or silent to the
+    // download's limit (that failure named, the link left on the default
+    // port).
+    void EndRead(bool released)
+    {
+        const std::string url = "http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/settings.cgi";
+        const std::string silence =
+            "The server sent nothing for " + std::to_string(CHttpDownload::kSilenceLimitMs / 1000) + " seconds.";
+        const std::size_t told = m_Statuses.size();
+        if (released)
+            m_Web.Release("/settings.cgi");
+        else
+            m_Clock.advance(CHttpDownload::kSilenceLimitMs);
+        ASSERT_TRUE(StepUntil([&] { return !m_Comms->IsReadingSettingsAgain() && !m_Comms->IsBusy(); }));
+        ASSERT_GT(m_Statuses.size(), told);
+        if (released) {
+            ASSERT_TRUE(StepUntil([&] { return m_Comms->GetTcpPort() == m_Peer.TcpPort() && !m_Comms->IsBusy(); },
+                                  CCommsWindow::kTickMs, 10));
+            EXPECT_EQ(ServerPort(), m_Peer.TcpPort());
+            for (std::size_t i = told; i < m_Statuses.size(); ++i)
+                EXPECT_FALSE(m_Statuses[i].starts_with("Settings not read")) << m_Statuses[i];
+        } else {
+            EXPECT_EQ(m_Statuses.back(),
+                      "Settings not read from " + url + ": " + silence + " Cannot reach 127.0.0.1 - retrying");
+            EXPECT_EQ(ServerPort(), m_DefaultPort.Port());
+        }
+    }
 
     plat::WPARAM m_Request = 0;
     std::vector<std::string> m_Statuses;
@@ -153,8 +183,6 @@ TEST_F(SettingsAgainTest, ASlowSettingsReadIsToldAsARead)
 // named. Each row asks the settings twice in all.
 TEST_F(SettingsAgainTest, AFailedReadIsReadAgainBesideThePage)
 {
-    const std::string silence =
-        "The server sent nothing for " + std::to_string(CHttpDownload::kSilenceLimitMs / 1000) + " seconds.";
     const std::string url = "http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/settings.cgi";
     const struct {
         const char* name;
@@ -196,24 +224,7 @@ TEST_F(SettingsAgainTest, AFailedReadIsReadAgainBesideThePage)
         EXPECT_TRUE(Status().starts_with(reading)) << Status();
 
         // The outcome.
-        const std::size_t told = m_Statuses.size();
-        if (row.released)
-            m_Web.Release("/settings.cgi");
-        else
-            m_Clock.advance(CHttpDownload::kSilenceLimitMs);
-        ASSERT_TRUE(StepUntil([&] { return !m_Comms->IsReadingSettingsAgain() && !m_Comms->IsBusy(); }));
-        ASSERT_GT(m_Statuses.size(), told);
-        if (row.released) {
-            ASSERT_TRUE(StepUntil([&] { return m_Comms->GetTcpPort() == m_Peer.TcpPort() && !m_Comms->IsBusy(); },
-                                  CCommsWindow::kTickMs, 10));
-            EXPECT_EQ(ServerPort(), m_Peer.TcpPort());
-            for (std::size_t i = told; i < m_Statuses.size(); ++i)
-                EXPECT_FALSE(m_Statuses[i].starts_with("Settings not read")) << m_Statuses[i];
-        } else {
-            EXPECT_EQ(m_Statuses.back(),
-                      "Settings not read from " + url + ": " + silence + " Cannot reach 127.0.0.1 - retrying");
-            EXPECT_EQ(ServerPort(), m_DefaultPort.Port());
-        }
+        ASSERT_NO_FATAL_FAILURE(EndRead(row.released));
         EXPECT_EQ(SettingsAsked(m_Web), 2u);
         std::filesystem::remove(Cache() / "boiler.xml");
     };
@@ -233,9 +244,6 @@ TEST_F(SettingsAgainTest, AFailedReadIsReadAgainBesideThePage)
 // name; silent to the download's limit, that failure is named.
 TEST_F(SettingsAgainTest, AHangingFirstReadIsReadBesideThePages)
 {
-    const std::string silence =
-        "The server sent nothing for " + std::to_string(CHttpDownload::kSilenceLimitMs / 1000) + " seconds.";
-    const std::string url = "http://127.0.0.1:" + std::to_string(m_Web.Port()) + "/settings.cgi";
     const std::string reading = "Reading settings from 127.0.0.1...";
     const struct {
         const char* name;
@@ -253,8 +261,9 @@ TEST_F(SettingsAgainTest, AHangingFirstReadIsReadBesideThePages)
         // A second page of the host, then Stop and a third: each comes at once.
         for (const bool stop : {false, true}) {
             SCOPED_TRACE(stop ? "after Stop" : "typed while the read hangs");
-            if (stop)
+            if (stop) {
                 ASSERT_TRUE(plat::postMessage(m_Comms->GetSafeHwnd(), WM_COMMS_STOP_DOWNLOADS, 0, 0));
+            }
             ASSERT_NO_FATAL_FAILURE(Open("127.0.0.1", m_Web.Port(), false));
             const std::optional<std::int64_t> waited =
                 StepUntil([&] { return PageTold(); }, CCommsWindow::kSwitchStepMs, 3 * CCommsWindow::kTickMs);
@@ -269,24 +278,7 @@ TEST_F(SettingsAgainTest, AHangingFirstReadIsReadBesideThePages)
             EXPECT_TRUE(status.starts_with(reading)) << status;
 
         // The outcome.
-        const std::size_t told = m_Statuses.size();
-        if (row.released)
-            m_Web.Release("/settings.cgi");
-        else
-            m_Clock.advance(CHttpDownload::kSilenceLimitMs);
-        ASSERT_TRUE(StepUntil([&] { return !m_Comms->IsReadingSettingsAgain() && !m_Comms->IsBusy(); }));
-        ASSERT_GT(m_Statuses.size(), told);
-        if (row.released) {
-            ASSERT_TRUE(StepUntil([&] { return m_Comms->GetTcpPort() == m_Peer.TcpPort() && !m_Comms->IsBusy(); },
-                                  CCommsWindow::kTickMs, 10));
-            EXPECT_EQ(ServerPort(), m_Peer.TcpPort());
-            for (std::size_t i = told; i < m_Statuses.size(); ++i)
-                EXPECT_FALSE(m_Statuses[i].starts_with("Settings not read")) << m_Statuses[i];
-        } else {
-            EXPECT_EQ(m_Statuses.back(),
-                      "Settings not read from " + url + ": " + silence + " Cannot reach 127.0.0.1 - retrying");
-            EXPECT_EQ(ServerPort(), m_DefaultPort.Port());
-        }
+        ASSERT_NO_FATAL_FAILURE(EndRead(row.released));
         EXPECT_EQ(SettingsAsked(m_Web), 1u);
         m_Web.Release("/settings.cgi");
     };
