@@ -153,6 +153,16 @@ public:
     // Called after each page file opened in place of the page.
     void SetPageOpenedHandler(std::function<void()> handler) { m_PageOpened = std::move(handler); }
 
+    // Why picture, chosen for the page, may not be copied into the page
+    // folder under its whole name (WebFileLedger::ChosenPictureRefused): the
+    // reason alone; empty when it may. The base sees the page alone, where
+    // only a different file of that name there refuses it.
+    virtual std::string ChosenPictureRefused(const std::string& picture) const
+    {
+        (void)picture;
+        return {};
+    }
+
 protected:
     // The first view's page becomes the page window, attached to the
     // display library with flags.

@@ -606,9 +606,16 @@ void CControlHandlingView::OnProperties()
         // is chosen: the control keeps the picture it showed.
         const std::string chosen = path;
         int copied = CPageFileCopier::kNoPath;
+        std::string refused;
         if (!m_Live && path != formerPicture && RefusedAsWebPicture(QString::fromStdString(path), this)) {
             library->SetFilename(key, index, formerName);
             library->SetOriginalFileLocation(key, index, formerPicture);
+        } else if (refused = doc->ChosenPictureRefused(path); !refused.empty()) {
+            // Its name is another icon's, whose file is away: nothing is copied.
+            library->SetFilename(key, index, formerName);
+            library->SetOriginalFileLocation(key, index, formerPicture);
+            TellPictureNotCopied(refused, "The image control keeps the picture it showed; choose a copy of the "
+                                          "picture under another file name.");
         } else if (CPageFileCopier copier; (copied = copier.CopyFileIntoFolder(path, doc->GetPageFolder())) ==
                                            CPageFileCopier::kCopied) {
             library->SetFilename(key, index, path);
@@ -616,7 +623,8 @@ void CControlHandlingView::OnProperties()
             // The picture there is another page's, or the user's own.
             library->SetFilename(key, index, formerName);
             library->SetOriginalFileLocation(key, index, formerPicture);
-            TellPictureNotCopied(chosen, "The image control keeps the picture it showed; rename one of the pictures.");
+            TellPictureNotCopied(WouldReplaceInPageFolder(chosen),
+                                 "The image control keeps the picture it showed; rename one of the pictures.");
         }
     }
     if (shown) {
@@ -632,12 +640,16 @@ void CControlHandlingView::OnProperties()
     m_Page->update();
 }
 
-void CControlHandlingView::TellPictureNotCopied(const std::string& picture, const char* kept)
+void CControlHandlingView::TellPictureNotCopied(const std::string& why, const char* kept)
 {
-    CControlHandlingDoc* doc = GetDocument();
-    const std::string target = CPageFileCopier::CopyPathOf(picture, doc->GetPageFolder());
-    plat::ui::messageBox(QString::fromStdString(CControlHandlingDoc::PictureWouldReplace(picture, target) + " " + kept),
-                         QStringLiteral("Picture Not Copied"), plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+    plat::ui::messageBox(QString::fromStdString(why + " " + kept), QStringLiteral("Picture Not Copied"),
+                         plat::ui::Buttons::Ok, plat::ui::Icon::Warning, this);
+}
+
+std::string CControlHandlingView::WouldReplaceInPageFolder(const std::string& picture)
+{
+    return CControlHandlingDoc::PictureWouldReplace(picture,
+                                                    CPageFileCopier::CopyPathOf(picture, GetDocument()->GetPageFolder()));
 }
 
 void CControlHandlingView::OnDelete()
@@ -685,9 +697,17 @@ void CControlHandlingView::OnBackground()
     if (dialog.m_Enabled) {
         std::string path = dialog.m_PathText.toStdString();
         const std::string chosen = path;
+        // A name another icon of the net keeps naming there, its file away,
+        // is that icon's: nothing is copied.
+        if (const std::string refused = doc->ChosenPictureRefused(chosen); !refused.empty()) {
+            TellPictureNotCopied(refused, "The page keeps the background it had; choose a copy of the picture under "
+                                          "another file name.");
+            return;
+        }
         CPageFileCopier copier;
         if (copier.CopyFileIntoFolder(path, doc->GetPageFolder()) == CPageFileCopier::kWouldReplace) {
-            TellPictureNotCopied(chosen, "The page keeps the background it had; rename one of the pictures.");
+            TellPictureNotCopied(WouldReplaceInPageFolder(chosen),
+                                 "The page keeps the background it had; rename one of the pictures.");
             return;
         }
         doc->SetBackgroundImage(path);

@@ -143,9 +143,11 @@ private:
     void OnDelete();
     void OnPageSize();
     void OnBackground();
-    // The box telling that picture was not copied beside the page over a
-    // different file of its name, and what was kept.
-    void TellPictureNotCopied(const std::string& picture, const char* kept);
+    // The box telling that a picture was not copied beside the page, why,
+    // and what was kept.
+    void TellPictureNotCopied(const std::string& why, const char* kept);
+    // Why picture was not copied: a different file of its name is there.
+    std::string WouldReplaceInPageFolder(const std::string& picture);
     void OnSecurity();
     void SendEditMode();
     void InvalidateRect(const TrackerRect& rect);

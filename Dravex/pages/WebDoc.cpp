@@ -150,6 +150,13 @@ std::string CWebDoc::PicturesRefused(const std::string& file, const std::vector<
     return WebFileLedger::DesignedPageRefused(icon ? icon->GetNet() : nullptr, icon, file, pictures);
 }
 
+std::string CWebDoc::ChosenPictureRefused(const std::string& picture) const
+{
+    CDravexIcon* icon = GetIconUnderEdit();
+    return WebFileLedger::ChosenPictureRefused(icon ? icon->GetNet() : nullptr, icon, m_PageFolder,
+                                               pathName().toStdString(), picture);
+}
+
 bool CWebDoc::saveModified()
 {
     // The page text follows every change of the page.

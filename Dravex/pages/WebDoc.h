@@ -78,6 +78,9 @@ public:
     };
     Leaving OfferToSaveOnLeaving();
 
+    // Asked of the net's ledger as PicturesRefused is.
+    std::string ChosenPictureRefused(const std::string& picture) const override;
+
 protected:
     // Every regenerated page goes to the web icon under edit.
     void OnPageTextRegenerated(const std::string& text) override;

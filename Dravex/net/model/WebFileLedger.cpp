@@ -301,6 +301,19 @@ std::string WebFileLedger::DesignedPageRefused(const CNetDoc* net, CDravexIcon* 
 {
     const std::size_t separator = pageFile.find_last_of('/');
     const std::string folder = separator == std::string::npos ? std::string() : pageFile.substr(0, separator + 1);
+    return DesignedRefusals(net, icon, folder, pageFile, pictures, Words::DesignSave);
+}
+
+std::string WebFileLedger::ChosenPictureRefused(const CNetDoc* net, CDravexIcon* icon, const std::string& pageFolder,
+                                                const std::string& pageFile, const std::string& picture)
+{
+    return DesignedRefusals(net, icon, pageFolder, pageFile, {picture}, Words::DesignChoice);
+}
+
+std::string WebFileLedger::DesignedRefusals(const CNetDoc* net, CDravexIcon* icon, const std::string& folder,
+                                            const std::string& pageFile, const std::vector<std::string>& pictures,
+                                            Words words)
+{
     // The net's other pages and kept files count where the net keeps its
     // pages; elsewhere the page is alone.
     WebFileLedger ledger = net && !folder.empty() && NamesOneFile(net->GetWebPageFolder(), folder)
@@ -321,7 +334,7 @@ std::string WebFileLedger::DesignedPageRefused(const CNetDoc* net, CDravexIcon* 
     if (own == ledger.m_Icons.end())
         own = ledger.m_Icons.insert(ledger.m_Icons.end(), Icon{});
     *own = std::move(page);
-    return ledger.Refusals(static_cast<std::size_t>(own - ledger.m_Icons.begin()), Words::DesignSave);
+    return ledger.Refusals(static_cast<std::size_t>(own - ledger.m_Icons.begin()), words);
 }
 
 std::string WebFileLedger::Named(std::size_t i) const
@@ -342,7 +355,8 @@ std::string WebFileLedger::Named(std::size_t i) const
 
 std::string WebFileLedger::Refusals(std::size_t only, Words words) const
 {
-    const bool designSave = words == Words::DesignSave;
+    const bool designSave = words == Words::DesignSave || words == Words::DesignChoice;
+    const bool choice = words == Words::DesignChoice;
     // Each picture is copied into the page folder under its whole file name.
     struct Picture {
         std::string path;
@@ -354,11 +368,13 @@ std::string WebFileLedger::Refusals(std::size_t only, Words words) const
             if (const std::string name = WholeLocalFileName(picture); !name.empty())
                 byName[name].push_back({picture, i});
     const std::string beside = designSave ? "beside the page" : "beside the net's pages";
-    const std::string choose = designSave ? "Choose a copy of one of them under another file name in the page, and "
-                                            "save it again."
-                                          : "Give one of them a copy of its picture under another file name: in that "
-                                            "icon's dialog press Design, choose the copy in the page, leave with Exit "
-                                            "(Yes) and save the net again.";
+    // A choice is told without what to do: the design window says it.
+    const std::string choose = choice       ? ""
+                               : designSave ? "Choose a copy of one of them under another file name in the page, and "
+                                              "save it again."
+                                            : "Give one of them a copy of its picture under another file name: in "
+                                              "that icon's dialog press Design, choose the copy in the page, leave "
+                                              "with Exit (Yes) and save the net again.";
     std::string refused;
     const auto refuse = [&refused](const std::string& line) { refused += (refused.empty() ? "" : "\n") + line; };
     for (auto& [name, pictures] : byName) {
@@ -390,11 +406,12 @@ std::string WebFileLedger::Refusals(std::size_t only, Words words) const
                     }
                     refuse("The picture " + first.path + " of " + Named(first.icon) + " would be kept as " + target +
                            ", the background " + Named(j) + " names though its page was not found when the net was "
-                           "opened. " + (designSave ? "Choose a copy of the picture under another file name in the "
-                                                      "page, and save it again."
-                                                    : "Give the picture's icon a copy of it under another file "
-                                                      "name: in its dialog press Design, choose the copy in the "
-                                                      "page, leave with Exit (Yes) and save the net again."));
+                           "opened." + (choice       ? ""
+                                        : designSave ? " Choose a copy of the picture under another file name in "
+                                                       "the page, and save it again."
+                                                     : " Give the picture's icon a copy of it under another file "
+                                                       "name: in its dialog press Design, choose the copy in the "
+                                                       "page, leave with Exit (Yes) and save the net again."));
                     break;
                 }
             }
@@ -411,7 +428,7 @@ std::string WebFileLedger::Refusals(std::size_t only, Words words) const
                 continue;
             refuse("The picture " + first.path + " of " + Named(first.icon) + " and the picture " + other.path +
                    " of " + Named(other.icon) + " are different pictures of one name: " + beside +
-                   " they would be one file, " + target + ". " + choose);
+                   " they would be one file, " + target + "." + (choose.empty() ? "" : " " + choose));
             same = false;
             break;
         }

@@ -128,6 +128,12 @@ public:
     // compare.
     static std::string DesignedPageRefused(const CNetDoc* net, CDravexIcon* icon, const std::string& pageFile,
                                            const std::vector<std::string>& pictures);
+    // Why picture, chosen in the design window for the page of icon saved as
+    // pageFile, cannot be copied into pageFolder (with its separator) at
+    // once: DesignedPageRefused's refusal of its name, the reason alone
+    // (the design window says what the page keeps and what to do).
+    static std::string ChosenPictureRefused(const CNetDoc* net, CDravexIcon* icon, const std::string& pageFolder,
+                                            const std::string& pageFile, const std::string& picture);
 
     // --- Whose a file is.
     // The web icon other than except whose page file is path, held or kept
@@ -153,7 +159,14 @@ private:
     std::string Named(std::size_t i) const;
     // Whose words a refusal is in: the design window's leave out a file
     // already there, the upload check's tell a kept background alone.
-    enum class Words { NetSave, DesignSave, UploadCheck };
+    // A picture chosen in the design window is told as its save tells it,
+    // without what to do.
+    enum class Words { NetSave, DesignSave, DesignChoice, UploadCheck };
+    // The refusals of the page of icon saved as pageFile in folder, showing
+    // pictures, in the design window's words.
+    static std::string DesignedRefusals(const CNetDoc* net, CDravexIcon* icon, const std::string& folder,
+                                        const std::string& pageFile, const std::vector<std::string>& pictures,
+                                        Words words);
     // The refusals of PicturesRefused, of the pictures of icon only alone
     // when it is one of the icons, in words.
     std::string Refusals(std::size_t only, Words words) const;

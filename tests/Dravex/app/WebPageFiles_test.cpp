@@ -1059,6 +1059,98 @@ TEST_F(WebPageFiles, ABackgroundAnotherIconKeepsNamingIsRefusedBySaveAndUpload)
     EXPECT_EQ(ExitDesign(std::nullopt).toStdString(), folder + "Pumpe5.xml");
 }
 
+// A net saved where it lies whose Pumpe5 shows a red bg1.bmp, opened while
+// Pumpe5.xml and bg1.bmp are away: a blue bg1.bmp chosen for a new web icon
+// Halle's page, as its background or an image control's picture, is never
+// copied beside the net under the name Pumpe5 keeps naming; one box says
+// why, and the page keeps what it had. With the files back Pumpe5 designs
+// on its red picture.
+struct KeptNameChoice {
+    const char* label;
+    bool background;  // else an image control's picture
+};
+
+class PictureOfANameAnotherIconKeeps : public WebPageFiles, public testing::WithParamInterface<KeptNameChoice> {};
+
+TEST_P(PictureOfANameAnotherIconKeeps, IsNeverCopiedBesideTheNet)
+{
+    ConnectWithExampleNet("room");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string nets = m_root + "/nets/";
+    const std::string folder = nets + "room/";
+    const std::string red = PictureIn("red", "bg1.bmp", Qt::red);
+    const std::string blue = PictureIn("blue", "bg1.bmp", Qt::blue);
+    CWebIcon* pumpe5 = AddWebIcon(400, 300);
+    ASSERT_TRUE(Design(*pumpe5, "Pumpe5"));
+    AddControl(kLedPalettePosition);
+    ChooseBackground(red);
+    ASSERT_FALSE(HasFatalFailure());
+    ExitDesign(Answer::Yes);
+    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+    ASSERT_EQ(pumpe5->GetPagePath(), folder + "bg1.bmp");
+
+    fs::create_directories(nets + "away");
+    for (const char* name : {"Pumpe5.xml", "bg1.bmp"})
+        fs::rename(folder + name, nets + "away/" + name);
+    std::string path = nets + "room.nt2";
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    ASSERT_TRUE(command(ID_VIEW_NET));
+    CWebIcon* added = AddWebIcon(400, 450);
+    ASSERT_TRUE(Design(*added, "Halle"));
+    AddControl(kLedPalettePosition);
+    m_boxes.clear();
+    if (GetParam().background) {
+        m_files.scriptAnswer({QString::fromStdString(blue)});
+        ASSERT_TRUE(whileModal<CBackgroundImageDialog>([&] { command(CControlHandlingView::ID_PAGE_BACKGROUND); },
+                                                       [&](CBackgroundImageDialog& dialog) {
+                                                           click(dialog, CBackgroundImageDialog::IDC_ENABLED);
+                                                           click(dialog, CBackgroundImageDialog::IDC_BROWSE);
+                                                           click(dialog, CBackgroundImageDialog::IDC_OK);
+                                                       }));
+    } else {
+        ASSERT_TRUE(ChoosePicture(1, blue));
+    }
+    EXPECT_FALSE(fs::exists(folder + "bg1.bmp")) << "written beside the net";
+    ASSERT_EQ(m_boxes.boxes().size(), 1u) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(m_boxes.boxes()[0].title, QStringLiteral("Picture Not Copied"));
+    EXPECT_EQ(m_boxes.boxes()[0].text.toStdString(),
+              "The picture " + blue + " of the web icon Halle would be kept as " + folder +
+                  "bg1.bmp, the background the web icon Pumpe5 names though its page was not found when the net was "
+                  "opened. " +
+                  (GetParam().background ? "The page keeps the background it had" : "The image control keeps the "
+                                                                                      "picture it showed") +
+                  "; choose a copy of the picture under another file name.");
+    EXPECT_EQ(Background(), "");
+    std::vector<char> shown(4096);
+    m_app->GetMainFrame()->GetControlLibrary()->GetOriginalFileLocation(webView().GetPageKey(), 1, shown.data(),
+                                                                        static_cast<int>(shown.size()));
+    EXPECT_EQ(std::string(shown.data()), "");
+    EXPECT_EQ(m_app->GetWebDoc()->GetPageText().find("bg1.bmp"), std::string::npos);
+    ExitDesign(Answer::Yes);
+    EXPECT_FALSE(fs::exists(folder + "bg1.bmp")) << "written beside the net";
+
+    // Back, the net opened anew: Pumpe5 designs on its red picture.
+    for (const char* name : {"Pumpe5.xml", "bg1.bmp"})
+        fs::rename(nets + "away/" + name, folder + name);
+    m_boxes.scriptAnswer(Answer::No);
+    ASSERT_TRUE(command(plat::ui::ID_FILE_NEW));
+    // Nor the new net's changes.
+    m_boxes.scriptAnswer(Answer::No);
+    ASSERT_TRUE(net().OpenNet(false, true, path));
+    ASSERT_NE(WebIconNamed("Pumpe5"), nullptr);
+    ASSERT_TRUE(Design(*WebIconNamed("Pumpe5"), "Pumpe5"));
+    EXPECT_EQ(Background(), folder + "bg1.bmp");
+    EXPECT_EQ(WebPageDesignReadFile(Background()), WebPageDesignReadFile(red));
+    EXPECT_EQ(ExitDesign(std::nullopt).toStdString(), folder + "Pumpe5.xml");
+}
+
+INSTANTIATE_TEST_SUITE_P(Chosen, PictureOfANameAnotherIconKeeps,
+                         testing::Values(KeptNameChoice{"AsTheBackground", true},
+                                         KeptNameChoice{"ForAnImageControl", false}),
+                         [](const testing::TestParamInfo<KeptNameChoice>& info) {
+                             return std::string(info.param.label);
+                         });
+
 // A disk that takes the page but not its picture: the net file is not
 // written, the box tells the picture and why, apart from the advice on the
 // picture's size; the net stays changed, its pages and pictures where they
