@@ -1389,8 +1389,9 @@ TEST_P(WebFilesBesideNet, EachIconShowsTheFilesItHolds)
     }
     EXPECT_EQ(Colour(Nets("a/kessel/bg1.bmp")), "red") << "never written over";
     EXPECT_EQ(WebDesignReadFile(Nets("a/kessel/Web9.xml")), kesselPage) << "never written over";
-    if (row.leftover)
+    if (row.leftover) {
         EXPECT_EQ(WebDesignReadFile(Nets("room/Web9.xml")), roomPage) << "the leftover, never written over";
+    }
 
     // The last page file an icon names gone: told, naming that file alone,
     // and no other file is taken for it.
