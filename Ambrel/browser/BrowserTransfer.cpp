@@ -93,8 +93,8 @@ QString CBrowserTransfer::LoginAsked() const
     const QString where = realm.isEmpty() ? QString() : QStringLiteral(" for \u201C%1\u201D").arg(realm);
     // A login on trial refused gives back the one the server took before.
     if (m_Get->GaveLoginBack())
-        return QStringLiteral("The server refused the user name and password given%1, and is sent again those it "
-                              "took before: load the page again as it is.")
+        return QStringLiteral("The server refused the user name and password given%1; those it took before are sent "
+                              "again: load the page again as it is.")
             .arg(where);
     if (m_Get->SentLogin())
         return QStringLiteral("The server refused the user name and password given%1.").arg(where);

@@ -89,8 +89,8 @@ void CHttpDownload::OnEnd(CHttpGet::End end)
             // none comes back does the user give one anew.
             result = kDownloadRefused;
             if (m_Get.GaveLoginBack())
-                m_Error = "The server refused the user name and password given with the address, and is sent again "
-                          "those it took before: ask for the page again as it is.";
+                m_Error = "The server refused the user name and password given with the address; those it took "
+                          "before are sent again: ask for the page again as it is.";
             else if (m_Get.SentGivenLogin())
                 m_Error = "The server refused the user name and password given with the address: give the right "
                           "ones in the address.";

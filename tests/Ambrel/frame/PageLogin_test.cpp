@@ -429,8 +429,8 @@ const QString kRefusedText =
 // The page of a refusal of a login kept on trial, which gave back the one
 // the server took before.
 const QString kGaveBackText =
-    QStringLiteral("The server refused the user name and password given for \u201CPlant floor\u201D, and is sent "
-                   "again those it took before: load the page again as it is.");
+    QStringLiteral("The server refused the user name and password given for \u201CPlant floor\u201D; those it took "
+                   "before are sent again: load the page again as it is.");
 
 // A custom page of the logger's web server, with its picture.
 std::string CustomPage(const std::string& picture)
@@ -1186,8 +1186,8 @@ public:
             EXPECT_TRUE(t->BoxTold());
         };
         const std::string settingsBox = "Error downloading file 'boiler.xml': The server refused the user name "
-                                        "and password given with the address, and is sent again those it took "
-                                        "before: ask for the page again as it is.";
+                                        "and password given with the address; those it took before are sent "
+                                        "again: ask for the page again as it is.";
         const std::string notFoundBox = "Error downloading file 'none.xml': The server answered with status 404.";
         return {
             {"AWebPageTyped", {},
