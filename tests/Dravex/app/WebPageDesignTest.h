@@ -192,8 +192,8 @@ protected:
         EXPECT_EQ(web->GetImageCount(), 1) << boxTexts().join('\n').toStdString();
         return web;
     }
-    // The design window's Background command: the picture chosen, shown.
-    void ChooseBackground(const std::string& picture)
+    // The design window's Background command, the picture chosen and OK.
+    void RunBackgroundCommand(const std::string& picture)
     {
         m_files.scriptAnswer({QString::fromStdString(picture)});
         ASSERT_TRUE(whileModal<CBackgroundImageDialog>([&] { command(CControlHandlingView::ID_PAGE_BACKGROUND); },
@@ -202,6 +202,11 @@ protected:
                                                            click(dialog, CBackgroundImageDialog::IDC_BROWSE);
                                                            click(dialog, CBackgroundImageDialog::IDC_OK);
                                                        }));
+    }
+    // The same, the picture shown.
+    void ChooseBackground(const std::string& picture)
+    {
+        ASSERT_NO_FATAL_FAILURE(RunBackgroundCommand(picture));
         ASSERT_FALSE(Background().empty());
     }
     std::string Background() { return m_app->GetWebDoc()->GetBackgroundImagePath(); }

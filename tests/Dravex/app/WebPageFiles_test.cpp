@@ -68,6 +68,30 @@ protected:
         ExitDesign(Answer::Yes);
         ASSERT_TRUE(fs::exists(web.GetPageFileName())) << web.GetPageFileName();
     }
+    // <root>/nets/room.nt2 saved where it lies with a web icon Pumpe5 whose
+    // page shows an LED on the background red, kept as room/bg1.bmp.
+    void SavePumpe5On(const std::string& red)
+    {
+        CWebIcon* pumpe5 = AddWebIcon(400, 300);
+        ASSERT_TRUE(Design(*pumpe5, "Pumpe5"));
+        AddControl(kLedPalettePosition);
+        ChooseBackground(red);
+        ExitDesign(Answer::Yes);
+        ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
+        ASSERT_EQ(pumpe5->GetPagePath(), m_root + "/nets/room/bg1.bmp");
+    }
+    // Pumpe5.xml and bg1.bmp moved to <root>/nets/away/, the net opened
+    // anew (its box, rightly) and shown.
+    void OpenWithPumpe5Away()
+    {
+        const std::string nets = m_root + "/nets/";
+        fs::create_directories(nets + "away");
+        for (const char* name : {"Pumpe5.xml", "bg1.bmp"})
+            fs::rename(nets + "room/" + name, nets + "away/" + name);
+        std::string path = nets + "room.nt2";
+        ASSERT_TRUE(net().OpenNet(false, true, path));
+        ASSERT_TRUE(command(ID_VIEW_NET));
+    }
 };
 
 TEST_F(WebPageFiles, ANewNetsPageNeverWritesOverThePageOfANetSavedUnderItsName)
@@ -977,24 +1001,13 @@ TEST_F(WebPageFiles, ABackgroundAnotherIconKeepsNamingIsRefusedBySaveAndUpload)
     const std::string folder = nets + "room/";
     const std::string red = PictureIn("red", "bg1.bmp", Qt::red);
     const std::string blue = PictureIn("blue", "bg1.bmp", Qt::blue);
-    CWebIcon* pumpe5 = AddWebIcon(400, 300);
-    ASSERT_TRUE(Design(*pumpe5, "Pumpe5"));
-    AddControl(kLedPalettePosition);
-    ChooseBackground(red);
-    ASSERT_FALSE(HasFatalFailure());
-    ExitDesign(Answer::Yes);
-    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
-    ASSERT_EQ(pumpe5->GetPagePath(), folder + "bg1.bmp");
+    ASSERT_NO_FATAL_FAILURE(SavePumpe5On(red));
     ASSERT_TRUE(command(ID_VIEW_COMMS));
     ASSERT_TRUE(UploadNet().startsWith(QStringLiteral("Program Net Uploaded Successfully")));
     ASSERT_EQ(Served("bg1.bmp"), WebPageDesignReadFile(red));
 
-    fs::create_directories(nets + "away");
-    for (const char* name : {"Pumpe5.xml", "bg1.bmp"})
-        fs::rename(folder + name, nets + "away/" + name);
+    ASSERT_NO_FATAL_FAILURE(OpenWithPumpe5Away());
     std::string path = nets + "room.nt2";
-    ASSERT_TRUE(net().OpenNet(false, true, path));
-    ASSERT_TRUE(command(ID_VIEW_NET));
     const auto onDisk = FilesUnder(nets);
     CWebIcon* kept = WebIconNamed("Pumpe5");
     ASSERT_NE(kept, nullptr);
@@ -1080,33 +1093,16 @@ TEST_P(PictureOfANameAnotherIconKeeps, IsNeverCopiedBesideTheNet)
     const std::string folder = nets + "room/";
     const std::string red = PictureIn("red", "bg1.bmp", Qt::red);
     const std::string blue = PictureIn("blue", "bg1.bmp", Qt::blue);
-    CWebIcon* pumpe5 = AddWebIcon(400, 300);
-    ASSERT_TRUE(Design(*pumpe5, "Pumpe5"));
-    AddControl(kLedPalettePosition);
-    ChooseBackground(red);
-    ASSERT_FALSE(HasFatalFailure());
-    ExitDesign(Answer::Yes);
-    ASSERT_TRUE(command(CNetView::ID_NET_SAVE));
-    ASSERT_EQ(pumpe5->GetPagePath(), folder + "bg1.bmp");
+    ASSERT_NO_FATAL_FAILURE(SavePumpe5On(red));
 
-    fs::create_directories(nets + "away");
-    for (const char* name : {"Pumpe5.xml", "bg1.bmp"})
-        fs::rename(folder + name, nets + "away/" + name);
+    ASSERT_NO_FATAL_FAILURE(OpenWithPumpe5Away());
     std::string path = nets + "room.nt2";
-    ASSERT_TRUE(net().OpenNet(false, true, path));
-    ASSERT_TRUE(command(ID_VIEW_NET));
     CWebIcon* added = AddWebIcon(400, 450);
     ASSERT_TRUE(Design(*added, "Halle"));
     AddControl(kLedPalettePosition);
     m_boxes.clear();
     if (GetParam().background) {
-        m_files.scriptAnswer({QString::fromStdString(blue)});
-        ASSERT_TRUE(whileModal<CBackgroundImageDialog>([&] { command(CControlHandlingView::ID_PAGE_BACKGROUND); },
-                                                       [&](CBackgroundImageDialog& dialog) {
-                                                           click(dialog, CBackgroundImageDialog::IDC_ENABLED);
-                                                           click(dialog, CBackgroundImageDialog::IDC_BROWSE);
-                                                           click(dialog, CBackgroundImageDialog::IDC_OK);
-                                                       }));
+        ASSERT_NO_FATAL_FAILURE(RunBackgroundCommand(blue));
     } else {
         ASSERT_TRUE(ChoosePicture(1, blue));
     }
