@@ -31,7 +31,6 @@ namespace {
 // While a page's file comes, the link waits this many times the message
 // time-out for each of its blocks.
 constexpr std::uint32_t kPageDownloadRetryFactor = 4;
-constexpr std::uint32_t kRetryTimeWithoutSession = 2000;
 
 // The name a path is shown under: after its last '/', else its last '\'.
 std::string ShownName(const std::string& path)
@@ -80,7 +79,7 @@ CCommsWindow::~CCommsWindow()
 
 std::uint32_t CCommsWindow::GetRetryTime() const
 {
-    return m_Services.session ? m_Services.session->GetRetryTime() : kRetryTimeWithoutSession;
+    return m_Services.session ? m_Services.session->GetRetryTime() : kDefaultRetryTimeMs;
 }
 
 plat::WindowHandle CCommsWindow::GetSafeHwnd() const

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// The session's retry time where none is set (a first start) or known (a
+// road used without a session).
+inline constexpr std::uint32_t kDefaultRetryTimeMs = 2000;
+
 // The most the library keeps: its retry time is 16 bits of milliseconds.
 inline constexpr std::uint32_t kMostLinkRetryTimeMs = 0xFFFF;
 

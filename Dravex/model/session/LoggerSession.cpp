@@ -1,15 +1,12 @@
 #include "LoggerSession.h"
 
 #include "AsciiCase.h"
+#include "LinkRetryTime.h"
 #include "LoggerRights.h"
 #include "MainWindowHandle.h"
 #include "UserRecordField.h"
 
 #include "plat/Window.h"
-
-namespace {
-constexpr std::uint32_t kDefaultRetryTime = 2000;
-}
 
 CLoggerSession::CLoggerSession() = default;
 CLoggerSession::~CLoggerSession()
@@ -55,8 +52,8 @@ int CLoggerSession::LoadRetryTime()
         if (const auto stored = m_Environment->ReadRetryTime()) {
             m_RetryTime = *stored;
         } else {
-            m_RetryTime = kDefaultRetryTime;
-            m_Environment->WriteRetryTime(kDefaultRetryTime);
+            m_RetryTime = kDefaultRetryTimeMs;
+            m_Environment->WriteRetryTime(kDefaultRetryTimeMs);
         }
         m_Environment->CloseSettingsKey();
     }

@@ -5,6 +5,7 @@
 // logger-enabled flag, which the comms thread also writes.
 
 #include "HardwareBitTable.h"
+#include "LinkRetryTime.h"
 #include "LoggerText.h"
 
 #include <atomic>
@@ -156,7 +157,7 @@ private:
     HardwareBitTable m_HardwareBits;
     LoggerText m_ResetPassword;
     bool m_RetryTimeLoaded = false;
-    std::uint32_t m_RetryTime = 2000;
+    std::uint32_t m_RetryTime = kDefaultRetryTimeMs;
     // Written by the comms thread and read by the GUI thread.
     std::atomic<bool> m_LoggerEnabled{false};
     bool m_LinkLostSuppressed = false;

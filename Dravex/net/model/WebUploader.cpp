@@ -273,7 +273,7 @@ int CWebUploader::SendStep(int continueFlag, plat::WindowHandle window)
             result = 0;
         } else {
             m_uploadState = kStateOpenNext;
-            const std::uint32_t from = std::max(m_retryTime, kDefaultRetryTime);
+            const std::uint32_t from = std::max(m_retryTime, kDefaultRetryTimeMs);
             if (CxSetRetryTime(LinkRetryTime(from, 1, kUploadRetryExtra)) != TS_COMM_OK)
                 result = 0;
         }

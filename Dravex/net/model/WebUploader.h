@@ -42,7 +42,6 @@ public:
     // the session's retry time, counted from the default time where the
     // session's is shorter.
     static constexpr std::uint32_t kUploadRetryExtra = 30000;
-    static constexpr std::uint32_t kDefaultRetryTime = 2000;
     static constexpr std::uint32_t kBlockSize = 1000;
     static constexpr std::size_t kEntrySize = 18;    // of a directory entry
     static constexpr std::uint16_t kSelector = 1;    // first value of every file-system request
